@@ -8,34 +8,6 @@ GSErrCode ACAPI_Attribute_GetPenNum (Int32*) { return APIERR_NOTSUPPORTED; }
 GSErrCode ACAPI_Attribute_GetPen (short, API_PenType*) { return APIERR_NOTSUPPORTED; }
 GSErrCode ACAPI_UserData_SetUserData (const API_Attr_Head*, const API_UserData*) { return APIERR_NOTSUPPORTED; }
 GSErrCode ACAPI_UserData_GetUserData (const API_Attr_Head*, API_UserData*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_GetElemList (const API_ElemType&, GS::Array<API_Guid>*, API_ElemFilterFlags, const API_Guid&) { return APIERR_NOTSUPPORTED; }
-bool ACAPI_Element_Filter (const API_Guid&, API_ElemFilterFlags, API_ElemVariationID, const API_Guid&) { return false; }
-GSErrCode ACAPI_Element_GetHeader (API_Elem_Head*, UInt64) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_Get (API_Element*, UInt64) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_GetMemo (const API_Guid&, API_ElementMemo*, UInt64) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_DisposeElemMemoHdls (API_ElementMemo*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_ChangeMemo (const API_Guid&, UInt64, const API_ElementMemo*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_Change (API_Element*, const API_Element*, const API_ElementMemo*, UInt64, bool) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_Create (API_Element*, API_ElementMemo*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_Delete (const GS::Array<API_Guid>&) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_Edit (GS::Array<API_Neig>*, const API_EditPars&) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_AttachObserver (const API_Guid&, GSFlags) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_GetElemTypeName (const API_ElemType&, GS::UniString&) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_GetElementInfoString (const API_Guid*, GS::UniString*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_CalcBounds (const API_Elem_Head*, API_Box3D*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_GetDefaults (API_Element*, API_ElementMemo*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_ChangeDefaults (API_Element*, API_ElementMemo*, const API_Element*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_GetTextLineLength (const API_TextLinePars*, double*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_ElemTypeToNeigID (const API_ElemType&, API_NeigID&) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_NeigIDToElemType (API_NeigID, API_ElemType&) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_SetUserData (API_Elem_Head*, const API_ElementUserData*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Element_GetUserData (API_Elem_Head*, API_ElementUserData*, GSFlags) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Notification_GetParentElement (API_Element*, API_ElementMemo*, UInt64, API_ElementUserData*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Notification_GetTranParams (API_ActTranPars*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_ModelAccess_Get3DInfo (const API_Elem_Head&, API_ElemInfo3D*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_ModelAccess_GetComponent (API_Component3D*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_ModelAccess_DecomposePgon (Int32, Int32***) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_DrawingPrimitive_ShapePrims (const API_Elem_Head&, ShapePrimsProc*) { return APIERR_NOTSUPPORTED; }
 GSErrCode ACAPI_LibraryPart_Search (API_LibPart*, bool, bool) { return APIERR_NOTSUPPORTED; }
 GSErrCode ACAPI_LibraryPart_Get (API_LibPart*) { return APIERR_NOTSUPPORTED; }
 GSErrCode ACAPI_LibraryPart_GetNum (Int32*) { return APIERR_NOTSUPPORTED; }
@@ -93,10 +65,3 @@ GSErrCode ACAPI_ProcessWindow_SetNextProcessPhase (const GS::UniString*, Int32, 
 GSErrCode ACAPI_ProcessWindow_SetProcessValue (Int32) { return APIERR_NOTSUPPORTED; }
 bool ACAPI_ProcessWindow_IsProcessCanceled () { return false; }
 GSErrCode ACAPI_AddOnIdentification_Application (API_ServerApplicationInfo*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_Grouping_Tool (const GS::Array<API_Guid>&, API_ToolCmdID, void*) { return APIERR_NOTSUPPORTED; }
-GSErrCode ACAPI_View_IsSuspendGroupOn (bool*) { return APIERR_NOTSUPPORTED; }
-
-const API_Guid APIPropertyGroup_Classification = APIGuidFromString ("93D478FF-6E0F-40AB-B898-44E6D15B52F7");
-const API_Guid APIProperty_ElementID = APIGuidFromString ("B1B54D45-C951-42C9-9AF8-898F0BF212AB");
-const API_Guid APIProperty_ElementType = APIGuidFromString ("A16BA200-27C1-4D1A-9C7F-4F2F9C5C6E21");
-const API_Guid APIProperty_UniqueID = APIGuidFromString ("B028B081-606E-4465-B530-6DC2457E1E78");

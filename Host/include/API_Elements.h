@@ -112,6 +112,10 @@ constexpr API_ElemFilterFlags APIFilt_In3D = 0x00000008;             // shown in
 constexpr API_ElemFilterFlags APIFilt_IsVisibleByRenovation = 0x00000400;
 constexpr API_ElemFilterFlags APIFilt_FromFloorplan = 0x10000000;
 
+// The element is held by another Teamwork member / must be read in another database.
+constexpr GSErrCode APIERR_NOACCESSRIGHT = static_cast<GSErrCode> (0x81060120u);
+constexpr GSErrCode APIERR_BADDATABASE = static_cast<GSErrCode> (0x81060121u);
+
 // Read masks of ACAPI_Element_Get / ACAPI_Element_GetHeader.
 constexpr UInt64 APIElemMask_FromFloorplan = 0x10000000;
 
