@@ -1,0 +1,147 @@
+// JSON values held by GS::Ref. Objects keep their members in the order they were added;
+// numbers remember whether they were made from an integer or a real.
+#ifndef JSON_VALUE_HPP
+#define JSON_VALUE_HPP
+
+#include <utility>
+#include <vector>
+
+#include "GSRoot.hpp"
+
+namespace JSON {
+
+class Value {
+public:
+    enum ValueType { ObjectType, ArrayType, StringType, NumberType, BoolType, NullType };
+
+    virtual ~Value ();
+    virtual ValueType GetType () const = 0;
+
+    bool IsObject () const { return GetType () == ObjectType; }
+    bool IsArray () const { return GetType () == ArrayType; }
+    bool IsString () const { return GetType () == StringType; }
+    bool IsNumber () const { return GetType () == NumberType; }
+    bool IsBool () const { return GetType () == BoolType; }
+    bool IsNull () const { return GetType () == NullType; }
+
+protected:
+    Value () = default;
+    Value (const Value&) = default;
+    Value& operator= (const Value&) = default;
+};
+
+typedef GS::Ref<Value> ValueRef;
+
+class StringValue : public Value {
+public:
+    StringValue () = default;
+    explicit StringValue (const GS::UniString& text) : text (text) {}
+    explicit StringValue (const char* utf8Text);
+    ValueType GetType () const override { return StringType; }
+    const GS::UniString& Get () const { return text; }
+    void Set (const GS::UniString& newText) { text = newText; }
+private:
+    GS::UniString text;
+};
+
+class NumberValue : public Value {
+public:
+    NumberValue () = default;
+    explicit NumberValue (double value) : real (value), integer (static_cast<Int64> (ClampToInt64 (value))), isInteger (false) {}
+    explicit NumberValue (int value) : real (value), integer (value), isInteger (true) {}
+    explicit NumberValue (Int64 value) : real (static_cast<double> (value)), integer (value), isInteger (true) {}
+    ValueType GetType () const override { return NumberType; }
+
+    double Get () const { return real; }
+    double GetDouble () const { return real; }
+    // The integer value; a real is truncated towards zero (and clamped to the range of the type).
+    Int64 GetInt64 () const { return integer; }
+    Int32 GetInt () const;
+    // True when the number was made from an integer (or parsed from a text without fraction or exponent).
+    bool IsInteger () const { return isInteger; }
+
+private:
+    static double ClampToInt64 (double v);
+    double real = 0.0;
+    Int64 integer = 0;
+    bool isInteger = true;
+};
+
+class BoolValue : public Value {
+public:
+    BoolValue () = default;
+    explicit BoolValue (bool value) : value (value) {}
+    ValueType GetType () const override { return BoolType; }
+    bool Get () const { return value; }
+private:
+    bool value = false;
+};
+
+class NullValue : public Value {
+public:
+    ValueType GetType () const override { return NullType; }
+};
+
+class ArrayValue : public Value {
+public:
+    ValueType GetType () const override { return ArrayType; }
+
+    void Add (const ValueRef& value);
+    template <class T>
+    void Add (const GS::Ref<T>& value) { Add (ValueRef (value)); }
+    void Add (int value);
+    void Add (Int64 value);
+    void Add (double value);
+    void Add (bool value);
+    void Add (const GS::UniString& value);
+    void Add (const char* utf8Value);
+
+    USize GetSize () const { return static_cast<USize> (items.size ()); }
+    // The element at the index; a null Ref when the index is out of range.
+    ValueRef Get (UIndex index) const;
+
+private:
+    friend struct TreeBuilder;
+    std::vector<ValueRef> items;
+};
+
+class ObjectValue : public Value {
+public:
+    ValueType GetType () const override { return ObjectType; }
+
+    // Adds a member; a key that is already present keeps its position and takes the new value.
+    void Add (const GS::UniString& key, const ValueRef& value);
+    template <class T>
+    void Add (const GS::UniString& key, const GS::Ref<T>& value) { Add (key, ValueRef (value)); }
+    void Add (const GS::UniString& key, int value);
+    void Add (const GS::UniString& key, Int64 value);
+    void Add (const GS::UniString& key, double value);
+    void Add (const GS::UniString& key, bool value);
+    void Add (const GS::UniString& key, const GS::UniString& value);
+    void Add (const GS::UniString& key, const char* utf8Value);
+    // Adds a JSON null member.
+    void AddNull (const GS::UniString& key);
+
+    bool Contains (const GS::UniString& key) const;
+    // The member's value; a null Ref when the key is absent (a JSON null member gives a NullValue).
+    ValueRef Get (const GS::UniString& key) const;
+    bool Remove (const GS::UniString& key);
+
+    USize GetSize () const { return static_cast<USize> (members.size ()); }
+    const GS::UniString& GetKey (UIndex index) const { return members.at (index).first; }
+    ValueRef GetValue (UIndex index) const { return members.at (index).second; }
+
+private:
+    friend struct TreeBuilder;
+    std::vector<std::pair<GS::UniString, ValueRef>> members;
+};
+
+typedef GS::Ref<ObjectValue> ObjectValueRef;
+typedef GS::Ref<ArrayValue> ArrayValueRef;
+typedef GS::Ref<StringValue> StringValueRef;
+typedef GS::Ref<NumberValue> NumberValueRef;
+typedef GS::Ref<BoolValue> BoolValueRef;
+
+}  // namespace JSON
+
+#endif

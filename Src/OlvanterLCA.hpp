@@ -1,0 +1,86 @@
+// The add-on's single core object: service log-in state, configuration, the open project's data,
+// the service URL table and project list, and the static look-ups of a mapping's Archicad link.
+#ifndef OLVANTERLCA_HPP
+#define OLVANTERLCA_HPP
+
+#include "ACAPinc.h"
+#include "API_Elements.h"
+#include "API_LibraryParts.h"
+#include "API_Properties.h"
+#include "GSRoot.hpp"
+#include "OlvanterData.hpp"
+#include "OlvanterProjects.hpp"
+
+class OlvanterLCA {
+public:
+    struct WebAddress {
+        enum ID {
+            ProjectList = 0,
+            UploadCadFile = 1,
+            Login = 2,
+            DownloadCadFile = 3,
+            CadListProjects = 4,
+            UploadMapping = 5,
+            UploadProductionResource = 6,
+            SetPropertyMappingURL = 7,
+            AllMainProjects = 8,
+            ProjectsByProjectId = 9,
+            TokenRefresh = 10
+        };
+        static constexpr int Count = 11;
+    };
+
+    struct UploadType {
+        enum ID { CadFile = 0, ProductionResource = 1, Mapping = 2 };
+    };
+
+    GS::UniString accessToken;
+    GS::UniString refreshToken;
+    GS::UniString userName;
+    GS::UniString email;
+    GS::UniString role;
+    GS::UniString customerId;
+    GS::UniString customerName;
+    bool showProjectProperties = false;
+    bool debugMode = false;
+    OlvanterData projectData;
+    GS::UniString baseURL;
+    GS::UniString webAddresses[WebAddress::Count];
+    OlvanterProjects projects;
+    GS::Array<GS::Pair<GS::UniString, GS::UniString>> projectNames;
+
+    // Static look-ups of a mapping's Archicad link (no state; each call queries the open project).
+    static bool GetPropertyDefinition (const API_Guid& guid, const GS::UniString& groupName, const GS::UniString& propertyName,
+                                       API_PropertyDefinition& definition);
+    static bool GetLibpart (const GS::Guid& mainGuid, API_LibPart& libPart);
+    static bool IsLibpartNameValid (const GS::Guid& mainGuid, const char* parameterName);
+    static bool GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::UniString& parameterName, API_AddParType& parameter);
+    static bool GetPlacedGDLObjectList (GS::Array<API_Guid>& elements);
+    static bool GetPlacedGDLObjectsOfLibpart (const GS::Guid& mainGuid, const GS::UniString& parameterName,
+                                              GS::Array<API_Guid>& elements);
+
+    // core
+    OlvanterLCA ();
+    ~OlvanterLCA ();
+    OlvanterLCA (const OlvanterLCA&) = delete;
+    OlvanterLCA& operator= (const OlvanterLCA&) = delete;
+    void InitializeOlvanterMapping ();
+    bool RefreshLogin ();
+    bool LogIn ();
+    bool RefreshToken ();
+    void LogOut ();
+    bool RefreshProjects ();
+    bool RefreshSubProjects (GS::UniString projectId);
+    bool RefreshProjectList (OlvanterLCA::WebAddress::ID id);
+    void GetProjects ();
+    void UpdateWithMappings (OlvanterMappingList& downloaded);
+    void AddDefaultOlvanterMapping ();
+    static bool GetArchicadTypeForOlvanterType (OlvanterMapping::ObjectType& objectType, API_ElemTypeID& elemType);
+    static const API_ElemTypeID elemTypes[];
+    static const Int32 elemNum;
+    static const API_ElemTypeID elementTypes[];
+    static const Int32 elemTypeNum;
+    bool serverAddressRefused = false;  // the configured ServerAddress is not allowed: nothing is sent
+};
+
+#endif

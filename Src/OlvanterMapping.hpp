@@ -1,0 +1,156 @@
+// Mapping rows between Archicad sources and the service's properties, and the list that holds them.
+#ifndef OLVANTERMAPPING_HPP
+#define OLVANTERMAPPING_HPP
+
+#include "ACAPinc.h"
+#include "GSRoot.hpp"
+#include "JSON.hpp"
+
+class OlvanterMapping {
+public:
+    // Kind of row (use type).
+    enum ACPropertyType : Int32 {
+        NoneType = 0,
+        ProjectProperty = 1,
+        ObjectProperty = 2,
+        ArchicadProperty = 3,
+        ClassificationSystem = 4,
+        Group = 5,
+        EnvResultProperty = 6,
+        FormulaVariable = 7,
+        ObjectTypeProperty = 8,
+        ResourceProperty = 9
+    };
+
+    // Element kind a service property belongs to.
+    enum ObjectType : Int32 {
+        NoObjectType = 0,
+        Wall = 1,
+        Window = 2,
+        Door = 3,
+        Curtainwall = 4,
+        Stair = 5,
+        Slab = 6,
+        ObjectType7 = 7,
+        Roof = 8,
+        ObjectType9 = 9,
+        Column = 10,
+        Beam = 11,
+        Object = 19,
+        Railing = 20
+    };
+
+    bool exportSelected = true;
+    bool spareFlag = false;
+    Int16 columnWidth = 0;
+    GS::UniString PropertyID;
+    double ConversionFactor = 1.0;
+    bool changed = false;
+    Int32 useType = ObjectProperty;
+    GS::UniString BIMSystem;
+    GS::UniString PropertySet;
+    GS::UniString PropertyName;
+    API_Guid SystemID = APINULLGuid;
+    GS::UniString sourceUnit;
+    Int32 dataType = 0;
+    bool Preliminary = false;
+    Int32 objectType = NoObjectType;
+    GS::UniString System;
+    GS::UniString Code;
+    GS::UniString serviceUnit;
+    GS::UniString DisplayName;
+    GS::UniString PropertyDirection;
+    GS::Array<GS::UniString> extraTexts;
+    bool columnVisible = true;
+
+    OlvanterMapping () = default;
+    OlvanterMapping (const OlvanterMapping& other) = default;
+    OlvanterMapping& operator= (const OlvanterMapping& other);
+
+    // Predicates
+    bool IsMapped () const;
+    bool IsElemProperty () const;
+    bool IsGDLParameter () const;
+    bool IsValidArchicadLink () const;
+
+    // Texts
+    GS::UniString GetDisplayName () const { return DisplayName; }
+    GS::UniString GetOlvanterDisplayName () const { return DisplayName; }
+    GS::UniString GetPropertiesDisplayName () const;
+    GS::UniString GetObjectType () const;
+    GS::UniString GetDataType () const;
+    void SetDataType (const GS::UniString& text);
+    GS::UniString GetLibpartName () const;
+    // The use type's text in the service's JSON.
+    static GS::UniString GetUseTypeText (Int32 useType);
+
+    // Look-ups of the Archicad source
+    bool GetPropertyDefinition (API_PropertyDefinition& definition) const;
+    bool GetParamDefinition (API_AddParType& parameter) const;
+    bool GetPlacedGDLObjectsOfLibpart (GS::Array<API_Guid>& elements) const;
+
+    // Partial copies used by the merge of the service's mappings
+    void SetServerOlvanterPart (const OlvanterMapping& other);
+    void SetServerPart (const OlvanterMapping& other);
+
+    // Service JSON
+    void SaveToJSONObject (GS::Ref<JSON::ObjectValue>& object) const;
+    bool LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object);
+
+    static ObjectType GetObjectType (API_ElemTypeID elementType);
+    static double CalculateConversionFactor (const GS::UniString& from, const GS::UniString& to);
+};
+
+class OlvanterMappingList : private GS::Array<OlvanterMapping> {
+    typedef GS::Array<OlvanterMapping> Base;
+
+public:
+    OlvanterMappingList () = default;
+    OlvanterMappingList (const OlvanterMappingList&) = default;
+    OlvanterMappingList& operator= (const OlvanterMappingList&) = default;
+    virtual ~OlvanterMappingList ();
+
+    using Base::Append;
+    using Base::begin;
+    using Base::Clear;
+    using Base::Delete;
+    using Base::end;
+    using Base::Get;
+    using Base::GetFirst;
+    using Base::GetLast;
+    using Base::GetSize;
+    using Base::Insert;
+    using Base::IsEmpty;
+    using Base::operator[];
+    using Base::Push;
+    using Base::SetSize;
+    using Base::iterator;
+    using Base::const_iterator;
+
+    // The rows as a plain array (read-only).
+    const GS::Array<OlvanterMapping>& AsArray () const { return *this; }
+
+    Int32 FindProperty (const GS::UniString& propertyID) const;
+    Int32 FindFirstOlvanterProperty (const GS::UniString& propertyID) const;
+    Int32 FindProperty (OlvanterMapping::ACPropertyType useType, const GS::UniString& propertySet,
+                        const GS::UniString& propertyName, const API_Guid& guid) const;
+    bool isfAnyMappingChanged () const;
+
+    void LinkOlvanterWithProperty (OlvanterMapping::ACPropertyType useType, OlvanterMapping::ObjectType objectType,
+                                   const GS::UniString& system, const GS::UniString& code,
+                                   const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid);
+    void AddArchicadProperty (const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid);
+    void AddClassificationSystem (const GS::UniString& propertySet, const GS::UniString& propertyName);
+    void UnlinkACProperty (const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid);
+    void UnlinkLibartParam (const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid);
+
+    // Moves row `from` to position `to` (counted after its removal); false for an index out of range.
+    bool MoveTo (UInt32 from, UInt32 to);
+    void ResetChanged ();
+    void RemoveDuplicatedMappings ();
+
+    static OlvanterMapping::ObjectType GetObjectType (Int32 elementType, const GS::Guid& guid);
+    static OlvanterMapping::ObjectType GetObjectType (const GS::UniString& text, const API_Guid& guid);
+};
+
+#endif
