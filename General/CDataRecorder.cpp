@@ -328,6 +328,15 @@ bool CDataRecorder::LoadFromHostFile (char* data, UInt64 n)
     return true;
 }
 
+char* CDataRecorder::TakeMemory (unsigned long n)
+{
+    if (memoryStart == nullptr || static_cast<UInt64> (memoryPosition) + n > size)
+        return nullptr;
+    char* at = memoryStart + memoryPosition;
+    memoryPosition += static_cast<UInt32> (n);
+    return at;
+}
+
 bool CDataRecorder::SaveData (const void* data, unsigned long n)
 {
     if (n == 0)
@@ -339,12 +348,12 @@ bool CDataRecorder::SaveData (const void* data, unsigned long n)
         case CFileText:
             return cFile != nullptr && std::fwrite (data, 1, n, cFile) == n;
         case MemoryBlock:
-        case MemoryBlockText:
-            if (memoryStart == nullptr || static_cast<UInt64> (memoryPosition) + n > size)
-                return false;
-            std::memcpy (memoryStart + memoryPosition, data, n);
-            memoryPosition += static_cast<UInt32> (n);
-            return true;
+        case MemoryBlockText: {
+            char* at = TakeMemory (n);
+            if (at != nullptr)
+                std::memcpy (at, data, n);
+            return at != nullptr;
+        }
         case SizeCounter:
         case SizeCounterText:
             size += static_cast<UInt32> (n);
@@ -368,12 +377,12 @@ bool CDataRecorder::LoadData (void* data, unsigned long n)
         case CFileText:
             return cFile != nullptr && std::fread (data, 1, n, cFile) == n;
         case MemoryBlock:
-        case MemoryBlockText:
-            if (memoryStart == nullptr || static_cast<UInt64> (memoryPosition) + n > size)
-                return false;
-            std::memcpy (data, memoryStart + memoryPosition, n);
-            memoryPosition += static_cast<UInt32> (n);
-            return true;
+        case MemoryBlockText: {
+            const char* at = TakeMemory (n);
+            if (at != nullptr)
+                std::memcpy (data, at, n);
+            return at != nullptr;
+        }
         case SizeCounter:
         case SizeCounterText:
             size += static_cast<UInt32> (n);

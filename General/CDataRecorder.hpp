@@ -147,6 +147,8 @@ protected:
     bool FlushCache ();
     bool SaveToHostFile (const char* data, UInt64 n);
     bool LoadFromHostFile (char* data, UInt64 n);
+    // The next n bytes of the memory block (the position moves past them), or null when it ends before.
+    char* TakeMemory (unsigned long n);
 
     // The bytes the medium still holds after the position; false when the medium sets no limit.
     bool GetBytesLeft (UInt64* left);

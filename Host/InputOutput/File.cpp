@@ -1,5 +1,7 @@
 #include "IO/File.hpp"
 
+#include "PathProbe.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,37 +12,14 @@
 
 namespace IO {
 
-namespace {
-
-GSErrCode ErrnoToError (int error)
-{
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR: return FileNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS: return AccessDenied;
-        case EISDIR: return IsFolder;
-        default: return GeneralFileError;
-    }
-}
-
-}  // namespace
-
 File::File (const Location& fileLocation, OnNotFound onNotFound) : location (fileLocation)
 {
-    status = location.GetStatus ();
-    if (status != NoError)
-        return;
-    const std::string& path = location.GetUTF8Path ();
-    struct stat info;
-    if (::stat (path.c_str (), &info) == 0) {
-        status = S_ISDIR (info.st_mode) ? IsFolder : NoError;
-        return;
-    }
-    status = ErrnoToError (errno);
-    if (status == FileNotFound && onNotFound == Create) {
-        const int created = ::open (path.c_str (), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    bool isFolder = false;
+    status = ProbeLocation (location, &isFolder);
+    if (status == NoError && isFolder)
+        status = IsFolder;
+    if (status == FileNotFound && onNotFound == Create && location.GetStatus () == NoError) {
+        const int created = ::open (location.GetUTF8Path ().c_str (), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (created < 0) {
             status = ErrnoToError (errno);
         } else {

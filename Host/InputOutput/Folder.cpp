@@ -1,5 +1,7 @@
 #include "IO/Folder.hpp"
 
+#include "PathProbe.hpp"
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,24 +10,38 @@ namespace IO {
 
 FileSystem fsystem;
 
+GSErrCode ErrnoToError (int error)
+{
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return FileNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS: return AccessDenied;
+        case EISDIR: return IsFolder;
+        default: return GeneralFileError;
+    }
+}
+
+GSErrCode ProbeLocation (const Location& location, bool* isFolder)
+{
+    if (location.GetStatus () != NoError)
+        return location.GetStatus ();
+    struct stat info;
+    if (::stat (location.GetUTF8Path ().c_str (), &info) != 0)
+        return ErrnoToError (errno);
+    *isFolder = S_ISDIR (info.st_mode);
+    return NoError;
+}
+
 Folder::Folder (const Location& folderLocation, OnNotFound onNotFound) : location (folderLocation)
 {
-    status = location.GetStatus ();
-    if (status != NoError)
-        return;
-    const std::string& path = location.GetUTF8Path ();
-    struct stat info;
-    if (::stat (path.c_str (), &info) == 0) {
-        status = S_ISDIR (info.st_mode) ? NoError : NotFolder;
-        return;
-    }
-    if (errno != ENOENT) {
-        status = errno == ENOTDIR ? FileNotFound : GeneralFileError;
-        return;
-    }
-    status = FileNotFound;
-    if (onNotFound == Create)
-        status = ::mkdir (path.c_str (), 0755) == 0 ? NoError : (errno == EACCES ? AccessDenied : FileNotFound);
+    bool isFolder = false;
+    status = ProbeLocation (location, &isFolder);
+    if (status == NoError && !isFolder)
+        status = NotFolder;
+    if (status == FileNotFound && onNotFound == Create && location.GetStatus () == NoError)
+        status = ::mkdir (location.GetUTF8Path ().c_str (), 0755) == 0 ? NoError : ErrnoToError (errno);
 }
 
 bool Folder::Contains (const Name& name) const
@@ -58,16 +74,14 @@ GSErrCode FileSystem::Delete (const Location& location) const
     if (S_ISDIR (info.st_mode))
         return IsFolder;
     if (::unlink (path.c_str ()) != 0)
-        return errno == EACCES || errno == EPERM ? AccessDenied : GeneralFileError;
+        return ErrnoToError (errno);
     return NoError;
 }
 
 bool FileSystem::Contains (const Location& location) const
 {
-    if (location.GetStatus () != NoError)
-        return false;
-    struct stat info;
-    return ::stat (location.GetUTF8Path ().c_str (), &info) == 0;
+    bool isFolder = false;
+    return ProbeLocation (location, &isFolder) == NoError;
 }
 
 }  // namespace IO
