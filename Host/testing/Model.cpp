@@ -57,6 +57,7 @@ Int32 AddLibPart (const LibPartSpec& spec)
 	p.name = spec.name;
 	p.type = spec.type;
 	p.ancestors = spec.ancestors;
+	p.placeable = spec.placeable;
 	p.path = spec.path.empty () ? "/Library/" + spec.name.ToUTF8 () + ".gsm" : spec.path;
 	for (const ParamSpec& s : spec.params) {
 		LibParam lp;

@@ -14,6 +14,14 @@ namespace HostTest {
 // ("Ground Floor"), layer 1 ("Archicad Layer"), eight pens, the floor plan as window and database.
 void ResetModel ();
 
+// The sample building: three stories with walls, slabs, columns, beams, windows and doors in walls,
+// objects and lamps with GDL parameters, zones, a curtain wall, a stair, a railing, a roof with a
+// skylight, a module hotlinked twice, properties of every value type, a three-level classification,
+// project information, a locked and a hidden layer. samples/sample.project.json holds it saved.
+void BuildSampleModel ();
+// A model of elementCount elements with the sample's mix, many library parts and properties.
+void BuildGeneratedModel (size_t elementCount, unsigned seed = 1);
+
 // ---- library parts -----------------------------------------------------------------------------
 struct ParamSpec {
 	std::string name;
@@ -36,6 +44,7 @@ struct LibPartSpec {
 	API_LibTypeID type = APILib_ObjectID;
 	std::vector<API_Guid> ancestors;      // main GUIDs of the parts it is a subtype of
 	std::string path;                     // file of the part; empty: "/Library/<name>.gsm"
+	bool placeable = true;
 	std::vector<ParamSpec> params;
 };
 
