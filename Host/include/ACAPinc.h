@@ -18,5 +18,6 @@
 #include "API_Process.h"
 #include "API_Environment.h"
 #include "API_Project.h"
+#include "API_AddOn.h"
 
 #endif

@@ -765,6 +765,7 @@ bool ServiceDouble::Start(std::string* error)
     s->server->Delete(".*", handler);
     s->server->set_keep_alive_max_count(1);
     s->server->set_read_timeout(10);
+    s->server->set_payload_max_length(256u * 1024 * 1024);
 
     if (s->options.port == 0) {
         s->port = s->server->bind_to_any_port("127.0.0.1");

@@ -1,0 +1,315 @@
+#include "UcURL.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+// Initialised in this order when the add-on is loaded.
+GS::UniString UcURL::proxyServer = UcURL::GetProxyServer ();
+const UcURL::HeaderList UcURL::HeaderJsonDefault = {
+    {"Accept", "application/json"}, {"Content-Type", "application/json"}, {"charset", "utf-8"}};
+const UcURL::HeaderList UcURL::HeaderXwwwformurlencoded = {
+    {"Accept", "application/json"}, {"Content-Type", "application/x-www-form-urlencoded"}, {"charset", "utf-8"}};
+Int32 UcURL::lastCURLCode = CURLE_FAILED_INIT;
+
+namespace {
+
+std::string& ExtraCAFile ()
+{
+    static std::string path;
+    return path;
+}
+
+// The directory of the system's trusted certificates, as libcurl was built to use it.
+const std::string& SystemCAPath ()
+{
+    static const std::string path = [] {
+        std::string result;
+        if (CURL* curl = curl_easy_init ()) {
+            char* capath = nullptr;
+            if (curl_easy_getinfo (curl, CURLINFO_CAPATH, &capath) == CURLE_OK && capath != nullptr)
+                result = capath;
+            curl_easy_cleanup (curl);
+        }
+        return result.empty () ? std::string ("/etc/ssl/certs") : result;
+    }();
+    return path;
+}
+
+GS::UniString Decode (const std::string& bytes)
+{
+    // Up to the first zero byte, as a C string.
+    return GS::UniString (bytes.c_str (), CC_UTF8);
+}
+
+bool ProxyHasHost (const GS::UniString& proxy)
+{
+    return !proxy.IsEmpty () && !proxy.BeginsWith (":");
+}
+
+}  // namespace
+
+GS::UniString UcURL::GetProxyServer ()
+{
+    const char* value = std::getenv ("http_proxy");
+    if (value == nullptr || *value == '\0')
+        value = std::getenv ("HTTP_PROXY");
+    if (value == nullptr)
+        return GS::UniString ();
+    std::string text (value);
+    while (!text.empty () && std::isspace (static_cast<unsigned char> (text.back ())))
+        text.pop_back ();
+    while (!text.empty () && std::isspace (static_cast<unsigned char> (text.front ())))
+        text.erase (0, 1);
+    if (text.empty ())
+        return GS::UniString ();
+
+    const size_t scheme = text.find ("://");
+    if (scheme != std::string::npos)
+        text.erase (0, scheme + 3);
+    const size_t path = text.find ('/');
+    if (path != std::string::npos)
+        text.erase (path);
+    // Credentials in the variable are not part of the host.
+    const size_t at = text.rfind ('@');
+    if (at != std::string::npos)
+        text.erase (0, at + 1);
+
+    std::string host, port;
+    if (!text.empty () && text[0] == '[') {
+        const size_t close = text.find (']');
+        host = text.substr (0, close == std::string::npos ? text.size () : close + 1);
+        if (close != std::string::npos && close + 1 < text.size () && text[close + 1] == ':')
+            port = text.substr (close + 2);
+    } else {
+        const size_t colon = text.rfind (':');
+        host = text.substr (0, colon);
+        if (colon != std::string::npos)
+            port = text.substr (colon + 1);
+    }
+    bool numeric = !port.empty ();
+    for (char c : port)
+        numeric = numeric && std::isdigit (static_cast<unsigned char> (c));
+    std::string result = host;
+    if (numeric)
+        result += ":" + std::to_string (std::atol (port.c_str ()));
+    return GS::UniString (result.c_str (), CC_UTF8);
+}
+
+Int32 UcURL::GetLastCURLCode ()
+{
+    return lastCURLCode;
+}
+
+void UcURL::SetCAFile (const GS::UniString& path)
+{
+    ExtraCAFile () = path.ToCStr (CC_UTF8).Get ();
+}
+
+GS::UniString UcURL::GetCAFile ()
+{
+    return GS::UniString (ExtraCAFile ().c_str (), CC_UTF8);
+}
+
+void UcURL::SetSecureTransfer (CURL* curl)
+{
+    curl_easy_setopt (curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt (curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ExtraCAFile ().empty ()) {
+        // The extra file replaces libcurl's default bundle; the system store stays trusted through its directory.
+        curl_easy_setopt (curl, CURLOPT_CAINFO, ExtraCAFile ().c_str ());
+        curl_easy_setopt (curl, CURLOPT_CAPATH, SystemCAPath ().c_str ());
+    }
+}
+
+void UcURL::SetRedirects (CURL* curl, const GS::UniString& url)
+{
+    const std::string text = url.ToCStr (CC_UTF8).Get ();
+    const size_t      colon = text.find ("://");
+    std::string       scheme = colon == std::string::npos ? std::string ("https") : text.substr (0, colon);
+    for (char& c : scheme)
+        c = static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
+    if (scheme != "http" && scheme != "https")
+        scheme = "https";
+    curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt (curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt (curl, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str ());
+}
+
+void UcURL::SetNoProxy (CURL* curl)
+{
+    curl_easy_setopt (curl, CURLOPT_PROXY, "");
+}
+
+GS::UniString UcURL::Escape (const GS::UniString& text)
+{
+    const std::string bytes = text.ToCStr (CC_UTF8).Get ();
+    GS::UniString     result;
+    if (CURL* curl = curl_easy_init ()) {
+        if (char* escaped = curl_easy_escape (curl, bytes.c_str (), static_cast<int> (bytes.size ()))) {
+            result = GS::UniString (escaped, CC_UTF8);
+            curl_free (escaped);
+        }
+        curl_easy_cleanup (curl);
+    }
+    return result;
+}
+
+size_t UcURL::ResponseWriter (char* data, size_t size, size_t count, void* target)
+{
+    if (target == nullptr)
+        return 0;
+    static_cast<ByteBuffer*> (target)->append (data, size * count);
+    return size * count;
+}
+
+size_t UcURL::FileWriter (char* data, size_t size, size_t count, void* target)
+{
+    if (target == nullptr)
+        return 0;
+    static_cast<IO::File*> (target)->WriteBin (data, static_cast<USize> (size * count));
+    return size * count;
+}
+
+int UcURL::DebugWriter (CURL*, curl_infotype type, char* data, size_t size, void* target)
+{
+    if (type == CURLINFO_TEXT && target != nullptr)
+        static_cast<ByteBuffer*> (target)->append (data, size);
+    return 0;
+}
+
+bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString& reply, const std::string* body,
+                     const HeaderList& headers, bool timeout, GS::UniString* replyHeaders, GS::UniString* info)
+{
+    lastCURLCode = CURLE_FAILED_INIT;
+    CURL* curl = curl_easy_init ();
+    if (curl == nullptr)
+        return false;
+
+    const std::string urlText = url.ToCStr ().Get ();
+    curl_easy_setopt (curl, CURLOPT_CUSTOMREQUEST, method);
+    curl_easy_setopt (curl, CURLOPT_URL, urlText.c_str ());
+    curl_easy_setopt (curl, CURLOPT_DEFAULT_PROTOCOL, "https");
+    SetRedirects (curl, url);
+    curl_easy_setopt (curl, CURLOPT_HEADER, 0L);
+    SetSecureTransfer (curl);
+    curl_easy_setopt (curl, CURLOPT_NOPROGRESS, 1L);
+    if (timeout)
+        curl_easy_setopt (curl, CURLOPT_TIMEOUT, 120L);
+
+    const std::string proxy = proxyServer.ToCStr ().Get ();
+    if (ProxyHasHost (proxyServer)) {
+        curl_easy_setopt (curl, CURLOPT_PROXY, proxy.c_str ());
+        curl_easy_setopt (curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+    } else {
+        SetNoProxy (curl);
+    }
+
+    curl_slist* headerList = nullptr;
+    for (UIndex i = 0; i < headers.GetSize (); ++i) {
+        const std::string line = (headers[i].first + ": " + headers[i].second).ToCStr ().Get ();
+        headerList = curl_slist_append (headerList, line.c_str ());
+    }
+    if (headerList != nullptr)
+        curl_easy_setopt (curl, CURLOPT_HTTPHEADER, headerList);
+
+    if (body != nullptr && !body->empty ()) {
+        curl_easy_setopt (curl, CURLOPT_POSTFIELDS, body->data ());
+        curl_easy_setopt (curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t> (body->size ()));
+    }
+
+    ByteBuffer bodyBuffer, headerBuffer, infoBuffer;
+    curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, ResponseWriter);
+    curl_easy_setopt (curl, CURLOPT_WRITEDATA, &bodyBuffer);
+    if (replyHeaders != nullptr) {
+        curl_easy_setopt (curl, CURLOPT_HEADERFUNCTION, ResponseWriter);
+        curl_easy_setopt (curl, CURLOPT_HEADERDATA, &headerBuffer);
+    }
+    if (info != nullptr) {
+        curl_easy_setopt (curl, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt (curl, CURLOPT_DEBUGFUNCTION, DebugWriter);
+        curl_easy_setopt (curl, CURLOPT_DEBUGDATA, &infoBuffer);
+    }
+
+    const CURLcode result = curl_easy_perform (curl);
+    lastCURLCode = static_cast<Int32> (result);
+
+    reply = Decode (bodyBuffer);
+    if (replyHeaders != nullptr)
+        *replyHeaders = Decode (headerBuffer);
+    if (info != nullptr)
+        *info = Decode (infoBuffer);
+
+    curl_slist_free_all (headerList);
+    curl_easy_cleanup (curl);
+    return result == CURLE_OK;
+}
+
+bool UcURL::HTTPPost (const GS::UniString& url, GS::UniString& reply, const GS::UniString& body,
+                      const HeaderList& headers, GS::UniString* replyHeaders, GS::UniString* info)
+{
+    const std::string bytes = body.ToCStr (CC_UTF8).Get ();
+    return Perform ("POST", url, reply, &bytes, headers, true, replyHeaders, info);
+}
+
+bool UcURL::HTTPGet (const GS::UniString& url, const HeaderList& parameters, GS::UniString& reply,
+                     const HeaderList& headers, GS::UniString* replyHeaders, GS::UniString* info)
+{
+    return Perform ("GET", CreateURL (url, parameters, true), reply, nullptr, headers, false, replyHeaders, info);
+}
+
+GS::UniString UcURL::CreateURL (const GS::UniString& base, const HeaderList& parameters, bool encode)
+{
+    GS::UniString result = base + "?";
+    for (UIndex i = 0; i < parameters.GetSize (); ++i) {
+        if (i > 0)
+            result += "&";
+        const GS::UniString& name = parameters[i].first;
+        const GS::UniString& value = parameters[i].second;
+        if (encode && !name.BeginsWith ("=")) {
+            result += Escape (name) + "=" + Escape (value);
+        } else {
+            result += (name.BeginsWith ("=") ? name.GetSuffix (name.GetLength () - 1) : name) + "=" + value;
+        }
+    }
+    return result;
+}
+
+GS::UniString UcURL::GetURLParameters (const GS::UniString& url, HeaderList& parameters, bool decode)
+{
+    const std::string text = url.ToCStr ().Get ();
+    const size_t      question = text.find ('?');
+    if (question == std::string::npos)
+        return url;
+
+    auto unescape = [decode] (const std::string& piece) {
+        if (!decode)
+            return GS::UniString (piece.c_str (), CC_UTF8);
+        GS::UniString result;
+        if (CURL* curl = curl_easy_init ()) {
+            int   length = 0;
+            char* raw = curl_easy_unescape (curl, piece.c_str (), static_cast<int> (piece.size ()), &length);
+            if (raw != nullptr) {
+                result = GS::UniString (raw, static_cast<USize> (length), CC_UTF8);
+                curl_free (raw);
+            }
+            curl_easy_cleanup (curl);
+        }
+        return result;
+    };
+
+    const std::string query = text.substr (question + 1);
+    size_t            start = 0;
+    while (start <= query.size ()) {
+        size_t            end = query.find ('&', start);
+        const std::string part = query.substr (start, end == std::string::npos ? std::string::npos : end - start);
+        const size_t      eq = part.find ('=');
+        if (eq != std::string::npos && part.find ('=', eq + 1) == std::string::npos)
+            parameters.Push (GS::Pair<GS::UniString, GS::UniString> (unescape (part.substr (0, eq)),
+                                                                     unescape (part.substr (eq + 1))));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return GS::UniString (text.substr (0, question).c_str (), CC_UTF8);
+}
