@@ -3,7 +3,6 @@
 #include "ZEVUzid.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -26,13 +25,18 @@ void Zero (T& record)
 	std::memset (static_cast<void*> (&record), 0, sizeof (T));
 }
 
+// Copies a UTF-8 text into a buffer of outSize bytes; a text that does not fit is cut before a
+// whole character, never inside one.
 void CopyBounded (char* out, std::size_t outSize, const char* source)
 {
 	if (out == nullptr || outSize == 0)
 		return;
 	std::size_t count = std::strlen (source);
-	if (count > outSize - 1)
+	if (count > outSize - 1) {
 		count = outSize - 1;
+		while (count > 0 && (static_cast<unsigned char> (source[count]) & 0xC0) == 0x80)
+			--count;
+	}
 	std::memmove (out, source, count);
 	out[count] = '\0';
 }
@@ -517,7 +521,8 @@ void GetFloorFullName (short story, char* name, std::size_t nameSize)
 	const API_StoryType* record = settings.Find (story);
 	if (record == nullptr || name == nullptr || nameSize == 0)
 		return;
-	std::snprintf (name, nameSize, "%d. %s", settings.Number (story), GS::UniString (record->uName).ToCStr ().Get ());
+	const GS::UniString label = ValueToUniString<int> (settings.Number (story)) + ". " + GS::UniString (record->uName);
+	CopyBounded (name, nameSize, label.ToCStr ().Get ());
 }
 
 GS::UniString GetFloorFullName (short story, bool nameOnly)

@@ -189,10 +189,16 @@ TEST_F (ZEVUzidModelTest, StoryLabels)
 	ZEVUzid::GetFloorName (-1, small, 5);
 	EXPECT_STREQ (small, "Base");
 	EXPECT_EQ (small[5], '#');
+	HostTest::SetStories ({ { 0, 0.0, "Caf\xC3\xA9" } }, 0, false);
+	ZEVUzid::GetFloorName (0, small, 5);
+	EXPECT_STREQ (small, "Caf");	// cut before a whole character, not inside it
+	ZEVUzid::GetFloorName (0, small, 6);
+	EXPECT_STREQ (small, "Caf\xC3\xA9");
 	std::strcpy (label, "untouched");
 	ZEVUzid::GetFloorName (4, label, sizeof (label));
 	EXPECT_STREQ (label, "untouched");
 
+	HostTest::SetStories ({ { -1, -3.0, "Basement" }, { 0, 0.0, "Ground" }, { 1, 3.0, "First" } }, 1, true);
 	EXPECT_DOUBLE_EQ (ZEVUzid::GetFloorHeight (-1), -3.0);
 	EXPECT_DOUBLE_EQ (ZEVUzid::GetFloorHeight (3), 0.0);
 	HostTest::SetReferenceLevels (1.0, 2.5);
