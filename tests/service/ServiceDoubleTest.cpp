@@ -413,6 +413,12 @@ TEST(ServiceDoubleTls, CertificateIsCheckedAndPlainHttpServes)
     EXPECT_EQ(plain.code, CURLE_OK);
     EXPECT_TRUE(plain.Json()["data"].is_object());
     EXPECT_TRUE(http.CAFile().empty());
+
+    // A dropped connection over plain HTTP: no reply at all.
+    http.FailNext("/Authentication/login", {Fault::Kind::Drop, 0, "", 0});
+    Result dropped = Perform(r);
+    EXPECT_EQ(dropped.code, CURLE_GOT_NOTHING);
+    EXPECT_TRUE(dropped.body.empty());
 }
 
 }  // namespace
