@@ -64,6 +64,7 @@ public:
     ~OlvanterLCA ();
     OlvanterLCA (const OlvanterLCA&) = delete;
     OlvanterLCA& operator= (const OlvanterLCA&) = delete;
+    void MenuHandler (const API_MenuParams* params);
     void InitializeOlvanterMapping ();
     bool RefreshLogin ();
     bool LogIn ();

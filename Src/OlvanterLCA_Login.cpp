@@ -1,0 +1,147 @@
+// Service log-in, token refresh and log-out of the core object.
+#include "OlvanterLCA.hpp"
+
+#include "JSONReadHelpers.hpp"
+#include "MainPalette.hpp"
+#include "OlvanterLCA_Request.hpp"
+#include "UcURL.hpp"
+
+namespace {
+
+// A body of two text members in the layout the service has always received:
+// "{", two indented "key": "value" lines, "}", single line feeds, none after the brace.
+GS::UniString TwoMemberBody (const char* key1, const GS::UniString& value1, const char* key2, const GS::UniString& value2)
+{
+    std::string body = "{\n  \"";
+    body += key1;
+    body += "\": \"" + OlvanterServiceRequest::EscapeJSONString (value1) + "\",\n  \"";
+    body += key2;
+    body += "\": \"" + OlvanterServiceRequest::EscapeJSONString (value2) + "\"\n}";
+    return GS::UniString::FromUTF8Buffer (body.data (), static_cast<USize> (body.size ()));
+}
+
+// The top-level object of a reply; null when the text does not parse or is not an object.
+JSON::ObjectValueRef ParseObject (const GS::UniString& reply)
+{
+    JSON::JDOMStringParser parser;
+    return GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
+}
+
+// The tokens and the user of a log-in or refresh reply, each only when present as a text.
+void ReadTokensAndUser (OlvanterLCA& core, const JSON::ObjectValueRef& data)
+{
+    JSONRead::String (data, "accessToken", core.accessToken);
+    JSONRead::String (data, "refreshToken", core.refreshToken);
+    JSON::ObjectValueRef user = JSONRead::Member<JSON::ObjectValue> (data, "user");
+    JSONRead::String (user, "userName", core.userName);
+    JSONRead::String (user, "email", core.email);
+    JSONRead::String (user, "role", core.role);
+}
+
+// Forgets the tokens and what the service said about the user and the customer, except the user name.
+void ForgetLogIn (OlvanterLCA& core)
+{
+    core.accessToken.Clear ();
+    core.refreshToken.Clear ();
+    core.email.Clear ();
+    core.role.Clear ();
+    core.customerId.Clear ();
+    core.customerName.Clear ();
+}
+
+}  // namespace
+
+bool OlvanterLCA::RefreshLogin ()
+{
+    if (!accessToken.IsEmpty () && RefreshToken ()) {
+        projectData.isLoggedIn = true;
+        return true;
+    }
+    projectData.isLoggedIn = LogIn ();
+    return projectData.isLoggedIn;
+}
+
+bool OlvanterLCA::LogIn ()
+{
+    // The user name stays until a reply replaces it.
+    ForgetLogIn (*this);
+
+    if (serverAddressRefused) {
+        DBPrint ("log-in not sent: the configured ServerAddress was refused\n");
+        OlvanterServiceRequest::ShowConnectionAlert ();
+        return false;
+    }
+
+    const GS::UniString body = TwoMemberBody ("username", projectData.loginName, "password", projectData.password);
+    GS::UniString reply;
+    const bool transferred = UcURL::HTTPPost (webAddresses[WebAddress::Login], reply, body, UcURL::HeaderJsonDefault);
+    if (!transferred || !OlvanterServiceRequest::StartsLikeJSON (reply)) {
+        OlvanterServiceRequest::ShowConnectionAlert ();
+        return false;
+    }
+    GS::UniString scratch;
+    if (JSON::ReformatJSON (reply, scratch, false, 10) != NoError) {
+        OlvanterServiceRequest::ShowConnectionAlert ();
+        return false;
+    }
+
+    JSON::ObjectValueRef data = JSONRead::Member<JSON::ObjectValue> (ParseObject (reply), "data");
+    if (data.IsNull ()) {
+        OlvanterServiceRequest::ShowContentAlert ();
+        return false;
+    }
+
+    ReadTokensAndUser (*this, data);
+    JSON::ValueRef customer = data->Get ("customer");
+    if (!customer.IsNull () && customer->IsString ()) {
+        JSONRead::String (data, "jsonData", customerId);
+    } else if (!customer.IsNull () && customer->IsObject ()) {
+        JSON::ObjectValueRef customerObject = GS::DynamicCast<JSON::ObjectValue> (customer);
+        JSONRead::String (customerObject, "customerName", customerName);
+        JSONRead::String (customerObject, "id", customerId);
+    }
+    // A reply without tokens still counts as a log-in; the next service call logs in again.
+    return true;
+}
+
+bool OlvanterLCA::RefreshToken ()
+{
+    if (refreshToken.IsEmpty () || serverAddressRefused)
+        return false;
+
+    OlvanterServiceRequest request (*this);
+    if (!request.IsValid ()) {
+        OlvanterServiceRequest::ShowConnectionAlert ();
+        return false;
+    }
+    request.AddHeader ("Content-Type: application/json; charset=utf-8");
+    request.SetURL (webAddresses[WebAddress::TokenRefresh]);
+    request.SetBody (TwoMemberBody ("accessToken", accessToken, "refreshToken", refreshToken).ToUTF8 ());
+    curl_easy_setopt (request.GetHandle (), CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt (request.GetHandle (), CURLOPT_TIMEOUT, 120L);
+    if (request.Perform () != CURLE_OK)
+        return false;
+
+    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
+    if (!OlvanterServiceRequest::StartsLikeJSON (reply)) {
+        OlvanterServiceRequest::ShowContentAlert ();
+        return false;
+    }
+    JSON::ObjectValueRef data = JSONRead::Member<JSON::ObjectValue> (ParseObject (reply), "data");
+    if (data.IsNull ())
+        return false;
+    const bool renewed = !JSONRead::Member<JSON::StringValue> (data, "accessToken").IsNull ();
+    ReadTokensAndUser (*this, data);
+    return renewed;
+}
+
+void OlvanterLCA::LogOut ()
+{
+    projectData.LogOut ();
+    projectData.isLoggedIn = false;
+    userName.Clear ();
+    ForgetLogIn (*this);
+    MainPalette* palette = DGPaletteSingleton<MainPalette>::instance;
+    if (palette != nullptr && palette->loginPage != nullptr)
+        palette->loginPage->ResetAfterLogout ();
+}

@@ -1,0 +1,196 @@
+// The service's project lists: main projects, sub-projects of the selected project, the paged project list.
+#include "OlvanterLCA.hpp"
+
+#include "JSONReadHelpers.hpp"
+#include "OlvanterLCA_Request.hpp"
+#include "UcURL.hpp"
+
+namespace {
+
+// A GET with the bearer token, as every list request of the service is made. False (after the connection
+// alert) when there is no transfer handle.
+bool PrepareListRequest (OlvanterServiceRequest& request, const GS::UniString& url, const GS::UniString& accessToken)
+{
+    if (!request.IsValid ()) {
+        OlvanterServiceRequest::ShowConnectionAlert ();
+        return false;
+    }
+    DBPrintf ("%s\n", url.ToUTF8 ().c_str ());
+    request.SetURL (url);
+    request.AddHeader ("Content-Type: application/json; charset=utf-8");
+    request.AddHeader ("accept: */*");
+    request.AddHeader ("Authorization: Bearer " + accessToken);
+    curl_easy_setopt (request.GetHandle (), CURLOPT_CUSTOMREQUEST, "GET");
+    curl_easy_setopt (request.GetHandle (), CURLOPT_HTTPAUTH, static_cast<long> (CURLAUTH_BEARER));
+    return true;
+}
+
+// GETs a list. True when the reply is to be applied: the transfer worked and the reply starts like JSON
+// (a text that then does not parse to an object is applied as one without "data"). No transfer handle or a
+// transfer error shows the connection alert; a reply that does not start like JSON is passed over silently.
+bool GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::ObjectValueRef& top, std::string* rawReply = nullptr)
+{
+    OlvanterServiceRequest request (core);
+    if (!PrepareListRequest (request, url, core.accessToken))
+        return false;
+    if (request.Perform () != CURLE_OK) {
+        OlvanterServiceRequest::ShowConnectionAlert ();
+        return false;
+    }
+    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
+    if (!OlvanterServiceRequest::StartsLikeJSON (reply))
+        return false;
+    JSON::JDOMStringParser parser;
+    top = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
+    if (rawReply != nullptr)
+        *rawReply = request.ReplyBytes ();
+    return true;
+}
+
+// Calls f for each object element of the reply's "data" array.
+template <class F>
+void ForEachDataObject (const JSON::ObjectValueRef& top, F f)
+{
+    JSON::ArrayValueRef data = JSONRead::Member<JSON::ArrayValue> (top, "data");
+    if (data.IsNull ())
+        return;
+    for (UIndex i = 0; i < data->GetSize (); ++i) {
+        JSON::ObjectValueRef element = GS::DynamicCast<JSON::ObjectValue> (data->Get (i));
+        if (!element.IsNull ())
+            f (element);
+    }
+}
+
+// Appends one sub-project per object of the reply's "data" array.
+void AppendSubProjects (const JSON::ObjectValueRef& top, OlvanterProject& project)
+{
+    ForEachDataObject (top, [&project] (const JSON::ObjectValueRef& element) {
+        OlvanterSubProject subProject;
+        subProject.LoadFromJSONObject (element);
+        project.subProjects.Push (subProject);
+    });
+}
+
+void WriteProjectListDump (const std::string& reply)
+{
+    API_SpecFolderID folderId = API_WorkFilesFolderID;
+    IO::Location location;
+    if (ACAPI_ProjectSettings_GetSpecFolder (&folderId, &location) != NoError)
+        return;
+    if (location.AppendToLocal (IO::Name ("Olvanter projectlist.json")) != NoError)
+        return;
+    IO::File file (location, IO::File::Create);
+    if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError)
+        return;
+    const std::string text = reply.c_str ();  // up to the first zero byte
+    file.WriteBin (text.data (), static_cast<USize> (text.size ()));
+    file.Close ();
+}
+
+}  // namespace
+
+bool OlvanterLCA::RefreshProjects ()
+{
+    if (!RefreshLogin ())
+        return false;
+
+    GS::UniString url = webAddresses[WebAddress::AllMainProjects];
+    if (!customerId.IsEmpty ())
+        url += "?CustomerId=" + UcURL::Escape (customerId);
+    JSON::ObjectValueRef top;
+    if (GetList (*this, url, top)) {
+        projects.Clear ();
+        ForEachDataObject (top, [this] (const JSON::ObjectValueRef& element) {
+            OlvanterProject project;
+            project.LoadFromJSONObject (element);
+            projects.Push (project);
+        });
+    }
+    RefreshSubProjects (projectData.selectedProjectId);
+    return true;
+}
+
+bool OlvanterLCA::RefreshSubProjects (GS::UniString /*projectId*/)
+{
+    if (!RefreshLogin ())
+        return false;
+
+    GS::UniString url = webAddresses[WebAddress::ProjectsByProjectId];
+    if (!customerId.IsEmpty ())
+        url += "/" + UcURL::Escape (projectData.selectedProjectId);
+    JSON::ObjectValueRef top;
+    if (!GetList (*this, url, top))
+        return true;
+    const Int32 index = projects.FindProject (projectData.selectedProjectId);
+    if (index < 0)
+        return true;
+    OlvanterProject& project = projects[static_cast<UIndex> (index)];
+    project.subProjects.Clear ();
+    AppendSubProjects (top, project);
+    return true;
+}
+
+bool OlvanterLCA::RefreshProjectList (OlvanterLCA::WebAddress::ID id)
+{
+    if (!RefreshLogin ())
+        return false;
+
+    if (id < 0 || id >= WebAddress::Count)
+        return true;
+    GS::UniString url = webAddresses[id];
+    if (!customerId.IsEmpty ())
+        url += "?CustomerId=" + UcURL::Escape (customerId) + "&PageIndex=0&PageSize=0";
+    JSON::ObjectValueRef top;
+    std::string reply;
+    if (!GetList (*this, url, top, &reply))
+        return true;
+
+    projects.Clear ();
+    if (!JSONRead::Member<JSON::ArrayValue> (top, "data").IsNull ()) {
+        if (id == WebAddress::CadListProjects) {
+            OlvanterProject project;
+            project.id = projectData.selectedProjectId;
+            project.name = projectData.selectedProjectName;
+            AppendSubProjects (top, project);
+            projects.Push (project);
+        } else {
+            ForEachDataObject (top, [this] (const JSON::ObjectValueRef& element) {
+                OlvanterProject project;
+                project.LoadFromJSONObject (element);
+                projects.Push (project);
+            });
+        }
+    }
+    if (debugMode)
+        WriteProjectListDump (reply);
+    return true;
+}
+
+void OlvanterLCA::GetProjects ()
+{
+    RefreshLogin ();
+
+    OlvanterServiceRequest request (*this);
+    if (!request.IsValid ())
+        return;
+    request.SetURL (webAddresses[WebAddress::CadListProjects]);
+    request.AddHeader ("accept: */*");
+    request.AddHeader ("Authorization: Bearer " + accessToken);
+    curl_easy_setopt (request.GetHandle (), CURLOPT_DEFAULT_PROTOCOL, "https");
+    UcURL::SetRedirects (request.GetHandle (), baseURL);
+    if (request.Perform () != CURLE_OK)
+        return;
+    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
+    if (!OlvanterServiceRequest::StartsLikeJSON (reply))
+        return;
+    JSON::JDOMStringParser parser;
+    JSON::ObjectValueRef top = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
+    projectNames.Clear ();
+    ForEachDataObject (top, [this] (const JSON::ObjectValueRef& element) {
+        GS::UniString id;
+        GS::UniString name;
+        JSONRead::String (element, "id", id);
+        JSONRead::String (element, "name", name);
+        projectNames.Push (GS::Pair<GS::UniString, GS::UniString> (id, name));
+    });
+}

@@ -1,0 +1,277 @@
+// Log-in, token refresh and log-out against the service double over real sockets.
+#include <thread>
+
+#include "CoreFixture.hpp"
+
+using namespace CoreTest;
+using OlvService::Fault;
+
+namespace {
+
+class LoginTest : public CoreFixture {};
+
+TEST_F (LoginTest, LogInStoresTokensUserAndCustomerAndSendsTheBodyLayoutEscaped)
+{
+    StartService ();
+    ConfigureForService ();
+    OlvanterLCA& c = MakeCore ();
+
+    ASSERT_TRUE (c.RefreshLogin ());
+    ExpectNoAlerts ();
+    EXPECT_TRUE (c.projectData.isLoggedIn);
+    EXPECT_TRUE (service->IsAccessTokenValid (UTF8 (c.accessToken)));
+    EXPECT_FALSE (c.refreshToken.IsEmpty ());
+    EXPECT_EQ (UTF8 (c.userName), "anna");
+    EXPECT_EQ (UTF8 (c.email), "anna@acme.example");
+    EXPECT_EQ (UTF8 (c.role), "User");
+    EXPECT_EQ (UTF8 (c.customerId), "C1");
+    EXPECT_EQ (UTF8 (c.customerName), "Acme Build");
+
+    std::vector<OlvService::RecordedRequest> logins = service->Requests ("/Authentication/login");
+    ASSERT_EQ (logins.size (), 1u);
+    EXPECT_EQ (logins[0].method, "POST");
+    EXPECT_EQ (logins[0].body, "{\n  \"username\": \"anna\",\n  \"password\": \"se\\\"cr\\\\et pass\"\n}");
+    EXPECT_EQ (logins[0].Header ("Content-Type"), "application/json");
+    EXPECT_FALSE (logins[0].HasHeader ("Authorization"));
+}
+
+TEST_F (LoginTest, CustomerGivenAsTextTakesTheIdFromJsonData)
+{
+    StartService ();
+    ConfigureForService ();
+    OlvanterLCA& c = MakeCore ("tex", "pw");
+    ASSERT_TRUE (c.LogIn ());
+    EXPECT_EQ (UTF8 (c.customerId), "C1");
+    EXPECT_TRUE (c.customerName.IsEmpty ());
+}
+
+TEST_F (LoginTest, RefreshRenewsTheTokensWithTheExactBody)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    const std::string oldAccess = UTF8 (c.accessToken);
+    const std::string oldRefresh = UTF8 (c.refreshToken);
+
+    ASSERT_TRUE (c.RefreshLogin ());
+    ExpectNoAlerts ();
+    EXPECT_NE (UTF8 (c.accessToken), oldAccess);
+    EXPECT_TRUE (service->IsAccessTokenValid (UTF8 (c.accessToken)));
+    EXPECT_TRUE (service->Requests ("/Authentication/login").empty ());
+    std::vector<OlvService::RecordedRequest> refreshes = service->Requests ("/Authentication/refresh-token");
+    ASSERT_EQ (refreshes.size (), 1u);
+    EXPECT_EQ (refreshes[0].body, "{\n  \"accessToken\": \"" + oldAccess + "\",\n  \"refreshToken\": \"" + oldRefresh + "\"\n}");
+    EXPECT_EQ (refreshes[0].Header ("Content-Type"), "application/json; charset=utf-8");
+}
+
+TEST_F (LoginTest, ExpiredTokensFallBackToAFreshLogInWithoutAlert)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    service->SetTokenLifetimes (std::chrono::milliseconds (1), std::chrono::milliseconds (1));
+    ASSERT_TRUE (c.LogIn ());
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    service->SetTokenLifetimes (std::chrono::minutes (15), std::chrono::hours (24));
+    service->ClearRequests ();
+
+    ASSERT_TRUE (c.RefreshLogin ());
+    ExpectNoAlerts ();
+    EXPECT_EQ (service->Requests ("/Authentication/refresh-token").size (), 1u);
+    EXPECT_EQ (service->Requests ("/Authentication/login").size (), 1u);
+    EXPECT_TRUE (service->IsAccessTokenValid (UTF8 (c.accessToken)));
+}
+
+TEST_F (LoginTest, EmptyRefreshTokenSkipsTheRefreshRequest)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    c.refreshToken.Clear ();
+    ASSERT_TRUE (c.RefreshLogin ());
+    EXPECT_TRUE (service->Requests ("/Authentication/refresh-token").empty ());
+    EXPECT_EQ (service->Requests ("/Authentication/login").size (), 1u);
+}
+
+TEST_F (LoginTest, WrongPasswordFailsWithTheContentAlertAndKeepsTheUserName)
+{
+    StartService ();
+    ConfigureForService ();
+    OlvanterLCA& c = MakeCore ("anna", "wrong");
+    c.userName = "earlier";
+    c.customerId = "C9";
+    EXPECT_FALSE (c.RefreshLogin ());
+    EXPECT_FALSE (c.projectData.isLoggedIn);
+    ExpectOneServiceAlert (4);
+    EXPECT_TRUE (c.accessToken.IsEmpty ());
+    EXPECT_TRUE (c.customerId.IsEmpty ());
+    EXPECT_EQ (UTF8 (c.userName), "earlier");
+}
+
+// What each kind of faulty log-in reply leads to.
+TEST_F (LoginTest, LogInReplyFaults)
+{
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool result;
+        short alertText;  // 0: no alert
+    };
+    auto body = [] (const char* text) {
+        Fault f;
+        f.kind = Fault::Kind::Body;
+        f.status = 200;
+        f.body = text;
+        return f;
+    };
+    auto kind = [] (Fault::Kind k) {
+        Fault f;
+        f.kind = k;
+        return f;
+    };
+    const Case cases[] = {
+        {"error status", kind (Fault::Kind::ErrorStatus), false, 4},
+        {"html page", kind (Fault::Kind::NonJson), false, 5},
+        {"malformed json", kind (Fault::Kind::MalformedJson), false, 5},
+        {"dropped connection", kind (Fault::Kind::Drop), false, 5},
+        {"truncated reply", kind (Fault::Kind::Truncated), false, 5},
+        {"empty reply", body (""), false, 5},
+        {"top-level array", body ("[1, 2]"), false, 4},
+        {"data is a text", body ("{\"data\": \"x\"}"), false, 4},
+        {"data without tokens", body ("{\"data\": {}}"), true, 0},
+        {"wrong member types", kind (Fault::Kind::WrongTypes), true, 0},
+    };
+    StartService ();
+    ConfigureForService ();
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.name);
+        HostTest::ClearAlerts ();
+        OlvanterLCA& c = MakeCore ();
+        c.accessToken = "stale";
+        service->FailNext ("/Authentication/login", tc.fault);
+        EXPECT_EQ (c.LogIn (), tc.result);
+        EXPECT_TRUE (c.accessToken.IsEmpty ());
+        if (tc.alertText == 0)
+            ExpectNoAlerts ();
+        else
+            ExpectOneServiceAlert (tc.alertText);
+        service->ClearFaults ();
+    }
+}
+
+TEST_F (LoginTest, RefreshReplyFaults)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    const GS::UniString access = c.accessToken;
+
+    Fault html;
+    html.kind = Fault::Kind::NonJson;
+    service->FailNext ("/Authentication/refresh-token", html);
+    EXPECT_FALSE (c.RefreshToken ());
+    ExpectOneServiceAlert (4);
+    EXPECT_EQ (c.accessToken, access);
+
+    HostTest::ClearAlerts ();
+    Fault refused;
+    refused.kind = Fault::Kind::ErrorStatus;
+    refused.status = 401;
+    service->FailNext ("/Authentication/refresh-token", refused);
+    EXPECT_FALSE (c.RefreshToken ());
+    ExpectNoAlerts ();
+
+    Fault drop;
+    drop.kind = Fault::Kind::Drop;
+    service->FailNext ("/Authentication/refresh-token", drop);
+    EXPECT_FALSE (c.RefreshToken ());
+    ExpectNoAlerts ();
+
+    // Only a new refresh token: stored, but no renewal.
+    Fault onlyRefresh;
+    onlyRefresh.kind = Fault::Kind::Body;
+    onlyRefresh.status = 200;
+    onlyRefresh.body = "{\"data\": {\"refreshToken\": \"R2\"}}";
+    service->FailNext ("/Authentication/refresh-token", onlyRefresh);
+    EXPECT_FALSE (c.RefreshToken ());
+    EXPECT_EQ (UTF8 (c.refreshToken), "R2");
+    EXPECT_EQ (c.accessToken, access);
+}
+
+TEST_F (LoginTest, LongTokensAreSentWhole)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    const std::string longToken (5000, 'k');
+    c.accessToken = longToken.c_str ();
+    c.refreshToken = longToken.c_str ();
+    EXPECT_FALSE (c.RefreshToken ());  // unknown to the service, but sent in full
+    std::vector<OlvService::RecordedRequest> refreshes = service->Requests ("/Authentication/refresh-token");
+    ASSERT_EQ (refreshes.size (), 1u);
+    EXPECT_NE (refreshes[0].body.find ("\"refreshToken\": \"" + longToken + "\""), std::string::npos);
+
+    c.accessToken = longToken.c_str ();
+    c.refreshToken.Clear ();
+    service->ClearRequests ();
+    c.RefreshProjects ();  // logs in again: the long token never reaches a list request
+    for (const OlvService::RecordedRequest& r : service->Requests ())
+        EXPECT_EQ (r.Header ("Authorization").find (longToken), std::string::npos);
+}
+
+TEST_F (LoginTest, LogOutForgetsEverything)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    c.LogOut ();
+    EXPECT_TRUE (c.accessToken.IsEmpty ());
+    EXPECT_TRUE (c.refreshToken.IsEmpty ());
+    EXPECT_TRUE (c.userName.IsEmpty ());
+    EXPECT_TRUE (c.email.IsEmpty ());
+    EXPECT_TRUE (c.role.IsEmpty ());
+    EXPECT_TRUE (c.customerId.IsEmpty ());
+    EXPECT_TRUE (c.customerName.IsEmpty ());
+    EXPECT_TRUE (c.projectData.loginName.IsEmpty ());
+    EXPECT_TRUE (c.projectData.password.IsEmpty ());
+    EXPECT_FALSE (c.projectData.isLoggedIn);
+}
+
+TEST_F (LoginTest, NewProjectResetKeepsUserButDropsTokens)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    c.InitializeOlvanterMapping ();
+    EXPECT_TRUE (c.accessToken.IsEmpty ());
+    EXPECT_TRUE (c.refreshToken.IsEmpty ());
+    EXPECT_EQ (UTF8 (c.userName), "anna");
+    EXPECT_EQ (UTF8 (c.customerId), "C1");
+    EXPECT_TRUE (c.projectData.isLoggedIn);
+    EXPECT_EQ (c.projectData.mappings.GetSize (), 4u);  // the built-in rows
+}
+
+// Nothing secret may reach the debug output or an alert, whatever happens.
+TEST_F (LoginTest, NoSecretInDebugOutputOrAlerts)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    c.debugMode = true;
+    std::vector<std::string> secrets = {Password, UTF8 (c.accessToken), UTF8 (c.refreshToken)};
+    c.RefreshProjects ();
+    c.RefreshProjectList (OlvanterLCA::WebAddress::ProjectList);
+    secrets.push_back (UTF8 (c.accessToken));
+    secrets.push_back (UTF8 (c.refreshToken));
+    Fault drop;
+    drop.kind = Fault::Kind::Drop;
+    service->FailNext ("/Cad/GetAllMainProjects", drop);
+    c.RefreshProjects ();
+    Fault html;
+    html.kind = Fault::Kind::NonJson;
+    service->FailNext ("/Authentication/refresh-token", html);
+    c.RefreshLogin ();
+    c.projectData.password = "wrong";
+    c.accessToken.Clear ();
+    c.LogIn ();
+    secrets.push_back (UTF8 (c.accessToken));
+
+    std::string shown = HostTest::DebugLog ();
+    for (const HostTest::AlertRecord& a : HostTest::AlertLog ())
+        shown += a.title + a.largeText + a.smallText + a.button1 + a.button2 + a.button3;
+    EXPECT_FALSE (HostTest::AlertLog ().empty ());
+    EXPECT_NE (HostTest::DebugLog ().find ("/Cad/GetAllMainProjects"), std::string::npos);  // URLs are logged
+    EXPECT_EQ (shown.find ("Authorization"), std::string::npos);
+    EXPECT_EQ (shown.find ("Bearer"), std::string::npos);
+    for (const std::string& secret : secrets) {
+        if (!secret.empty ()) {
+            EXPECT_EQ (shown.find (secret), std::string::npos) << "secret shown: " << secret;
+        }
+    }
+}
+
+}  // namespace
