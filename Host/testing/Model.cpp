@@ -2,6 +2,7 @@
 #include "HostTest/Model.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "Model/Model.hpp"
 
@@ -17,6 +18,14 @@ API_Guid OrNew (const API_Guid& g)
 	GS::Guid n;
 	n.Generate ();
 	return GSGuid2APIGuid (n);
+}
+
+// Attributes get GUIDs from their kind and index, so that a model built twice is the same.
+API_Guid AttributeGuid (UInt32 kind, Int32 index)
+{
+	char text[40];
+	std::snprintf (text, sizeof text, "%08X-0000-4000-8000-%012X", static_cast<unsigned> (kind), static_cast<unsigned> (index));
+	return APIGuidFromString (text);
 }
 
 bool IsText (API_AddParID t) { return t == APIParT_CString || t == APIParT_Title; }
@@ -309,7 +318,7 @@ Int32 AddLayer (const GS::UniString& name, GSFlags flags)
 	a.index = static_cast<Int32> (m.layers.size ()) + 1;
 	a.name = name;
 	a.flags = flags;
-	a.guid = OrNew (APINULLGuid);
+	a.guid = AttributeGuid (0x1A7E0000, a.index);
 	m.layers.push_back (a);
 	return a.index;
 }
@@ -333,7 +342,7 @@ Int32 AddMaterial (const GS::UniString& name, const API_RGBColor& color)
 	a.index = static_cast<Int32> (m.materials.size ()) + 1;
 	a.name = name;
 	a.color = color;
-	a.guid = OrNew (APINULLGuid);
+	a.guid = AttributeGuid (0x3A7E0000, a.index);
 	m.materials.push_back (a);
 	return a.index;
 }
