@@ -20,7 +20,7 @@ public:
 	PagedArray () = default;
 	PagedArray (const PagedArray& source) { *this = source; }
 	PagedArray (PagedArray&& source) noexcept : pages (std::move (source.pages)), size (source.size) { source.size = 0; }
-	virtual ~PagedArray () = default;
+	~PagedArray () = default;
 
 	PagedArray& operator= (const PagedArray& source)
 	{
