@@ -1,6 +1,7 @@
 #include "ProjectFile/ProjectFile.hpp"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -96,6 +97,18 @@ ObjectKind KindFromText (const std::string& s)
 	throw std::runtime_error ("unknown add-on object kind \"" + s + "\"");
 }
 
+// A whole number of the target type; anything else is refused rather than cut to fit.
+template <class T>
+T Number (const json& value)
+{
+	if (!value.is_number_integer ())
+		throw std::runtime_error ("expected a whole number");
+	const Int64 v = value.get<Int64> ();
+	if (v < std::numeric_limits<T>::min () || v > static_cast<Int64> (std::numeric_limits<T>::max ()))
+		throw std::runtime_error ("number out of range: " + std::to_string (v));
+	return static_cast<T> (v);
+}
+
 json StateToJson (const State& st)
 {
 	json doc = json::object ();
@@ -134,12 +147,12 @@ State StateFromJson (const json& doc)
 {
 	if (!doc.is_object () || doc.value ("format", std::string ()) != FormatName)
 		throw std::runtime_error ("not a project file");
-	if (doc.at ("version").get<int> () != FormatVersion)
+	if (Number<int> (doc.at ("version")) != FormatVersion)
 		throw std::runtime_error ("unsupported project file version");
 	State st;
 	const json& project = doc.at ("project");
 	st.teamwork = project.at ("teamwork").get<bool> ();
-	st.userId = project.at ("userId").get<short> ();
+	st.userId = Number<short> (project.at ("userId"));
 	for (const json& jo : doc.at ("addOnObjects")) {
 		AddOnObject o;
 		o.guid = APIGuidFromString (jo.at ("guid").get<std::string> ().c_str ());
@@ -150,7 +163,7 @@ State StateFromJson (const json& doc)
 				throw std::runtime_error ("two add-on objects share a GUID");
 		o.kind = KindFromText (jo.at ("kind").get<std::string> ());
 		o.name = FromUTF8 (jo.at ("name").get<std::string> ());
-		o.owner = jo.at ("owner").get<short> ();
+		o.owner = Number<short> (jo.at ("owner"));
 		const json& content = jo.at ("content");
 		o.hasContent = !content.is_null ();
 		if (o.hasContent)
@@ -159,15 +172,15 @@ State StateFromJson (const json& doc)
 	}
 	for (const json& jm : doc.at ("moduleData")) {
 		ModuleData m;
-		m.version = jm.at ("version").get<Int32> ();
-		m.platformSign = static_cast<GS::PlatformSign> (jm.at ("platformSign").get<UInt16> ());
+		m.version = Number<Int32> (jm.at ("version"));
+		m.platformSign = static_cast<GS::PlatformSign> (Number<UInt16> (jm.at ("platformSign")));
 		m.content = DecodeBase64 (jm.at ("content").get<std::string> ());
 		st.moduleData[FromUTF8 (jm.at ("name").get<std::string> ()).Units ()] = m;
 	}
 	const json& prefs = doc.at ("preferences");
 	if (!prefs.is_null ()) {
 		st.hasPreferences = true;
-		st.preferencesVersion = prefs.at ("version").get<Int32> ();
+		st.preferencesVersion = Number<Int32> (prefs.at ("version"));
 		st.preferences = DecodeBase64 (prefs.at ("content").get<std::string> ());
 	}
 	return st;

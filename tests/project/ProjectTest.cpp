@@ -284,6 +284,7 @@ TEST_F (ProjectTest, BadProjectFilesAreRefusedAndChangeNothing)
 		replaced ("\"kind\": \"normal\"", "\"kind\": \"odd\""),
 		replaced ("\"content\": null", "\"content\": \"not base64!\""),
 		replaced ("\"teamwork\": false", "\"teamwork\": \"no\""),
+		replaced ("\"owner\": 0", "\"owner\": 70000"),
 	};
 	ASSERT_EQ (ACAPI_AddOnObject_CreateObject ("CURRENT", nullptr, &guid), NoError);
 	int n = 0;
