@@ -116,6 +116,17 @@ TEST_F (EntryPointsTest, MenuCommandTogglesThePalette)
     EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 2));
 }
 
+// Log-out with the palette open reaches its login page only through the page pointer, which may be null.
+TEST_F (EntryPointsTest, CloseWithThePaletteOpenLogsOut)
+{
+    OlvanterLCA& c = StartedCore ();
+    ASSERT_EQ (HostTest::RunMenuCommand (32500, 1), NoError);
+    c.accessToken = "A";
+    EXPECT_EQ (HostTest::FireProjectEvent (APINotify_Close), NoError);
+    EXPECT_TRUE (c.accessToken.IsEmpty ());
+    EXPECT_EQ (HostTest::FireProjectEvent (APINotify_Open), NoError);
+}
+
 TEST_F (EntryPointsTest, OpenResetsThenLoadsTheStoredRecord)
 {
     OlvanterLCA& c = StartedCore ();
