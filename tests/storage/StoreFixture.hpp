@@ -18,6 +18,7 @@ protected:
 	void TearDown () override
 	{
 		EXPECT_EQ (HostTest::LiveHandleCount (), handles);
+		EXPECT_EQ (HostTest::LiveHandleCount (), 0);
 		HostTest::NewProject ();
 		HostTest::ResetModel ();
 	}
