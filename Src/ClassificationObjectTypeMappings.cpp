@@ -181,3 +181,13 @@ bool ClassificationObjectTypeMappings::GetObjectType (const API_Guid& element, c
     }
     return result;
 }
+
+bool ClassificationObjectTypeMappings::GetObjectType (const API_Guid& element, const ClassItemTree& tree,
+                                                      OlvanterMapping::ObjectType& objectType) const
+{
+    Int32 type = objectType;
+    if (!GetObjectType (element, tree, type))
+        return false;
+    objectType = static_cast<OlvanterMapping::ObjectType> (type);
+    return true;
+}
