@@ -256,8 +256,7 @@ void TouchElement (Element& element)
 	UndoStep& step = m.undoSteps.back ();
 	size_t slot = SlotOf (element);
 	if (slot >= step.elementCountBefore) return;  // created in this step: undo removes it
-	for (const auto& e : step.elements)
-		if (e.first == slot) return;
+	if (!step.touched.insert (slot).second) return;
 	step.elements.emplace_back (slot, element);
 }
 

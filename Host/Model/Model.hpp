@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -175,6 +176,7 @@ struct ProcessWindow {
 struct UndoStep {
 	GS::UniString name;
 	std::vector<std::pair<size_t, Element>> elements;      // slot -> state before (first touch)
+	std::unordered_set<size_t> touched;                    // slots already in elements
 	size_t elementCountBefore = 0;
 	std::vector<std::pair<API_Guid, PropDef>> definitions;
 	std::vector<std::pair<size_t, Attribute>> layers;
