@@ -233,6 +233,23 @@ bool SetElementProperty (const API_Guid& elem, const API_Guid& definition, const
 	return true;
 }
 
+bool SetElementPropertyList (const API_Guid& elem, const API_Guid& definition, const std::vector<API_Variant>& values)
+{
+	Element* e = FindElement (elem);
+	auto it = Current ().definitions.find (definition);
+	if (e == nullptr || it == Current ().definitions.end ()) return false;
+	API_PropertyValue v;
+	v.variantStatus = API_VariantStatusNormal;
+	v.singleVariant.variant.type = it->second.def.valueType;
+	for (API_Variant x : values) {
+		x.type = it->second.def.valueType;
+		v.listVariant.variants.Push (x);
+	}
+	auto own = std::find_if (e->props.begin (), e->props.end (), [&] (const std::pair<API_Guid, API_PropertyValue>& p) { return p.first == definition; });
+	if (own != e->props.end ()) own->second = v; else e->props.emplace_back (definition, v);
+	return true;
+}
+
 API_Guid ProjectInfoGroup ()
 {
 	return BuiltIn::projectInfo;

@@ -350,6 +350,7 @@ void AddFloor (Ids& ids, const Catalogue& c, short story, double z, int n, bool 
 	ClassifyElement (chair, c.furniture);
 	SetElementParam (chair, "maker", U ("Ekholm & Søn"));
 	SetElementProperty (chair, c.isReused, Bool (true));
+	SetElementPropertyList (chair, c.certifications, {Str ("FSC"), Str ("Nordic Swan")});
 	SetElementProperty (chair, c.supplier, GuidV (Gid (0x5AB00000, 1)));
 	std::snprintf (id, sizeof id, "F-%d02", story + 1);
 	API_Guid table = Add (ids, API_ObjectID, story, c.layerInterior, Box (2.5, 2, z, 4.1, 2.8, z + 0.75), id, c.table);

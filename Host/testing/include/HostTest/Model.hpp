@@ -104,6 +104,8 @@ struct PropertySpec {
 };
 API_Guid AddPropertyDefinition (const PropertySpec& spec);
 bool SetElementProperty (const API_Guid& elem, const API_Guid& definition, const API_Variant& value);
+// A list value (definitions of the list collection type).
+bool SetElementPropertyList (const API_Guid& elem, const API_Guid& definition, const std::vector<API_Variant>& values);
 // The built-in group of project information ("Project Info").
 API_Guid ProjectInfoGroup ();
 
