@@ -18,3 +18,4 @@ short DGAlert (short type,
 			   const GS::UniString& button3 = GS::UniString ());
 
 #endif
+#include "DGFileDialog.hpp"
