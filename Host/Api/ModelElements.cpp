@@ -620,11 +620,7 @@ GSErrCode ACAPI_Element_SetUserData (API_Elem_Head* head, const API_ElementUserD
 	if (e->lock > 0) return APIERR_ELEMLOCKED;
 	TouchUserData (e->guid);
 	UserData& u = Current ().elementUserData[e->guid];
-	u.version = data->dataVersion;
-	u.platformSign = data->platformSign;
-	u.flags = data->flags;
-	u.bytes.clear ();
-	if (data->dataHdl != nullptr) u.bytes.assign (*data->dataHdl, static_cast<size_t> (BMGetHandleSize (data->dataHdl)));
+	StoreUserData (u, *data);
 	return NoError;
 }
 
@@ -635,11 +631,7 @@ GSErrCode ACAPI_Element_GetUserData (API_Elem_Head* head, API_ElementUserData* d
 	if (e == nullptr) return APIERR_BADID;
 	auto it = Current ().elementUserData.find (e->guid);
 	if (it == Current ().elementUserData.end ()) return APIERR_BADPARS;
-	data->dataVersion = it->second.version;
-	data->platformSign = it->second.platformSign;
-	data->flags = it->second.flags;
-	data->dataHdl = nullptr;
-	return BMPtrToHandle (it->second.bytes.data (), &data->dataHdl, static_cast<GSSize> (it->second.bytes.size ()));
+	return GiveUserData (it->second, *data);
 }
 
 // ---- notifications ---------------------------------------------------------------------------
@@ -659,12 +651,7 @@ GSErrCode ACAPI_Notification_GetParentElement (API_Element* element, API_Element
 	if (userData != nullptr) {
 		std::memset (userData, 0, sizeof *userData);
 		auto it = m.elementUserData.find (m.parent.guid);
-		if (it != m.elementUserData.end ()) {
-			userData->dataVersion = it->second.version;
-			userData->platformSign = it->second.platformSign;
-			userData->flags = it->second.flags;
-			BMPtrToHandle (it->second.bytes.data (), &userData->dataHdl, static_cast<GSSize> (it->second.bytes.size ()));
-		}
+		if (it != m.elementUserData.end ()) GiveUserData (it->second, *userData);
 	}
 	return NoError;
 }

@@ -170,11 +170,7 @@ GSErrCode ACAPI_UserData_SetUserData (const API_Attr_Head* attr, const API_UserD
 	if (table == nullptr || index < 1 || static_cast<size_t> (index) > table->size ()) return APIERR_BADINDEX;
 	NoteChange ();
 	UserData& u = Current ().attributeUserData[{static_cast<int> (attr->typeID), index}];
-	u.version = data->dataVersion;
-	u.platformSign = data->platformSign;
-	u.flags = data->flags;
-	u.bytes.clear ();
-	if (data->dataHdl != nullptr) u.bytes.assign (*data->dataHdl, static_cast<size_t> (BMGetHandleSize (data->dataHdl)));
+	StoreUserData (u, *data);
 	return NoError;
 }
 
@@ -184,11 +180,7 @@ GSErrCode ACAPI_UserData_GetUserData (const API_Attr_Head* attr, API_UserData* d
 	auto& store = Current ().attributeUserData;
 	auto it = store.find ({static_cast<int> (attr->typeID), attr->index.ToInt32 ()});
 	if (it == store.end ()) return APIERR_BADINDEX;
-	data->dataVersion = it->second.version;
-	data->platformSign = it->second.platformSign;
-	data->flags = it->second.flags;
-	data->dataHdl = nullptr;
-	return BMPtrToHandle (it->second.bytes.data (), &data->dataHdl, static_cast<GSSize> (it->second.bytes.size ()));
+	return GiveUserData (it->second, *data);
 }
 
 // ---- hotlinks --------------------------------------------------------------------------------

@@ -307,6 +307,28 @@ short OwnUserId ();
 GSErrCode ChangeAllowed (const Element& element);
 bool PassesFilter (const Element& element, API_ElemFilterFlags bits);
 
+// User data records (element and attribute records have the same fields).
+template <class Record>
+void StoreUserData (UserData& u, const Record& data)
+{
+	u.version = data.dataVersion;
+	u.platformSign = data.platformSign;
+	u.flags = data.flags;
+	u.bytes.clear ();
+	if (data.dataHdl != nullptr) u.bytes.assign (*data.dataHdl, static_cast<size_t> (BMGetHandleSize (data.dataHdl)));
+}
+
+// Fills the record with a new handle holding a copy of the data; the caller releases it.
+template <class Record>
+GSErrCode GiveUserData (const UserData& u, Record& data)
+{
+	data.dataVersion = u.version;
+	data.platformSign = u.platformSign;
+	data.flags = u.flags;
+	data.dataHdl = nullptr;
+	return BMPtrToHandle (u.bytes.data (), &data.dataHdl, static_cast<GSSize> (u.bytes.size ()));
+}
+
 // Parameter records.
 ParamValue ActualValue (const Element& element, const LibPart& part, UInt32 index);
 // Fills one 1,600-byte record (allocating array handles) from a parameter and a value.

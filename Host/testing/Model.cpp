@@ -20,14 +20,6 @@ API_Guid OrNew (const API_Guid& g)
 	return GSGuid2APIGuid (n);
 }
 
-// Attributes get GUIDs from their kind and index, so that a model built twice is the same.
-API_Guid AttributeGuid (UInt32 kind, Int32 index)
-{
-	char text[40];
-	std::snprintf (text, sizeof text, "%08X-0000-4000-8000-%012X", static_cast<unsigned> (kind), static_cast<unsigned> (index));
-	return APIGuidFromString (text);
-}
-
 bool IsText (API_AddParID t) { return t == APIParT_CString || t == APIParT_Title; }
 
 bool SetParam (const API_Guid& elem, const std::string& name, const ParamValue& value)
@@ -50,6 +42,13 @@ bool SetParam (const API_Guid& elem, const std::string& name, const ParamValue& 
 }
 
 }  // namespace
+
+API_Guid FixedGuid (UInt32 kind, UInt64 n)
+{
+	char text[40];
+	std::snprintf (text, sizeof text, "%08X-0000-4000-8000-%012llX", static_cast<unsigned> (kind), static_cast<unsigned long long> (n));
+	return APIGuidFromString (text);
+}
 
 void ResetModel ()
 {
@@ -219,6 +218,12 @@ API_Guid AddPropertyDefinition (const PropertySpec& spec)
 	return d.def.guid;
 }
 
+static void PutOwnValue (Element& e, const API_Guid& definition, const API_PropertyValue& v)
+{
+	auto own = std::find_if (e.props.begin (), e.props.end (), [&] (const std::pair<API_Guid, API_PropertyValue>& p) { return p.first == definition; });
+	if (own != e.props.end ()) own->second = v; else e.props.emplace_back (definition, v);
+}
+
 bool SetElementProperty (const API_Guid& elem, const API_Guid& definition, const API_Variant& value)
 {
 	Element* e = FindElement (elem);
@@ -228,8 +233,7 @@ bool SetElementProperty (const API_Guid& elem, const API_Guid& definition, const
 	v.variantStatus = API_VariantStatusNormal;
 	v.singleVariant.variant = value;
 	v.singleVariant.variant.type = it->second.def.valueType;
-	auto own = std::find_if (e->props.begin (), e->props.end (), [&] (const std::pair<API_Guid, API_PropertyValue>& p) { return p.first == definition; });
-	if (own != e->props.end ()) own->second = v; else e->props.emplace_back (definition, v);
+	PutOwnValue (*e, definition, v);
 	return true;
 }
 
@@ -245,8 +249,7 @@ bool SetElementPropertyList (const API_Guid& elem, const API_Guid& definition, c
 		x.type = it->second.def.valueType;
 		v.listVariant.variants.Push (x);
 	}
-	auto own = std::find_if (e->props.begin (), e->props.end (), [&] (const std::pair<API_Guid, API_PropertyValue>& p) { return p.first == definition; });
-	if (own != e->props.end ()) own->second = v; else e->props.emplace_back (definition, v);
+	PutOwnValue (*e, definition, v);
 	return true;
 }
 
@@ -335,7 +338,7 @@ Int32 AddLayer (const GS::UniString& name, GSFlags flags)
 	a.index = static_cast<Int32> (m.layers.size ()) + 1;
 	a.name = name;
 	a.flags = flags;
-	a.guid = AttributeGuid (0x1A7E0000, a.index);
+	a.guid = FixedGuid (0x1A7E0000, static_cast<UInt64> (a.index));
 	m.layers.push_back (a);
 	return a.index;
 }
@@ -359,7 +362,7 @@ Int32 AddMaterial (const GS::UniString& name, const API_RGBColor& color)
 	a.index = static_cast<Int32> (m.materials.size ()) + 1;
 	a.name = name;
 	a.color = color;
-	a.guid = AttributeGuid (0x3A7E0000, a.index);
+	a.guid = FixedGuid (0x3A7E0000, static_cast<UInt64> (a.index));
 	m.materials.push_back (a);
 	return a.index;
 }

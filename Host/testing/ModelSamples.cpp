@@ -8,13 +8,7 @@ namespace HostTest {
 
 namespace {
 
-// Fixed GUIDs, so that the same sample or generated model comes out byte for byte every time.
-API_Guid Gid (UInt32 kind, UInt64 n)
-{
-	char text[40];
-	std::snprintf (text, sizeof text, "%08X-0000-4000-8000-%012llX", static_cast<unsigned> (kind), static_cast<unsigned long long> (n));
-	return APIGuidFromString (text);
-}
+API_Guid Gid (UInt32 kind, UInt64 n) { return FixedGuid (kind, n); }
 
 GS::UniString U (const char* s) { return GS::UniString (s, CC_UTF8); }
 

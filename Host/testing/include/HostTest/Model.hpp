@@ -14,6 +14,10 @@ namespace HostTest {
 // ("Ground Floor"), layer 1 ("Archicad Layer"), eight pens, the floor plan as window and database.
 void ResetModel ();
 
+// A GUID made of a kind and a number ("KKKKKKKK-0000-4000-8000-NNNNNNNNNNNN"): models built with
+// them come out the same every time.
+API_Guid FixedGuid (UInt32 kind, UInt64 n);
+
 // The sample building: three stories with walls, slabs, columns, beams, windows and doors in walls,
 // objects and lamps with GDL parameters, zones, a curtain wall, a stair, a railing, a roof with a
 // skylight, a module hotlinked twice, properties of every value type, a three-level classification,
