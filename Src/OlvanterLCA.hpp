@@ -82,6 +82,16 @@ public:
     static const API_ElemTypeID elementTypes[];
     static const Int32 elemTypeNum;
     bool serverAddressRefused = false;  // the configured ServerAddress is not allowed: nothing is sent
+    // import
+    bool GetDataFromJSONString (const GS::UniString& text, OlvanterMappingList& mappings, GS::HashTable<GS::UniString, API_Variant>& projectValues, GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
+    void GetPropertyVariant (GS::Ref<JSON::ObjectValue>& object, GS::UniString& id, API_Variant& value);
+    bool DownloadProject (const GS::UniString& id, GS::UniString& errorText, bool applyValues, bool rawOnly, GS::UniString* rawText = nullptr);
+    void LoadFromJSON ();
+    void SaveToJSON ();
+    void UpdateValuesInPlan ();
+    void OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hotlinkSources, GS::HashTable<short, GS::Array<API_Guid>>& unreservedElements);
+    static bool IsUsedGDLType (API_Elem_Head& head);
+    void InitializeCreateOlvanterMappings ();
 };
 
 #endif

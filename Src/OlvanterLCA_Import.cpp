@@ -1,0 +1,178 @@
+// Reading an exchange package: the service's mappings and the received project and element values.
+#include "OlvanterLCA.hpp"
+
+#include <exception>
+
+#include "JSONReadHelpers.hpp"
+
+namespace {
+
+using ProjectValueTable = GS::HashTable<GS::UniString, API_Variant>;
+using ResourceValueTable = GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>;
+
+// The numbers a text gives; a text that is not a number leaves them at 0.
+void SetNumbersFromText (const GS::UniString& text, API_Variant& value)
+{
+    double real = 0.0;
+    Int32 integer = 0;
+    GS::UniStringToValue (text, real, 1);
+    GS::UniStringToValue (text, integer, 1);
+    value.doubleValue = real;
+    value.intValue = integer;
+}
+
+// One element value. The array form reads a decimal comma as a point and keeps the id as received;
+// the object form hands the text to the conversion unchanged and upper-cases the id.
+// False when the object carries no "Value" or no string "PropertyID".
+bool ReadElementValue (const JSON::ObjectValueRef& object, bool arrayForm, GS::UniString& id, API_Variant& value)
+{
+    // Without its own id an entry would be filed under another entry's id: it is skipped instead.
+    if (!JSONRead::String (object, "PropertyID", id))
+        return false;
+    if (!arrayForm)
+        id.SetToUpperCase ();
+    if (!object->Contains ("Value"))
+        return false;
+
+    JSON::ValueRef member = object->Get ("Value");
+    if (auto text = GS::DynamicCast<JSON::StringValue> (member); !text.IsNull ()) {
+        value.uniStringValue = text->Get ();
+        value.guidValue = APIGuidFromString (value.uniStringValue);
+        GS::UniString numberText = value.uniStringValue;
+        if (arrayForm)
+            numberText.ReplaceAll (",", ".");
+        SetNumbersFromText (numberText, value);
+    } else if (auto flag = GS::DynamicCast<JSON::BoolValue> (member); !flag.IsNull ()) {
+        value.boolValue = flag->Get ();
+    } else if (auto number = GS::DynamicCast<JSON::NumberValue> (member); !number.IsNull ()) {
+        value.doubleValue = number->GetDouble ();
+        value.intValue = number->GetInt ();
+    }
+    return true;
+}
+
+// "ProductionResourceID", with "|" and "SecondaryID" when that names a real GUID, in upper case.
+GS::UniString ResourceKey (const JSON::ObjectValueRef& resource)
+{
+    GS::UniString key;
+    JSONRead::String (resource, "ProductionResourceID", key);
+    GS::UniString secondary;
+    if (JSONRead::String (resource, "SecondaryID", secondary)) {
+        GS::Guid guid;
+        if (guid.ConvertFromString (secondary) == NoError && !guid.IsNull ())
+            key += GS::UniString ("|") + secondary;
+    }
+    return key.ToUpperCase ();
+}
+
+void ReadResource (const JSON::ObjectValueRef& resource, ResourceValueTable& values)
+{
+    const GS::UniString key = ResourceKey (resource);
+    auto store = [&] (const JSON::ObjectValueRef& object, bool arrayForm) {
+        GS::UniString id;
+        API_Variant value;
+        if (ReadElementValue (object, arrayForm, id, value))
+            values.Put (GS::Pair<GS::UniString, GS::UniString> (key, id), value);
+    };
+
+    JSON::ValueRef properties = resource->Get ("Properties");
+    if (auto list = GS::DynamicCast<JSON::ArrayValue> (properties); !list.IsNull ()) {
+        for (UIndex i = 0; i < list->GetSize (); ++i) {
+            JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
+            if (!object.IsNull ())
+                store (object, true);
+        }
+    } else if (auto single = GS::DynamicCast<JSON::ObjectValue> (properties); !single.IsNull ()) {
+        store (single, false);
+    }
+}
+
+}  // namespace
+
+void OlvanterLCA::GetPropertyVariant (GS::Ref<JSON::ObjectValue>& object, GS::UniString& id, API_Variant& value)
+{
+    if (object.IsNull ())
+        return;
+    JSONRead::String (object, "PropertyID", id);
+    if (!object->Contains ("Value"))
+        return;
+    JSON::ValueRef member = object->Get ("Value");
+    if (auto text = GS::DynamicCast<JSON::StringValue> (member); !text.IsNull ()) {
+        value.uniStringValue = text->Get ();
+    } else if (auto flag = GS::DynamicCast<JSON::BoolValue> (member); !flag.IsNull ()) {
+        value.boolValue = flag->Get ();
+    } else if (auto number = GS::DynamicCast<JSON::NumberValue> (member); !number.IsNull ()) {
+        value.doubleValue = number->GetDouble ();
+        value.intValue = number->GetInt ();
+    }
+}
+
+// The document is read into fresh tables that replace the caller's only once it has been read through:
+// a text that is not a JSON object (or any failure part-way) leaves the caller's outputs as they were.
+bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMappingList& mappings,
+                                         ProjectValueTable& projectValues, ResourceValueTable& resourceValues)
+{
+    try {
+        JSON::JDOMStringParser parser;
+        JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (text));
+        if (root.IsNull ()) {
+            DBPrintf ("The package is not a JSON object: %s\n", parser.GetLastError ().ToUTF8 ().c_str ());
+            return false;
+        }
+
+        OlvanterMappingList newMappings;
+        ProjectValueTable newProjectValues;
+        ResourceValueTable newResourceValues;
+
+        if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, "PropertyMappings"); !list.IsNull ()) {
+            for (UIndex i = 0; i < list->GetSize (); ++i) {
+                JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
+                if (object.IsNull ())
+                    continue;
+                OlvanterMapping mapping;
+                if (mapping.LoadFromJSONObject (object))
+                    newMappings.Push (mapping);
+            }
+        }
+
+        if (JSON::ObjectValueRef project = JSONRead::Member<JSON::ObjectValue> (root, "Project"); !project.IsNull ()) {
+            auto store = [&] (JSON::ObjectValueRef object) {
+                // An entry without its own id is skipped, never filed under the id of the entry before it.
+                GS::UniString id;
+                if (!JSONRead::String (object, "PropertyID", id))
+                    return;
+                API_Variant value;
+                GetPropertyVariant (object, id, value);
+                newProjectValues.Put (id, value);
+            };
+            JSON::ValueRef properties = project->Get ("ProjectProperties");
+            if (auto list = GS::DynamicCast<JSON::ArrayValue> (properties); !list.IsNull ()) {
+                for (UIndex i = 0; i < list->GetSize (); ++i) {
+                    JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
+                    if (!object.IsNull ())
+                        store (object);
+                }
+            } else if (auto single = GS::DynamicCast<JSON::ObjectValue> (properties); !single.IsNull ()) {
+                store (single);
+            }
+        }
+
+        if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, "ProductionResources"); !list.IsNull ()) {
+            for (UIndex i = 0; i < list->GetSize (); ++i) {
+                JSON::ObjectValueRef resource = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
+                if (!resource.IsNull ())
+                    ReadResource (resource, newResourceValues);
+            }
+        }
+
+        mappings = std::move (newMappings);
+        projectValues = std::move (newProjectValues);
+        resourceValues = std::move (newResourceValues);
+        return true;
+    } catch (const GS::NullReferenceException&) {
+        DBPrintf ("The package could not be read.\n");
+    } catch (const std::exception& e) {
+        DBPrintf ("The package could not be read: %s\n", e.what ());
+    }
+    return false;
+}

@@ -1,0 +1,46 @@
+// Seeding the mapping list from the mappings that ship as the add-on's 'FILE' resource 32500.
+#include "OlvanterLCA.hpp"
+
+#include <string>
+#include <unordered_set>
+
+#include "RS.hpp"
+
+namespace {
+
+constexpr ResType FileResourceType = 0x46494C45;  // 'FILE'
+constexpr short SeedMappingsId = 32500;
+
+GS::UniString LoadSeedText ()
+{
+    GSHandle handle = RSLoadResource_ParamAdapter (FileResourceType, ACAPI_GetOwnResModule (), SeedMappingsId);
+    if (handle == nullptr)
+        return GS::UniString ();
+    const GSSize size = BMGetHandleSize (handle);
+    GS::UniString text = size > 0 ? GS::UniString (*handle, static_cast<USize> (size), CC_UTF8) : GS::UniString ();
+    BMKillHandle (&handle);
+    return text;
+}
+
+}  // namespace
+
+void OlvanterLCA::InitializeCreateOlvanterMappings ()
+{
+    OlvanterMappingList seeds;
+    GS::HashTable<GS::UniString, API_Variant> projectValuesRead;
+    GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValuesRead;
+    if (!GetDataFromJSONString (LoadSeedText (), seeds, projectValuesRead, resourceValuesRead))
+        return;
+
+    std::unordered_set<std::u16string> displayNames;
+    for (UIndex i = 0; i < seeds.GetSize (); ++i) {
+        OlvanterMapping mapping = seeds[i];
+        if (!displayNames.insert (mapping.DisplayName.Units ()).second)
+            continue;
+        mapping.useType = OlvanterMapping::NoneType;
+        mapping.PropertyName.Clear ();
+        mapping.PropertySet.Clear ();
+        mapping.SystemID = APINULLGuid;
+        projectData.mappings.Push (mapping);
+    }
+}

@@ -1,0 +1,375 @@
+// Writing received values back into the model: element properties, GDL parameters and project
+// properties of the mappings whose direction is "Receive", in one undoable step; elements that cannot be
+// changed here (hotlinked, reserved by others) are collected and offered to the user afterwards.
+#include "OlvanterLCA.hpp"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "DG.hpp"
+#include "InputOutput.hpp"
+#include "MainPalette.hpp"
+#include "RS.hpp"
+#include "USystem.hpp"
+#include "ZEVUzid.hpp"
+
+namespace {
+
+constexpr short AlertListId = 32550;
+constexpr UInt64 ReadMemoMask = 0x3FFFFFFFBFFFFFFFull;
+constexpr long long ChangeMemoMask = 0x40000000;
+
+using GuidTable = GS::HashTable<API_Guid, API_Guid>;
+using UnreservedTable = GS::HashTable<short, GS::Array<API_Guid>>;
+
+// A factor of 0, or one that is not a finite number, would turn every value into infinity or NaN:
+// such a value is written as received.
+bool IsUsableFactor (double factor)
+{
+    return std::isfinite (factor) && factor != 0.0;
+}
+
+double DivideReal (double value, double factor)
+{
+    return IsUsableFactor (factor) ? value / factor : value;
+}
+
+// Truncated toward zero, and kept within the range of the integer member.
+Int32 DivideInteger (Int32 value, double factor)
+{
+    if (!IsUsableFactor (factor))
+        return value;
+    const double quotient = std::trunc (static_cast<double> (value) / factor);
+    if (quotient >= static_cast<double> (std::numeric_limits<Int32>::max ()))
+        return std::numeric_limits<Int32>::max ();
+    if (quotient <= static_cast<double> (std::numeric_limits<Int32>::min ()))
+        return std::numeric_limits<Int32>::min ();
+    return static_cast<Int32> (quotient);
+}
+
+// The received value in the members of a property value; the type member is left as it is.
+void SetReceivedVariant (API_Variant& target, const API_Variant& received, double factor)
+{
+    target.intValue = DivideInteger (received.intValue, factor);
+    target.doubleValue = DivideReal (received.doubleValue, factor);
+    target.boolValue = received.boolValue;
+    target.uniStringValue = received.uniStringValue;
+    target.guidValue = APIGuidFromString (received.uniStringValue);
+}
+
+// The element GUID of a resource key: the source GUID after "|" when the key has exactly two parts.
+API_Guid ElementGuidOfKey (const GS::UniString& key)
+{
+    const UIndex bar = key.FindFirst (GS::UniChar ('|'));
+    if (bar >= key.GetLength ())
+        return APIGuidFromString (key);
+    const UIndex second = key.FindFirst (GS::UniChar ('|'), bar + 1);
+    if (second < key.GetLength ())
+        return APIGuidFromString (key.GetSubstring (0, bar));
+    return APIGuidFromString (key.GetSubstring (bar + 1, key.GetLength () - bar - 1));
+}
+
+// The memo of one element, released on every way out.
+class MemoHolder {
+public:
+    MemoHolder () : memo {} {}
+    ~MemoHolder () { ACAPI_DisposeElemMemoHdls (&memo); }
+    MemoHolder (const MemoHolder&) = delete;
+    MemoHolder& operator= (const MemoHolder&) = delete;
+    API_ElementMemo memo;
+};
+
+// What one write-back looks up again and again, read from the host once.
+class WriteBackCache {
+public:
+    explicit WriteBackCache (const OlvanterMappingList& mappings) : mappings (mappings)
+    {
+        // The first row of each id, as the list's own search finds it.
+        for (UIndex i = 0; i < mappings.GetSize (); ++i)
+            firstRow.emplace (mappings[i].PropertyID.Units (), i);
+    }
+
+    const OlvanterMapping* FindMapping (const GS::UniString& propertyID, UIndex& row) const
+    {
+        auto it = firstRow.find (propertyID.Units ());
+        if (it == firstRow.end ())
+            return nullptr;
+        row = it->second;
+        return &mappings[row];
+    }
+
+    const API_PropertyDefinition& Definition (UIndex row)
+    {
+        auto it = definitions.find (row);
+        if (it == definitions.end ()) {
+            API_PropertyDefinition definition;
+            mappings[row].GetPropertyDefinition (definition);  // a missing definition is refused by the set
+            it = definitions.emplace (row, definition).first;
+        }
+        return it->second;
+    }
+
+    // The main GUID of the library part (from the braced first 38 characters of its unique id).
+    API_Guid LibPartMainGuid (Int32 libIndex)
+    {
+        auto it = libPartGuids.find (libIndex);
+        if (it != libPartGuids.end ())
+            return it->second;
+        API_Guid main = APINULLGuid;
+        API_LibPart libPart {};
+        libPart.index = libIndex;
+        if (ACAPI_LibraryPart_Get (&libPart) == NoError) {
+            const std::string unID (libPart.ownUnID, strnlen (libPart.ownUnID, sizeof (libPart.ownUnID)));
+            main = APIGuidFromString (GS::UniString (unID.substr (0, 38).c_str ()));
+        }
+        delete libPart.location;
+        libPartGuids.emplace (libIndex, main);
+        return main;
+    }
+
+private:
+    const OlvanterMappingList& mappings;
+    std::unordered_map<std::u16string, UIndex> firstRow;
+    std::unordered_map<UIndex, API_PropertyDefinition> definitions;
+    std::unordered_map<Int32, API_Guid> libPartGuids;
+};
+
+void WriteGDLParameter (const OlvanterMapping& mapping, const API_Elem_Head& head, const API_Variant& received,
+                        WriteBackCache& cache)
+{
+    API_Elem_Head typeHead = head;
+    if (!OlvanterLCA::IsUsedGDLType (typeHead))
+        return;
+    API_Element element {};
+    element.header = head;
+    if (ACAPI_Element_Get (&element) != NoError)
+        return;
+    const int libIndex = ZEVUzid::GetLibraryIndex (element);
+    if (libIndex <= 0 || cache.LibPartMainGuid (libIndex) != mapping.SystemID)
+        return;
+
+    API_Guid guid = head.guid;
+    MemoHolder holder;
+    if (ACAPI_Element_GetMemo (guid, &holder.memo, ReadMemoMask) != NoError || holder.memo.params == nullptr)
+        return;
+    const std::string name = mapping.PropertyName.ToCStr ().Get ();
+    const int index = ZEVUzid::GetParamIndex (name.c_str (), holder.memo);
+    if (index < 0)
+        return;
+    API_AddParType& parameter = (*holder.memo.params)[index];
+    // An array parameter keeps its cells in a handle that a single value would overwrite.
+    if (parameter.typeMod == API_ParArray)
+        return;
+
+    const double factor = mapping.ConversionFactor;
+    switch (parameter.typeID) {
+        case APIParT_Integer:
+        case APIParT_Intens:
+            parameter.value.real = DivideReal (static_cast<double> (received.intValue), factor);
+            break;
+        case APIParT_Length:
+        case APIParT_Angle:
+            parameter.value.real = DivideReal (received.doubleValue, factor);
+            break;
+        case APIParT_Boolean:
+            parameter.value.real = received.boolValue ? 1.0 : 0.0;
+            break;
+        case APIParT_CString:
+        case APIParT_Title:
+            received.uniStringValue.CopyToUStr (parameter.value.uStr, API_UAddParStrLen);
+            break;
+        default:
+            parameter.value.real = static_cast<double> (received.intValue);
+            break;
+    }
+    ZEVUzid::ForceChangeParameters (&guid, &holder.memo, ChangeMemoMask, true, nullptr);
+}
+
+void WriteElementProperty (const API_Guid& guid, const API_Variant& received, double factor,
+                           const API_PropertyDefinition& definition)
+{
+    API_Property property;
+    property.definition = definition;
+    property.value = definition.defaultValue.basicValue;
+    SetReceivedVariant (property.value.singleVariant.variant, received, factor);
+    property.isDefault = false;
+    ACAPI_Element_SetProperty (guid, property);
+}
+
+GSErrCode ReceiveValues (OlvanterLCA& core, const GuidTable& inverse, GS::HashSet<API_Guid>& hotlinkSources,
+                         UnreservedTable& unreservedElements)
+{
+    bool suspended = false;
+    if (ACAPI_View_IsSuspendGroupOn (&suspended) == NoError && suspended)
+        ACAPI_Grouping_Tool (GS::Array<API_Guid> (), APITool_SuspendGroups, nullptr);
+
+    API_ProjectInfo info {};
+    ZEVUzid::GetProjectInfo (&info, true);
+
+    const OlvanterData& data = core.projectData;
+    WriteBackCache cache (data.mappings);
+
+    for (const auto& entry : data.resourceValues) {
+        API_Guid guid = ElementGuidOfKey (entry.first.first);
+        UIndex row = 0;
+        const OlvanterMapping* mapping = cache.FindMapping (entry.first.second, row);
+        if (mapping == nullptr || mapping->PropertyDirection != "Receive")
+            continue;
+        if (const API_Guid* inProject = inverse.GetPtr (guid))
+            guid = *inProject;
+
+        API_Elem_Head head {};
+        head.guid = guid;
+        if (ACAPI_Element_GetHeader (&head) != NoError)
+            continue;
+        if (head.hotlinkGuid != APINULLGuid) {
+            API_Element instance {};
+            instance.header.type = API_ElemType (API_HotlinkID);
+            instance.header.guid = head.hotlinkGuid;
+            if (ACAPI_Element_Get (&instance) == NoError)
+                hotlinkSources.Add (instance.hotlink.hotlinkNodeGuid);
+            continue;
+        }
+        if (info.teamwork && head.userId != info.userId) {
+            unreservedElements[head.userId].Push (guid);
+            continue;
+        }
+        if (mapping->IsGDLParameter ())
+            WriteGDLParameter (*mapping, head, entry.second, cache);
+        else
+            WriteElementProperty (guid, entry.second, mapping->ConversionFactor, cache.Definition (row));
+    }
+
+    for (const auto& entry : data.projectValues) {
+        UIndex row = 0;
+        const OlvanterMapping* mapping = cache.FindMapping (entry.first, row);
+        if (mapping == nullptr || mapping->PropertyDirection != "Receive")
+            continue;
+        API_PropertyDefinition definition;
+        mapping->GetPropertyDefinition (definition);
+        SetReceivedVariant (definition.defaultValue.basicValue.singleVariant.variant, entry.second, mapping->ConversionFactor);
+        ACAPI_Property_ChangePropertyDefinition (definition);
+    }
+    return NoError;
+}
+
+GS::UniString AlertText (short item)
+{
+    return RSGetIndString (AlertListId, item, ACAPI_GetOwnResModule ());
+}
+
+// The path or URL of a hotlink's source file; empty when it has none.
+GS::UniString HotlinkSourcePath (const API_Guid& nodeGuid)
+{
+    API_HotlinkNode node {};
+    node.guid = nodeGuid;
+    GS::UniString path;
+    if (ACAPI_Hotlink_GetHotlinkNode (&node) == NoError && node.sourceLocation != nullptr) {
+        if (node.sourceType == APIHotlinkSource_LocalFile) {
+            node.sourceLocation->ToPath (&path);
+        } else {
+            char url[256] = {};
+            if (node.sourceLocation->ToURL (url, sizeof (url)) == NoError)
+                path = GS::UniString (url, CC_UTF8);
+        }
+    }
+    delete node.sourceLocation;
+    return path;
+}
+
+GS::UniString ApplicationPath ()
+{
+    API_SpecFolderID folderId = API_ApplicationFolderID;
+    IO::Location folder;
+    GS::UniString path;
+    if (ACAPI_ProjectSettings_GetSpecFolder (&folderId, &folder) == NoError)
+        folder.ToPath (&path);
+    API_ServerApplicationInfo application {};
+    ACAPI_AddOnIdentification_Application (&application);
+    return path + GS::UniString::Printf ("/Archicad %d.app/Contents/MacOS/Archicad", static_cast<int> (application.mainVersion));
+}
+
+}  // namespace
+
+bool OlvanterLCA::IsUsedGDLType (API_Elem_Head& head)
+{
+    switch (head.type.typeID) {
+        case API_WindowID:
+        case API_DoorID:
+        case API_ObjectID:
+        case API_SkylightID:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void OlvanterLCA::OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hotlinkSources,
+                                                      GS::HashTable<short, GS::Array<API_Guid>>& unreservedElements)
+{
+    if (!hotlinkSources.IsEmpty () &&
+        DGAlert (DG_ERROR, AlertText (3), AlertText (48), AlertText (49), AlertText (50), AlertText (51)) == 1) {
+        std::unordered_set<std::u16string> opened;
+        const GS::UniString application = ApplicationPath ();
+        for (const API_Guid& node : hotlinkSources) {
+            const GS::UniString path = HotlinkSourcePath (node);
+            if (path.IsEmpty () || !opened.insert (path.Units ()).second)
+                continue;
+            USystem::OpenFileNewArchicad (application.ToUTF8 ().c_str (), path.ToUTF8 ().c_str ());
+        }
+    }
+
+    if (!unreservedElements.IsEmpty () &&
+        DGAlert (DG_ERROR, AlertText (3), AlertText (52), AlertText (53), AlertText (50), AlertText (51)) == 1) {
+        GS::Array<API_Guid> elements;
+        for (const auto& owner : unreservedElements)
+            for (const API_Guid& guid : owner.second)
+                elements.Push (guid);
+        ACAPI_Teamwork_ReserveElements (elements, nullptr, true);
+    }
+}
+
+void OlvanterLCA::UpdateValuesInPlan ()
+{
+    try {
+        GS::HashSet<API_Guid> hotlinkSources;
+        UnreservedTable unreservedElements;
+        GuidTable sourceTable;
+        GuidTable inverse;
+
+        GS::Array<API_Guid> nodes;
+        ACAPI_Hotlink_GetHotlinkNodes (APIHotlink_Module, &nodes, false);
+        for (const API_Guid& node : nodes) {
+            GS::Array<API_Guid> instances;
+            ACAPI_Hotlink_GetHotlinkInstances (node, &instances);
+            for (const API_Guid& instance : instances)
+                ACAPI_Hotlink_GetHotlinkProxyElementTable (instance, &sourceTable);
+        }
+        for (const auto& pair : sourceTable)
+            inverse.Put (pair.second, pair.first);
+
+        ACAPI_CallUndoableCommand (GS::UniString (), [&] () -> GSErrCode {
+            // Nothing may leave the host's command; what was changed before a failure stays one undo step.
+            try {
+                return ReceiveValues (*this, inverse, hotlinkSources, unreservedElements);
+            } catch (const GS::Exception&) {
+            } catch (const std::exception&) {
+            }
+            DBPrintf ("The received values could not all be written.\n");
+            return APIERR_GENERAL;
+        });
+
+        OpenHotlinkFilesAndTeamworkRequire (hotlinkSources, unreservedElements);
+
+        if (DGPaletteSingleton<MainPalette>::instance != nullptr)
+            DGPaletteSingleton<MainPalette>::instance->Refresh ();
+    } catch (const GS::Exception&) {
+        DBPrintf ("The write-back of received values stopped.\n");
+    } catch (const std::exception& e) {
+        DBPrintf ("The write-back of received values stopped: %s\n", e.what ());
+    }
+}
