@@ -476,3 +476,75 @@ TEST_F (ModelApi, SelectionAndStories)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F (ModelApi, BoxBodyAndUserData)
+{
+	HostTest::ElementSpec s;
+	s.type = API_SlabID;
+	s.bounds = {1, 1, 0, 2, 3, 3};
+	API_Elem_Head head;
+	std::memset (&head, 0, sizeof head);
+	head.guid = HostTest::AddElement (s);
+
+	// The body is the bounding box: summing A · (B × C) / 6 over the faces' fans gives its volume.
+	API_ElemInfo3D info;
+	ASSERT_EQ (ACAPI_ModelAccess_Get3DInfo (head, &info), NoError);
+	ASSERT_GT (info.fbody, 0);
+	API_Component3D c;
+	std::memset (&c, 0, sizeof c);
+	c.header.typeID = API_BodyID;
+	c.header.index = info.fbody;
+	ASSERT_EQ (ACAPI_ModelAccess_GetComponent (&c), NoError);
+	Int32 nPgon = c.body.nPgon;
+	auto vertex = [&] (Int32 index) {
+		API_Component3D v;
+		std::memset (&v, 0, sizeof v);
+		v.header.typeID = API_VertID;
+		v.header.index = index;
+		v.header.bodyIndex = info.fbody;
+		ACAPI_ModelAccess_GetComponent (&v);
+		return API_Coord3D {v.vert.x, v.vert.y, v.vert.z};
+	};
+	double volume = 0.0;
+	for (Int32 p = 1; p <= nPgon; ++p) {
+		Int32** pieces = nullptr;
+		ASSERT_EQ (ACAPI_ModelAccess_DecomposePgon (p, &pieces), NoError);
+		ASSERT_EQ ((*pieces)[0], -1);
+		ASSERT_EQ ((*pieces)[1], -4);
+		API_Coord3D a = vertex ((*pieces)[2]);
+		for (int k = 1; k + 1 < 4; ++k) {
+			API_Coord3D b = vertex ((*pieces)[2 + k]), d = vertex ((*pieces)[3 + k]);
+			volume += (a.x * (b.y * d.z - b.z * d.y) - a.y * (b.x * d.z - b.z * d.x) + a.z * (b.x * d.y - b.y * d.x)) / 6.0;
+		}
+		BMKillHandle (reinterpret_cast<GSHandle*> (&pieces));
+	}
+	EXPECT_NEAR (volume, 6.0, 1e-9);
+
+	// User data: stored as a copy, refused on a locked layer or element.
+	char bytes[] = "abc";
+	API_ElementUserData data;
+	std::memset (&data, 0, sizeof data);
+	data.dataVersion = 3;
+	data.platformSign = 28013;
+	data.flags = 8;
+	ASSERT_EQ (BMPtrToHandle (bytes, &data.dataHdl, 3), NoError);
+	ASSERT_EQ (ACAPI_Element_SetUserData (&head, &data), NoError);
+	BMKillHandle (&data.dataHdl);
+	API_ElementUserData back;
+	std::memset (&back, 0, sizeof back);
+	ASSERT_EQ (ACAPI_Element_GetUserData (&head, &back), NoError);
+	EXPECT_EQ (back.dataVersion, 3);
+	EXPECT_EQ (back.platformSign, 28013);
+	ASSERT_EQ (BMGetHandleSize (back.dataHdl), 3);
+	EXPECT_EQ (std::string (*back.dataHdl, 3), "abc");
+	HostTest::SetLayerFlags (1, APILay_Locked);
+	EXPECT_EQ (ACAPI_Element_SetUserData (&head, &back), APIERR_LAYERLOCKED);
+	HostTest::SetLayerFlags (1, 0);
+	HostTest::SetElementLocked (head.guid, true);
+	EXPECT_EQ (ACAPI_Element_SetUserData (&head, &back), APIERR_ELEMLOCKED);
+	BMKillHandle (&back.dataHdl);
+}
+
+}  // namespace
