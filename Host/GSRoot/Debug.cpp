@@ -1,5 +1,6 @@
 #include "GSRoot/Debug.hpp"
 #include "HostTest/Debug.hpp"
+#include "Format.hpp"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,19 +27,11 @@ void Emit (const std::string& text)
 
 void DBPrintf (const char* format, ...)
 {
-    if (format == nullptr) return;
     va_list args;
     va_start (args, format);
-    va_list copy;
-    va_copy (copy, args);
-    int n = std::vsnprintf (nullptr, 0, format, copy);
-    va_end (copy);
-    if (n > 0) {
-        std::vector<char> buffer (static_cast<std::size_t> (n) + 1);
-        std::vsnprintf (buffer.data (), buffer.size (), format, args);
-        Emit (std::string (buffer.data (), static_cast<std::size_t> (n)));
-    }
+    std::string text = GSRootImpl::FormatV (format, args);
     va_end (args);
+    if (!text.empty ()) Emit (text);
 }
 
 void DBPrint (const char* text)

@@ -1,5 +1,6 @@
 #include "GSRoot/UniString.hpp"
 #include "GSRoot/Array.hpp"
+#include "Format.hpp"
 
 #include <cmath>
 #include <cstdarg>
@@ -9,6 +10,24 @@
 #include <cctype>
 #include <climits>
 #include <vector>
+
+namespace GSRootImpl {
+std::string FormatV (const char* format, va_list args)
+{
+    std::string text;
+    if (format == nullptr) return text;
+    va_list copy;
+    va_copy (copy, args);
+    int n = std::vsnprintf (nullptr, 0, format, copy);
+    va_end (copy);
+    if (n > 0) {
+        std::vector<char> buffer (static_cast<std::size_t> (n) + 1);
+        std::vsnprintf (buffer.data (), buffer.size (), format, args);
+        text.assign (buffer.data (), static_cast<std::size_t> (n));
+    }
+    return text;
+}
+}  // namespace GSRootImpl
 
 namespace GS {
 
@@ -364,16 +383,7 @@ UniString UniString::Printf (const char* format, ...)
 {
     va_list args;
     va_start (args, format);
-    va_list copy;
-    va_copy (copy, args);
-    int n = std::vsnprintf (nullptr, 0, format, copy);
-    va_end (copy);
-    std::string text;
-    if (n > 0) {
-        std::vector<char> buffer (static_cast<std::size_t> (n) + 1);
-        std::vsnprintf (buffer.data (), buffer.size (), format, args);
-        text.assign (buffer.data (), static_cast<std::size_t> (n));
-    }
+    std::string text = GSRootImpl::FormatV (format, args);
     va_end (args);
     return UniString (text.c_str (), CC_UTF8);
 }
