@@ -92,6 +92,13 @@ public:
     void OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hotlinkSources, GS::HashTable<short, GS::Array<API_Guid>>& unreservedElements);
     static bool IsUsedGDLType (API_Elem_Head& head);
     void InitializeCreateOlvanterMappings ();
+    // export
+    bool CreateProjectJSON (const IO::Location& file, OlvanterLCA::UploadType::ID type, bool* written = nullptr);
+    void AddMappingsToJSON (GS::Ref<JSON::ObjectValue>& root);
+    bool AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root);
+    bool UploadProject (const GS::UniString& id, OlvanterLCA::UploadType::ID type);
+    bool SetPropertyMapping (const GS::UniString& id, const OlvanterMapping& mapping, GS::UniString& errorText);
+    void UploadMappings ();
 };
 
 #endif

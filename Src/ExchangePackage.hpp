@@ -1,0 +1,65 @@
+// Names and limits of the exchange package that the add-on sends to and receives from the service.
+#ifndef EXCHANGEPACKAGE_HPP
+#define EXCHANGEPACKAGE_HPP
+
+#include <cstdint>
+
+#include <curl/curl.h>
+
+#include "GSRoot.hpp"
+#include "InputOutput.hpp"
+
+namespace ExchangePackage {
+
+// Work files in the host's work-files folder.
+constexpr const char* DocumentFileName = "package.json";
+constexpr const char* OutgoingArchiveName = "OlvanterPackage.zip";
+constexpr const char* IncomingArchiveName = "OlvanterPackageIn.zip";
+
+// Root keys
+constexpr const char* CreateDate = "CreateDate";
+constexpr const char* Name = "Name";
+constexpr const char* PropertyMappings = "PropertyMappings";
+constexpr const char* Project = "Project";
+constexpr const char* ProductionResources = "ProductionResources";
+// Project object
+constexpr const char* ProjectID = "ProjectID";
+constexpr const char* ProjectNo = "ProjectNo";
+constexpr const char* ProjectName = "ProjectName";
+constexpr const char* GroupSecondary = "GroupSecondary";
+constexpr const char* ProjectProperties = "ProjectProperties";
+// Resource object
+constexpr const char* ProductionResourceID = "ProductionResourceID";
+constexpr const char* SecondaryID = "SecondaryID";
+constexpr const char* ObjectType = "ObjectType";
+constexpr const char* ResourceName = "ResourceName";
+constexpr const char* Properties = "Properties";
+// Value object
+constexpr const char* PropertyID = "PropertyID";
+constexpr const char* Value = "Value";
+
+// Service replies
+constexpr const char* IsSuccess = "isSuccess";
+constexpr const char* ErrorMessage = "errorMessage";
+
+// Writer options of the document text: formatted, 10 significant digits for reals.
+constexpr bool WriterFormatted = true;
+constexpr int  WriterRealDigits = 10;
+// Compression level of the outgoing archive.
+constexpr int ArchiveLevel = 9;
+
+// Largest package the add-on accepts from the service (download cap and cap of the archive's entry).
+constexpr std::uint64_t MaxPackageBytes = 1ull << 30;
+
+// Writes the document text as UTF-8 (no byte-order mark), replacing the file's content and creating a missing
+// file. False when the file could not be opened or any of the text could not be written.
+bool WriteDocument (const IO::Location& file, const GS::UniString& text);
+
+}  // namespace ExchangePackage
+
+// libcurl's transfer-information callback of the element-data upload: shows the uploaded share in the host's
+// process window (in percent) and asks libcurl to abort when the user cancelled there.
+int ProgressUploadFunc (void* data, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+						curl_off_t uploaded);
+
+#endif

@@ -1,0 +1,397 @@
+// The package writer: the open project's changed mappings, project identification, project-property values
+// and one record per exported model element, as the exchange document the service reads.
+#include "OlvanterLCA.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "ClassItemTree.hpp"
+#include "ExchangePackage.hpp"
+#include "RS.hpp"
+#include "ZEVUzid.hpp"
+
+namespace EP = ExchangePackage;
+
+namespace {
+
+constexpr short AlertListId = 32550;
+constexpr Int32 ElementPassTitleItem = 44;
+
+// Truncation toward zero that stays defined for every double (out of range saturates, NaN gives 0).
+Int64 TruncToInt64 (double value)
+{
+	if (std::isnan (value))
+		return 0;
+	if (value >= 9223372036854775807.0)
+		return std::numeric_limits<Int64>::max ();
+	if (value <= -9223372036854775808.0)
+		return std::numeric_limits<Int64>::min ();
+	return static_cast<Int64> (std::trunc (value));
+}
+
+GS::UniString CreateDateText ()
+{
+	GSTimeRecord record;
+	TIGetTimeRecord (TIGetTime (), &record, 0);
+	char text[64];
+	// Three millisecond digits: the text is a valid timestamp (".007", not ".7").
+	std::snprintf (text, sizeof (text), "%04u-%02u-%02uT%02u:%02u:%02u.%03u", unsigned (record.year),
+				   unsigned (record.month), unsigned (record.day), unsigned (record.hour), unsigned (record.minute),
+				   unsigned (record.second), unsigned (record.millisecond));
+	return GS::UniString (text);
+}
+
+API_Guid FirstGroupNamed (const GS::Array<API_PropertyGroup>& groups, const GS::UniString& name)
+{
+	for (const API_PropertyGroup& group : groups)
+		if (group.name == name)
+			return group.guid;
+	return APINULLGuid;
+}
+
+GS::Ref<JSON::ObjectValue> AppendValueObject (GS::Ref<JSON::ArrayValue>& array, const GS::UniString& propertyID)
+{
+	GS::Ref<JSON::ObjectValue> value (new JSON::ObjectValue ());
+	array->Add (value);
+	value->Add (EP::PropertyID, propertyID);
+	return value;
+}
+
+bool HasGDLParameters (API_ElemTypeID type)
+{
+	return type == API_WindowID || type == API_DoorID || type == API_ObjectID || type == API_SkylightID;
+}
+
+GS::UniString GuidText (const API_Guid& guid)
+{
+	return APIGuid2GSGuid (guid).ToUniString ();
+}
+
+// What the element pass needs of one mapping, worked out once per export instead of once per element.
+struct ExportedMapping {
+	const OlvanterMapping* mapping = nullptr;
+	API_Guid               groupGuid = APINULLGuid;
+	bool                   gdl = false;
+	GS::Guid               libPartGuid;        // GDL mappings: the library part's main GUID
+	std::string            parameterName;      // GDL mappings: the name in the host's default character code
+};
+
+// The main GUID of each library part met during one export, by library index.
+class LibPartGuids {
+public:
+	bool Get (Int32 libInd, GS::Guid& mainGuid)
+	{
+		if (const GS::Guid* known = cache.GetPtr (libInd)) {
+			mainGuid = *known;
+			return !known->IsNull ();
+		}
+		API_LibPart libPart {};
+		libPart.index = libInd;
+		GS::Guid found;
+		if (ACAPI_LibraryPart_Get (&libPart) == NoError) {
+			char braced[39] = {};
+			for (int i = 0; i < 38 && libPart.ownUnID[i] != '\0'; ++i)
+				braced[i] = libPart.ownUnID[i];
+			found.ConvertFromString (GS::UniString (braced, CC_UTF8));
+		}
+		delete libPart.location;
+		cache.Add (libInd, found);
+		mainGuid = found;
+		return !found.IsNull ();
+	}
+
+private:
+	GS::HashTable<Int32, GS::Guid> cache;
+};
+
+void AddGDLValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapping& exported, const API_Guid& elementGuid,
+				  API_ElementMemo& memo, LibPartGuids& libParts)
+{
+	if (memo.params == nullptr)
+		return;
+	API_Element element {};
+	element.header.guid = elementGuid;
+	if (ACAPI_Element_Get (&element) != NoError)
+		return;
+	GS::Guid mainGuid;
+	if (!libParts.Get (ZEVUzid::GetLibraryIndex (element), mainGuid) || mainGuid != exported.libPartGuid)
+		return;
+	const int index = ZEVUzid::GetParamIndex (exported.parameterName.c_str (), memo);
+	if (index < 0)
+		return;
+	const API_AddParType& parameter = (*memo.params)[index];
+	const OlvanterMapping& mapping = *exported.mapping;
+	GS::Ref<JSON::ObjectValue> value = AppendValueObject (properties, mapping.PropertyID);
+	const double real = parameter.value.real;
+	switch (parameter.typeID) {
+		case APIParT_Integer:
+		case APIParT_Intens:
+			value->Add (EP::Value, TruncToInt64 (real * mapping.ConversionFactor));
+			break;
+		case APIParT_Length:
+		case APIParT_Angle:
+			value->Add (EP::Value, real * mapping.ConversionFactor);
+			break;
+		case APIParT_CString:
+		case APIParT_Title: {
+			GS::uchar_t text[API_UAddParStrLen + 1];
+			for (int i = 0; i < API_UAddParStrLen; ++i)
+				text[i] = parameter.value.uStr[i];
+			text[API_UAddParStrLen] = 0;
+			value->Add (EP::Value, GS::UniString (text));
+			break;
+		}
+		case APIParT_Boolean:
+			value->Add (EP::Value, TruncToInt64 (real) != 0);
+			break;
+		default:
+			value->Add (EP::Value, TruncToInt64 (real));
+			break;
+	}
+}
+
+void AddPropertyValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapping& exported, const API_Guid& elementGuid)
+{
+	const OlvanterMapping& mapping = *exported.mapping;
+	API_Property property;
+	property.definition.guid = mapping.SystemID;
+	property.definition.name = mapping.PropertyName;
+	property.definition.groupGuid = exported.groupGuid;
+	if (!ACAPI_Element_IsPropertyDefinitionAvailable (elementGuid, mapping.SystemID) ||
+		ACAPI_Element_GetPropertyValue (elementGuid, mapping.SystemID, property) != NoError)
+		return;
+	GS::Ref<JSON::ObjectValue> value = AppendValueObject (properties, mapping.PropertyID);
+	const API_Variant& variant = property.value.singleVariant.variant;
+	switch (property.definition.valueType) {
+		case API_PropertyIntegerValueType:
+			value->Add (EP::Value, TruncToInt64 (variant.intValue * mapping.ConversionFactor));
+			break;
+		case API_PropertyRealValueType:
+			value->Add (EP::Value, variant.doubleValue * mapping.ConversionFactor);
+			break;
+		case API_PropertyBooleanValueType:
+			value->Add (EP::Value, variant.boolValue);
+			break;
+		default: {
+			GS::UniString text;
+			ZEVUzid::Property2UniString (property, text);
+			value->Add (EP::Value, text);
+			break;
+		}
+	}
+}
+
+}  // namespace
+
+bool ExchangePackage::WriteDocument (const IO::Location& location, const GS::UniString& text)
+{
+	const std::string bytes = text.ToUTF8 ();
+	IO::File file (location, IO::File::Create);
+	if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError)
+		return false;
+	bool ok = true;
+	size_t done = 0;
+	while (ok && done < bytes.size ()) {
+		const USize part = static_cast<USize> (std::min<size_t> (bytes.size () - done, 1u << 30));
+		ok = file.WriteBin (bytes.data () + done, part) == NoError;
+		done += part;
+	}
+	return (file.Close () == NoError) && ok;
+}
+
+bool OlvanterLCA::CreateProjectJSON (const IO::Location& file, OlvanterLCA::UploadType::ID type, bool* written)
+{
+	if (written != nullptr)
+		*written = false;
+	projectData.mappings.RemoveDuplicatedMappings ();
+
+	GS::Ref<JSON::ObjectValue> root (new JSON::ObjectValue ());
+	root->Add (EP::CreateDate, CreateDateText ());
+	root->Add (EP::Name, projectData.packageName);
+	if (type == UploadType::CadFile || type == UploadType::Mapping)
+		AddMappingsToJSON (root);
+	if (type == UploadType::CadFile || type == UploadType::ProductionResource) {
+		if (!AddProductionResourcesToJSON (root))
+			return false;
+	}
+
+	GS::UniString text;
+	JSON::JDOMStringWriter (root, text, EP::WriterFormatted, EP::WriterRealDigits);
+	root = GS::Ref<JSON::ObjectValue> ();
+	// A file that cannot be written is not reported in the result; `written` tells those who care.
+	const bool ok = EP::WriteDocument (file, text);
+	if (written != nullptr)
+		*written = ok;
+	return true;
+}
+
+void OlvanterLCA::AddMappingsToJSON (GS::Ref<JSON::ObjectValue>& root)
+{
+	GS::Ref<JSON::ArrayValue> array (new JSON::ArrayValue ());
+	root->Add (EP::PropertyMappings, array);
+	for (const OlvanterMapping& mapping : projectData.mappings) {
+		if (mapping.useType == OlvanterMapping::ArchicadProperty || mapping.useType == OlvanterMapping::ClassificationSystem ||
+			!mapping.changed)
+			continue;
+		GS::Ref<JSON::ObjectValue> object (new JSON::ObjectValue ());
+		array->Add (object);
+		mapping.SaveToJSONObject (object);
+	}
+}
+
+bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root)
+{
+	const OlvanterMappingList& mappings = projectData.mappings;
+	const Int32 n = static_cast<Int32> (mappings.GetSize ());
+
+	GS::Array<API_PropertyGroup> groups;
+	ACAPI_Property_GetPropertyGroups (groups);
+	ClassItemTree tree;
+	tree.GenerateClassItemTree (projectData.classificationMappings.systemGuid);
+
+	GS::Ref<JSON::ObjectValue> project (new JSON::ObjectValue ());
+	root->Add (EP::Project, project);
+	project->Add (EP::ProjectID, projectData.selectedSubProjectId);
+	project->Add (EP::ProjectNo, projectData.selectedProjectNo);
+	project->Add (EP::ProjectName, projectData.selectedProjectName);
+	project->Add (EP::GroupSecondary, projectData.selectedSubProjectName);
+
+	API_WindowInfo window {};
+	ACAPI_Window_GetCurrentWindow (&window);
+	short filterBits = 0x402;
+	if (window.typeID == 4)
+		filterBits |= 0x8;
+	GS::Array<API_Guid> elements;
+	ZEVUzid::GetModelElementList (elements, true, filterBits);
+	const Int32 m = static_cast<Int32> (elements.GetSize ());
+
+	const GS::UniString title = RSGetIndString (AlertListId, ElementPassTitleItem, ACAPI_GetOwnResModule ());
+	ACAPI_ProcessWindow_SetNextProcessPhase (&title, m + 2 * n, true);
+
+	GS::Ref<JSON::ArrayValue> projectProperties (new JSON::ArrayValue ());
+	project->Add (EP::ProjectProperties, projectProperties);
+	for (Int32 i = 0; i < n; ++i) {
+		ACAPI_ProcessWindow_SetProcessValue (i + 1);
+		if (ACAPI_ProcessWindow_IsProcessCanceled ())
+			return false;
+		const OlvanterMapping& mapping = mappings[i];
+		if (mapping.useType != OlvanterMapping::ProjectProperty)
+			continue;
+		API_PropertyDefinition definition;
+		definition.guid = mapping.SystemID;
+		definition.name = mapping.PropertyName;
+		definition.groupGuid = FirstGroupNamed (groups, mapping.PropertySet);
+		ACAPI_Property_GetPropertyDefinition (definition);
+
+		GS::Ref<JSON::ObjectValue> value = AppendValueObject (projectProperties, mapping.PropertyID);
+		const API_Variant& variant = definition.defaultValue.basicValue.singleVariant.variant;
+		switch (definition.valueType) {
+			case API_PropertyIntegerValueType:
+				value->Add (EP::Value, static_cast<Int64> (variant.intValue));
+				break;
+			case API_PropertyRealValueType:
+				value->Add (EP::Value, variant.doubleValue);
+				break;
+			case API_PropertyBooleanValueType:
+				value->Add (EP::Value, variant.boolValue);
+				break;
+			default: {
+				API_Property property;
+				property.definition = definition;
+				property.isDefault = true;
+				property.value = definition.defaultValue.basicValue;
+				GS::UniString text;
+				ZEVUzid::Property2UniString (property, text);
+				value->Add (EP::Value, text);
+				break;
+			}
+		}
+	}
+
+	bool elementIdLinked = false;
+	for (const OlvanterMapping& mapping : mappings)
+		if (mapping.useType != OlvanterMapping::ArchicadProperty && mapping.IsMapped () &&
+			mapping.SystemID == APIProperty_ElementID)
+			elementIdLinked = true;
+
+	groups.Clear ();
+	ACAPI_Property_GetPropertyGroups (groups);
+
+	// The mappings that give element values, with their group and parameter name worked out once.
+	GS::Array<ExportedMapping> exported;
+	for (const OlvanterMapping& mapping : mappings) {
+		if (!mapping.exportSelected || !mapping.IsMapped () || !mapping.IsElemProperty ())
+			continue;
+		ExportedMapping item;
+		item.mapping = &mapping;
+		item.gdl = mapping.IsGDLParameter ();
+		if (item.gdl) {
+			item.libPartGuid = APIGuid2GSGuid (mapping.SystemID);
+			item.parameterName = mapping.PropertyName.ToCStr (CC_Default).Get ();
+		} else {
+			item.groupGuid = FirstGroupNamed (groups, mapping.PropertySet);
+		}
+		exported.Push (item);
+	}
+
+	GS::Ref<JSON::ArrayValue> resources (new JSON::ArrayValue ());
+	root->Add (EP::ProductionResources, resources);
+	GS::HashTable<API_Guid, GS::HashTable<API_Guid, API_Guid>> proxyTables;
+	LibPartGuids libParts;
+	for (Int32 j = 0; j < m; ++j) {
+		ACAPI_ProcessWindow_SetProcessValue (2 * n + j + 1);
+		if (ACAPI_ProcessWindow_IsProcessCanceled ())
+			return false;
+		const API_Guid& guid = elements[j];
+		API_Elem_Head head {};
+		head.guid = guid;
+		ACAPI_Element_GetHeader (&head);
+		if (!ZEVUzid::IsMainElement (head.type.typeID))
+			continue;
+
+		GS::Ref<JSON::ObjectValue> resource (new JSON::ObjectValue ());
+		resources->Add (resource);
+		resource->Add (EP::ProductionResourceID, GuidText (guid));
+
+		GS::UniString secondary;
+		if (head.hotlinkGuid != APINULLGuid) {
+			GS::HashTable<API_Guid, API_Guid>* table = proxyTables.GetPtr (head.hotlinkGuid);
+			if (table == nullptr) {
+				GS::HashTable<API_Guid, API_Guid> fetched;
+				ACAPI_Hotlink_GetHotlinkProxyElementTable (head.hotlinkGuid, &fetched);
+				proxyTables.Add (head.hotlinkGuid, fetched);
+				table = proxyTables.GetPtr (head.hotlinkGuid);
+			}
+			if (const API_Guid* proxy = table->GetPtr (guid))
+				secondary = GuidText (*proxy);
+		}
+		resource->Add (EP::SecondaryID, secondary);
+
+		Int32 objectType = 0;
+		if (!projectData.classificationMappings.GetObjectType (guid, tree, objectType))
+			objectType = OlvanterMapping::GetObjectType (head.type.typeID);
+		resource->Add (EP::ObjectType, static_cast<Int64> (objectType));
+
+		if (elementIdLinked) {
+			GS::UniString info;
+			ACAPI_Element_GetElementInfoString (&guid, &info);
+			resource->Add (EP::ResourceName, info);
+		}
+
+		GS::Ref<JSON::ArrayValue> properties (new JSON::ArrayValue ());
+		resource->Add (EP::Properties, properties);
+
+		API_ElementMemo memo {};
+		if (HasGDLParameters (head.type.typeID))
+			ACAPI_Element_GetMemo (guid, &memo, 0x3FFFFFFFBFFFFFFFull);
+		for (const ExportedMapping& item : exported) {
+			if (item.gdl)
+				AddGDLValue (properties, item, guid, memo, libParts);
+			else
+				AddPropertyValue (properties, item, guid);
+		}
+		ACAPI_DisposeElemMemoHdls (&memo);
+	}
+	return true;
+}
