@@ -66,6 +66,8 @@ ParamValue ParamFromJson (const LibParam& p, const json& j)
 	}
 	v.dim1 = ReadInt<Int32> (j.at ("dim1"), 0, 100000, "dim1");
 	v.dim2 = ReadInt<Int32> (j.at ("dim2"), 0, 100000, "dim2");
+	if (static_cast<long long> (std::max (v.dim1, 1)) * std::max (v.dim2, 1) > 1000000)
+		Fail ("array parameter \"" + p.name + "\" has too many cells");
 	const json& values = j.at ("values");
 	if (!values.is_array () || values.size () > static_cast<size_t> (std::max (v.dim1, 1)) * static_cast<size_t> (std::max (v.dim2, 1)))
 		Fail ("array parameter \"" + p.name + "\" has more values than cells");
