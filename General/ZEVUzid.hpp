@@ -150,4 +150,6 @@ double GetMToPixelFactor ();
 
 }	// namespace ZEVUzid
 
+#include "ZEVUzidGeometry.hpp"
+
 #endif
