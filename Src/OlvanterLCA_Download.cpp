@@ -1,0 +1,297 @@
+// Download of the service's package for a sub-project, and the exchange of package documents with JSON
+// files that the user chooses.
+#include "OlvanterLCA.hpp"
+
+#include <exception>
+#include <string>
+
+#include "DG.hpp"
+#include "InputOutput.hpp"
+#include "JSONReadHelpers.hpp"
+#include "OlvanterLCA_Request.hpp"
+#include "RS.hpp"
+#include "UcURL.hpp"
+#include "ZipKit.hpp"
+
+namespace {
+
+constexpr short AlertListId = 32550;
+constexpr short FileExchangeListId = 32568;
+constexpr GSType JSONFileType = 0x4A534F4E;  // 'JSON'
+
+// Nothing larger is downloaded, allocated for an archive entry or read from a chosen file.
+constexpr std::uint64_t MaxPackageSize = std::uint64_t (1) << 30;
+
+const char* const DownloadFileName = "OlvanterPackageIn.zip";
+const char* const DefaultCopyName = "package.json";
+
+GS::UniString ListText (short list, short item)
+{
+    return RSGetIndString (list, item, ACAPI_GetOwnResModule ());
+}
+
+bool WorkFile (const GS::UniString& name, IO::Location& location)
+{
+    API_SpecFolderID folderId = API_WorkFilesFolderID;
+    if (ACAPI_ProjectSettings_GetSpecFolder (&folderId, &location) != NoError)
+        return false;
+    return location.AppendToLocal (IO::Name (name)) == NoError;
+}
+
+// The copy of the received document lies in the work folder under the last component of the entry's name
+// ("/" and "\" both separate); a name that would leave the folder, or none at all, gives "package.json".
+GS::UniString CopyName (const std::string& entryName)
+{
+    const size_t separator = entryName.find_last_of ("/\\");
+    const std::string last = separator == std::string::npos ? entryName : entryName.substr (separator + 1);
+    const GS::UniString name = GS::UniString::FromUTF8Buffer (last.data (), static_cast<USize> (last.size ()));
+    if (last.empty () || last == "." || last == ".." || !IO::Name (name).IsValid ())
+        return DefaultCopyName;
+    return name;
+}
+
+bool WriteUTF8 (const IO::Location& location, const GS::UniString& text)
+{
+    IO::File file (location, IO::File::Create);
+    if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError)
+        return false;
+    const std::string bytes = text.ToUTF8 ();
+    const GSErrCode err = file.WriteBin (bytes.data (), static_cast<USize> (bytes.size ()));
+    return file.Close () == NoError && err == NoError;
+}
+
+// The whole content of an existing file, when it is not larger than the cap.
+enum class ReadResult { Read, CannotRead, TooLarge };
+ReadResult ReadWholeFile (const IO::Location& location, std::string& bytes)
+{
+    IO::File file (location, IO::File::Fail);
+    if (file.GetStatus () != NoError || file.Open (IO::File::ReadMode) != NoError)
+        return ReadResult::CannotRead;
+    UInt64 length = 0;
+    if (file.GetDataLength (&length) != NoError)
+        return ReadResult::CannotRead;
+    if (length > MaxPackageSize)
+        return ReadResult::TooLarge;
+    bytes.assign (static_cast<size_t> (length), '\0');
+    USize delivered = 0;
+    if (length > 0 && (file.ReadBin (bytes.data (), static_cast<USize> (length), delivered) != NoError || delivered != length))
+        return ReadResult::CannotRead;
+    file.Close ();
+    return ReadResult::Read;
+}
+
+GS::UniString DecodeUTF8 (const std::string& bytes)
+{
+    return GS::UniString::FromUTF8Buffer (bytes.data (), static_cast<USize> (bytes.size ()));
+}
+
+// The download's file target, refusing whatever goes beyond the cap (libcurl then ends the transfer).
+struct CappedFile {
+    IO::File* file = nullptr;
+    std::uint64_t written = 0;
+};
+
+size_t CappedFileWriter (char* data, size_t size, size_t count, void* target)
+{
+    CappedFile* capped = static_cast<CappedFile*> (target);
+    const size_t bytes = size * count;
+    if (capped == nullptr || bytes > MaxPackageSize - capped->written)
+        return 0;
+    capped->written += bytes;
+    return UcURL::FileWriter (data, size, count, capped->file);
+}
+
+// The body that is not a ZIP archive: the service's refusal. Always false.
+bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
+{
+    std::string bytes;
+    switch (ReadWholeFile (location, bytes)) {
+        case ReadResult::CannotRead:
+            return false;
+        case ReadResult::TooLarge:
+            errorText = ListText (AlertListId, 4);
+            return false;
+        case ReadResult::Read:
+            break;
+    }
+    if (bytes.empty ()) {
+        errorText = ListText (AlertListId, 24);
+        return false;
+    }
+    JSON::JDOMStringParser parser;
+    JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (DecodeUTF8 (bytes)));
+    if (root.IsNull ()) {
+        // An error page or any other text that is no JSON object.
+        errorText = ListText (AlertListId, 4);
+        return false;
+    }
+    JSONRead::String (root, "Message", errorText);
+    return false;
+}
+
+// The document held by the archive's first entry. False (with the reason in errorText) when the archive has
+// no entry or the entry cannot be read whole.
+bool ReadPackageDocument (CZipArchive& archive, GS::UniString& document, std::string& entryName, GS::UniString& errorText)
+{
+    std::uint64_t declaredSize = 0;
+    std::string bytes;
+    if (archive.GetCount () < 1 || !archive.GetEntryInfo (0, &entryName, &declaredSize) ||
+        !archive.ExtractToMemory (0, &bytes, MaxPackageSize)) {
+        DBPrintf ("The downloaded package could not be read: %s\n", archive.GetLastError ().c_str ());
+        errorText = ListText (AlertListId, 4);
+        return false;
+    }
+    document = DecodeUTF8 (bytes);
+    return true;
+}
+
+GS::Array<DGFileType> JSONFileTypes ()
+{
+    DGFileType type;
+    type.description = ListText (FileExchangeListId, 1);
+    type.extension = ListText (FileExchangeListId, 2);
+    type.macType = JSONFileType;
+    GS::Array<DGFileType> types;
+    types.Push (type);
+    return types;
+}
+
+void ShowFileLoadAlert (bool success)
+{
+    DGAlert (success ? DG_INFORMATION : DG_ERROR, ListText (FileExchangeListId, 5), ListText (FileExchangeListId, success ? 7 : 6),
+             GS::UniString (), ListText (FileExchangeListId, 8));
+}
+
+}  // namespace
+
+bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& errorText, bool applyValues, bool rawOnly,
+                                   GS::UniString* rawText)
+{
+    try {
+        RefreshLogin ();
+
+        IO::Location downloadLocation;
+        if (!WorkFile (DownloadFileName, downloadLocation)) {
+            errorText = ListText (AlertListId, 25);
+            return false;
+        }
+
+        OlvanterServiceRequest request (*this);
+        if (!request.IsValid ()) {
+            errorText = ListText (AlertListId, 5);
+            return false;
+        }
+        const GS::UniString url = webAddresses[WebAddress::DownloadCadFile] + "/" + UcURL::Escape (id);
+        CURL* curl = request.GetHandle ();
+        curl_easy_setopt (curl, CURLOPT_CUSTOMREQUEST, "GET");
+        request.SetURL (url);
+        UcURL::SetRedirects (curl, url);
+        curl_easy_setopt (curl, CURLOPT_DEFAULT_PROTOCOL, "https");
+        curl_easy_setopt (curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t> (MaxPackageSize));
+        request.AddHeader ("accept: */*");
+        request.AddHeader ("Authorization: Bearer " + accessToken);
+
+        CURLcode code = CURLE_OK;
+        {
+            IO::File file (downloadLocation, IO::File::Create);
+            if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError) {
+                errorText = ListText (AlertListId, 25);
+                return false;
+            }
+            CappedFile target;
+            target.file = &file;
+            curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, CappedFileWriter);
+            curl_easy_setopt (curl, CURLOPT_WRITEDATA, &target);
+            code = request.Perform ();
+            file.Close ();
+        }
+        if (code != CURLE_OK)
+            DBPrintf ("Download of the package: %s\n", curl_easy_strerror (code));
+
+        const std::string downloadPath = downloadLocation.GetUTF8Path ();
+        CZipArchive archive;
+        if (!archive.Open (downloadPath.c_str (), CZipArchive::zipOpenReadOnly))
+            return ReadRefusal (downloadLocation, errorText);
+
+        GS::UniString document;
+        std::string entryName;
+        const bool read = ReadPackageDocument (archive, document, entryName, errorText);
+        archive.Close ();
+        if (!read)
+            return false;
+
+        GS::UniString message;
+        if (rawOnly) {
+            if (rawText != nullptr)
+                *rawText = document;
+        } else {
+            OlvanterMappingList received;
+            if (!GetDataFromJSONString (document, received, projectData.projectValues, projectData.resourceValues)) {
+                errorText = ListText (AlertListId, 4);
+                return false;
+            }
+            projectData.mappings.ResetChanged ();
+            UpdateWithMappings (received);
+            projectData.mappings.ResetChanged ();
+            if (applyValues)
+                UpdateValuesInPlan ();
+
+            IO::Location copy;
+            if (WorkFile (CopyName (entryName), copy)) {
+                copy.ToDisplayText (&message);
+                WriteUTF8 (copy, document);
+            }
+        }
+
+        IO::fsystem.Delete (downloadLocation);
+        if (code == CURLE_OK)
+            errorText = message;
+        return true;
+    } catch (const GS::Exception& e) {
+        DBPrintf ("The download stopped: %s\n", e.what ());
+    } catch (const std::exception& e) {
+        DBPrintf ("The download stopped: %s\n", e.what ());
+    }
+    errorText = ListText (AlertListId, 4);
+    return false;
+}
+
+void OlvanterLCA::LoadFromJSON ()
+{
+    try {
+        IO::Location location;
+        if (!DGGetOpenFile (&location, JSONFileTypes (), nullptr, ListText (FileExchangeListId, 3)))
+            return;
+        std::string bytes;
+        if (ReadWholeFile (location, bytes) != ReadResult::Read) {
+            ShowFileLoadAlert (false);
+            return;
+        }
+        OlvanterMappingList received;
+        if (!GetDataFromJSONString (DecodeUTF8 (bytes), received, projectData.projectValues, projectData.resourceValues)) {
+            ShowFileLoadAlert (false);
+            return;
+        }
+        UpdateWithMappings (received);
+        UpdateValuesInPlan ();
+        ShowFileLoadAlert (true);
+    } catch (const GS::Exception& e) {
+        DBPrintf ("Loading the JSON file stopped: %s\n", e.what ());
+    } catch (const std::exception& e) {
+        DBPrintf ("Loading the JSON file stopped: %s\n", e.what ());
+    }
+}
+
+void OlvanterLCA::SaveToJSON ()
+{
+    try {
+        IO::Location location;
+        if (!DGGetSaveFile (&location, JSONFileTypes (), nullptr, ListText (FileExchangeListId, 4)))
+            return;
+        CreateProjectJSON (location, UploadType::CadFile);
+    } catch (const GS::Exception& e) {
+        DBPrintf ("Saving the JSON file stopped: %s\n", e.what ());
+    } catch (const std::exception& e) {
+        DBPrintf ("Saving the JSON file stopped: %s\n", e.what ());
+    }
+}

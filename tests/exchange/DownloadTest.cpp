@@ -1,0 +1,378 @@
+// The download of the service's package over a real socket, the service's refusals, broken and hostile
+// archives, and the exchange of package documents with JSON files the user chooses.
+#include "ImportFixture.hpp"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+using namespace ImportTest;
+
+namespace {
+
+bool Exists (const std::string& path)
+{
+    struct stat info;
+    return ::stat (path.c_str (), &info) == 0;
+}
+
+void Put16 (std::string& out, std::uint32_t v)
+{
+    out.push_back (static_cast<char> (v & 0xFF));
+    out.push_back (static_cast<char> ((v >> 8) & 0xFF));
+}
+
+void Put32 (std::string& out, std::uint32_t v)
+{
+    Put16 (out, v & 0xFFFF);
+    Put16 (out, v >> 16);
+}
+
+std::string RawDeflate (const std::string& data)
+{
+    z_stream z {};
+    deflateInit2 (&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string out (deflateBound (&z, static_cast<uLong> (data.size ())), '\0');
+    z.next_in = reinterpret_cast<Bytef*> (const_cast<char*> (data.data ()));
+    z.avail_in = static_cast<uInt> (data.size ());
+    z.next_out = reinterpret_cast<Bytef*> (out.data ());
+    z.avail_out = static_cast<uInt> (out.size ());
+    deflate (&z, Z_FINISH);
+    out.resize (z.total_out);
+    deflateEnd (&z);
+    return out;
+}
+
+// A one-entry archive whose headers say what the caller wants, whatever the data holds.
+std::string CraftedZip (const std::string& name, const std::string& data, std::uint16_t method, std::uint32_t crc,
+                        std::uint32_t declaredSize)
+{
+    std::string zip;
+    auto header = [&] (bool central) {
+        Put32 (zip, central ? 0x02014b50 : 0x04034b50);
+        if (central)
+            Put16 (zip, 20);
+        Put16 (zip, 20);
+        Put16 (zip, 0);
+        Put16 (zip, method);
+        Put16 (zip, 0);
+        Put16 (zip, 0x21);
+        Put32 (zip, crc);
+        Put32 (zip, static_cast<std::uint32_t> (data.size ()));
+        Put32 (zip, declaredSize);
+        Put16 (zip, static_cast<std::uint16_t> (name.size ()));
+        Put16 (zip, 0);
+        if (central) {
+            Put16 (zip, 0);
+            Put16 (zip, 0);
+            Put16 (zip, 0);
+            Put32 (zip, 0);
+            Put32 (zip, 0);
+        }
+        zip += name;
+    };
+    header (false);
+    zip += data;
+    const std::uint32_t centralStart = static_cast<std::uint32_t> (zip.size ());
+    header (true);
+    const std::uint32_t centralSize = static_cast<std::uint32_t> (zip.size ()) - centralStart;
+    Put32 (zip, 0x06054b50);
+    Put16 (zip, 0);
+    Put16 (zip, 0);
+    Put16 (zip, 1);
+    Put16 (zip, 1);
+    Put32 (zip, centralSize);
+    Put32 (zip, centralStart);
+    Put16 (zip, 0);
+    return zip;
+}
+
+std::uint32_t Crc (const std::string& data)
+{
+    return static_cast<std::uint32_t> (crc32 (0L, reinterpret_cast<const Bytef*> (data.data ()), static_cast<uInt> (data.size ())));
+}
+
+class DownloadFixture : public ImportFixture {
+protected:
+    void SetUp () override
+    {
+        ImportFixture::SetUp ();
+        HostTest::PropertySpec spec;
+        spec.group = HostTest::AddPropertyGroup ("Olvanter");
+        spec.name = "Length";
+        spec.valueType = API_PropertyRealValueType;
+        length = HostTest::AddPropertyDefinition (spec);
+        wall = HostTest::AddElement ({});
+    }
+
+    // A package with one received mapping of the wall's length and a value for the wall.
+    std::string Package (double value = 2500.0) const
+    {
+        nlohmann::json doc = {
+            {"CreateDate", "2026-01-01T00:00:00.000"},
+            {"Name", "From the service"},
+            {"PropertyMappings",
+             {{{"PropertyID", "len"},
+               {"UseTypeOlvanter", {"ObjectProperty"}},
+               {"Property",
+                {{"PropertySource",
+                  {{"PropertySet", "Olvanter"}, {"PropertyName", "Length"}, {"SystemID", UTF8 (APIGuidToString (length))},
+                   {"PropertyDirection", "Receive"}}},
+                 {"PropertyOlvanter", {{"Unit", "mm"}, {"OlvanterSetting", {{"DisplayName", "Length"}}}}}}}}}},
+            {"Project", {{"ProjectID", "S1"}, {"ProjectProperties", nlohmann::json::array ()}}},
+            {"ProductionResources",
+             {{{"ProductionResourceID", UTF8 (APIGuidToString (wall))}, {"SecondaryID", ""},
+               {"Properties", {{{"PropertyID", "len"}, {"Value", value}}}}}}}};
+        return doc.dump (2);
+    }
+
+    void ServeBody (const std::string& bytes)
+    {
+        OlvService::Fault fault;
+        fault.kind = OlvService::Fault::Kind::Body;
+        fault.body = bytes;
+        service->FailNext ("/Cad/DownloadCadFile", fault);
+    }
+
+    double WallLength () const
+    {
+        API_Property property;
+        EXPECT_EQ (ACAPI_Element_GetPropertyValue (wall, length, property), NoError);
+        return property.value.singleVariant.variant.doubleValue;
+    }
+
+    // What a failed download must leave: the data held before, the model untouched.
+    void ExpectNothingChanged (size_t undoSteps)
+    {
+        OlvanterData& data = core->projectData;
+        ASSERT_EQ (data.mappings.GetSize (), 1u);
+        EXPECT_EQ (UTF8 (data.mappings[0].PropertyID), "local");
+        EXPECT_TRUE (data.mappings[0].changed);
+        EXPECT_EQ (data.projectValues.GetSize (), 1u);
+        EXPECT_EQ (data.resourceValues.GetSize (), 1u);
+        EXPECT_EQ (HostTest::UndoStepCount (), undoSteps);
+        EXPECT_DOUBLE_EQ (WallLength (), 0.0);
+    }
+
+    void HoldLocalData ()
+    {
+        OlvanterData& data = core->projectData;
+        data.mappings.Clear ();
+        OlvanterMapping local = Mapping ("local", "Receive");
+        local.changed = true;
+        data.mappings.Push (local);
+        data.projectValues.Clear ();
+        data.projectValues.Put ("p", API_Variant ());
+        data.resourceValues.Clear ();
+        data.resourceValues.Put (GS::Pair<GS::UniString, GS::UniString> ("k", "v"), API_Variant ());
+    }
+
+    API_Guid length;
+    API_Guid wall;
+};
+
+class DownloadTest : public DownloadFixture {};
+
+TEST_F (DownloadTest, ReadMergedWrittenBackAndKept)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    service->SetPackageJson ("S1", Package ());
+    c.projectData.selectedSubProjectId = "S1";
+    OlvanterMapping stale = Mapping ("gone", "Receive");
+    stale.changed = true;
+    c.projectData.mappings.Push (stale);
+
+    GS::UniString error = "before";
+    const size_t steps = HostTest::UndoStepCount ();
+    ASSERT_TRUE (c.DownloadProject ("S1", error, true, false));
+
+    EXPECT_EQ (UTF8 (error), WorkPath ("package.json"));
+    EXPECT_EQ (ReadFile (WorkPath ("package.json")), nlohmann::json::parse (Package ()).dump (2));
+    EXPECT_FALSE (Exists (WorkPath ("OlvanterPackageIn.zip")));
+    const Int32 row = c.projectData.mappings.FindProperty ("len");
+    ASSERT_GE (row, 0);
+    EXPECT_EQ (c.projectData.mappings.FindProperty ("gone"), -1);
+    for (const OlvanterMapping& m : c.projectData.mappings)
+        EXPECT_FALSE (m.changed) << UTF8 (m.PropertyID);
+    EXPECT_EQ (c.projectData.resourceValues.GetSize (), 1u);
+    EXPECT_EQ (HostTest::UndoStepCount (), steps + 1);
+    EXPECT_DOUBLE_EQ (WallLength (), 2.5);  // the service's millimetres in the model's metres
+
+    const std::vector<OlvService::RecordedRequest> requests = service->Requests ("/Cad/DownloadCadFile/S1");
+    ASSERT_EQ (requests.size (), 1u);
+    EXPECT_EQ (requests[0].method, "GET");
+    EXPECT_EQ (requests[0].Header ("Authorization"), "Bearer " + UTF8 (c.accessToken));
+
+    // Raw only: the document for the caller, nothing else touched.
+    service->SetPackageJson ("S1", Package (9000.0));
+    HoldLocalData ();
+    GS::UniString raw;
+    ASSERT_TRUE (c.DownloadProject ("S1", error, false, true, &raw));
+    EXPECT_EQ (UTF8 (raw), nlohmann::json::parse (Package (9000.0)).dump (2));
+    EXPECT_TRUE (error.IsEmpty ());
+    EXPECT_FALSE (Exists (WorkPath ("OlvanterPackageIn.zip")));
+    EXPECT_EQ (UTF8 (c.projectData.mappings[0].PropertyID), "local");
+    EXPECT_EQ (c.projectData.projectValues.GetSize (), 1u);
+    EXPECT_DOUBLE_EQ (WallLength (), 2.5);
+}
+
+// Every way a download can fail returns false, writes nothing into the model and leaves the project data.
+TEST_F (DownloadTest, FailuresLeaveTheProjectAsItWas)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    const std::string before = "before";
+    const std::string unreadable = ResourceText (32550, 4);
+    const std::string document = Package ();
+    const std::string bigDeflated = RawDeflate (std::string (1 << 20, ' '));
+    struct Case {
+        const char* name;
+        OlvService::Fault::Kind kind;
+        std::string body;
+        std::string error;
+        const char* why = "";  // what the debug output says of a broken archive
+    };
+    using Kind = OlvService::Fault::Kind;
+    const Case cases[] = {
+        {"refusal with a message", Kind::NonZip, "No package yet.", "No package yet."},
+        {"refusal without a message", Kind::Body, "{}", before},
+        {"message that is no string", Kind::Body, R"({"Message": 5})", before},
+        {"empty body", Kind::Body, "", ResourceText (32550, 24)},
+        {"dropped connection", Kind::Drop, "", ResourceText (32550, 24)},
+        {"HTML error page", Kind::NonJson, "", unreadable},
+        {"JSON array", Kind::Body, "[1, 2]", unreadable},
+        {"archive without entries", Kind::Body, std::string ("PK\x05\x06", 4) + std::string (18, '\0'), unreadable},
+        {"entry is no JSON", Kind::Body, OlvService::MakeZip ("package.json", "<html>oops</html>"), unreadable},
+        {"entry root is no object", Kind::Body, OlvService::MakeZip ("package.json", "[]"), unreadable},
+        {"CRC mismatch", Kind::Body, CraftedZip ("package.json", document, 0, Crc (document) ^ 1, static_cast<std::uint32_t> (document.size ())), unreadable, "CRC"},
+        {"declared size of 3 GiB", Kind::Body, CraftedZip ("package.json", bigDeflated, 8, 0, 0xC0000000u), unreadable, "larger than allowed"},
+        {"more data than declared", Kind::Body, CraftedZip ("package.json", bigDeflated, 8, Crc (std::string (1 << 20, ' ')), 100), unreadable, "longer than declared"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.name);
+        HoldLocalData ();
+        HostTest::ClearDebugLog ();
+        std::remove (WorkPath ("OlvanterPackageIn.zip").c_str ());
+        OlvService::Fault fault;
+        fault.kind = tc.kind;
+        fault.body = tc.body;
+        service->FailNext ("/Cad/DownloadCadFile", fault);
+        const size_t steps = HostTest::UndoStepCount ();
+        GS::UniString error = Uni (before);
+        EXPECT_FALSE (c.DownloadProject ("S1", error, true, false));
+        EXPECT_EQ (UTF8 (error), tc.error);
+        ExpectNothingChanged (steps);
+        EXPECT_TRUE (Exists (WorkPath ("OlvanterPackageIn.zip")));  // kept for a look at what came
+        EXPECT_TRUE (HostTest::AlertLog ().empty ());
+        EXPECT_NE (HostTest::DebugLog ().find (tc.why), std::string::npos) << HostTest::DebugLog ();
+    }
+}
+
+// The copy of the received document never leaves the work folder, whatever the entry is called.
+TEST_F (DownloadTest, CopyUnderTheLastComponentOfTheEntryName)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    const std::string outside = folder.MakeFolder ("work/inner");  // the work folder must not be left
+    HostTest::SetWorkFilesFolder (outside);
+    struct Case {
+        const char* entry;
+        const char* copy;
+    };
+    const Case cases[] = {
+        {"../../x", "x"}, {"/etc/x", "x"}, {"a\\b\\c.json", "c.json"}, {"export/other.json", "other.json"},
+        {"dir/", "package.json"}, {"..", "package.json"}, {"sub/.", "package.json"}, {"", "package.json"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.entry);
+        ServeBody (OlvService::MakeZip (tc.entry, "{}"));
+        GS::UniString error;
+        ASSERT_TRUE (c.DownloadProject ("S1", error, false, false));
+        EXPECT_EQ (UTF8 (error), outside + "/" + tc.copy);
+        EXPECT_EQ (ReadFile (outside + "/" + tc.copy), "{}");
+        std::remove ((outside + "/" + tc.copy).c_str ());
+    }
+    EXPECT_FALSE (Exists (work + "/x"));
+    EXPECT_FALSE (Exists (folder.Path () + "/x"));
+    EXPECT_FALSE (Exists ("/etc/x"));
+}
+
+class ImportJSONFile : public DownloadFixture {};
+
+TEST_F (ImportJSONFile, LoadAskedWrittenBackAndReported)
+{
+    OlvanterLCA& c = Core ();
+    HoldLocalData ();
+
+    // Cancelled: nothing happens.
+    c.LoadFromJSON ();
+    ASSERT_EQ (HostTest::FileDialogLog ().size (), 1u);
+    const HostTest::FileDialogRecord dialog = HostTest::FileDialogLog ()[0];
+    EXPECT_FALSE (dialog.save);
+    EXPECT_EQ (dialog.title, "Load JSON File");
+    ASSERT_EQ (dialog.types.size (), 1u);
+    EXPECT_EQ (dialog.types[0].description, "JSON file");
+    EXPECT_EQ (dialog.types[0].extension, "json");
+    EXPECT_EQ (dialog.types[0].macType, 0x4A534F4Eu);
+    EXPECT_TRUE (dialog.start.empty ());
+    EXPECT_TRUE (HostTest::AlertLog ().empty ());
+
+    // A missing file and a file that is no package: the failure alert, nothing changed.
+    WriteFile (folder.File ("broken.json"), "<html>");
+    for (const std::string& path : {folder.File ("missing.json"), folder.File ("broken.json")}) {
+        SCOPED_TRACE (path);
+        HostTest::ClearAlerts ();
+        HostTest::ScriptFileDialogAnswers ({path});
+        const size_t steps = HostTest::UndoStepCount ();
+        c.LoadFromJSON ();
+        ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+        const HostTest::AlertRecord alert = HostTest::AlertLog ()[0];
+        EXPECT_EQ (alert.type, -1);
+        EXPECT_EQ (alert.title, "Olvanter LCA");
+        EXPECT_EQ (alert.largeText, "Load was Unsuccessful!");
+        EXPECT_EQ (alert.smallText, "");
+        EXPECT_EQ (alert.button1, "OK");
+        EXPECT_EQ (alert.button2, "");
+        ExpectNothingChanged (steps);
+    }
+
+    // A package: merged and written back; a locally changed mapping stays changed.
+    OlvanterMapping edited = Mapping ("len", "Receive");
+    edited.PropertySet = "Olvanter";
+    edited.PropertyName = "Length";
+    edited.SystemID = length;
+    edited.changed = true;
+    c.projectData.mappings.Push (edited);
+    WriteFile (folder.File ("package.json"), Package ());
+    HostTest::ClearAlerts ();
+    HostTest::ScriptFileDialogAnswers ({folder.File ("package.json")});
+    c.LoadFromJSON ();
+    ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+    EXPECT_EQ (HostTest::AlertLog ()[0].type, -3);
+    EXPECT_EQ (HostTest::AlertLog ()[0].largeText, "Load was Successful!");
+    EXPECT_DOUBLE_EQ (WallLength (), 2500.0);  // the local row keeps its own conversion factor
+    const Int32 row = c.projectData.mappings.FindProperty ("len");
+    ASSERT_GE (row, 0);
+    EXPECT_TRUE (c.projectData.mappings[static_cast<UIndex> (row)].changed);
+    EXPECT_EQ (UTF8 (c.projectData.mappings[static_cast<UIndex> (row)].serviceUnit), "mm");
+}
+
+TEST_F (ImportJSONFile, SaveAskedAndWritten)
+{
+    OlvanterLCA& c = Core ();
+    c.SaveToJSON ();
+    EXPECT_FALSE (Exists (folder.File ("saved.json")));
+    HostTest::ScriptFileDialogAnswers ({folder.File ("saved.json")});
+    c.SaveToJSON ();
+    ASSERT_EQ (HostTest::FileDialogLog ().size (), 2u);
+    EXPECT_TRUE (HostTest::FileDialogLog ()[1].save);
+    EXPECT_EQ (HostTest::FileDialogLog ()[1].title, "Save JSON File");
+    const nlohmann::json saved = nlohmann::json::parse (ReadFile (folder.File ("saved.json")), nullptr, false);
+    ASSERT_TRUE (saved.is_object ());
+    EXPECT_TRUE (saved.contains ("PropertyMappings"));
+    EXPECT_TRUE (saved.contains ("ProductionResources"));
+    EXPECT_TRUE (HostTest::AlertLog ().empty ());
+}
+
+}  // namespace
