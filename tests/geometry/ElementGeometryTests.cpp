@@ -22,11 +22,11 @@ protected:
 
 	static API_Guid Add (API_ElemTypeID type, const API_Box3D& bounds, std::vector<API_Coord> polygon = {})
 	{
-		HostTest::ElementSpec spec;
-		spec.type = type;
-		spec.bounds = bounds;
-		spec.polygon = polygon;
-		return HostTest::AddElement (spec);
+		HostTest::ElementSpec e;
+		e.type = type;
+		e.bounds = bounds;
+		e.polygon = polygon;
+		return HostTest::AddElement (e);
 	}
 
 	static API_Elem_Head Head (const API_Guid& guid)
