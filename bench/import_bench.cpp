@@ -64,6 +64,10 @@ int main (int argc, char** argv)
     const std::string text = nlohmann::json ({{"Name", "bench"}, {"ProductionResources", resources}}).dump (2);
     const GS::UniString document = GS::UniString::FromUTF8Buffer (text.data (), static_cast<USize> (text.size ()));
 
+    // The floor: parsing the same text with nlohmann/json alone.
+    size_t parsedCount = 0;
+    const double floor = Seconds ([&] { parsedCount = nlohmann::json::parse (text)["ProductionResources"].size (); });
+
     OlvanterLCA core;
     OlvanterMappingList mappings;
     const double read = Seconds ([&] {
@@ -92,8 +96,8 @@ int main (int argc, char** argv)
     API_Property last;
     ACAPI_Element_GetPropertyValue (walls.back (), gwp, last);
     std::printf ("elements %zu (model built in %.2f s), package %.1f MiB\n", n, build, static_cast<double> (text.size ()) / 1048576.0);
-    std::printf ("read package:  %.3f s, %zu values, peak %.0f MiB\n", read, static_cast<size_t> (core.projectData.resourceValues.GetSize ()),
-                 readPeak);
+    std::printf ("read package:  %.3f s, %zu values, peak %.0f MiB (floor: nlohmann/json parse %.3f s of %zu elements, ratio %.1f)\n",
+                 read, static_cast<size_t> (core.projectData.resourceValues.GetSize ()), readPeak, floor, parsedCount, read / floor);
     std::printf ("write-back:    %.3f s, peak %.0f MiB, live handles %+lld, last value %.3f\n", write, PeakMiB (),
                  static_cast<long long> (HostTest::LiveHandleCount () - handles), last.value.singleVariant.variant.doubleValue);
     return 0;
