@@ -19,5 +19,6 @@
 #include "API_Environment.h"
 #include "API_Project.h"
 #include "API_AddOn.h"
+#include "API_RecordExtras.h"
 
 #endif
