@@ -150,6 +150,8 @@ double GetMToPixelFactor ();
 
 }	// namespace ZEVUzid
 
+#include "ZEVUzidParamValues.hpp"
+
 #include "ZEVUzidGeometry.hpp"
 
 #endif
