@@ -1,4 +1,7 @@
 // The package writer: the document of each upload type, values typed by their source, element keys, cancel.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -321,4 +324,19 @@ TEST_F (ExportFixture, UnwritableTargetIsToldOnlyThroughWritten)
 	EXPECT_FALSE (written);
 	EXPECT_TRUE (core.CreateProjectJSON (WorkLocation ("package.json"), OlvanterLCA::UploadType::Mapping, &written));
 	EXPECT_TRUE (written);
+
+	// Written only in part: the system takes the first bytes, then refuses the rest.
+	for (int i = 0; i < 50; ++i)
+		HostTest::AddElement (HostTest::ElementSpec {});
+	struct rlimit old;
+	getrlimit (RLIMIT_FSIZE, &old);
+	void (*oldHandler) (int) = std::signal (SIGXFSZ, SIG_IGN);
+	struct rlimit small = old;
+	small.rlim_cur = 200;
+	setrlimit (RLIMIT_FSIZE, &small);
+	const bool result = core.CreateProjectJSON (WorkLocation ("package.json"), OlvanterLCA::UploadType::CadFile, &written);
+	setrlimit (RLIMIT_FSIZE, &old);
+	std::signal (SIGXFSZ, oldHandler);
+	EXPECT_TRUE (result);
+	EXPECT_FALSE (written);
 }
