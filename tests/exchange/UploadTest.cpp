@@ -165,17 +165,17 @@ TEST_F (UploadFixture, UnwritablePackageNeverSendsThePreviousOne)
 TEST_F (UploadFixture, CancelInTheProcessWindowEndsTheUpload)
 {
 	OlvanterLCA& c = Ready ();
-	// Two element polls in the export; later polls come from the transfer.
-	HostTest::ScriptProcessCancelAtPoll (9);
-	EXPECT_FALSE (c.UploadProject ("S1", OlvanterLCA::UploadType::ProductionResource));
-	EXPECT_FALSE (HostTest::ProcessWindowOpen ());
-	EXPECT_EQ (ChangedCount (c), 3u);
-
 	HostTest::ScriptProcessCancelAtPoll (1);  // during the export: nothing is sent
-	service->ClearRequests ();
 	EXPECT_FALSE (c.UploadProject ("S1", OlvanterLCA::UploadType::ProductionResource));
 	EXPECT_TRUE (service->Requests ("/Cad/UploadProductionResource").empty ());
 	EXPECT_FALSE (HostTest::ProcessWindowOpen ());
+	EXPECT_EQ (ChangedCount (c), 3u);
+
+	// Three mapping polls and two element polls in the export; later polls come from the transfer.
+	HostTest::ScriptProcessCancelAtPoll (7);
+	EXPECT_FALSE (c.UploadProject ("S1", OlvanterLCA::UploadType::ProductionResource));
+	EXPECT_FALSE (HostTest::ProcessWindowOpen ());
+	EXPECT_EQ (ChangedCount (c), 3u);
 	HostTest::ScriptProcessCancelAtPoll (0);
 }
 
