@@ -270,6 +270,21 @@ TEST_F (DownloadTest, FailuresLeaveTheProjectAsItWas)
     }
 }
 
+// A refused service address sends nothing and reports the connection failure to the caller.
+TEST_F (DownloadTest, RefusedAddressSendsNothing)
+{
+    WriteFile (folder.File ("OlvanterLCA.cfg"), "ServerAddress http://lca.test.example/api\n");
+    OlvanterLCA& c = Core ();
+    ASSERT_TRUE (c.serverAddressRefused);
+    HoldLocalData ();
+    const size_t steps = HostTest::UndoStepCount ();
+    GS::UniString error;
+    EXPECT_FALSE (c.DownloadProject ("S1", error, true, false));
+    EXPECT_EQ (UTF8 (error), ResourceText (32550, 5));
+    ExpectNothingChanged (steps);
+    EXPECT_FALSE (Exists (WorkPath ("OlvanterPackageIn.zip")));
+}
+
 // The copy of the received document never leaves the work folder, whatever the entry is called.
 TEST_F (DownloadTest, CopyUnderTheLastComponentOfTheEntryName)
 {
