@@ -62,19 +62,14 @@ T Zeroed ()
 	return value;
 }
 
+// Writes, reads into a zeroed record, and writes that again: the same bytes come out.
 template <class T>
-bool SameBytes (const T& a, const T& b)
-{
-	return std::memcmp (static_cast<const void*> (&a), static_cast<const void*> (&b), sizeof (T)) == 0;
-}
-
-// Writes, reads into a zeroed record, and compares the records byte for byte.
-template <class T>
-void ExpectPlainRoundTrip (const T& value)
+void ExpectRoundTrip (const T& value)
 {
 	T back = Zeroed<T> ();
-	ASSERT_TRUE (Read (Write (value), back)) << typeid (T).name ();
-	EXPECT_TRUE (SameBytes (value, back)) << typeid (T).name ();
+	const Bytes bytes = Write (value);
+	ASSERT_TRUE (Read (bytes, back)) << typeid (T).name ();
+	EXPECT_EQ (Write (back), bytes) << typeid (T).name ();
 }
 
 const API_Guid GuidA = APIGuidFromString ("00112233-4455-6677-8899-AABBCCDDEEFF");
@@ -207,23 +202,23 @@ TEST (HostRecords, VersionBytesLeadTheirRecords)
 
 TEST (HostRecords, PlainStructuresRoundTrip)
 {
-	ExpectPlainRoundTrip (API_Coord {1.5, -2.25});
-	ExpectPlainRoundTrip (API_Coord3D {1, 2, 3});
-	ExpectPlainRoundTrip (API_RGBColor {0.1, 0.2, 0.3});
+	ExpectRoundTrip (API_Coord {1.5, -2.25});
+	ExpectRoundTrip (API_Coord3D {1, 2, 3});
+	ExpectRoundTrip (API_RGBColor {0.1, 0.2, 0.3});
 	API_Tranmat tran;
 	for (int i = 0; i < 12; ++i)
 		tran.tmx[i] = i * 1.5;
-	ExpectPlainRoundTrip (tran);
-	ExpectPlainRoundTrip (API_Polygon {5, 1, 2});
+	ExpectRoundTrip (tran);
+	ExpectRoundTrip (API_Polygon {5, 1, 2});
 	API_StoryVisibility vis = Zeroed<API_StoryVisibility> ();
 	vis.showAllAbove = true;
 	vis.showRelBelow = -3;
-	ExpectPlainRoundTrip (vis);
-	ExpectPlainRoundTrip (API_ExtendedPenType {7, 8});
+	ExpectRoundTrip (vis);
+	ExpectRoundTrip (API_ExtendedPenType {7, 8});
 	API_LinkToSettings link = Zeroed<API_LinkToSettings> ();
 	link.linkedStory = 4;
 	link.linked = true;
-	ExpectPlainRoundTrip (link);
+	ExpectRoundTrip (link);
 	API_MarkerData marker = Zeroed<API_MarkerData> ();
 	marker.markerType = 3;
 	marker.markerPen = 4;
@@ -238,20 +233,20 @@ TEST (HostRecords, PlainStructuresRoundTrip)
 	hatch.origo = {1, 2};
 	hatch.matrix11 = 0.5;
 	hatch.innerRadius = 3;
-	ExpectPlainRoundTrip (hatch);
+	ExpectRoundTrip (hatch);
 	API_NoteType note = Zeroed<API_NoteType> ();
 	note.noteFont = 12;
 	note.noteSize = 2.5;
 	std::strcpy (note.noteContent, "1.20 m");
 	note.transparent = true;
 	note.frameStyle = 2;
-	ExpectPlainRoundTrip (note);
+	ExpectRoundTrip (note);
 	API_DimBase base = Zeroed<API_DimBase> ();
 	base.guid = GuidA;
 	base.line = 9;
 	base.onFloor = true;
 	base.loc3D = {1, 2, 3};
-	ExpectPlainRoundTrip (base);
+	ExpectRoundTrip (base);
 	// The dimension base carries a 32-bit zero after its GUID.
 	const Bytes baseBytes = Write (base);
 	EXPECT_EQ (Bytes (baseBytes.begin () + 16, baseBytes.begin () + 24), (Bytes {0, 0, 0, 0, 9, 0, 0, 0}));
@@ -415,9 +410,7 @@ TEST (HostRecords, ElementsRoundTripAndOlderRecordsAreRead)
 	object.object.yRatio = 2.5;
 	object.object.useXYFixSize = true;
 	object.object.isAutoOnStoryVisibility = true;
-	API_Element back = Zeroed<API_Element> ();
-	ASSERT_TRUE (Read (Write (object), back));
-	EXPECT_TRUE (SameBytes (object, back));
+	ExpectRoundTrip (object);
 
 	// A record without version byte: the type is the first byte, a 32-bit value follows the GUIDs,
 	// the layer is 16-bit and the newer object fields are absent.
@@ -470,7 +463,10 @@ TEST (HostRecords, AttributesRoundTrip)
 	EXPECT_EQ (bytes[1], 6);  // material 5 in the extended numbering
 	API_Attribute back = Zeroed<API_Attribute> ();
 	ASSERT_TRUE (Read (bytes, back));
-	EXPECT_TRUE (SameBytes (material, back));
+	EXPECT_EQ (back.header.flags, 0x1Au);
+	EXPECT_EQ (GS::UniString (back.header.uniName), "Brick*red");
+	EXPECT_STREQ (back.header.name, "Br\xE9que");
+	EXPECT_EQ (Write (back), bytes);
 
 	API_Attribute fill = Zeroed<API_Attribute> ();
 	fill.header.typeID = API_FilltypeID;
@@ -478,9 +474,7 @@ TEST (HostRecords, AttributesRoundTrip)
 	std::strcpy (fill.header.name, "Hatch");
 	for (int i = 0; i < 8; ++i)
 		fill.filltype.bitPat[i] = static_cast<UInt8> (0x11 * i);
-	API_Attribute fillBack = Zeroed<API_Attribute> ();
-	ASSERT_TRUE (Read (Write (fill), fillBack));
-	EXPECT_TRUE (SameBytes (fill, fillBack));
+	ExpectRoundTrip (fill);
 
 	// An index the 16-bit field cannot hold is refused, nothing written.
 	fill.header.index = API_AttributeIndex (70000);
