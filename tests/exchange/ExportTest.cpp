@@ -28,12 +28,12 @@ OlvanterMapping Mapping (const char* id, Int32 useType, bool changed)
 
 HostTest::ParamSpec Param (const char* name, API_AddParID type, double real, const char* text = "")
 {
-	HostTest::ParamSpec spec;
-	spec.name = name;
-	spec.type = type;
-	spec.real = real;
-	spec.text = text;
-	return spec;
+	HostTest::ParamSpec prop;
+	prop.name = name;
+	prop.type = type;
+	prop.real = real;
+	prop.text = text;
+	return prop;
 }
 
 }  // namespace
@@ -122,11 +122,11 @@ TEST_F (ExportFixture, PropertyValuesAreTypedBySourceAndConverted)
 	};
 	const API_Guid wall = HostTest::AddElement (HostTest::ElementSpec {});
 	for (const Source& source : sources) {
-		HostTest::PropertySpec spec;
-		spec.group = group;
-		spec.name = source.name;
-		spec.valueType = source.type;
-		const API_Guid def = HostTest::AddPropertyDefinition (spec);
+		HostTest::PropertySpec prop;
+		prop.group = group;
+		prop.name = source.name;
+		prop.valueType = source.type;
+		const API_Guid def = HostTest::AddPropertyDefinition (prop);
 		ASSERT_TRUE (HostTest::SetElementProperty (wall, def, source.value));
 		OlvanterMapping m = Mapping (source.name, OlvanterMapping::ObjectProperty, false);
 		m.PropertySet = "LCA";
@@ -270,12 +270,12 @@ TEST_F (ExportFixture, ElementKeysSecondaryIdAndResourceName)
 
 TEST_F (ExportFixture, ProjectPropertiesUseTheDefinitionDefault)
 {
-	HostTest::PropertySpec spec;
-	spec.group = HostTest::ProjectInfoGroup ();
-	spec.name = "Floor area";
-	spec.valueType = API_PropertyRealValueType;
-	spec.defaultValue.doubleValue = 12.5;
-	const API_Guid area = HostTest::AddPropertyDefinition (spec);
+	HostTest::PropertySpec prop;
+	prop.group = HostTest::ProjectInfoGroup ();
+	prop.name = "Floor area";
+	prop.valueType = API_PropertyRealValueType;
+	prop.defaultValue.doubleValue = 12.5;
+	const API_Guid area = HostTest::AddPropertyDefinition (prop);
 	OlvanterMapping m = Mapping ("area", OlvanterMapping::ProjectProperty, false);
 	m.PropertyName = "Floor area";
 	m.SystemID = area;
