@@ -468,7 +468,7 @@ bool operator>> (CDataRecorder& rec, API_NoteType& n)
 
 bool operator<< (CDataRecorder& rec, const API_DimBase& d)
 {
-	return Writer (rec) (d.guid) (Int32 (0)) (d.line) (d.special) (d.inIndex) (d.nodeType) (d.nodeStatus) (d.onFloor)
+	return Writer (rec) (d.guid) (Int32 (0)) (d.line) (d.fixedPoint) (d.inIndex) (d.nodeType) (d.nodeStatus) (d.onFloor)
 		(d.pointIndex) (d.loc) (d.loc3D).ok;
 }
 
@@ -477,7 +477,7 @@ bool operator>> (CDataRecorder& rec, API_DimBase& d)
 	API_DimBase t = d;
 	Int32 unused = 0;
 	Reader r (rec);
-	if (r (t.guid) (unused) (t.line) (t.special) (t.inIndex) (t.nodeType) (t.nodeStatus) (t.onFloor) (t.pointIndex) (t.loc) (t.loc3D).ok)
+	if (r (t.guid) (unused) (t.line) (t.fixedPoint) (t.inIndex) (t.nodeType) (t.nodeStatus) (t.onFloor) (t.pointIndex) (t.loc) (t.loc3D).ok)
 		d = t;
 	return r.ok;
 }

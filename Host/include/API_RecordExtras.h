@@ -85,7 +85,7 @@ struct API_NoteType {
 struct API_DimBase {
 	API_Guid guid;
 	Int32 line;
-	bool special;
+	bool fixedPoint;
 	Int32 inIndex;
 	short nodeType;
 	short nodeStatus;

@@ -169,6 +169,12 @@ TEST_F (ParamValues, CellTextsAreFoundAndCutToTheBuffer)
 	buffer[0] = 'x';
 	GetDimText (&(*list)[1], 0, 0, buffer, 8);
 	EXPECT_EQ (buffer[0], 0);
+
+	// A cell that starts beyond the first 32,767 characters is found too.
+	API_AddParType** wide = List (1);
+	TextArray ((*wide)[0], "W", 1, 2, {std::string (40000, 'a'), "z"});
+	GetDimText (&(*wide)[0], 0, 1, buffer, 8);
+	EXPECT_EQ (GS::UniString (reinterpret_cast<GS::uchar_t*> (buffer)), "z");
 }
 
 TEST_F (ParamValues, WritingArrays)
@@ -241,6 +247,14 @@ TEST_F (ParamValues, ComparingValues)
 	EXPECT_FALSE (IsSameParamValue (&(*list)[0], &(*list)[2], true));
 	EXPECT_TRUE (IsSameParamValue (&(*list)[3], &(*list)[4], false));
 	EXPECT_FALSE (IsSameParamValue (&(*list)[3], &(*list)[5], false));
+
+	// Title arrays hold texts and compare as texts.
+	API_AddParType** titles = List (2);
+	TextArray ((*titles)[0], "t", 1, 2, {"ab", "cd"});
+	TextArray ((*titles)[1], "t", 1, 2, {"ab", "ce"});
+	(*titles)[0].typeID = (*titles)[1].typeID = APIParT_Title;
+	EXPECT_FALSE (IsSameParamValue (&(*titles)[0], &(*titles)[1], false));
+	EXPECT_TRUE (IsSameParamValue (&(*titles)[0], &(*titles)[0], false));
 }
 
 TEST_F (ParamValues, CopyingOneValue)
@@ -260,6 +274,13 @@ TEST_F (ParamValues, CopyingOneValue)
 	EXPECT_EQ ((*list)[0].value.real, 2.0);
 	EXPECT_EQ ((*list)[0].flags, API_ParFlg_Hidden);
 	EXPECT_EQ (GS::UniString ((*list)[0].valueDescription), "two");
+
+	// A single value is not stored over an array of the same kind (its handles stay).
+	API_AddParType single = (*list)[0];
+	single.typeID = APIParT_RealNum;
+	const GSHandle held = (*list)[3].value.array;
+	SetParamValue (&(*list)[3], &single, false);
+	EXPECT_EQ ((*list)[3].value.array, held);
 
 	SetParamValue (&(*list)[3], &(*list)[4], false);
 	EXPECT_EQ ((*list)[3].dim1, 2);
@@ -385,8 +406,8 @@ TEST_F (ParamValues, DescriptionsFromTheLibraryAndFixedArrays)
 
 TEST_F (ParamValues, ListsAreBroughtUpToTheLibraryPart)
 {
-	HostTest::LibPartSpec spec;
-	spec.name = "Table";
+	HostTest::LibPartSpec libPart;
+	libPart.name = "Table";
 	HostTest::ParamSpec a;
 	a.name = "A";
 	a.type = APIParT_Length;
@@ -400,8 +421,8 @@ TEST_F (ParamValues, ListsAreBroughtUpToTheLibraryPart)
 	t.name = "label";
 	t.type = APIParT_CString;
 	t.text = "default";
-	spec.params = {a, b, t};
-	const Int32 libInd = HostTest::AddLibPart (spec);
+	libPart.params = {a, b, t};
+	const Int32 libInd = HostTest::AddLibPart (libPart);
 
 	// The same list: only the descriptions are refreshed.
 	double x = 0, y = 0;
@@ -452,11 +473,11 @@ TEST_F (ParamValues, ListsAreBroughtUpToTheLibraryPart)
 
 TEST_F (ParamValues, ToolDefaultsAreKeptAndRestored)
 {
-	HostTest::LibPartSpec spec;
-	spec.name = "Chair";
-	const Int32 chair = HostTest::AddLibPart (spec);
-	spec.name = "Lamp";
-	const Int32 other = HostTest::AddLibPart (spec);
+	HostTest::LibPartSpec libPart;
+	libPart.name = "Chair";
+	const Int32 chair = HostTest::AddLibPart (libPart);
+	libPart.name = "Lamp";
+	const Int32 other = HostTest::AddLibPart (libPart);
 
 	API_Element def;
 	API_ElementMemo memo;
