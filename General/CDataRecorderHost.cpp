@@ -364,6 +364,8 @@ PLAIN_RECORD (API_MarkerData, (v.markerType) (v.markerPen) (v.markerSize))
 PLAIN_RECORD (API_HatchOrientation, (v.type) (v.reserved) (v.flags) (v.origo) (v.matrix00) (v.matrix01) (v.matrix10) (v.matrix11) (v.innerRadius))
 PLAIN_RECORD (API_ClassificationItem, (v.guid) (v.id) (v.name) (v.description))
 
+#undef PLAIN_RECORD
+
 bool operator<< (CDataRecorder& rec, const API_Tranmat& t)
 {
 	Writer w (rec);

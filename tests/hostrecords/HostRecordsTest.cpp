@@ -527,6 +527,14 @@ TEST (HostRecords, DamagedInputFailsCleanly)
 	API_AddParType** list = SampleParams ();
 	API_Element object = Zeroed<API_Element> ();
 	object.header.type = API_ElemType (API_ObjectID);
+	API_Attribute material = Zeroed<API_Attribute> ();
+	material.header.typeID = API_MaterialID;
+	std::strcpy (material.header.name, "Glass");
+	API_AttributeDef attrDef;
+	attrDef.sfill_SymbolArcs.Push ({1, 2});
+	attrDef.cwall_compLItems.Push ({3, API_AttributeIndex (4)});
+	API_NoteType note = Zeroed<API_NoteType> ();
+	std::strcpy (note.noteContent, "2.40");
 	const struct {
 		const char* what;
 		Bytes bytes;
@@ -535,6 +543,9 @@ TEST (HostRecords, DamagedInputFailsCleanly)
 		{"parameter list", Write (list), [] (CDataRecorder& rec) { API_AddParType** p = nullptr; bool ok = rec >> p; ACAPI_DisposeAddParHdl (&p); return ok; }},
 		{"definition", Write (SampleDefinition ()), [] (CDataRecorder& rec) { API_PropertyDefinition d; return rec >> d; }},
 		{"element", Write (object), [] (CDataRecorder& rec) { API_Element e = Zeroed<API_Element> (); return rec >> e; }},
+		{"attribute", Write (material), [] (CDataRecorder& rec) { API_Attribute a = Zeroed<API_Attribute> (); return rec >> a; }},
+		{"attribute definition", Write (attrDef), [] (CDataRecorder& rec) { API_AttributeDef d; return rec >> d; }},
+		{"note", Write (note), [] (CDataRecorder& rec) { API_NoteType n = Zeroed<API_NoteType> (); return rec >> n; }},
 	};
 	// Every cut of a record fails.
 	for (const auto& record : records) {
