@@ -128,6 +128,10 @@ public:
     // Memory blocks: moves after the first occurrence of the n-byte pattern at or after the position.
     bool SeekByteStream (const char* pattern, unsigned long n);
 
+    // Version of the host-structure records being read (-17: records that carry no version).
+    Int8 GetRecordVersion () const { return recordVersion; }
+    void SetRecordVersion (Int8 version) { recordVersion = version; }
+
 protected:
     bool IsCFileType () const { return recordType == CFileBinary || recordType == CFileText; }
     bool IsMemoryType () const { return recordType == MemoryBlock || recordType == MemoryBlockText; }

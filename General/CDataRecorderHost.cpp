@@ -6,12 +6,6 @@
 
 namespace {
 
-// The record version is a field of the stream that these readers set and consult; the stream's class
-// offers no accessor for it, so it is reached through a pointer to the (protected) member.
-struct RecordVersionAccess : CDataRecorder {
-	static Int8 CDataRecorder::* Field () { return &RecordVersionAccess::recordVersion; }
-};
-
 // The bytes the stream still holds after its position; false when the medium sets no limit.
 // A size counter holds no data to read.
 bool BytesLeft (CDataRecorder& rec, UInt64* left)
@@ -294,12 +288,12 @@ bool IsTextKind (Int32 type) { return type == APIParT_CString || type == APIParT
 
 Int8 GetRecordVersion (CDataRecorder& rec)
 {
-	return rec.*RecordVersionAccess::Field ();
+	return rec.GetRecordVersion ();
 }
 
 void SetRecordVersion (CDataRecorder& rec, Int8 version)
 {
-	rec.*RecordVersionAccess::Field () = version;
+	rec.SetRecordVersion (version);
 }
 
 unsigned char SaveACVersion (CDataRecorder& rec, bool negative)
