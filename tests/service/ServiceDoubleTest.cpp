@@ -254,10 +254,13 @@ TEST_F(ServiceDoubleTest, ProjectLists)
 TEST_F(ServiceDoubleTest, UploadsAreKeptAndDownloadsServeThePackage)
 {
     const std::string token = Token();
-    json package = {{"Name", "Upload one"},
+    json package = {{"CreateDate", "2026-12-01T10:00:00.007"},
+                    {"Name", "Upload one"},
                     {"PropertyMappings", json::array({{{"PropertyID", "U-VALUE"}, {"ObjectType", 2}}})},
-                    {"Project", {{"ProjectID", "S-102"}, {"ProjectProperties", json::array()}}},
-                    {"ProductionResources", json::array({{{"ProductionResourceID", "A"}, {"Properties", json::array()}}})}};
+                    {"Project", {{"ProjectID", "S-102"}, {"ProjectNo", "2026-014"}, {"ProjectName", "Harbour School"},
+                                 {"GroupSecondary", "Tender"}, {"ProjectProperties", json::array()}}},
+                    {"ProductionResources", json::array({{{"ProductionResourceID", "A"}, {"SecondaryID", ""}, {"ObjectType", 0},
+                                                          {"Properties", json::array()}}})}};
     const std::string zipPath = ::testing::TempDir() + "olv-service-upload.zip";
     {
         std::ofstream out(zipPath, std::ios::binary);
@@ -378,6 +381,100 @@ TEST_F(ServiceDoubleTest, EachFaultHitsOneMatchingRequest)
     auto drops = service->Requests("/Authentication/refresh-token");
     ASSERT_FALSE(drops.empty());
     EXPECT_TRUE(drops.back().faulted);
+}
+
+// Each upload route takes only the document the exchange format fixes for it; a refused upload changes
+// nothing that is served. An accepted one keeps the service's own values over what the add-on sent.
+TEST_F(ServiceDoubleTest, UploadedPackagesAreCheckedAndServiceValuesKept)
+{
+    const std::string token = Token();
+    const json resource = {{"ProductionResourceID", "E1E00000-0000-4000-8000-000000000001"}, {"SecondaryID", ""}, {"ObjectType", 1},
+                           {"Properties", json::array({{{"PropertyID", "RECYCLED-SHARE"}, {"Value", 0.3}},
+                                                       {{"PropertyID", "CARBON-CLASS"}, {"Value", "Z"}}})}};
+    const json valid = {{"CreateDate", "2026-12-01T10:00:00.007"}, {"Name", "Concept"},
+                        {"Project", {{"ProjectID", "S-101"}, {"ProjectNo", "2026-014"}, {"ProjectName", "Harbour School"},
+                                     {"GroupSecondary", "Concept design"},
+                                     {"ProjectProperties", json::array({{{"PropertyID", "FLOORS"}, {"Value", 3}}})}}},
+                        {"ProductionResources", json::array({resource})}};
+    const std::string zipPath = ::testing::TempDir() + "olv-service-check.zip";
+    auto upload = [&](const std::string& route, const std::string& zip) {
+        {
+            std::ofstream out(zipPath, std::ios::binary | std::ios::trunc);
+            out << zip;
+        }
+        Request r;
+        r.method = "POST";
+        r.url = service->BaseURL() + route + "/S-101";
+        r.token = token;
+        r.caFile = service->CAFile();
+        r.uploadFile = zipPath;
+        return Perform(r).Json();
+    };
+    auto without = [](json document, const std::string& key) {
+        document.erase(key);
+        return document;
+    };
+    json withMappings = valid;
+    withMappings["PropertyMappings"] = json::array();
+    json noSecondary = valid;
+    noSecondary["ProductionResources"][0].erase("SecondaryID");
+    json textType = valid;
+    textType["ProductionResources"][0]["ObjectType"] = "1";
+    json objectValue = valid;
+    objectValue["ProductionResources"][0]["Properties"][0]["Value"] = json::object();
+    json noProjectNo = valid;
+    noProjectNo["Project"].erase("ProjectNo");
+    const json mappingDocument = {{"CreateDate", "2026-12-01T10:00:00.007"}, {"Name", ""}, {"PropertyMappings", json::array()}};
+    json mappingWithProject = mappingDocument;
+    mappingWithProject["Project"] = valid["Project"];
+
+    const std::string before = service->PackageJson("S-101");
+    struct Case {
+        const char* name;
+        const char* route;
+        std::string zip;
+    } refused[] = {
+        {"entry not package.json", "/Cad/UploadProductionResource", OlvService::MakeZip("data.json", valid.dump())},
+        {"no CreateDate", "/Cad/UploadProductionResource", OlvService::MakeZip("package.json", without(valid, "CreateDate").dump())},
+        {"mappings in a resource upload", "/Cad/UploadProductionResource", OlvService::MakeZip("package.json", withMappings.dump())},
+        {"no mappings in a cad file", "/Cad/UploadCadFile", OlvService::MakeZip("package.json", valid.dump())},
+        {"project in a mapping upload", "/Cad/UploadMapping", OlvService::MakeZip("package.json", mappingWithProject.dump())},
+        {"resource without SecondaryID", "/Cad/UploadProductionResource", OlvService::MakeZip("package.json", noSecondary.dump())},
+        {"ObjectType as text", "/Cad/UploadProductionResource", OlvService::MakeZip("package.json", textType.dump())},
+        {"value that is an object", "/Cad/UploadProductionResource", OlvService::MakeZip("package.json", objectValue.dump())},
+        {"project without ProjectNo", "/Cad/UploadProductionResource", OlvService::MakeZip("package.json", noProjectNo.dump())},
+        {"mapping without PropertyID", "/Cad/SetPropertyMapping", OlvService::MakeZip("package.json", json{{"ObjectType", 1}}.dump())},
+        {"root is an array", "/Cad/UploadMapping", OlvService::MakeZip("package.json", "[]")},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const json reply = upload(c.route, c.zip);
+        EXPECT_EQ(reply["isSuccess"], false);
+        ASSERT_TRUE(reply["Message"].is_string());
+        EXPECT_FALSE(reply["Message"].get<std::string>().empty());
+    }
+    EXPECT_EQ(service->PackageJson("S-101"), before);
+    EXPECT_EQ(upload("/Cad/UploadMapping", OlvService::MakeZip("package.json", mappingDocument.dump()))["isSuccess"], true);
+
+    ASSERT_EQ(upload("/Cad/UploadProductionResource", OlvService::MakeZip("package.json", valid.dump()))["isSuccess"], true);
+    const json served = json::parse(service->PackageJson("S-101"));
+    const json& first = served["ProductionResources"][0];
+    EXPECT_EQ(first["ProductionResourceID"], "E1E00000-0000-4000-8000-000000000001");
+    std::map<std::string, json> values;
+    for (const json& v : first["Properties"])
+        values[v["PropertyID"]] = v["Value"];
+    EXPECT_EQ(values["RECYCLED-SHARE"], 0.3);   // sent by the add-on
+    EXPECT_EQ(values["CARBON-CLASS"], "A");     // the service's value wins
+    EXPECT_EQ(values["REUSE-COUNT"], 2);
+    bool hotlinked = false;  // an element the upload did not name keeps its record
+    for (const json& r : served["ProductionResources"])
+        hotlinked = hotlinked || r["SecondaryID"] == "50C00000-0000-4000-8000-000000000001";
+    EXPECT_TRUE(hotlinked);
+    const json& properties = served["Project"]["ProjectProperties"];
+    ASSERT_EQ(properties.size(), 2u);
+    EXPECT_EQ(properties[0]["PropertyID"], "FLOORS");
+    EXPECT_EQ(properties[1]["Value"], 5120.5);
+    std::remove(zipPath.c_str());
 }
 
 TEST(ServiceDoubleTls, CertificateIsCheckedAndPlainHttpServes)

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -140,6 +141,7 @@ struct SubProject {
     std::string id;
     std::string projectId;   // parent's id
     json        package;     // the document served by a download
+    json        serviceValues;  // the seed's received values: kept over every upload, as the service computes them
     std::vector<ReceivedUpload> uploads;
     bool        hasCadFile = false;
 };
@@ -201,6 +203,8 @@ struct ServiceDouble::State {
     std::map<std::string, std::string> refreshToAccess;
     std::deque<std::pair<std::string, Fault>> faults;
     std::vector<RecordedRequest> requests;
+
+    std::string seedFolder;  // where a seed's "packageFile" is looked for
 
     bool LoadSeed(const json& seed, std::string* error);
     void Handle(const httplib::Request& req, httplib::Response& res);
@@ -265,10 +269,24 @@ bool ServiceDouble::State::LoadSeed(const json& seed, std::string* error)
             SubProject sub;
             sub.seed = s;
             sub.seed.erase("package");
+            sub.seed.erase("packageFile");
             sub.id = text(s, "id");
             sub.projectId = project.id;
-            if (s.contains("package") && s["package"].is_object()) {
-                sub.package = s["package"];
+            json seeded = s.contains("package") ? s["package"] : json();
+            if (!text(s, "packageFile").empty()) {
+                const std::string path = seedFolder + text(s, "packageFile");
+                std::ifstream in(path, std::ios::binary);
+                if (!in)
+                    return fail("cannot open the package file " + path);
+                std::stringstream content;
+                content << in.rdbuf();
+                seeded = json::parse(content.str(), nullptr, false);
+                if (!seeded.is_object())
+                    return fail("the package file " + path + " holds no JSON object");
+            }
+            if (seeded.is_object()) {
+                sub.package = seeded;
+                sub.serviceValues = seeded;
                 sub.hasCadFile = true;
             } else {
                 sub.package = json{{"CreateDate", "2026-01-01T00:00:00.0"},
@@ -467,6 +485,123 @@ void MergeMapping(json& package, const json& mapping)
     list.push_back(mapping);
 }
 
+bool IsString(const json& object, const char* key)
+{
+    return object.contains(key) && object[key].is_string();
+}
+
+// A value object: a string "PropertyID" and a "Value" that is a number, a boolean or a string.
+bool IsValueObject(const json& value)
+{
+    if (!value.is_object() || !IsString(value, "PropertyID") || !value.contains("Value"))
+        return false;
+    const json& v = value["Value"];
+    return v.is_number() || v.is_boolean() || v.is_string();
+}
+
+bool IsValueArray(const json& object, const char* key)
+{
+    if (!object.contains(key) || !object[key].is_array())
+        return false;
+    return std::all_of(object[key].begin(), object[key].end(), IsValueObject);
+}
+
+// Why an uploaded document is not what the exchange format fixes for its route; empty when it is.
+// The root keys and their types, the project object and the element records are checked, not the values.
+std::string PackageFault(const std::string& kind, const json& document)
+{
+    if (!document.is_object())
+        return "The package does not hold a JSON object.";
+    if (kind == "/Cad/SetPropertyMapping")
+        return IsString(document, "PropertyID") ? std::string() : "The mapping has no string \"PropertyID\".";
+    if (!IsString(document, "CreateDate") || !IsString(document, "Name"))
+        return "The package needs the strings \"CreateDate\" and \"Name\".";
+    const bool withMappings = kind == "/Cad/UploadCadFile" || kind == "/Cad/UploadMapping";
+    const bool withResources = kind == "/Cad/UploadCadFile" || kind == "/Cad/UploadProductionResource";
+    if (withMappings != document.contains("PropertyMappings"))
+        return withMappings ? "The package has no \"PropertyMappings\"." : "This upload carries no \"PropertyMappings\".";
+    if (withMappings) {
+        const json& list = document["PropertyMappings"];
+        if (!list.is_array() || !std::all_of(list.begin(), list.end(), [](const json& m) { return m.is_object() && IsString(m, "PropertyID"); }))
+            return "\"PropertyMappings\" is not an array of mappings.";
+    }
+    if (withResources != document.contains("Project") || withResources != document.contains("ProductionResources"))
+        return withResources ? "The package needs \"Project\" and \"ProductionResources\"."
+                             : "This upload carries neither \"Project\" nor \"ProductionResources\".";
+    if (!withResources)
+        return std::string();
+    const json& project = document["Project"];
+    if (!project.is_object() || !IsString(project, "ProjectID") || !IsString(project, "ProjectNo") ||
+        !IsString(project, "ProjectName") || !IsString(project, "GroupSecondary") || !IsValueArray(project, "ProjectProperties"))
+        return "\"Project\" is not a project object.";
+    const json& resources = document["ProductionResources"];
+    if (!resources.is_array())
+        return "\"ProductionResources\" is not an array.";
+    for (const json& r : resources) {
+        if (!r.is_object() || !IsString(r, "ProductionResourceID") || !IsString(r, "SecondaryID") ||
+            !r.contains("ObjectType") || !r["ObjectType"].is_number_integer() ||
+            (r.contains("ResourceName") && !r["ResourceName"].is_string()) || !IsValueArray(r, "Properties"))
+            return "An element of \"ProductionResources\" is not a resource object.";
+    }
+    return std::string();
+}
+
+std::string ResourceKey(const json& resource)
+{
+    std::string key = resource.value("ProductionResourceID", std::string());
+    const std::string secondary = resource.contains("SecondaryID") && resource["SecondaryID"].is_string()
+                                      ? resource["SecondaryID"].get<std::string>() : std::string();
+    if (!secondary.empty())
+        key += "|" + secondary;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return key;
+}
+
+// Puts the service's values over a list of value objects: a service value replaces the one with its PropertyID.
+void OverlayValues(json& list, const json& service)
+{
+    if (!list.is_array())
+        list = json::array();
+    if (!service.is_array())
+        return;
+    for (const json& value : service) {
+        if (!value.is_object())
+            continue;
+        auto same = std::find_if(list.begin(), list.end(), [&](const json& v) {
+            return v.is_object() && v.value("PropertyID", std::string()) == value.value("PropertyID", std::string());
+        });
+        if (same != list.end())
+            *same = value;
+        else
+            list.push_back(value);
+    }
+}
+
+// The elements the add-on sent, with the service's own values put over theirs; elements known only to the
+// service keep their records.
+json OverlayResources(const json& uploaded, const json& service)
+{
+    json result = uploaded.is_array() ? uploaded : json::array();
+    if (!service.is_array())
+        return result;
+    for (const json& known : service) {
+        if (!known.is_object())
+            continue;
+        const std::string key = ResourceKey(known);
+        auto same = std::find_if(result.begin(), result.end(), [&](const json& r) { return r.is_object() && ResourceKey(r) == key; });
+        if (same == result.end())
+            result.push_back(known);
+        else if (known.contains("Properties"))
+            OverlayValues((*same)["Properties"], known["Properties"]);
+    }
+    return result;
+}
+
+json Refusal(const std::string& message)
+{
+    return json{{"isSuccess", false}, {"errorMessage", message}, {"Message", message}};
+}
+
 }  // namespace
 
 Reply ServiceDouble::State::Upload(const User& user, const std::string& kind, const std::string& id,
@@ -489,12 +624,15 @@ Reply ServiceDouble::State::Upload(const User& user, const std::string& kind, co
     upload.bytes = part.content;
     if (!ReadFirstZipEntry(upload.bytes, &upload.firstEntryName, &upload.firstEntryText)) {
         sub->second.uploads.push_back(upload);
-        return {200, json{{"isSuccess", false}, {"errorMessage", "The uploaded file is not a ZIP archive."}}, {}};
+        return {200, Refusal("The uploaded file is not a ZIP archive."), {}};
     }
     sub->second.uploads.push_back(upload);
+    if (ZipEntryCount(upload.bytes) != 1 || upload.firstEntryName != "package.json")
+        return {200, Refusal("The archive must hold the single entry \"package.json\"."), {}};
     json document = json::parse(upload.firstEntryText, nullptr, false);
-    if (document.is_discarded() || !document.is_object())
-        return {200, json{{"isSuccess", false}, {"errorMessage", "The package does not hold a JSON object."}}, {}};
+    const std::string fault = PackageFault(kind, document);
+    if (!fault.empty())
+        return {200, Refusal(fault), {}};
 
     json& package = sub->second.package;
     if (kind == "/Cad/SetPropertyMapping") {
@@ -503,11 +641,17 @@ Reply ServiceDouble::State::Upload(const User& user, const std::string& kind, co
         if (document.contains("PropertyMappings") && document["PropertyMappings"].is_array())
             for (const auto& m : document["PropertyMappings"])
                 MergeMapping(package, m);
+        const json& service = sub->second.serviceValues;
         if (document.contains("ProductionResources"))
-            package["ProductionResources"] = document["ProductionResources"];
+            package["ProductionResources"] =
+                OverlayResources(document["ProductionResources"], service.is_object() ? service.value("ProductionResources", json()) : json());
         if (document.contains("Project") && document["Project"].is_object() &&
-            document["Project"].contains("ProjectProperties"))
-            package["Project"]["ProjectProperties"] = document["Project"]["ProjectProperties"];
+            document["Project"].contains("ProjectProperties")) {
+            json properties = document["Project"]["ProjectProperties"];
+            if (service.is_object() && service.contains("Project") && service["Project"].is_object())
+                OverlayValues(properties, service["Project"].value("ProjectProperties", json()));
+            package["Project"]["ProjectProperties"] = properties;
+        }
         if (document.contains("Name"))
             package["Name"] = document["Name"];
         sub->second.hasCadFile = true;
@@ -712,8 +856,11 @@ bool ServiceDouble::Start(std::string* error)
         std::stringstream text;
         text << in.rdbuf();
         seed = json::parse(text.str(), nullptr, false);
+        const size_t slash = state->options.seedFile.find_last_of('/');
+        state->seedFolder = slash == std::string::npos ? std::string() : state->options.seedFile.substr(0, slash + 1);
     } else {
         seed = json::parse(state->options.seedJson.empty() ? std::string("{}") : state->options.seedJson, nullptr, false);
+        state->seedFolder.clear();
     }
     if (seed.is_discarded())
         return fail("the seed is not valid JSON");

@@ -109,5 +109,7 @@ private:
 std::string MakeZip(const std::string& entryName, const std::string& content);
 // The first entry of a ZIP archive held in memory; false when the bytes are no readable archive.
 bool ReadFirstZipEntry(const std::string& zipBytes, std::string* name, std::string* content);
+// The number of entries of a ZIP archive held in memory; -1 when the bytes are no readable archive.
+long ZipEntryCount(const std::string& zipBytes);
 
 }  // namespace OlvService

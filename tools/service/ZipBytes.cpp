@@ -129,3 +129,26 @@ bool ReadFirstZipEntry(const std::string& zipBytes, std::string* name, std::stri
 }
 
 }  // namespace OlvService
+
+namespace OlvService {
+
+long ZipEntryCount(const std::string& zipBytes)
+{
+    if (zipBytes.size() < 4 || zipBytes.compare(0, 4, "PK\x03\x04") != 0)
+        return -1;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(zipBytes.data(), zipBytes.size(), 0, &error);
+    zip_t*        archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
+    long          count = -1;
+    if (archive != nullptr) {
+        count = static_cast<long>(zip_get_num_entries(archive, 0));
+        zip_discard(archive);
+    } else if (source != nullptr) {
+        zip_source_free(source);
+    }
+    zip_error_fini(&error);
+    return count;
+}
+
+}  // namespace OlvService
