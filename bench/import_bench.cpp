@@ -42,11 +42,11 @@ int main (int argc, char** argv)
     HostTest::NewProject ();
     HostTest::ResetModel ();
 
-    HostTest::PropertySpec spec;
-    spec.group = HostTest::AddPropertyGroup ("Olvanter");
-    spec.name = "GWP";
-    spec.valueType = API_PropertyRealValueType;
-    const API_Guid gwp = HostTest::AddPropertyDefinition (spec);
+    HostTest::PropertySpec desc;
+    desc.group = HostTest::AddPropertyGroup ("Olvanter");
+    desc.name = "GWP";
+    desc.valueType = API_PropertyRealValueType;
+    const API_Guid gwp = HostTest::AddPropertyDefinition (desc);
 
     std::vector<API_Guid> walls;
     walls.reserve (n);

@@ -55,19 +55,19 @@ void ResetModel ()
 	HostModel::Reset ();
 }
 
-Int32 AddLibPart (const LibPartSpec& spec)
+Int32 AddLibPart (const LibPartSpec& desc)
 {
 	Model& m = Current ();
 	LibPart p;
 	p.index = static_cast<Int32> (m.libParts.size ()) + 1;
-	p.mainGuid = OrNew (spec.mainGuid);
-	p.revGuid = OrNew (spec.revGuid);
-	p.name = spec.name;
-	p.type = spec.type;
-	p.ancestors = spec.ancestors;
-	p.placeable = spec.placeable;
-	p.path = spec.path.empty () ? "/Library/" + spec.name.ToUTF8 () + ".gsm" : spec.path;
-	for (const ParamSpec& s : spec.params) {
+	p.mainGuid = OrNew (desc.mainGuid);
+	p.revGuid = OrNew (desc.revGuid);
+	p.name = desc.name;
+	p.type = desc.type;
+	p.ancestors = desc.ancestors;
+	p.placeable = desc.placeable;
+	p.path = desc.path.empty () ? "/Library/" + desc.name.ToUTF8 () + ".gsm" : desc.path;
+	for (const ParamSpec& s : desc.params) {
 		LibParam lp;
 		lp.name = s.name.substr (0, API_NameLen - 1);
 		lp.type = s.type;
@@ -95,26 +95,26 @@ std::string LibPartUnID (Int32 libInd)
 	return p != nullptr ? p->UnID () : std::string ();
 }
 
-API_Guid AddElement (const ElementSpec& spec)
+API_Guid AddElement (const ElementSpec& desc)
 {
 	Element e;
-	e.guid = OrNew (spec.guid);
-	e.type = spec.type;
-	e.variation = spec.variation;
-	e.story = spec.story;
-	e.layer = spec.layer;
-	e.lock = spec.locked ? 1 : 0;
-	e.owner = spec.owner;
-	e.ownerElem = spec.ownerElem;
-	e.libInd = spec.libInd;
-	e.hotlinkGuid = spec.hotlinkInstance;
-	e.hotlinkNode = spec.hotlinkNode;
-	e.groupGuid = spec.group;
-	e.in3D = spec.in3D;
-	e.infoString = spec.infoString;
-	e.bounds = spec.bounds;
-	e.polygon = spec.polygon;
-	e.roofTrims = spec.roofTrims;
+	e.guid = OrNew (desc.guid);
+	e.type = desc.type;
+	e.variation = desc.variation;
+	e.story = desc.story;
+	e.layer = desc.layer;
+	e.lock = desc.locked ? 1 : 0;
+	e.owner = desc.owner;
+	e.ownerElem = desc.ownerElem;
+	e.libInd = desc.libInd;
+	e.hotlinkGuid = desc.hotlinkInstance;
+	e.hotlinkNode = desc.hotlinkNode;
+	e.groupGuid = desc.group;
+	e.in3D = desc.in3D;
+	e.infoString = desc.infoString;
+	e.bounds = desc.bounds;
+	e.polygon = desc.polygon;
+	e.roofTrims = desc.roofTrims;
 	return HostModel::AddElement (std::move (e)).guid;
 }
 
@@ -195,23 +195,23 @@ API_Guid AddPropertyGroup (const GS::UniString& name, API_PropertyGroupType type
 	return g.guid;
 }
 
-API_Guid AddPropertyDefinition (const PropertySpec& spec)
+API_Guid AddPropertyDefinition (const PropertySpec& desc)
 {
 	PropDef d;
-	d.def.guid = OrNew (spec.guid);
-	d.def.groupGuid = spec.group;
-	d.def.name = spec.name;
-	d.def.description = spec.description;
-	d.def.valueType = spec.valueType;
-	d.def.definitionType = spec.definitionType;
-	d.def.collectionType = spec.collectionType;
-	d.def.measureType = spec.measureType;
+	d.def.guid = OrNew (desc.guid);
+	d.def.groupGuid = desc.group;
+	d.def.name = desc.name;
+	d.def.description = desc.description;
+	d.def.valueType = desc.valueType;
+	d.def.definitionType = desc.definitionType;
+	d.def.collectionType = desc.collectionType;
+	d.def.measureType = desc.measureType;
 	d.def.canValueBeEditable = true;
 	API_PropertyValue& v = d.def.defaultValue.basicValue;
 	v.variantStatus = API_VariantStatusNormal;
-	v.singleVariant.variant = spec.defaultValue;
-	v.singleVariant.variant.type = spec.valueType;
-	for (const API_Guid& g : spec.availability) d.def.availability.Push (g);
+	v.singleVariant.variant = desc.defaultValue;
+	v.singleVariant.variant.type = desc.valueType;
+	for (const API_Guid& g : desc.availability) d.def.availability.Push (g);
 	Model& m = Current ();
 	if (m.definitions.count (d.def.guid) == 0) m.definitionOrder.push_back (d.def.guid);
 	m.definitions[d.def.guid] = d;

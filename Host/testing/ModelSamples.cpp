@@ -477,21 +477,21 @@ void BuildGeneratedModel (size_t elementCount, unsigned seed)
 	// Many more library parts and properties than the sample.
 	std::vector<Int32> objects;
 	for (int p = 0; p < 60; ++p) {
-		LibPartSpec spec;
+		LibPartSpec desc;
 		char name[64];
 		std::snprintf (name, sizeof name, "Generated Object %02d", p + 1);
-		spec.name = U (name);
-		spec.mainGuid = Gid (0x11C00000, static_cast<UInt64> (p + 1));
-		spec.revGuid = Gid (0x11C10000, static_cast<UInt64> (p + 1));
+		desc.name = U (name);
+		desc.mainGuid = Gid (0x11C00000, static_cast<UInt64> (p + 1));
+		desc.revGuid = Gid (0x11C10000, static_cast<UInt64> (p + 1));
 		for (int k = 0; k < 24; ++k) {
 			char pname[32];
 			std::snprintf (pname, sizeof pname, "par_%02d", k);
 			if (k % 6 == 5)
-				spec.params.push_back (Text (pname, "default text", "Text Parameter"));
+				desc.params.push_back (Text (pname, "default text", "Text Parameter"));
 			else
-				spec.params.push_back (Num (pname, k % 3 == 0 ? APIParT_Length : APIParT_RealNum, k * 0.5, "Number Parameter"));
+				desc.params.push_back (Num (pname, k % 3 == 0 ? APIParT_Length : APIParT_RealNum, k * 0.5, "Number Parameter"));
 		}
-		objects.push_back (AddLibPart (spec));
+		objects.push_back (AddLibPart (desc));
 	}
 	std::vector<API_Guid> defs = {c.carbonClass, c.reuseCount, c.recycledShare, c.isReused};
 	for (int g = 0; g < 4; ++g) {

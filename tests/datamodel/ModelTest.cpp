@@ -29,11 +29,11 @@ API_Variant Text (const char* s)
 
 API_Guid AddProperty (const API_Guid& group, const char* name, const API_Guid& guid = APINULLGuid)
 {
-    HostTest::PropertySpec spec;
-    spec.group = group;
-    spec.guid = guid;
-    spec.name = name;
-    return HostTest::AddPropertyDefinition (spec);
+    HostTest::PropertySpec desc;
+    desc.group = group;
+    desc.guid = guid;
+    desc.name = name;
+    return HostTest::AddPropertyDefinition (desc);
 }
 
 GS::Ref<JSON::ObjectValue> ParseObject (const std::string& utf8)
@@ -46,9 +46,9 @@ const API_Guid PartGuid = G ("5A5A5A5A-1111-4222-8333-444444444444");
 
 Int32 AddChair ()
 {
-    HostTest::LibPartSpec spec;
-    spec.name = "Chair";
-    spec.mainGuid = PartGuid;
+    HostTest::LibPartSpec desc;
+    desc.name = "Chair";
+    desc.mainGuid = PartGuid;
     HostTest::ParamSpec width;
     width.name = "A";
     width.real = 0.45;
@@ -56,8 +56,8 @@ Int32 AddChair ()
     maker.name = "maker";
     maker.type = APIParT_CString;
     maker.text = "Nordwood";
-    spec.params = {width, maker};
-    return HostTest::AddLibPart (spec);
+    desc.params = {width, maker};
+    return HostTest::AddLibPart (desc);
 }
 
 class ModelTest : public ::testing::Test {
@@ -244,9 +244,9 @@ TEST_F (ModelTest, ObjectTypeFromTheItemTree)
         ids += i.id.ToUTF8 () + " ";
     EXPECT_EQ ("1 2 1.1 1.1.1 ", ids);
 
-    HostTest::ElementSpec spec;
-    const API_Guid wall = HostTest::AddElement (spec);
-    const API_Guid unclassified = HostTest::AddElement (spec);
+    HostTest::ElementSpec desc;
+    const API_Guid wall = HostTest::AddElement (desc);
+    const API_Guid unclassified = HostTest::AddElement (desc);
     HostTest::ClassifyElement (wall, walls);
 
     table.SetMapping (ClassificationObjectTypeMapping (19, "", "", APIGuid2GSGuid (building)));

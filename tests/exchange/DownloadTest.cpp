@@ -100,11 +100,11 @@ protected:
     void SetUp () override
     {
         ImportFixture::SetUp ();
-        HostTest::PropertySpec spec;
-        spec.group = HostTest::AddPropertyGroup ("Olvanter");
-        spec.name = "Length";
-        spec.valueType = API_PropertyRealValueType;
-        length = HostTest::AddPropertyDefinition (spec);
+        HostTest::PropertySpec desc;
+        desc.group = HostTest::AddPropertyGroup ("Olvanter");
+        desc.name = "Length";
+        desc.valueType = API_PropertyRealValueType;
+        length = HostTest::AddPropertyDefinition (desc);
         wall = HostTest::AddElement ({});
     }
 

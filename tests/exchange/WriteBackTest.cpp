@@ -39,11 +39,11 @@ protected:
 
     API_Guid Definition (const char* name, API_VariantType type)
     {
-        HostTest::PropertySpec spec;
-        spec.group = group;
-        spec.name = name;
-        spec.valueType = type;
-        return HostTest::AddPropertyDefinition (spec);
+        HostTest::PropertySpec desc;
+        desc.group = group;
+        desc.name = name;
+        desc.valueType = type;
+        return HostTest::AddPropertyDefinition (desc);
     }
 
     // A "Receive" mapping of the element property.
@@ -155,10 +155,10 @@ TEST_F (WriteBack, GDLParametersByTypeOnLockedLayerAndElement)
     HostTest::LibPartSpec part;
     part.name = "Chair";
     auto param = [] (const char* name, API_AddParID type) {
-        HostTest::ParamSpec spec;
-        spec.name = name;
-        spec.type = type;
-        return spec;
+        HostTest::ParamSpec desc;
+        desc.name = name;
+        desc.type = type;
+        return desc;
     };
     part.params = {param ("iCount", APIParT_Integer), param ("len", APIParT_Length), param ("isOn", APIParT_Boolean),
                    param ("label", APIParT_CString), param ("rn", APIParT_RealNum), param ("pen", APIParT_PenCol)};
@@ -176,16 +176,16 @@ TEST_F (WriteBack, GDLParametersByTypeOnLockedLayerAndElement)
     const API_Guid chairMain = APIGuidFromString (HostTest::LibPartUnID (chairIndex).substr (1, 36).c_str ());
 
     const Int32 lockedLayer = HostTest::AddLayer ("Locked", 0x0002);
-    HostTest::ElementSpec spec;
-    spec.type = API_ObjectID;
-    spec.libInd = chairIndex;
-    spec.layer = lockedLayer;
-    spec.locked = true;
-    const API_Guid chair = HostTest::AddElement (spec);
-    spec.libInd = tableIndex;
-    spec.layer = 1;
-    spec.locked = false;
-    const API_Guid table = HostTest::AddElement (spec);
+    HostTest::ElementSpec desc;
+    desc.type = API_ObjectID;
+    desc.libInd = chairIndex;
+    desc.layer = lockedLayer;
+    desc.locked = true;
+    const API_Guid chair = HostTest::AddElement (desc);
+    desc.libInd = tableIndex;
+    desc.layer = 1;
+    desc.locked = false;
+    const API_Guid table = HostTest::AddElement (desc);
     const API_Guid wall = HostTest::AddElement ({});
 
     const std::string longText (300, 'x');

@@ -23,8 +23,8 @@ protected:
 
 	void ParamSpecs ()
 	{
-		HostTest::LibPartSpec spec;
-		spec.name = GS::UniString ("Chair");
+		HostTest::LibPartSpec desc;
+		desc.name = GS::UniString ("Chair");
 		HostTest::ParamSpec width;
 		width.name = "A";
 		width.type = APIParT_Length;
@@ -40,8 +40,8 @@ protected:
 		list.dim1 = 2;
 		list.dim2 = 1;
 		list.texts = {GS::UniString ("L"), GS::UniString ("R")};
-		spec.params = {width, maker, list};
-		chair = HostTest::AddLibPart (spec);
+		desc.params = {width, maker, list};
+		chair = HostTest::AddLibPart (desc);
 	}
 
 	API_Guid AddObject (Int32 layer = 1, bool locked = false)
@@ -202,18 +202,18 @@ TEST_F (ModelApi, LockedLayerAndElementRefuseChangesWithTheirCodes)
 TEST_F (ModelApi, PropertiesWriteReadAndDefaults)
 {
 	API_Guid group = HostTest::AddPropertyGroup (GS::UniString ("LCA"));
-	HostTest::PropertySpec spec;
-	spec.group = group;
-	spec.name = GS::UniString ("Share");
-	spec.valueType = API_PropertyRealValueType;
-	spec.defaultValue.doubleValue = 0.25;
-	API_Guid share = HostTest::AddPropertyDefinition (spec);
+	HostTest::PropertySpec desc;
+	desc.group = group;
+	desc.name = GS::UniString ("Share");
+	desc.valueType = API_PropertyRealValueType;
+	desc.defaultValue.doubleValue = 0.25;
+	API_Guid share = HostTest::AddPropertyDefinition (desc);
 	API_Guid sys = HostTest::AddClassificationSystem (GS::UniString ("Sys"), GS::UniString ("1"));
 	API_Guid furniture = HostTest::AddClassificationItem (sys, APINULLGuid, GS::UniString ("F"), GS::UniString ("Furniture"));
-	spec.name = GS::UniString ("Furniture only");
-	spec.valueType = API_PropertyStringValueType;
-	spec.availability = {furniture};
-	API_Guid onlyFurniture = HostTest::AddPropertyDefinition (spec);
+	desc.name = GS::UniString ("Furniture only");
+	desc.valueType = API_PropertyStringValueType;
+	desc.availability = {furniture};
+	API_Guid onlyFurniture = HostTest::AddPropertyDefinition (desc);
 	API_Guid a = AddObject (), b = AddObject ();
 
 	API_Property p;
@@ -271,11 +271,11 @@ TEST_F (ModelApi, UndoPutsTheModelBackAsItWas)
 	Int32 locked = HostTest::AddLayer (GS::UniString ("Locked"), APILay_Locked);
 	API_Guid obj = AddObject ();
 	API_Guid onLocked = AddObject (locked);
-	HostTest::PropertySpec spec;
-	spec.group = HostTest::AddPropertyGroup (GS::UniString ("LCA"));
-	spec.name = GS::UniString ("Class");
-	spec.defaultValue.uniStringValue = GS::UniString ("C");
-	API_Guid cls = HostTest::AddPropertyDefinition (spec);
+	HostTest::PropertySpec desc;
+	desc.group = HostTest::AddPropertyGroup (GS::UniString ("LCA"));
+	desc.name = GS::UniString ("Class");
+	desc.defaultValue.uniStringValue = GS::UniString ("C");
+	API_Guid cls = HostTest::AddPropertyDefinition (desc);
 	ASSERT_TRUE (HostTest::SaveProject (folder.File ("before.json")));
 	HostTest::ResetChangesOutsideCommands ();
 

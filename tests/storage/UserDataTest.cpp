@@ -25,9 +25,9 @@ using UserDataTest = StoreFixture;
 TEST_F (UserDataTest, ElementDataIsStoredEvenOnAHiddenLockedLayerOrInALockedGroup)
 {
 	const Int32 layer = HostTest::AddLayer ("Locked", APILay_Hidden | APILay_Locked);
-	HostTest::ElementSpec spec;
-	spec.layer = layer;
-	const API_Guid onLayer = HostTest::AddElement (spec);
+	HostTest::ElementSpec desc;
+	desc.layer = layer;
+	const API_Guid onLayer = HostTest::AddElement (desc);
 	HostTest::ElementSpec grouped;
 	grouped.locked = true;
 	grouped.group = APIGuidFromString ("11111111-2222-3333-4444-555555555555");
@@ -87,9 +87,9 @@ TEST_F (UserDataTest, AttributeDataAndModuleStreamOnAnElement)
 		bool Load (CDataRecorder& r) override { return r >> v; }
 	} m;
 	m.v = 12;
-	HostTest::ElementSpec spec;
+	HostTest::ElementSpec desc;
 	API_Elem_Head head = {};
-	head.guid = HostTest::AddElement (spec);
+	head.guid = HostTest::AddElement (desc);
 	CDataStorage storage ("E", 1000);
 	storage.AddModule (&m, 1, true);
 	EXPECT_TRUE (storage.SaveToElement (&head, 9));

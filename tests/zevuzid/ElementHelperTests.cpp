@@ -22,11 +22,11 @@ protected:
 
 API_Guid Add (API_ElemTypeID type, const API_Guid& ownerElem = APINULLGuid, Int32 libInd = 0)
 {
-	HostTest::ElementSpec spec;
-	spec.type = type;
-	spec.ownerElem = ownerElem;
-	spec.libInd = libInd;
-	return HostTest::AddElement (spec);
+	HostTest::ElementSpec desc;
+	desc.type = type;
+	desc.ownerElem = ownerElem;
+	desc.libInd = libInd;
+	return HostTest::AddElement (desc);
 }
 
 std::string Cut (const char* text, double width, short style = 0)

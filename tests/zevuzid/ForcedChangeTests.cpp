@@ -50,13 +50,13 @@ protected:
 
 	API_Guid AddObject (Int32 layer, bool locked, short owner = 0)
 	{
-		HostTest::ElementSpec spec;
-		spec.type = API_ObjectID;
-		spec.libInd = boxPart;
-		spec.layer = layer;
-		spec.locked = locked;
-		spec.owner = owner;
-		return HostTest::AddElement (spec);
+		HostTest::ElementSpec desc;
+		desc.type = API_ObjectID;
+		desc.libInd = boxPart;
+		desc.layer = layer;
+		desc.locked = locked;
+		desc.owner = owner;
+		return HostTest::AddElement (desc);
 	}
 
 	double ParamA (const API_Guid& guid)
@@ -305,10 +305,10 @@ TEST_F (ForcedChangeTest, ForceDeleteElemsReportsTheResult)
 
 TEST_F (ForcedChangeTest, UndoOfADragMovesTheElementBack)
 {
-	HostTest::ElementSpec spec;
-	spec.type = API_SlabID;
-	spec.bounds = { 0, 0, 0, 2, 2, 1 };
-	const API_Guid slab = HostTest::AddElement (spec);
+	HostTest::ElementSpec desc;
+	desc.type = API_SlabID;
+	desc.bounds = { 0, 0, 0, 2, 2, 1 };
+	const API_Guid slab = HostTest::AddElement (desc);
 	API_ActTranPars tran = {};
 	tran.typeID = APIEdit_Drag;
 	tran.theDisp = { 3.0, -1.0 };

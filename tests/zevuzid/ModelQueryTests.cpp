@@ -21,12 +21,12 @@ std::string Utf8 (const GS::UniString& s)
 
 API_Guid Add (API_ElemTypeID type, Int32 layer = 1, const API_Guid& ownerElem = APINULLGuid, Int32 libInd = 0)
 {
-	HostTest::ElementSpec spec;
-	spec.type = type;
-	spec.layer = layer;
-	spec.ownerElem = ownerElem;
-	spec.libInd = libInd;
-	return HostTest::AddElement (spec);
+	HostTest::ElementSpec desc;
+	desc.type = type;
+	desc.layer = layer;
+	desc.ownerElem = ownerElem;
+	desc.libInd = libInd;
+	return HostTest::AddElement (desc);
 }
 
 std::vector<API_Guid> ToVector (const GS::Array<API_Guid>& a)
@@ -357,10 +357,10 @@ TEST_F (ZEVUzidModelTest, FindPropertyGroupAndDefinitionByExactName)
 {
 	const API_Guid group = HostTest::AddPropertyGroup ("Costs");
 	HostTest::AddPropertyGroup ("Costs");	// a duplicate name: the first one counts
-	HostTest::PropertySpec spec;
-	spec.group = group;
-	spec.name = "Price";
-	const API_Guid price = HostTest::AddPropertyDefinition (spec);
+	HostTest::PropertySpec desc;
+	desc.group = group;
+	desc.name = "Price";
+	const API_Guid price = HostTest::AddPropertyDefinition (desc);
 	EXPECT_EQ (ZEVUzid::FindPropertyGroup ("Costs"), group);
 	EXPECT_EQ (ZEVUzid::FindPropertyGroup ("costs"), APINULLGuid);
 	EXPECT_EQ (ZEVUzid::FindPropertyDefinition (group, "Price"), price);
@@ -374,11 +374,11 @@ TEST_F (ZEVUzidModelTest, SelectAndZoomGoesToTheLowestStory)
 	HostTest::SetStories ({ { -1, -3.0, "Basement" }, { 0, 0.0, "Ground" }, { 2, 6.0, "Second" } }, 0, false);
 	std::vector<API_Guid> guids;
 	for (short story : { 2, -1, 2 }) {
-		HostTest::ElementSpec spec;
-		spec.type = API_SlabID;
-		spec.story = story;
-		spec.bounds = { static_cast<double> (story), 0.0, 0.0, static_cast<double> (story) + 10.0, 20.0, 1.0 };
-		guids.push_back (HostTest::AddElement (spec));
+		HostTest::ElementSpec desc;
+		desc.type = API_SlabID;
+		desc.story = story;
+		desc.bounds = { static_cast<double> (story), 0.0, 0.0, static_cast<double> (story) + 10.0, 20.0, 1.0 };
+		guids.push_back (HostTest::AddElement (desc));
 	}
 	TypVektor<API_Guid> vektor;
 	for (const API_Guid& g : guids)
@@ -399,10 +399,10 @@ TEST_F (ZEVUzidModelTest, SelectAndZoomGoesToTheLowestStory)
 TEST_F (ZEVUzidModelTest, IsAnySelectedByNeighbourKind)
 {
 	EXPECT_FALSE (ZEVUzid::IsAnySelected (API_ZombieElemID, 0));
-	HostTest::ElementSpec spec;
-	spec.type = API_SlabID;
-	spec.variation = 3;
-	API_Neig neig (HostTest::AddElement (spec));
+	HostTest::ElementSpec desc;
+	desc.type = API_SlabID;
+	desc.variation = 3;
+	API_Neig neig (HostTest::AddElement (desc));
 	neig.neigID = APINeig_Ceil;
 	GS::Array<API_Neig> neigs;
 	neigs.Push (neig);

@@ -53,7 +53,7 @@ struct LibPartSpec {
 };
 
 // Returns the new part's index (1-based).
-Int32 AddLibPart (const LibPartSpec& spec);
+Int32 AddLibPart (const LibPartSpec& desc);
 // "{main}-{rev}" of the part.
 std::string LibPartUnID (Int32 libInd);
 
@@ -78,7 +78,7 @@ struct ElementSpec {
 	UInt32 roofTrims = 0;
 };
 
-API_Guid AddElement (const ElementSpec& spec);
+API_Guid AddElement (const ElementSpec& desc);
 // A sub-element (segment, frame, panel, riser, railing part ...) of an element; returns its GUID.
 API_Guid AddSubElement (const API_Guid& owner, API_ElemTypeID subType, const API_Guid& guid = APINULLGuid);
 bool SetElementParam (const API_Guid& elem, const std::string& name, double value);
@@ -106,7 +106,7 @@ struct PropertySpec {
 	API_Variant defaultValue;             // its type is set from valueType
 	std::vector<API_Guid> availability;   // classification items; empty: every element
 };
-API_Guid AddPropertyDefinition (const PropertySpec& spec);
+API_Guid AddPropertyDefinition (const PropertySpec& desc);
 bool SetElementProperty (const API_Guid& elem, const API_Guid& definition, const API_Variant& value);
 // A list value (definitions of the list collection type).
 bool SetElementPropertyList (const API_Guid& elem, const API_Guid& definition, const std::vector<API_Variant>& values);
