@@ -121,6 +121,9 @@ void AddGDLValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapping& 
 	if (index < 0)
 		return;
 	const API_AddParType& parameter = (*memo.params)[index];
+	// An array parameter keeps its cells in a handle; its value member holds no single number or text.
+	if (parameter.typeMod == API_ParArray)
+		return;
 	const OlvanterMapping& mapping = *exported.mapping;
 	GS::Ref<JSON::ObjectValue> value = AppendValueObject (properties, mapping.PropertyID);
 	const double real = parameter.value.real;
