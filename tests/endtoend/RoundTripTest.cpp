@@ -255,9 +255,11 @@ TEST_F (RoundTrip, UploadDownloadWriteBackUndoAndReopen)
     const size_t undoSteps = HostTest::UndoStepCount ();
     HostTest::ClearAlerts ();
     HostTest::ScriptAlertAnswers ({2});
+    const Int64 handles = HostTest::LiveHandleCount ();
     GS::UniString errorText;
     ASSERT_TRUE (c.DownloadProject (concept->id, errorText, true, false)) << errorText.ToUTF8 ();
     EXPECT_EQ (HostTest::UndoStepCount (), undoSteps + 1) << "one undoable step";
+    EXPECT_EQ (HostTest::LiveHandleCount (), handles);
 
     EXPECT_EQ (PropertyValue (Wall, CarbonClass).uniStringValue.ToUTF8 (), "A");
     EXPECT_EQ (PropertyValue (Wall, ReuseCount).intValue, 2);
@@ -271,7 +273,7 @@ TEST_F (RoundTrip, UploadDownloadWriteBackUndoAndReopen)
     EXPECT_EQ (PropertyValue (PodWall, CarbonClass).uniStringValue.ToUTF8 (), podCarbonBefore);
     const std::vector<HostTest::AlertRecord> alerts = HostTest::AlertLog ();
     ASSERT_EQ (alerts.size (), 1u);
-    EXPECT_EQ (alerts[0].largeText, RSGetIndString (32550, 48, 0).ToUTF8 ());
+    EXPECT_EQ (alerts[0].largeText, CoreTest::ResourceText (32550, 48));
     EXPECT_EQ (HostTest::PendingAlertAnswers (), 0u);
 
     // The merged mappings carry the service side; sent values are not written back.
@@ -280,6 +282,21 @@ TEST_F (RoundTrip, UploadDownloadWriteBackUndoAndReopen)
     EXPECT_EQ (data.mappings[thickness].PropertyDirection, "Receive");
     EXPECT_DOUBLE_EQ (data.mappings[thickness].ConversionFactor, 1000.0);
     EXPECT_DOUBLE_EQ (PropertyValue (Wall, RecycledShare).doubleValue, 0.35);
+
+    // The other uploads of the merged mappings are taken by the service as well.
+    HostTest::ClearAlerts ();
+    ASSERT_TRUE (c.UploadProject (concept->id, OlvanterLCA::UploadType::CadFile));
+    data.mappings[thickness].changed = true;
+    c.UploadMappings ();
+    EXPECT_FALSE (data.mappings[thickness].changed);
+    ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+    EXPECT_EQ (HostTest::AlertLog ()[0].largeText, CoreTest::ResourceText (32550, 21)) << "the mappings were uploaded";
+    const std::vector<OlvService::ReceivedUpload> later = service->Uploads (subId);
+    ASSERT_EQ (later.size (), 3u);
+    EXPECT_EQ (later[1].route, "/Cad/UploadCadFile");
+    EXPECT_TRUE (json::parse (later[1].firstEntryText)["PropertyMappings"].is_array ());
+    EXPECT_EQ (later[2].route, "/Cad/SetPropertyMapping");
+    EXPECT_EQ (json::parse (later[2].firstEntryText)["PropertyID"], "LAYER-THICKNESS");
 
     ASSERT_TRUE (HostTest::SaveProject (folder.File ("written.json")));
 
