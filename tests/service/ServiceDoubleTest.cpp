@@ -208,10 +208,11 @@ TEST_F(ServiceDoubleTest, TokensExpireAndRefreshRotates)
     EXPECT_FALSE(reused.Json().contains("data"));
 
     // Real time: a short lifetime runs out by itself.
-    service->SetTokenLifetimes(std::chrono::milliseconds(300), std::chrono::hours(1));
+    // Long enough for a first call on a slow, busy machine.
+    service->SetTokenLifetimes(std::chrono::milliseconds(2000), std::chrono::hours(1));
     const std::string brief = Token();
     EXPECT_EQ(Call("GET", "/Cad/GetAllMainProjects", {}, brief).status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
     EXPECT_EQ(Call("GET", "/Cad/GetAllMainProjects", {}, brief).status, 401);
     service->SetTokenLifetimes(std::chrono::minutes(15), std::chrono::hours(24));
 }
