@@ -83,6 +83,7 @@ bool CDataRecorder::MakeCache ()
     ReleaseCache ();
     cacheSize = std::max<Int32> (cacheSize, 1);
     cache = new (std::nothrow) char[static_cast<std::size_t> (cacheSize)];
+    cacheCapacity = cache != nullptr ? cacheSize : 0;
     return cache != nullptr;
 }
 
@@ -90,6 +91,7 @@ void CDataRecorder::ReleaseCache ()
 {
     delete[] cache;
     cache = nullptr;
+    cacheCapacity = 0;
     cachePosition = 0;
     cacheFill = 0;
 }
@@ -276,8 +278,8 @@ bool CDataRecorder::SaveToHostFile (const char* data, UInt64 n)
 {
     if (hostFile == nullptr || !openForWriting || (cache == nullptr && !MakeCache ()))
         return false;
-    if (n <= static_cast<UInt64> (cacheSize)) {
-        if (static_cast<UInt64> (cachePosition) + n >= static_cast<UInt64> (cacheSize) && !FlushCache ())
+    if (n <= static_cast<UInt64> (cacheCapacity)) {
+        if (static_cast<UInt64> (cachePosition) + n >= static_cast<UInt64> (cacheCapacity) && !FlushCache ())
             return false;
         std::memcpy (cache + cachePosition, data, n);
         cachePosition += static_cast<Int32> (n);
@@ -296,7 +298,7 @@ bool CDataRecorder::LoadFromHostFile (char* data, UInt64 n)
         cachePosition += static_cast<Int32> (n);
         return true;
     }
-    if (n > static_cast<UInt64> (cacheSize)) {
+    if (n > static_cast<UInt64> (cacheCapacity)) {
         // Larger than the cache: the cached bytes, then the rest straight from the file.
         const unsigned int start = GetPosition ();
         std::memcpy (data, cache + cachePosition, unread);
@@ -319,7 +321,7 @@ bool CDataRecorder::LoadFromHostFile (char* data, UInt64 n)
     cachePosition = 0;
     cacheFill = static_cast<Int32> (unread);
     USize delivered = 0;
-    hostFile->ReadBin (cache + unread, static_cast<USize> (cacheSize - cacheFill), delivered);
+    hostFile->ReadBin (cache + unread, static_cast<USize> (cacheCapacity - cacheFill), delivered);
     cacheFill += static_cast<Int32> (delivered);
     if (static_cast<UInt64> (cacheFill) < n)
         return false;  // a value cut by the end of the file: its bytes stay unread

@@ -179,6 +179,7 @@ protected:
     IO::Location* fileLocation = nullptr;
     char* cache = nullptr;
     Int32 cacheSize = 40000;
+    Int32 cacheCapacity = 0;          // bytes of the cache as made (cacheSize may change before the next open)
     Int32 cachePosition = 0;
     Int32 cacheFill = 0;
     bool openForWriting = false;
