@@ -383,9 +383,11 @@ API_Guid UndoElemChange (API_NotifyElementType const* event, API_ActTranPars* tr
 	if (parent == nullptr && parentMemo == nullptr) {
 		localParent.header.guid = elemGuid;
 		localParent.header.type = event->elemHead.type;
-		ACAPI_Notification_GetParentElement (&localParent, &localMemo, APIMemoMask_AddPars, &userData);
-		parent = &localParent;
-		parentMemo = &localMemo;
+		// Without the earlier state there is nothing to put back: a zeroed record would overwrite the element.
+		if (ACAPI_Notification_GetParentElement (&localParent, &localMemo, APIMemoMask_AddPars, &userData) == NoError) {
+			parent = &localParent;
+			parentMemo = &localMemo;
+		}
 	}
 
 	bool changeLikeKind3 = kind == APINotifyElement_Change;
