@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -925,6 +926,10 @@ bool ServiceDouble::Start(std::string* error)
     }
     s->stopping = false;
     s->thread = std::thread([s] { s->server->listen_after_bind(); });
+    // The server's stop is lost when it comes before the listening loop has started, and the join in
+    // Stop would then wait for ever: return only once the server listens.
+    for (int i = 0; i < 5000 && !s->server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
