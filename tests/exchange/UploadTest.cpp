@@ -11,6 +11,7 @@
 #include "../core/CoreFixture.hpp"
 #include "ExchangePackage.hpp"
 #include "HostTest/Model.hpp"
+#include "OlvanterLCA_Request.hpp"
 
 using nlohmann::json;
 using OlvService::Fault;
