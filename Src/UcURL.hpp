@@ -56,8 +56,7 @@ public:
     static constexpr long MaxRedirects = 5;
 
     // What libcurl will connect to for an address: scheme and host lower-case (an IPv6 host in brackets,
-    // an IPv4 host in its dotted form), the port filled in from the scheme. An address without a scheme
-    // is https, as every request sets it.
+    // an IPv4 host in its dotted form), the port filled in from the scheme. An address must name its scheme.
     struct Address {
         std::string scheme;
         std::string host;

@@ -1,7 +1,5 @@
 #include "FuzzTargets.hpp"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,12 +8,7 @@
 
 int FuzzTarget::ArchiveEntry (const std::uint8_t* bytes, std::size_t size)
 {
-    static const std::string path = "/tmp/olvanter-archive-fuzz-" + std::to_string (getpid ()) + ".zip";
-    if (FILE* file = std::fopen (path.c_str (), "wb")) {
-        if (size > 0)
-            std::fwrite (bytes, 1, size, file);
-        std::fclose (file);
-    }
+    const std::string path = WriteInputFile (".zip", bytes, size);
     CZipArchive archive;
     if (archive.Open (path.c_str (), CZipArchive::zipOpenReadOnly) && archive.GetCount () > 0) {
         std::string name;

@@ -5,29 +5,11 @@
 #include <random>
 #include <string>
 
-#include "CDataStorage.hpp"
+#include "../fixtures/StoredRecords.hpp"
 #include "FuzzTargets.hpp"
-#include "OlvanterData.hpp"
 #include "ServiceDouble.hpp"
 
 namespace {
-
-std::string SoundRecord ()
-{
-    OlvanterData data;
-    data.loginName = "anna";
-    data.selectedProjectId = "P1";
-    OlvanterMapping mapping;
-    mapping.PropertyID = "len";
-    mapping.DisplayName = "Length";
-    data.mappings.Push (mapping);
-    GSHandle handle = nullptr;
-    std::string bytes;
-    if (CDataStorage::SaveToHandle (&handle, data) && handle != nullptr)
-        bytes.assign (*handle, static_cast<size_t> (BMGetHandleSize (handle)));
-    BMKillHandle (&handle);
-    return bytes;
-}
 
 std::string SoundPackage ()
 {
@@ -73,7 +55,7 @@ struct Target {
 TEST (FuzzTargets, SurviveRandomDamageOfASoundInput)
 {
     const Target targets[] = {
-        {"record load", FuzzTarget::RecordLoad, SoundRecord ()},
+        {"record load", FuzzTarget::RecordLoad, Fixtures::BuildRecord (Fixtures::SampleRecord (14)).Bytes ()},
         {"package reader", FuzzTarget::PackageReader, SoundPackage ()},
         {"settings reader", FuzzTarget::SettingsReader, SoundSettings ()},
         {"archive entry", FuzzTarget::ArchiveEntry, OlvService::MakeZip ("package.json", SoundPackage ())},

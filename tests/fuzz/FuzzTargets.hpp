@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace FuzzTarget {
 
@@ -18,6 +19,9 @@ int PackageReader (const std::uint8_t* bytes, std::size_t size);
 int SettingsReader (const std::uint8_t* bytes, std::size_t size);
 // The archive's first entry as the download reads it: an entry is delivered whole (its declared size) or not at all.
 int ArchiveEntry (const std::uint8_t* bytes, std::size_t size);
+
+// Writes the input to a file of this process for the readers that take a file; returns its path.
+std::string WriteInputFile (const char* suffix, const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace FuzzTarget
 

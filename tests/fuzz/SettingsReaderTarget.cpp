@@ -1,7 +1,5 @@
 #include "FuzzTargets.hpp"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,12 +8,7 @@
 
 int FuzzTarget::SettingsReader (const std::uint8_t* bytes, std::size_t size)
 {
-    static const std::string path = "/tmp/olvanter-settings-fuzz-" + std::to_string (getpid ()) + ".cfg";
-    if (FILE* file = std::fopen (path.c_str (), "wb")) {
-        if (size > 0)
-            std::fwrite (bytes, 1, size, file);
-        std::fclose (file);
-    }
+    const std::string path = WriteInputFile (".cfg", bytes, size);
     const IO::Location location (path.c_str ());
     CSettingsRecorder settings (CDataRecorder::UTF8Text, true);
     settings.SetFileLocation (&location);
