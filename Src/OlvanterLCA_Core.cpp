@@ -52,7 +52,8 @@ bool BesideAddOn (const char* name, IO::Location& location)
     return location.SetLastLocalName (IO::Name (name)) == NoError;
 }
 
-// The second word of a "key value" row, as UTF-8 text; false unless the row has exactly two words.
+// The second word of a "key value" row, decoded in the code the reader delivered it in; false unless the row
+// has exactly two words.
 bool ReadSetting (CSettingsRecorder& settings, const char* key, GS::UniString& value)
 {
     if (settings.SeekValue (key) != 2)
@@ -60,7 +61,7 @@ bool ReadSetting (CSettingsRecorder& settings, const char* key, GS::UniString& v
     const char* text = settings.GetWordText (1);
     if (text == nullptr)
         return false;
-    value = GS::UniString::FromUTF8Buffer (text, static_cast<USize> (std::strlen (text)));
+    value = GS::UniString (text, static_cast<USize> (std::strlen (text)), settings.GetWordCharCode ());
     return true;
 }
 
