@@ -38,65 +38,52 @@ const char16_t cp1252High[32] = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
-void AppendUTF8 (std::string& out, char32_t cp)
+// One code point of a multi-byte sequence at p[i] (i < n, p[i] >= 0x80); 0xFFFD and a length of 1 for a
+// malformed or cut sequence.
+char32_t DecodeSequence (const unsigned char* p, std::size_t n, std::size_t i, std::size_t& len)
 {
-    if (cp < 0x80) {
-        out += static_cast<char> (cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char> (0xC0 | (cp >> 6));
-        out += static_cast<char> (0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char> (0xE0 | (cp >> 12));
-        out += static_cast<char> (0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char> (0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char> (0xF0 | (cp >> 18));
-        out += static_cast<char> (0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char> (0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char> (0x80 | (cp & 0x3F));
+    const unsigned char c = p[i];
+    char32_t cp;
+    if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
+    else { len = 1; return 0xFFFD; }
+    if (i + len > n) { len = 1; return 0xFFFD; }
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80) { len = 1; return 0xFFFD; }
+        cp = (cp << 6) | (p[i + k] & 0x3F);
     }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+        len = 1;
+        return 0xFFFD;
+    }
+    return cp;
 }
 
-void AppendUnits (std::u16string& out, char32_t cp)
-{
-    if (cp < 0x10000) {
-        out += static_cast<char16_t> (cp);
-    } else {
-        cp -= 0x10000;
-        out += static_cast<char16_t> (0xD800 + (cp >> 10));
-        out += static_cast<char16_t> (0xDC00 + (cp & 0x3FF));
-    }
-}
-
+// Decodes into a buffer sized once for the worst case (one unit per byte) and trimmed once; ASCII runs are
+// widened without decoding.
 std::u16string DecodeUTF8 (const unsigned char* p, std::size_t n)
 {
-    std::u16string out;
-    out.reserve (n);
+    std::u16string out (n, u'\0');
+    char16_t* dst = &out[0];
     std::size_t i = 0;
     while (i < n) {
-        unsigned char c = p[i];
-        char32_t cp;
-        std::size_t len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else { out += u'\uFFFD'; ++i; continue; }
-        if (i + len > n) { out += u'\uFFFD'; ++i; continue; }
-        bool ok = true;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (p[i + k] & 0x3F);
+        while (i < n && p[i] < 0x80)
+            *dst++ = p[i++];
+        if (i == n)
+            break;
+        std::size_t len = 1;
+        const char32_t cp = DecodeSequence (p, n, i, len);
+        if (cp < 0x10000) {
+            *dst++ = static_cast<char16_t> (cp);
+        } else {
+            *dst++ = static_cast<char16_t> (0xD800 + ((cp - 0x10000) >> 10));
+            *dst++ = static_cast<char16_t> (0xDC00 + ((cp - 0x10000) & 0x3FF));
         }
-        if (!ok || (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out += u'\uFFFD';
-            ++i;
-            continue;
-        }
-        AppendUnits (out, cp);
         i += len;
     }
+    out.resize (static_cast<std::size_t> (dst - out.data ()));
     return out;
 }
 
@@ -112,6 +99,54 @@ std::u16string DecodeBytes (const char* bytes, std::size_t n, GSCharCode charCod
 }
 
 }  // namespace
+
+std::size_t UTF8Length (const uchar_t* units, std::size_t count)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = units[i];
+        if (u < 0x80) {
+            ++length;
+        } else if (u < 0x800) {
+            length += 2;
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;  // a lone surrogate becomes U+FFFD
+        }
+    }
+    return length;
+}
+
+char* EncodeUTF8 (const uchar_t* units, std::size_t count, char* out)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t u = units[i];
+        if (u < 0x80) {
+            *out++ = static_cast<char> (u);
+            continue;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            u = 0xFFFD;
+        }
+        if (u < 0x800) {
+            *out++ = static_cast<char> (0xC0 | (u >> 6));
+        } else if (u < 0x10000) {
+            *out++ = static_cast<char> (0xE0 | (u >> 12));
+            *out++ = static_cast<char> (0x80 | ((u >> 6) & 0x3F));
+        } else {
+            *out++ = static_cast<char> (0xF0 | (u >> 18));
+            *out++ = static_cast<char> (0x80 | ((u >> 12) & 0x3F));
+            *out++ = static_cast<char> (0x80 | ((u >> 6) & 0x3F));
+        }
+        *out++ = static_cast<char> (0x80 | (u & 0x3F));
+    }
+    return out;
+}
 
 bool UniChar::IsWhiteSpace () const
 {
@@ -195,18 +230,9 @@ UniString UniString::FromUTF8Buffer (const char* bytes, USize byteCount)
 
 std::string UniString::ToUTF8 () const
 {
-    std::string out;
-    out.reserve (units.size ());
-    for (std::size_t i = 0; i < units.size (); ++i) {
-        char32_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size () && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            u = 0xFFFD;
-        }
-        AppendUTF8 (out, u);
-    }
+    std::string out (UTF8Length (units.data (), units.size ()), '\0');
+    if (!out.empty ())
+        EncodeUTF8 (units.data (), units.size (), &out[0]);
     return out;
 }
 

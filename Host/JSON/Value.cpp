@@ -2,9 +2,95 @@
 #include "JSON/Value.hpp"
 
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 namespace JSON {
+
+namespace {
+
+// The texts of member keys, one copy of each for the process: a document of a million objects with the same
+// dozen keys keeps a dozen key texts. Keys are never freed, so the store stops taking keys at a cap (a
+// document of many distinct keys, or long ones, gives each member its own copy instead).
+class KeyStore {
+public:
+    static constexpr size_t MaxKeys = 1 << 16;
+    static constexpr size_t MaxKeyUnits = 128;
+
+    // The stored key equal to the text, stored now if new; nullptr when the store does not take it.
+    static const GS::UniString* Find (const GS::uchar_t* units, size_t length)
+    {
+        if (length > MaxKeyUnits)
+            return nullptr;
+        // Each thread remembers recent keys, so a repeated key needs neither the lock nor a hash.
+        thread_local const GS::UniString* recent[256] = {};
+        const size_t slot = length == 0 ? 0 : (length * 31u + units[0] * 7u + units[length - 1] + units[length / 2] * 3u) & 255u;
+        const std::u16string_view view (units, length);
+        const GS::UniString* known = recent[slot];
+        if (known != nullptr && std::u16string_view (known->Units ()) == view)
+            return known;
+        const GS::UniString* stored = Instance ().FindOrAdd (view);
+        if (stored != nullptr)
+            recent[slot] = stored;
+        return stored;
+    }
+
+private:
+    static KeyStore& Instance ()
+    {
+        static KeyStore* store = new KeyStore ();  // lives as long as the keys it hands out
+        return *store;
+    }
+
+    const GS::UniString* FindOrAdd (std::u16string_view view)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        auto found = index.find (view);
+        if (found != index.end ())
+            return found->second;
+        if (keys.size () >= MaxKeys)
+            return nullptr;
+        keys.emplace_back (view.data (), static_cast<USize> (view.size ()));
+        const GS::UniString* stored = &keys.back ();
+        index.emplace (std::u16string_view (stored->Units ()), stored);
+        return stored;
+    }
+
+    std::mutex lock;
+    std::deque<GS::UniString> keys;  // a deque never moves what it holds
+    std::unordered_map<std::u16string_view, const GS::UniString*> index;
+};
+
+}  // namespace
+
+MemberKey::MemberKey (const GS::UniString& key)
+    : text (KeyStore::Find (key.ToUStr (), key.GetLength ())), owned (text == nullptr)
+{
+    if (owned)
+        text = new GS::UniString (key);
+}
+
+MemberKey::MemberKey (const GS::uchar_t* units, USize count)
+    : text (KeyStore::Find (units, count)), owned (text == nullptr)
+{
+    if (owned)
+        text = new GS::UniString (units, count);
+}
+
+MemberKey& MemberKey::operator= (MemberKey&& other) noexcept
+{
+    if (this != &other) {
+        if (owned)
+            delete text;
+        text = other.text;
+        owned = other.owned;
+        other.owned = false;
+    }
+    return *this;
+}
 
 Value::~Value () = default;
 
@@ -50,16 +136,22 @@ ValueRef ArrayValue::Get (UIndex index) const
     return items[index];
 }
 
-void ObjectValue::Add (const GS::UniString& key, const ValueRef& value)
+void ObjectValue::Add (MemberKey&& key, ValueRef&& value)
 {
-    ValueRef stored = value.IsNull () ? ValueRef (GS::NewRef<NullValue> ()) : value;
+    if (value.IsNull ())
+        value = GS::NewRef<NullValue> ();
     for (auto& member : members) {
-        if (member.first == key) {
-            member.second = stored;
+        if (member.first.Equals (key)) {
+            member.second = std::move (value);
             return;
         }
     }
-    members.emplace_back (key, stored);
+    members.emplace_back (std::move (key), std::move (value));
+}
+
+void ObjectValue::Add (const GS::UniString& key, const ValueRef& value)
+{
+    Add (MemberKey (key), ValueRef (value));
 }
 
 void ObjectValue::Add (const GS::UniString& key, int value) { Add (key, ValueRef (GS::NewRef<NumberValue> (value))); }
@@ -73,7 +165,7 @@ void ObjectValue::AddNull (const GS::UniString& key) { Add (key, ValueRef (GS::N
 bool ObjectValue::Contains (const GS::UniString& key) const
 {
     for (const auto& member : members)
-        if (member.first == key)
+        if (member.first.Get () == key)
             return true;
     return false;
 }
@@ -81,7 +173,7 @@ bool ObjectValue::Contains (const GS::UniString& key) const
 ValueRef ObjectValue::Get (const GS::UniString& key) const
 {
     for (const auto& member : members)
-        if (member.first == key)
+        if (member.first.Get () == key)
             return member.second;
     return ValueRef ();
 }
@@ -89,7 +181,7 @@ ValueRef ObjectValue::Get (const GS::UniString& key) const
 bool ObjectValue::Remove (const GS::UniString& key)
 {
     for (auto it = members.begin (); it != members.end (); ++it) {
-        if (it->first == key) {
+        if (it->first.Get () == key) {
             members.erase (it);
             return true;
         }

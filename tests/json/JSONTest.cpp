@@ -1,6 +1,8 @@
 // The stand-in's JSON values, parser and writer.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "JSON.hpp"
@@ -110,6 +112,103 @@ TEST (JSONParser, MalformedTextGivesNullRef)
     // Bytes that are not UTF-8 inside a string.
     JSON::JDOMStringParser parser;
     EXPECT_TRUE (parser.ParseUTF8 ("\"\xFF\"", 3).IsNull ());
+}
+
+TEST (JSONParser, RefusesWhatTheGrammarRefusesFromBytesAndFromUnits)
+{
+    const std::string bad[] = {"01", "1.", ".5", "+1", "-", "1e", "1e+", "[1,]", "{\"a\":1,}", "[1] [2]", "tru", "nulll",
+                               "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"a\tb\"",
+                               "\"open", "1e400", "-1e400", "{\"a\":1 \"b\":2}", std::string ("[0\0]", 4),
+                               " \xEF\xBB\xBF[]", "[\xC3\xA9]"};
+    for (const std::string& text : bad) {
+        JSON::JDOMStringParser parser;
+        EXPECT_TRUE (parser.ParseUTF8 (text.data (), static_cast<USize> (text.size ())).IsNull ()) << text;
+        EXPECT_EQ ("malformed JSON text", parser.GetLastError ().ToUTF8 ()) << text;
+        EXPECT_TRUE (parser.Parse (GS::UniString (text.data (), static_cast<USize> (text.size ()), CC_UTF8)).IsNull ()) << text;
+    }
+    // Bytes that are no UTF-8 (an encoded surrogate, an overlong form, a cut sequence) inside strings.
+    for (const char* text : {"[\"\xED\xA0\x80\"]", "\"\xC0\xAF\"", "\"\xE2\x82\""}) {
+        JSON::JDOMStringParser parser;
+        EXPECT_TRUE (parser.ParseUTF8 (text, static_cast<USize> (std::strlen (text))).IsNull ()) << text;
+    }
+}
+
+TEST (JSONParser, EdgesOfTheGrammarReadAsTheyShould)
+{
+    struct Case {
+        std::string text;
+        std::string written;  // compact, 17 digits
+    } cases[] = {
+        {"\xEF\xBB\xBF [-0, 0.0, 1E2, 1e-400]", "[0,0.0,100.0,0.0]"},
+        {"[9223372036854775807, -9223372036854775808]", "[9223372036854775807,-9223372036854775808]"},
+        {"[9223372036854775808, 18446744073709551616, -9223372036854775809]",
+         "[9.2233720368547758e+18,1.8446744073709552e+19,-9.2233720368547758e+18]"},
+        {"{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":3,\"b\":2}"},
+        {" \t\r\n\"\\ud83d\\ude00\\u00e9\\/\\u0000\" ", "\"\xF0\x9F\x98\x80\xC3\xA9/\\u0000\""},
+        {"{\"\":{\"\":[]}}", "{\"\":{\"\":[]}}"},
+    };
+    for (const Case& c : cases) {
+        JSON::JDOMStringParser parser;
+        JSON::ValueRef fromBytes = parser.ParseUTF8 (c.text.data (), static_cast<USize> (c.text.size ()));
+        ASSERT_FALSE (fromBytes.IsNull ()) << c.text;
+        EXPECT_EQ (c.written, Write (fromBytes, false, 17)) << c.text;
+        JSON::ValueRef fromUnits = parser.Parse (GS::UniString (c.text.data (), static_cast<USize> (c.text.size ()), CC_UTF8));
+        ASSERT_FALSE (fromUnits.IsNull ()) << c.text;
+        EXPECT_EQ (c.written, Write (fromUnits, false, 17)) << c.text;
+    }
+    // A lone surrogate in a text of units reads as U+FFFD.
+    const GS::uchar_t units[] = {u'[', u'"', 0xD800, u'x', u'"', u']', 0};
+    JSON::JDOMStringParser parser;
+    EXPECT_EQ ("[\"\xEF\xBF\xBDx\"]", Write (parser.Parse (GS::UniString (units)), false));
+}
+
+TEST (JSONValues, KeysOutliveTheirDocumentAndManyDistinctKeysStayApart)
+{
+    JSON::ObjectValueRef child;
+    {
+        JSON::JDOMStringParser parser;
+        auto root = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (GS::UniString (R"({"reply":{"token":"t","expires":3}})")));
+        ASSERT_FALSE (root.IsNull ());
+        child = GS::DynamicCast<JSON::ObjectValue> (root->Get ("reply"));
+    }
+    ASSERT_FALSE (child.IsNull ());
+    EXPECT_EQ (R"({"token":"t","expires":3})", Write (child));
+
+    // More distinct keys than are shared: each member keeps its own key, and equal texts still meet.
+    auto many = GS::NewRef<JSON::ArrayValue> ();
+    for (int i = 0; i < 70000; ++i) {
+        auto object = GS::NewRef<JSON::ObjectValue> ();
+        object->Add (GS::UniString::Printf ("key-%d", i), i);
+        object->Add (GS::UniString::Printf ("key-%d", i), i + 1);
+        many->Add (object);
+    }
+    for (int i : {0, 65535, 69999}) {
+        auto object = GS::DynamicCast<JSON::ObjectValue> (many->Get (static_cast<UIndex> (i)));
+        ASSERT_EQ (1u, object->GetSize ()) << i;
+        EXPECT_EQ (GS::UniString::Printf ("key-%d", i), object->GetKey (0)) << i;
+        EXPECT_EQ (i + 1, GS::DynamicCast<JSON::NumberValue> (object->Get (GS::UniString::Printf ("key-%d", i)))->GetInt ()) << i;
+    }
+    const std::string longKey (300, 'k');
+    auto object = GS::NewRef<JSON::ObjectValue> ();
+    object->Add (longKey.c_str (), 1);
+    object->Add (longKey.c_str (), 2);
+    EXPECT_EQ ("{\"" + longKey + "\":2}", Write (object));
+}
+
+TEST (JSONWriter, RealsTextsAndEscapes)
+{
+    auto array = GS::NewRef<JSON::ArrayValue> ();
+    for (double d : {0.1 + 0.2, 1e21, -0.0, 123456789012.0, 100.0, 1.0 / 3.0, 5e-324})
+        array->Add (d);
+    array->Add (std::numeric_limits<double>::quiet_NaN ());
+    array->Add (std::numeric_limits<double>::infinity ());
+    EXPECT_EQ ("[0.3,1e+21,-0.0,1.23456789e+11,100.0,0.3333333333,4.940656458e-324,null,null]", Write (array));
+    EXPECT_EQ ("[0.3,1e+21,-0.0,1e+11,1e+02,0.3,5e-324,null,null]", Write (array, false, 1));
+
+    const GS::uchar_t units[] = {u'"', u'\\', 0x1F, 0x7F, 0xDC00, 0xD83D, 0xDE00, 0xD83D, 0};
+    auto texts = GS::NewRef<JSON::ArrayValue> ();
+    texts->Add (GS::UniString (units));
+    EXPECT_EQ ("[\"\\\"\\\\\\u001f\x7F\xEF\xBF\xBD\xF0\x9F\x98\x80\xEF\xBF\xBD\"]", Write (texts));
 }
 
 TEST (JSONParser, DeepNestingIsRefusedWithoutExhaustingTheStack)

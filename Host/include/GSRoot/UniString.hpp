@@ -46,6 +46,7 @@ public:
     UniString (const uchar_t* zeroTerminatedUnits);
     UniString (const uchar_t* units, USize count);
     UniString (const std::u16string& units) : units (units) {}
+    UniString (std::u16string&& units) : units (std::move (units)) {}
     UniString (UniChar ch, USize count = 1) : units (count, ch.GetValue ()) {}
 
     // Decodes a UTF-8 byte buffer up to its first zero byte (or the end of the buffer).
@@ -129,6 +130,11 @@ uchar_t ToLowerUnit (uchar_t u);
 // Eight-bit host code page (character code 3): Windows-1252; ASCII passes unchanged.
 uchar_t CodePage3ToUnit (unsigned char c);
 char UnitToCodePage3 (uchar_t u);  // '?' where the code page has no such character
+
+// UTF-8 form of UTF-16 units (a lone surrogate becomes U+FFFD): its length in bytes, and the encoding into a
+// buffer of at least that many bytes (returns the end of the written bytes).
+std::size_t UTF8Length (const uchar_t* units, std::size_t count);
+char* EncodeUTF8 (const uchar_t* units, std::size_t count, char* out);
 
 UniString ValueToUniString (Int32 value);
 UniString ValueToUniString (double value);

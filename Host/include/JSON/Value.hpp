@@ -32,10 +32,13 @@ protected:
 
 typedef GS::Ref<Value> ValueRef;
 
+template <class Unit> class TextParser;
+
 class StringValue : public Value {
 public:
     StringValue () = default;
     explicit StringValue (const GS::UniString& text) : text (text) {}
+    explicit StringValue (GS::UniString&& text) : text (std::move (text)) {}
     explicit StringValue (const char* utf8Text);
     ValueType GetType () const override { return StringType; }
     const GS::UniString& Get () const { return text; }
@@ -101,8 +104,32 @@ public:
     ValueRef Get (UIndex index) const;
 
 private:
-    friend struct TreeBuilder;
+    template <class Unit> friend class TextParser;
     std::vector<ValueRef> items;
+};
+
+// A member's key: most keys are shared from the module's key store (one copy of each distinct key text for
+// the process); keys beyond the store's cap are owned by the member.
+class MemberKey {
+public:
+    explicit MemberKey (const GS::UniString& key);
+    MemberKey (const GS::uchar_t* units, USize count);
+    MemberKey (MemberKey&& other) noexcept : text (other.text), owned (other.owned) { other.owned = false; }
+    MemberKey& operator= (MemberKey&& other) noexcept;
+    MemberKey (const MemberKey&) = delete;
+    MemberKey& operator= (const MemberKey&) = delete;
+    ~MemberKey () { if (owned) delete text; }
+
+    const GS::UniString& Get () const { return *text; }
+    bool Equals (const MemberKey& other) const
+    {
+        // Two shared keys are equal only when they are the same key.
+        return text == other.text || ((owned || other.owned) && *text == *other.text);
+    }
+
+private:
+    const GS::UniString* text;
+    bool owned;
 };
 
 class ObjectValue : public Value {
@@ -128,12 +155,13 @@ public:
     bool Remove (const GS::UniString& key);
 
     USize GetSize () const { return static_cast<USize> (members.size ()); }
-    const GS::UniString& GetKey (UIndex index) const { return members.at (index).first; }
+    const GS::UniString& GetKey (UIndex index) const { return members.at (index).first.Get (); }
     ValueRef GetValue (UIndex index) const { return members.at (index).second; }
 
 private:
-    friend struct TreeBuilder;
-    std::vector<std::pair<GS::UniString, ValueRef>> members;
+    template <class Unit> friend class TextParser;
+    void Add (MemberKey&& key, ValueRef&& value);
+    std::vector<std::pair<MemberKey, ValueRef>> members;
 };
 
 typedef GS::Ref<ObjectValue> ObjectValueRef;
