@@ -67,27 +67,30 @@ private:
 }  // namespace
 
 MemberKey::MemberKey (const GS::UniString& key)
-    : text (KeyStore::Find (key.ToUStr (), key.GetLength ())), owned (text == nullptr)
 {
-    if (owned)
-        text = new GS::UniString (key);
+    Set (KeyStore::Find (key.ToUStr (), key.GetLength ()), key.ToUStr (), key.GetLength ());
 }
 
 MemberKey::MemberKey (const GS::uchar_t* units, USize count)
-    : text (KeyStore::Find (units, count)), owned (text == nullptr)
 {
-    if (owned)
-        text = new GS::UniString (units, count);
+    Set (KeyStore::Find (units, count), units, count);
+}
+
+void MemberKey::Set (const GS::UniString* shared, const GS::uchar_t* units, USize count)
+{
+    if (shared != nullptr)
+        bits = reinterpret_cast<std::uintptr_t> (shared);
+    else
+        bits = reinterpret_cast<std::uintptr_t> (new GS::UniString (units, count)) | 1u;
 }
 
 MemberKey& MemberKey::operator= (MemberKey&& other) noexcept
 {
     if (this != &other) {
-        if (owned)
-            delete text;
-        text = other.text;
-        owned = other.owned;
-        other.owned = false;
+        if (IsOwned ())
+            delete Text ();
+        bits = other.bits;
+        other.bits = 0;
     }
     return *this;
 }
@@ -114,6 +117,7 @@ double NumberValue::ClampToInt64 (double v)
 
 Int32 NumberValue::GetInt () const
 {
+    const Int64 integer = GetInt64 ();
     if (integer > std::numeric_limits<Int32>::max ())
         return std::numeric_limits<Int32>::max ();
     if (integer < std::numeric_limits<Int32>::min ())
@@ -146,6 +150,8 @@ void ObjectValue::Add (MemberKey&& key, ValueRef&& value)
             return;
         }
     }
+    if (members.empty ())
+        members.reserve (2);
     members.emplace_back (std::move (key), std::move (value));
 }
 

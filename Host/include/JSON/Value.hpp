@@ -3,6 +3,7 @@
 #ifndef JSON_VALUE_HPP
 #define JSON_VALUE_HPP
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace JSON {
 
-class Value {
+// Each value carries its own reference count: one allocation per value.
+class Value : public GS::Counted {
 public:
     enum ValueType { ObjectType, ArrayType, StringType, NumberType, BoolType, NullType };
 
@@ -50,24 +52,26 @@ private:
 class NumberValue : public Value {
 public:
     NumberValue () = default;
-    explicit NumberValue (double value) : real (value), integer (static_cast<Int64> (ClampToInt64 (value))), isInteger (false) {}
-    explicit NumberValue (int value) : real (value), integer (value), isInteger (true) {}
-    explicit NumberValue (Int64 value) : real (static_cast<double> (value)), integer (value), isInteger (true) {}
+    explicit NumberValue (double value) : isInteger (false) { number.real = value; }
+    explicit NumberValue (int value) { number.integer = value; }
+    explicit NumberValue (Int64 value) { number.integer = value; }
     ValueType GetType () const override { return NumberType; }
 
-    double Get () const { return real; }
-    double GetDouble () const { return real; }
+    double Get () const { return GetDouble (); }
+    double GetDouble () const { return isInteger ? static_cast<double> (number.integer) : number.real; }
     // The integer value; a real is truncated towards zero (and clamped to the range of the type).
-    Int64 GetInt64 () const { return integer; }
+    Int64 GetInt64 () const { return isInteger ? number.integer : static_cast<Int64> (ClampToInt64 (number.real)); }
     Int32 GetInt () const;
     // True when the number was made from an integer (or parsed from a text without fraction or exponent).
     bool IsInteger () const { return isInteger; }
 
 private:
     static double ClampToInt64 (double v);
-    double real = 0.0;
-    Int64 integer = 0;
     bool isInteger = true;
+    union {
+        Int64 integer;
+        double real;
+    } number {0};
 };
 
 class BoolValue : public Value {
@@ -110,26 +114,30 @@ private:
 
 // A member's key: most keys are shared from the module's key store (one copy of each distinct key text for
 // the process); keys beyond the store's cap are owned by the member.
+// A member's key: most keys are shared from the module's key store (one copy of each distinct key text for
+// the process); keys beyond the store's cap are owned by the member (marked in the pointer's lowest bit).
 class MemberKey {
 public:
     explicit MemberKey (const GS::UniString& key);
     MemberKey (const GS::uchar_t* units, USize count);
-    MemberKey (MemberKey&& other) noexcept : text (other.text), owned (other.owned) { other.owned = false; }
+    MemberKey (MemberKey&& other) noexcept : bits (other.bits) { other.bits = 0; }
     MemberKey& operator= (MemberKey&& other) noexcept;
     MemberKey (const MemberKey&) = delete;
     MemberKey& operator= (const MemberKey&) = delete;
-    ~MemberKey () { if (owned) delete text; }
+    ~MemberKey () { if (IsOwned ()) delete Text (); }
 
-    const GS::UniString& Get () const { return *text; }
+    const GS::UniString& Get () const { return *Text (); }
     bool Equals (const MemberKey& other) const
     {
         // Two shared keys are equal only when they are the same key.
-        return text == other.text || ((owned || other.owned) && *text == *other.text);
+        return bits == other.bits || ((IsOwned () || other.IsOwned ()) && Get () == other.Get ());
     }
 
 private:
-    const GS::UniString* text;
-    bool owned;
+    void Set (const GS::UniString* shared, const GS::uchar_t* units, USize count);
+    bool IsOwned () const { return (bits & 1u) != 0; }
+    const GS::UniString* Text () const { return reinterpret_cast<const GS::UniString*> (bits & ~std::uintptr_t (1)); }
+    std::uintptr_t bits = 0;
 };
 
 class ObjectValue : public Value {
