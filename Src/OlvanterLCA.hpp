@@ -84,7 +84,14 @@ public:
     bool serverAddressRefused = false;  // the configured ServerAddress is not allowed: nothing is sent
     // import
     bool GetDataFromJSONString (const GS::UniString& text, OlvanterMappingList& mappings, GS::HashTable<GS::UniString, API_Variant>& projectValues, GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
+    // The same from a parsed document.
+    bool GetDataFromJSONDocument (const JSON::ValueRef& document, OlvanterMappingList& mappings, GS::HashTable<GS::UniString, API_Variant>& projectValues, GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
     void GetPropertyVariant (GS::Ref<JSON::ObjectValue>& object, GS::UniString& id, API_Variant& value);
+    // Reads a downloaded package archive: the document of its first entry into the project (or into rawText), and
+    // the received copy in the work folder, whose name goes into message. A body that is no archive is the
+    // service's refusal. False, with the reason in errorText, when nothing was read.
+    bool ReadDownloadedPackage (const IO::Location& archiveLocation, bool applyValues, bool rawOnly, GS::UniString* rawText,
+                                GS::UniString& message, GS::UniString& errorText);
     bool DownloadProject (const GS::UniString& id, GS::UniString& errorText, bool applyValues, bool rawOnly, GS::UniString* rawText = nullptr);
     void LoadFromJSON ();
     void SaveToJSON ();

@@ -2,6 +2,7 @@
 // files that the user chooses.
 #include "OlvanterLCA.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <string>
@@ -68,16 +69,6 @@ GS::UniString CopyName (const std::string& entryName)
     return name;
 }
 
-bool WriteUTF8 (const IO::Location& location, const GS::UniString& text)
-{
-    IO::File file (location, IO::File::Create);
-    if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError)
-        return false;
-    const std::string bytes = text.ToUTF8 ();
-    const GSErrCode err = file.WriteBin (bytes.data (), static_cast<USize> (bytes.size ()));
-    return file.Close () == NoError && err == NoError;
-}
-
 // The whole content of an existing file, when it is not larger than the cap.
 enum class ReadResult { Read, CannotRead, TooLarge };
 ReadResult ReadWholeFile (const IO::Location& location, std::string& bytes, std::uint64_t maxSize = MaxPackageSize)
@@ -131,20 +122,27 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
     return false;
 }
 
-// The document held by the archive's first entry. False (with the reason in errorText) when the archive has
-// no entry or the entry cannot be read whole.
-bool ReadPackageDocument (CZipArchive& archive, GS::UniString& document, std::string& entryName, GS::UniString& errorText)
+// The bytes of the archive's first entry. False (with the reason in errorText) when the archive has no entry or the
+// entry cannot be read whole.
+bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& entryName, GS::UniString& errorText)
 {
     std::uint64_t declaredSize = 0;
-    std::string bytes;
     if (archive.GetCount () < 1 || !archive.GetEntryInfo (0, &entryName, &declaredSize) ||
         !archive.ExtractToMemory (0, &bytes, MaxPackageSize)) {
         DBPrintf ("The downloaded package could not be read: %s\n", archive.GetLastError ().c_str ());
         errorText = ListText (AlertListId, 4);
         return false;
     }
-    document = DecodeUTF8 (bytes);
     return true;
+}
+
+bool WriteBytes (const IO::Location& location, const char* bytes, size_t count)
+{
+    IO::File file (location, IO::File::Create);
+    if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError)
+        return false;
+    const GSErrCode err = file.WriteBin (bytes, static_cast<USize> (count));
+    return file.Close () == NoError && err == NoError;
 }
 
 GS::Array<DGFileType> JSONFileTypes ()
@@ -198,40 +196,9 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
         if (code != CURLE_OK)
             DBPrintf ("Download of the package: %s\n", OlvanterServiceRequest::ResultText (code));
 
-        const std::string downloadPath = downloadLocation.GetUTF8Path ();
-        CZipArchive archive;
-        if (!archive.Open (downloadPath.c_str (), CZipArchive::zipOpenReadOnly))
-            return ReadRefusal (downloadLocation, errorText);
-
-        GS::UniString document;
-        std::string entryName;
-        const bool read = ReadPackageDocument (archive, document, entryName, errorText);
-        archive.Close ();
-        if (!read)
-            return false;
-
         GS::UniString message;
-        if (rawOnly) {
-            if (rawText != nullptr)
-                *rawText = document;
-        } else {
-            OlvanterMappingList received;
-            if (!GetDataFromJSONString (document, received, projectData.projectValues, projectData.resourceValues)) {
-                errorText = ListText (AlertListId, 4);
-                return false;
-            }
-            projectData.mappings.ResetChanged ();
-            UpdateWithMappings (received);
-            projectData.mappings.ResetChanged ();
-            if (applyValues)
-                UpdateValuesInPlan ();
-
-            IO::Location copy;
-            if (WorkFile (CopyName (entryName), copy)) {
-                copy.ToDisplayText (&message);
-                WriteUTF8 (copy, document);
-            }
-        }
+        if (!ReadDownloadedPackage (downloadLocation, applyValues, rawOnly, rawText, message, errorText))
+            return false;
 
         IO::fsystem.Delete (downloadLocation);
         if (code == CURLE_OK)
@@ -244,6 +211,60 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
     }
     errorText = ListText (AlertListId, 4);
     return false;
+}
+
+bool OlvanterLCA::ReadDownloadedPackage (const IO::Location& archiveLocation, bool applyValues, bool rawOnly,
+                                         GS::UniString* rawText, GS::UniString& message, GS::UniString& errorText)
+{
+    const std::string archivePath = archiveLocation.GetUTF8Path ();
+    CZipArchive archive;
+    if (!archive.Open (archivePath.c_str (), CZipArchive::zipOpenReadOnly))
+        return ReadRefusal (archiveLocation, errorText);
+
+    std::string bytes;
+    std::string entryName;
+    const bool read = ReadPackageBytes (archive, bytes, entryName, errorText);
+    archive.Close ();
+    if (!read)
+        return false;
+    // The document is the entry's text up to its first zero byte.
+    bytes.resize (static_cast<size_t> (std::find (bytes.begin (), bytes.end (), '\0') - bytes.begin ()));
+
+    if (rawOnly) {
+        if (rawText != nullptr)
+            *rawText = DecodeUTF8 (bytes);
+        return true;
+    }
+    // Well-formed UTF-8 is read and copied as it is; other bytes are read as the text they decode to (each
+    // malformed sequence a replacement character), and that text is what the copy holds.
+    JSON::JDOMStringParser parser;
+    JSON::ValueRef document = parser.ParseUTF8 (bytes.data (), static_cast<USize> (bytes.size ()));
+    OlvanterMappingList received;
+    bool ok = false;
+    if (!document.IsNull ()) {
+        ok = GetDataFromJSONDocument (document, received, projectData.projectValues, projectData.resourceValues);
+    } else {
+        const GS::UniString text = DecodeUTF8 (bytes);
+        bytes = text.ToUTF8 ();
+        ok = GetDataFromJSONString (text, received, projectData.projectValues, projectData.resourceValues);
+    }
+    document = JSON::ValueRef ();
+    if (!ok) {
+        errorText = ListText (AlertListId, 4);
+        return false;
+    }
+    projectData.mappings.ResetChanged ();
+    UpdateWithMappings (received);
+    projectData.mappings.ResetChanged ();
+    if (applyValues)
+        UpdateValuesInPlan ();
+
+    IO::Location copy;
+    if (WorkFile (CopyName (entryName), copy)) {
+        copy.ToDisplayText (&message);
+        WriteBytes (copy, bytes.data (), bytes.size ());
+    }
+    return true;
 }
 
 void OlvanterLCA::LoadFromJSON ()

@@ -2,6 +2,7 @@
 // and one record per exported model element, as the exchange document the service reads.
 #include "OlvanterLCA.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -16,6 +17,33 @@ namespace EP = ExchangePackage;
 namespace {
 
 constexpr short AlertListId = 32550;
+
+// The document's keys, each text made once rather than on every member added.
+struct PackageKeys {
+	const GS::UniString CreateDate {EP::CreateDate};
+	const GS::UniString Name {EP::Name};
+	const GS::UniString PropertyMappings {EP::PropertyMappings};
+	const GS::UniString Project {EP::Project};
+	const GS::UniString ProductionResources {EP::ProductionResources};
+	const GS::UniString ProjectID {EP::ProjectID};
+	const GS::UniString ProjectNo {EP::ProjectNo};
+	const GS::UniString ProjectName {EP::ProjectName};
+	const GS::UniString GroupSecondary {EP::GroupSecondary};
+	const GS::UniString ProjectProperties {EP::ProjectProperties};
+	const GS::UniString ProductionResourceID {EP::ProductionResourceID};
+	const GS::UniString SecondaryID {EP::SecondaryID};
+	const GS::UniString ObjectType {EP::ObjectType};
+	const GS::UniString ResourceName {EP::ResourceName};
+	const GS::UniString Properties {EP::Properties};
+	const GS::UniString PropertyID {EP::PropertyID};
+	const GS::UniString Value {EP::Value};
+};
+
+const PackageKeys& Key ()
+{
+	static const PackageKeys keys;
+	return keys;
+}
 constexpr Int32 ElementPassTitleItem = 44;
 
 // Truncation toward zero that stays defined for every double (out of range saturates, NaN gives 0).
@@ -54,7 +82,7 @@ GS::Ref<JSON::ObjectValue> AppendValueObject (GS::Ref<JSON::ArrayValue>& array, 
 {
 	GS::Ref<JSON::ObjectValue> value (new JSON::ObjectValue ());
 	array->Add (value);
-	value->Add (EP::PropertyID, propertyID);
+	value->Add (Key ().PropertyID, propertyID);
 	return value;
 }
 
@@ -130,11 +158,11 @@ void AddGDLValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapping& 
 	switch (parameter.typeID) {
 		case APIParT_Integer:
 		case APIParT_Intens:
-			value->Add (EP::Value, TruncToInt64 (real * mapping.ConversionFactor));
+			value->Add (Key ().Value, TruncToInt64 (real * mapping.ConversionFactor));
 			break;
 		case APIParT_Length:
 		case APIParT_Angle:
-			value->Add (EP::Value, real * mapping.ConversionFactor);
+			value->Add (Key ().Value, real * mapping.ConversionFactor);
 			break;
 		case APIParT_CString:
 		case APIParT_Title: {
@@ -142,14 +170,14 @@ void AddGDLValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapping& 
 			for (int i = 0; i < API_UAddParStrLen; ++i)
 				text[i] = parameter.value.uStr[i];
 			text[API_UAddParStrLen] = 0;
-			value->Add (EP::Value, GS::UniString (text));
+			value->Add (Key ().Value, GS::UniString (text));
 			break;
 		}
 		case APIParT_Boolean:
-			value->Add (EP::Value, TruncToInt64 (real) != 0);
+			value->Add (Key ().Value, TruncToInt64 (real) != 0);
 			break;
 		default:
-			value->Add (EP::Value, TruncToInt64 (real));
+			value->Add (Key ().Value, TruncToInt64 (real));
 			break;
 	}
 }
@@ -168,18 +196,18 @@ void AddPropertyValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapp
 	const API_Variant& variant = property.value.singleVariant.variant;
 	switch (property.definition.valueType) {
 		case API_PropertyIntegerValueType:
-			value->Add (EP::Value, TruncToInt64 (variant.intValue * mapping.ConversionFactor));
+			value->Add (Key ().Value, TruncToInt64 (variant.intValue * mapping.ConversionFactor));
 			break;
 		case API_PropertyRealValueType:
-			value->Add (EP::Value, variant.doubleValue * mapping.ConversionFactor);
+			value->Add (Key ().Value, variant.doubleValue * mapping.ConversionFactor);
 			break;
 		case API_PropertyBooleanValueType:
-			value->Add (EP::Value, variant.boolValue);
+			value->Add (Key ().Value, variant.boolValue);
 			break;
 		default: {
 			GS::UniString text;
 			ZEVUzid::Property2UniString (property, text);
-			value->Add (EP::Value, text);
+			value->Add (Key ().Value, text);
 			break;
 		}
 	}
@@ -189,16 +217,22 @@ void AddPropertyValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapp
 
 bool ExchangePackage::WriteDocument (const IO::Location& location, const GS::UniString& text)
 {
-	const std::string bytes = text.ToUTF8 ();
 	IO::File file (location, IO::File::Create);
 	if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError)
 		return false;
+	// Converted and written a slice at a time, so the document never has a second whole copy; a slice never
+	// ends between the two halves of a surrogate pair.
+	constexpr USize SliceUnits = 1u << 20;
+	const USize length = text.GetLength ();
 	bool ok = true;
-	size_t done = 0;
-	while (ok && done < bytes.size ()) {
-		const USize part = static_cast<USize> (std::min<size_t> (bytes.size () - done, 1u << 30));
-		ok = file.WriteBin (bytes.data () + done, part) == NoError;
-		done += part;
+	for (USize done = 0; ok && done < length;) {
+		USize count = std::min (length - done, SliceUnits);
+		const GS::uchar_t last = text[done + count - 1];
+		if (done + count < length && last >= 0xD800 && last <= 0xDBFF)
+			--count;
+		const std::string bytes = text.GetSubstring (done, count).ToUTF8 ();
+		ok = file.WriteBin (bytes.data (), static_cast<USize> (bytes.size ())) == NoError;
+		done += count;
 	}
 	return (file.Close () == NoError) && ok;
 }
@@ -210,8 +244,8 @@ bool OlvanterLCA::CreateProjectJSON (const IO::Location& file, OlvanterLCA::Uplo
 	projectData.mappings.RemoveDuplicatedMappings ();
 
 	GS::Ref<JSON::ObjectValue> root (new JSON::ObjectValue ());
-	root->Add (EP::CreateDate, CreateDateText ());
-	root->Add (EP::Name, projectData.packageName);
+	root->Add (Key ().CreateDate, CreateDateText ());
+	root->Add (Key ().Name, projectData.packageName);
 	if (type == UploadType::CadFile || type == UploadType::Mapping)
 		AddMappingsToJSON (root);
 	if (type == UploadType::CadFile || type == UploadType::ProductionResource) {
@@ -232,7 +266,7 @@ bool OlvanterLCA::CreateProjectJSON (const IO::Location& file, OlvanterLCA::Uplo
 void OlvanterLCA::AddMappingsToJSON (GS::Ref<JSON::ObjectValue>& root)
 {
 	GS::Ref<JSON::ArrayValue> array (new JSON::ArrayValue ());
-	root->Add (EP::PropertyMappings, array);
+	root->Add (Key ().PropertyMappings, array);
 	for (const OlvanterMapping& mapping : projectData.mappings) {
 		if (mapping.useType == OlvanterMapping::ArchicadProperty || mapping.useType == OlvanterMapping::ClassificationSystem ||
 			!mapping.changed)
@@ -254,11 +288,11 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
 	tree.GenerateClassItemTree (projectData.classificationMappings.systemGuid);
 
 	GS::Ref<JSON::ObjectValue> project (new JSON::ObjectValue ());
-	root->Add (EP::Project, project);
-	project->Add (EP::ProjectID, projectData.selectedSubProjectId);
-	project->Add (EP::ProjectNo, projectData.selectedProjectNo);
-	project->Add (EP::ProjectName, projectData.selectedProjectName);
-	project->Add (EP::GroupSecondary, projectData.selectedSubProjectName);
+	root->Add (Key ().Project, project);
+	project->Add (Key ().ProjectID, projectData.selectedSubProjectId);
+	project->Add (Key ().ProjectNo, projectData.selectedProjectNo);
+	project->Add (Key ().ProjectName, projectData.selectedProjectName);
+	project->Add (Key ().GroupSecondary, projectData.selectedSubProjectName);
 
 	API_WindowInfo window {};
 	ACAPI_Window_GetCurrentWindow (&window);
@@ -273,7 +307,7 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
 	ACAPI_ProcessWindow_SetNextProcessPhase (&title, m + 2 * n, true);
 
 	GS::Ref<JSON::ArrayValue> projectProperties (new JSON::ArrayValue ());
-	project->Add (EP::ProjectProperties, projectProperties);
+	project->Add (Key ().ProjectProperties, projectProperties);
 	for (Int32 i = 0; i < n; ++i) {
 		ACAPI_ProcessWindow_SetProcessValue (i + 1);
 		if (ACAPI_ProcessWindow_IsProcessCanceled ())
@@ -291,13 +325,13 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
 		const API_Variant& variant = definition.defaultValue.basicValue.singleVariant.variant;
 		switch (definition.valueType) {
 			case API_PropertyIntegerValueType:
-				value->Add (EP::Value, static_cast<Int64> (variant.intValue));
+				value->Add (Key ().Value, static_cast<Int64> (variant.intValue));
 				break;
 			case API_PropertyRealValueType:
-				value->Add (EP::Value, variant.doubleValue);
+				value->Add (Key ().Value, variant.doubleValue);
 				break;
 			case API_PropertyBooleanValueType:
-				value->Add (EP::Value, variant.boolValue);
+				value->Add (Key ().Value, variant.boolValue);
 				break;
 			default: {
 				API_Property property;
@@ -306,7 +340,7 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
 				property.value = definition.defaultValue.basicValue;
 				GS::UniString text;
 				ZEVUzid::Property2UniString (property, text);
-				value->Add (EP::Value, text);
+				value->Add (Key ().Value, text);
 				break;
 			}
 		}
@@ -339,7 +373,7 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
 	}
 
 	GS::Ref<JSON::ArrayValue> resources (new JSON::ArrayValue ());
-	root->Add (EP::ProductionResources, resources);
+	root->Add (Key ().ProductionResources, resources);
 	GS::HashTable<API_Guid, GS::HashTable<API_Guid, API_Guid>> proxyTables;
 	LibPartGuids libParts;
 	for (Int32 j = 0; j < m; ++j) {
@@ -355,7 +389,7 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
 
 		GS::Ref<JSON::ObjectValue> resource (new JSON::ObjectValue ());
 		resources->Add (resource);
-		resource->Add (EP::ProductionResourceID, GuidText (guid));
+		resource->Add (Key ().ProductionResourceID, GuidText (guid));
 
 		GS::UniString secondary;
 		if (head.hotlinkGuid != APINULLGuid) {
@@ -369,21 +403,21 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
 			if (const API_Guid* proxy = table->GetPtr (guid))
 				secondary = GuidText (*proxy);
 		}
-		resource->Add (EP::SecondaryID, secondary);
+		resource->Add (Key ().SecondaryID, secondary);
 
 		Int32 objectType = 0;
 		if (!projectData.classificationMappings.GetObjectType (guid, tree, objectType))
 			objectType = OlvanterMapping::GetObjectType (head.type.typeID);
-		resource->Add (EP::ObjectType, static_cast<Int64> (objectType));
+		resource->Add (Key ().ObjectType, static_cast<Int64> (objectType));
 
 		if (elementIdLinked) {
 			GS::UniString info;
 			ACAPI_Element_GetElementInfoString (&guid, &info);
-			resource->Add (EP::ResourceName, info);
+			resource->Add (Key ().ResourceName, info);
 		}
 
 		GS::Ref<JSON::ArrayValue> properties (new JSON::ArrayValue ());
-		resource->Add (EP::Properties, properties);
+		resource->Add (Key ().Properties, properties);
 
 		API_ElementMemo memo {};
 		if (HasGDLParameters (head.type.typeID))

@@ -112,11 +112,28 @@ void OlvanterLCA::GetPropertyVariant (GS::Ref<JSON::ObjectValue>& object, GS::Un
 bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMappingList& mappings,
                                          ProjectValueTable& projectValues, ResourceValueTable& resourceValues)
 {
+    JSON::ValueRef document;
     try {
         JSON::JDOMStringParser parser;
-        JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (text));
-        if (root.IsNull ()) {
+        document = parser.Parse (text);
+        if (document.IsNull () || !document->IsObject ()) {
             DBPrintf ("The package is not a JSON object: %s\n", parser.GetLastError ().ToUTF8 ().c_str ());
+            return false;
+        }
+    } catch (const std::exception& e) {
+        DBPrintf ("The package could not be read: %s\n", e.what ());
+        return false;
+    }
+    return GetDataFromJSONDocument (document, mappings, projectValues, resourceValues);
+}
+
+bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, OlvanterMappingList& mappings,
+                                           ProjectValueTable& projectValues, ResourceValueTable& resourceValues)
+{
+    try {
+        JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (document);
+        if (root.IsNull ()) {
+            DBPrintf ("The package is not a JSON object.\n");
             return false;
         }
 

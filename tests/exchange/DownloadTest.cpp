@@ -326,6 +326,34 @@ TEST_F (DownloadTest, CopyUnderTheLastComponentOfTheEntryName)
     EXPECT_FALSE (Exists ("/etc/x"));
 }
 
+// The entry's text ends at its first zero byte, and bytes that are no UTF-8 read as replacement characters: the
+// values and the received copy are those of that text, whether the bytes are read as they are or decoded first.
+TEST_F (DownloadTest, EntryTextEndsAtZeroAndMalformedBytesReadAsReplacements)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    const std::string resource = "{\"ProductionResources\":[{\"ProductionResourceID\":\"R1\",\"Properties\":"
+                                 "[{\"PropertyID\":\"t\",\"Value\":\"";
+    struct Case {
+        std::string entry;
+        std::string copy;
+        std::string value;
+    } cases[] = {
+        {resource + "caf\xC3\xA9\"}]}]}", resource + "caf\xC3\xA9\"}]}]}", "caf\xC3\xA9"},
+        {resource + "a\xFF\xC3\"}]}]}", resource + "a\xEF\xBF\xBD\xEF\xBF\xBD\"}]}]}", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {resource + "x\"}]}]}" + std::string (1, '\0') + "trailing", resource + "x\"}]}]}", "x"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.copy);
+        ServeBody (OlvService::MakeZip ("package.json", tc.entry));
+        GS::UniString error;
+        ASSERT_TRUE (c.DownloadProject ("S1", error, false, false));
+        EXPECT_EQ (ReadFile (WorkPath ("package.json")), tc.copy);
+        const API_Variant* value = c.projectData.resourceValues.GetPtr (GS::Pair<GS::UniString, GS::UniString> ("R1", "t"));
+        ASSERT_NE (value, nullptr);
+        EXPECT_EQ (UTF8 (value->uniStringValue), tc.value);
+    }
+}
+
 // The package may come from another accepted address, but the token stays with the service; a redirect to a
 // refused address and a stalled body end the download as transfer errors.
 TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ExchangePackage.hpp"
 #include "ExportFixture.hpp"
 
 using json = nlohmann::ordered_json;
@@ -339,4 +340,22 @@ TEST_F (ExportFixture, UnwritableTargetIsToldOnlyThroughWritten)
 	std::signal (SIGXFSZ, oldHandler);
 	EXPECT_TRUE (result);
 	EXPECT_FALSE (written);
+}
+
+// The document is converted a slice at a time: a pair of surrogates across a slice's end, texts beyond one slice and
+// a lone surrogate at the very end come out as the whole text's UTF-8.
+TEST_F (ExportFixture, DocumentTextIsWrittenWholeAcrossSlices)
+{
+	const std::u16string pair = u"\U0001F600";
+	const std::u16string texts[] = {
+		std::u16string ((1u << 20) - 1, u'a') + pair + u"\u00e9",
+		std::u16string (1u << 20, u'b') + std::u16string (3, u'c'),
+		std::u16string (10, u'd') + std::u16string (1, char16_t (0xD83D)),
+		std::u16string (),
+	};
+	for (const std::u16string& units : texts) {
+		const GS::UniString text (units);
+		ASSERT_TRUE (ExchangePackage::WriteDocument (WorkLocation ("package.json"), text));
+		EXPECT_TRUE (RawText () == text.ToUTF8 ()) << units.size ();
+	}
 }
