@@ -446,13 +446,27 @@ ParamValue ValueOfRecord (const API_AddParType& r)
 
 API_AddParType** BuildParamHandle (const LibPart& part, const Element* element)
 {
-	size_t n = part.params.size ();
-	GSHandle h = BMAllocateHandle (static_cast<GSSize> (n * sizeof (API_AddParType)), ALLOCATE_CLEAR, 0);
+	const size_t n = part.params.size ();
+	if (part.defaultRecords.size () != n) {
+		part.defaultRecords.assign (n, API_AddParType {});
+		for (size_t i = 0; i < n; ++i)
+			if (!part.params[i].isArray)
+				FillParamRecord (part.defaultRecords[i], part.params[i], part.params[i].value, static_cast<UInt32> (i));
+	}
+	GSHandle h = BMAllocateHandle (static_cast<GSSize> (n * sizeof (API_AddParType)), 0, 0);
 	if (h == nullptr) return nullptr;
 	API_AddParType* recs = reinterpret_cast<API_AddParType*> (*h);
+	if (n > 0) std::memcpy (recs, part.defaultRecords.data (), n * sizeof (API_AddParType));
 	for (size_t i = 0; i < n; ++i) {
 		UInt32 idx = static_cast<UInt32> (i);
-		FillParamRecord (recs[i], part.params[i], element != nullptr ? ActualValue (*element, part, idx) : part.params[i].value, idx);
+		if (part.params[i].isArray)
+			FillParamRecord (recs[i], part.params[i], element != nullptr ? ActualValue (*element, part, idx) : part.params[i].value, idx);
+	}
+	if (element != nullptr) {
+		// The element's own values over the defaults; the first entry of an index holds, as ActualValue reads it.
+		for (auto it = element->params.rbegin (); it != element->params.rend (); ++it)
+			if (it->first < n && !part.params[it->first].isArray)
+				FillParamRecord (recs[it->first], part.params[it->first], it->second, it->first);
 	}
 	return reinterpret_cast<API_AddParType**> (h);
 }

@@ -61,6 +61,9 @@ struct LibPart {
 	std::string path;                     // file of the part in the library
 	bool placeable = true;
 	std::vector<LibParam> params;
+	// The parameter records of the defaults, made on first use and copied into each element's memo (array
+	// parameters, which own handles, are left empty here and made for each memo).
+	mutable std::vector<API_AddParType> defaultRecords;
 
 	std::string UnID () const;            // "{main}-{rev}"
 	int FindParam (const std::string& name) const;

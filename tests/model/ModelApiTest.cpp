@@ -97,6 +97,17 @@ TEST_F (ModelApi, ParameterChangeIsReadBackAndStoredAsDifference)
 	EXPECT_EQ (HostTest::StoredParamCount (obj), 1u);
 	ACAPI_DisposeElemMemoHdls (&memo);
 
+	// Another object of the part reads the part's defaults, not the values changed in the first one's memo.
+	API_Guid other = AddObject ();
+	ASSERT_EQ (ACAPI_Element_GetMemo (other, &memo, APIMemoMask_AddPars), NoError);
+	EXPECT_DOUBLE_EQ (FindParam (memo.params, "A")->value.real, 0.5);
+	EXPECT_EQ (GS::UniString (FindParam (memo.params, "maker")->value.uStr), GS::UniString ("Nordwood"));
+	EXPECT_EQ (BMGetHandleSize (FindParam (memo.params, "names")->value.array), 4 * 2);
+	ACAPI_DisposeElemMemoHdls (&memo);
+	ASSERT_EQ (ACAPI_Element_GetMemo (obj, &memo, APIMemoMask_AddPars), NoError);
+	EXPECT_EQ (GS::UniString (FindParam (memo.params, "maker")->value.uStr), GS::UniString ("Ekholm"));
+	ACAPI_DisposeElemMemoHdls (&memo);
+
 	// The part's own list keeps its defaults.
 	API_AddParType** defaults = nullptr;
 	Int32 count = 0;
