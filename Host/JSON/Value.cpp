@@ -5,6 +5,8 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
@@ -97,6 +99,47 @@ MemberKey& MemberKey::operator= (MemberKey&& other) noexcept
 
 Value::~Value () = default;
 
+MemberList::~MemberList ()
+{
+    for (UInt32 i = 0; i < count; ++i)
+        data[i].~Member ();
+    if (data != Inline ())
+        ::operator delete (data);
+}
+
+const MemberList::Member& MemberList::at (size_t index) const
+{
+    if (index >= count)
+        throw std::out_of_range ("JSON::ObjectValue member index out of range");
+    return data[index];
+}
+
+void MemberList::emplace_back (MemberKey&& key, ValueRef&& value)
+{
+    if (count == capacity) {
+        const UInt32 grown = capacity * 2;
+        Member* moved = static_cast<Member*> (::operator new (grown * sizeof (Member)));
+        for (UInt32 i = 0; i < count; ++i) {
+            new (moved + i) Member (std::move (data[i]));
+            data[i].~Member ();
+        }
+        if (data != Inline ())
+            ::operator delete (data);
+        data = moved;
+        capacity = grown;
+    }
+    new (data + count) Member (std::move (key), std::move (value));
+    ++count;
+}
+
+void MemberList::erase (Member* position)
+{
+    for (Member* p = position; p + 1 != end (); ++p)
+        *p = std::move (*(p + 1));
+    --count;
+    data[count].~Member ();
+}
+
 StringValue::StringValue (const char* utf8Text)
     : text (utf8Text == nullptr ? GS::UniString () : GS::UniString (utf8Text, CC_UTF8))
 {
@@ -150,8 +193,6 @@ void ObjectValue::Add (MemberKey&& key, ValueRef&& value)
             return;
         }
     }
-    if (members.empty ())
-        members.reserve (2);
     members.emplace_back (std::move (key), std::move (value));
 }
 

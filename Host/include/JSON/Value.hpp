@@ -140,6 +140,36 @@ private:
     std::uintptr_t bits = 0;
 };
 
+// The members of an object in their order. The first two live inside the object, so the typical object of a
+// package (an id and a value) is a single allocation.
+class MemberList {
+public:
+    using Member = std::pair<MemberKey, ValueRef>;
+
+    MemberList () = default;
+    MemberList (const MemberList&) = delete;
+    MemberList& operator= (const MemberList&) = delete;
+    ~MemberList ();
+
+    size_t size () const { return count; }
+    bool empty () const { return count == 0; }
+    Member* begin () { return data; }
+    Member* end () { return data + count; }
+    const Member* begin () const { return data; }
+    const Member* end () const { return data + count; }
+    const Member& at (size_t index) const;
+    void emplace_back (MemberKey&& key, ValueRef&& value);
+    void erase (Member* position);
+
+private:
+    static constexpr UInt32 InlineCount = 2;
+    Member* Inline () { return reinterpret_cast<Member*> (storage); }
+    alignas (Member) unsigned char storage[InlineCount * sizeof (Member)];
+    Member* data = Inline ();
+    UInt32 count = 0;
+    UInt32 capacity = InlineCount;
+};
+
 class ObjectValue : public Value {
 public:
     ValueType GetType () const override { return ObjectType; }
@@ -169,7 +199,7 @@ public:
 private:
     template <class Unit> friend class TextParser;
     void Add (MemberKey&& key, ValueRef&& value);
-    std::vector<std::pair<MemberKey, ValueRef>> members;
+    MemberList members;
 };
 
 typedef GS::Ref<ObjectValue> ObjectValueRef;
