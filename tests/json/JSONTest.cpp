@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "JSON.hpp"
@@ -39,6 +40,11 @@ TEST (JSONValues, ObjectKeepsAddingOrderAndReplacesInPlace)
     EXPECT_FALSE (obj->Contains ("absent"));
     EXPECT_TRUE (obj->Get ("absent").IsNull ());
     EXPECT_TRUE (obj->Get ("n")->IsNull ());
+    EXPECT_TRUE (obj->Remove ("a"));
+    EXPECT_FALSE (obj->Remove ("a"));
+    EXPECT_TRUE (obj->Remove ("n"));
+    EXPECT_EQ (R"({"z":1,"m":true,"s":"text","u":"uni"})", Write (obj));
+    EXPECT_THROW (obj->GetKey (4), std::out_of_range);
 }
 
 TEST (JSONValues, CheckedCastsGiveNullRefAndNullDereferenceThrows)
