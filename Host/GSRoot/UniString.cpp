@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <cctype>
 #include <climits>
@@ -100,14 +101,36 @@ std::u16string DecodeBytes (const char* bytes, std::size_t n, GSCharCode charCod
 
 }  // namespace
 
+namespace {
+
+// Length of the run of ASCII units at the start, taken four units at a time where it can.
+std::size_t ASCIIRun (const uchar_t* units, std::size_t count)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint64_t word;
+        std::memcpy (&word, units + i, sizeof word);
+        if ((word & 0xFF80FF80FF80FF80ull) != 0)
+            break;
+    }
+    while (i < count && units[i] < 0x80)
+        ++i;
+    return i;
+}
+
+}  // namespace
+
 std::size_t UTF8Length (const uchar_t* units, std::size_t count)
 {
     std::size_t length = 0;
     for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t run = ASCIIRun (units + i, count - i);
+        length += run;
+        i += run;
+        if (i == count)
+            break;
         const char16_t u = units[i];
-        if (u < 0x80) {
-            ++length;
-        } else if (u < 0x800) {
+        if (u < 0x800) {
             length += 2;
         } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             length += 4;
@@ -122,11 +145,14 @@ std::size_t UTF8Length (const uchar_t* units, std::size_t count)
 char* EncodeUTF8 (const uchar_t* units, std::size_t count, char* out)
 {
     for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t run = ASCIIRun (units + i, count - i);
+        for (std::size_t k = 0; k < run; ++k)
+            out[k] = static_cast<char> (units[i + k]);
+        out += run;
+        i += run;
+        if (i == count)
+            break;
         char32_t u = units[i];
-        if (u < 0x80) {
-            *out++ = static_cast<char> (u);
-            continue;
-        }
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
