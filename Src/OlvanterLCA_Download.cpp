@@ -136,6 +136,25 @@ bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& en
     return true;
 }
 
+// Reads a package document's bytes into the project's tables; its text ends at the first zero byte. Well-formed
+// UTF-8 is read as it is, without a UTF-16 copy; other bytes are read as the text they decode to (each malformed
+// sequence a replacement character), and the bytes become that text's UTF-8.
+bool ReadPackageText (OlvanterLCA& core, std::string& bytes, OlvanterMappingList& received)
+{
+    bytes.resize (static_cast<size_t> (std::find (bytes.begin (), bytes.end (), '\0') - bytes.begin ()));
+    OlvanterData& data = core.projectData;
+    JSON::ValueRef document;
+    {
+        JSON::JDOMStringParser parser;
+        document = parser.ParseUTF8 (bytes.data (), static_cast<USize> (bytes.size ()));
+    }
+    if (!document.IsNull ())
+        return core.GetDataFromJSONDocument (document, received, data.projectValues, data.resourceValues);
+    const GS::UniString text = DecodeUTF8 (bytes);
+    bytes = text.ToUTF8 ();
+    return core.GetDataFromJSONString (text, received, data.projectValues, data.resourceValues);
+}
+
 bool WriteBytes (const IO::Location& location, const char* bytes, size_t count)
 {
     IO::File file (location, IO::File::Create);
@@ -227,29 +246,13 @@ bool OlvanterLCA::ReadDownloadedPackage (const IO::Location& archiveLocation, bo
     archive.Close ();
     if (!read)
         return false;
-    // The document is the entry's text up to its first zero byte.
-    bytes.resize (static_cast<size_t> (std::find (bytes.begin (), bytes.end (), '\0') - bytes.begin ()));
-
     if (rawOnly) {
         if (rawText != nullptr)
             *rawText = DecodeUTF8 (bytes);
         return true;
     }
-    // Well-formed UTF-8 is read and copied as it is; other bytes are read as the text they decode to (each
-    // malformed sequence a replacement character), and that text is what the copy holds.
-    JSON::JDOMStringParser parser;
-    JSON::ValueRef document = parser.ParseUTF8 (bytes.data (), static_cast<USize> (bytes.size ()));
     OlvanterMappingList received;
-    bool ok = false;
-    if (!document.IsNull ()) {
-        ok = GetDataFromJSONDocument (document, received, projectData.projectValues, projectData.resourceValues);
-    } else {
-        const GS::UniString text = DecodeUTF8 (bytes);
-        bytes = text.ToUTF8 ();
-        ok = GetDataFromJSONString (text, received, projectData.projectValues, projectData.resourceValues);
-    }
-    document = JSON::ValueRef ();
-    if (!ok) {
+    if (!ReadPackageText (*this, bytes, received)) {
         errorText = ListText (AlertListId, 4);
         return false;
     }
@@ -279,7 +282,7 @@ void OlvanterLCA::LoadFromJSON ()
             return;
         }
         OlvanterMappingList received;
-        if (!GetDataFromJSONString (DecodeUTF8 (bytes), received, projectData.projectValues, projectData.resourceValues)) {
+        if (!ReadPackageText (*this, bytes, received)) {
             ShowFileLoadAlert (false);
             return;
         }
