@@ -50,8 +50,26 @@ GSErrCode Guid::ConvertFromString (const UniString& textIn)
 
 UniString Guid::ToUniString () const
 {
-    return UniString::Printf ("%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", time_low, time_mid, time_hi_and_version,
-                              clock_seq_hi_and_reserved, clock_seq_low, node[0], node[1], node[2], node[3], node[4], node[5]);
+    // "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX", upper-case hex digits.
+    static const char hex[] = "0123456789ABCDEF";
+    uchar_t text[36];
+    uchar_t* out = text;
+    auto put = [&] (UInt64 value, int digits) {
+        for (int k = digits - 1; k >= 0; --k)
+            *out++ = static_cast<uchar_t> (hex[(value >> (4 * k)) & 0xF]);
+    };
+    put (time_low, 8);
+    *out++ = u'-';
+    put (time_mid, 4);
+    *out++ = u'-';
+    put (time_hi_and_version, 4);
+    *out++ = u'-';
+    put (clock_seq_hi_and_reserved, 2);
+    put (clock_seq_low, 2);
+    *out++ = u'-';
+    for (int i = 0; i < 6; ++i)
+        put (node[i], 2);
+    return UniString (text, 36);
 }
 
 void Guid::Generate ()
