@@ -296,6 +296,47 @@ TEST_F (ExportFixture, ProjectPropertiesUseTheDefinitionDefault)
 	EXPECT_TRUE (values[1]["Value"].is_string ()) << "a definition with defaults only gives text";
 }
 
+TEST_F (ExportFixture, ProjectPropertyOfEachValueTypeGivesItsDefault)
+{
+	const API_Guid guidValue = APIGuidFromString ("0A1B2C3D-0000-4000-8000-00000000002A");
+	struct Case {
+		const char* id;
+		API_VariantType type;
+		json expected;
+	};
+	const Case cases[] = {
+		{ "int", API_PropertyIntegerValueType, 7 },
+		{ "real", API_PropertyRealValueType, 2.25 },
+		{ "bool", API_PropertyBooleanValueType, true },
+		{ "text", API_PropertyStringValueType, "Concrete" },
+		{ "guid", API_PropertyGuidValueType, "0A1B2C3D-0000-4000-8000-00000000002A" },
+	};
+	for (const Case& c : cases) {
+		HostTest::PropertyDesc prop;
+		prop.group = HostTest::ProjectInfoGroup ();
+		prop.name = c.id;
+		prop.valueType = c.type;
+		prop.defaultValue.intValue = 7;
+		prop.defaultValue.doubleValue = 2.25;
+		prop.defaultValue.boolValue = true;
+		prop.defaultValue.uniStringValue = "Concrete";
+		prop.defaultValue.guidValue = guidValue;
+		OlvanterMapping m = Mapping (c.id, OlvanterMapping::ProjectProperty, false);
+		m.PropertyName = c.id;
+		m.SystemID = HostTest::AddPropertyDefinition (prop);
+		core.projectData.mappings.Push (m);
+	}
+
+	json doc = Export (OlvanterLCA::UploadType::ProductionResource);
+	const json& values = doc["Project"]["ProjectProperties"];
+	ASSERT_EQ (values.size (), std::size (cases));
+	for (size_t i = 0; i < std::size (cases); ++i) {
+		SCOPED_TRACE (cases[i].id);
+		EXPECT_EQ (values[i]["PropertyID"], cases[i].id);
+		EXPECT_EQ (values[i]["Value"], cases[i].expected);
+	}
+}
+
 TEST_F (ExportFixture, CancelWritesNothingButDuplicatesStayRemoved)
 {
 	for (int i = 0; i < 5; ++i)

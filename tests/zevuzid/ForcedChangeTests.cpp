@@ -121,6 +121,27 @@ TEST_F (ForcedChangeTest, ParameterCountAndActualParameters)
 	ACAPI_DisposeAddParHdl (&params);
 }
 
+TEST_F (ForcedChangeTest, ActualParametersLeaveAnotherCallersSessionOpen)
+{
+	const API_Guid object = AddObject (1, false);
+	ASSERT_TRUE (HostTest::SetElementParam (object, "A", 4.0));
+	API_ParamOwnerType owner = {};
+	owner.guid = object;
+	ASSERT_EQ (ACAPI_LibraryPart_OpenParameters (&owner), NoError);
+
+	// Its own open is refused while the other session runs: the memo's values, and the session stays.
+	API_AddParType** params = nullptr;
+	EXPECT_FALSE (ZEVUzid::GetParameters (object, &params));
+	ASSERT_NE (params, nullptr);
+	EXPECT_DOUBLE_EQ ((*params)[ZEVUzid::GetParamIndex ("A", params)].value.real, 4.0);
+	ACAPI_DisposeAddParHdl (&params);
+
+	API_GetParamsType actual = {};
+	EXPECT_EQ (ACAPI_LibraryPart_GetActParameters (&actual), NoError) << "the other caller's session was closed";
+	ACAPI_DisposeAddParHdl (&actual.params);
+	EXPECT_EQ (ACAPI_LibraryPart_CloseParameters (), NoError);
+}
+
 // ---- Forced memo change --------------------------------------------------------------------------------
 
 TEST_F (ForcedChangeTest, ForceChangeParametersLiftsLocksAndRestoresThem)
