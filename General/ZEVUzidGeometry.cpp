@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "HostOwners.hpp"
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -723,8 +725,8 @@ void TransformCoordinateToProjectedView (double x, double y, double z, double* v
 	API_Element element;
 	Zero (element);
 	element.header.guid = current.linkedElement;
-	API_ElementMemo memo;
-	Zero (memo);
+	HostOwners::ElemMemo owned;
+	API_ElementMemo& memo = *owned;
 	if (ACAPI_Element_Get (&element) == NoError && ACAPI_Element_GetMemo (element.header.guid, &memo, APIMemoMask_All) == NoError
 		&& memo.sectionMainCoords != nullptr) {
 		const UInt32 k = SectionPointIndex (&element, &memo, &window);
@@ -743,7 +745,7 @@ void TransformCoordinateToProjectedView (double x, double y, double z, double* v
 			if (viewY != nullptr) *viewY = z;
 		}
 	}
-	ACAPI_DisposeElemMemoHdls (&memo);
+	owned.Dispose ();
 	ACAPI_Database_ChangeCurrentDatabase (&current);
 }
 

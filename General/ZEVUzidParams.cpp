@@ -2,9 +2,10 @@
 // elements on locked or hidden layers and locked elements), and the undo of reported changes.
 #include "ZEVUzid.hpp"
 
-#include "HostOwners.hpp"
-
 #include <cstring>
+#include <utility>
+
+#include "HostOwners.hpp"
 
 namespace ZEVUzid {
 
