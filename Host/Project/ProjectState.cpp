@@ -105,7 +105,8 @@ Environment& Env ()
 		const std::string root = DefaultRootFolder ();
 		env.workFolder = MakeFolder (root + "/work");
 		env.applicationFolder = MakeFolder (root + "/application");
-		env.ownLocation = MakeFolder (root + "/addon") + "/OlvanterLCA.bundle";
+		// The add-on's own file is the runner's or the test's to name (HostTest::SetOwnLocation).
+		env.ownLocation = MakeFolder (root + "/addon") + "/AddOn.bundle";
 	}
 	return env;
 }
