@@ -220,27 +220,19 @@ TEST_F (ExportFixture, GDLParameterValuesByParameterType)
 // of that handle. Such a parameter gives no value; the single ones beside it still do.
 TEST_F (ExportFixture, ArrayGDLParametersGiveNoValue)
 {
-	HostTest::ParamDesc texts;
-	texts.name = "names";
-	texts.type = APIParT_CString;
-	texts.isArray = true;
-	texts.dim1 = 2;
-	texts.dim2 = 1;
+	// Two-by-one arrays of texts and of lengths, and a single length.
+	HostTest::ParamDesc texts = Param ("names", APIParT_CString, 0.0);
+	HostTest::ParamDesc lengths = Param ("sizes", APIParT_Length, 0.0);
+	for (HostTest::ParamDesc* array : {&texts, &lengths}) {
+		array->isArray = true;
+		array->dim1 = 2;
+		array->dim2 = 1;
+	}
 	texts.texts = {"Oak", "Ash"};
-	HostTest::ParamDesc lengths;
-	lengths.name = "sizes";
-	lengths.type = APIParT_Length;
-	lengths.isArray = true;
-	lengths.dim1 = 2;
-	lengths.dim2 = 1;
 	lengths.reals = {1.5, 2.5};
-	HostTest::ParamDesc single;
-	single.name = "len";
-	single.type = APIParT_Length;
-	single.real = 2.0;
 	HostTest::LibPartDesc part;
 	part.name = "Shelf";
-	part.params = {texts, lengths, single};
+	part.params = {texts, lengths, Param ("len", APIParT_Length, 2.0)};
 	const Int32 libInd = HostTest::AddLibPart (part);
 	const API_Guid mainGuid = GSGuid2APIGuid (GS::Guid (HostTest::LibPartUnID (libInd).substr (0, 38).c_str ()));
 	HostTest::ElementDesc shelf;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxPartFixture.hpp"
 #include "ZEVUzid.hpp"
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
@@ -33,32 +34,8 @@ short LockOf (const API_Guid& guid)
 	return head.lockId;
 }
 
-class ForcedChangeTest : public ::testing::Test {
+class ForcedChangeTest : public BoxPartFixture {
 protected:
-	void SetUp () override
-	{
-		HostTest::NewProject ();
-		HostTest::ResetModel ();
-		HostTest::LibPartDesc box;
-		box.name = "Box";
-		HostTest::ParamDesc a;
-		a.name = "A";
-		a.real = 1.0;
-		box.params.push_back (a);
-		boxPart = HostTest::AddLibPart (box);
-	}
-
-	API_Guid AddObject (Int32 layer, bool locked, short owner = 0)
-	{
-		HostTest::ElementDesc desc;
-		desc.type = API_ObjectID;
-		desc.libInd = boxPart;
-		desc.layer = layer;
-		desc.locked = locked;
-		desc.owner = owner;
-		return HostTest::AddElement (desc);
-	}
-
 	double ParamA (const API_Guid& guid)
 	{
 		API_ElementMemo memo = {};
@@ -68,8 +45,6 @@ protected:
 		ACAPI_DisposeElemMemoHdls (&memo);
 		return value;
 	}
-
-	Int32 boxPart = 0;
 };
 
 }	// namespace
