@@ -18,10 +18,10 @@ protected:
 	{
 		HostTest::NewProject ();
 		HostTest::ResetModel ();
-		ParamSpecs ();
+		AddChairPart ();
 	}
 
-	void ParamSpecs ()
+	void AddChairPart ()
 	{
 		HostTest::LibPartDesc desc;
 		desc.name = GS::UniString ("Chair");
