@@ -329,7 +329,7 @@ RollDownSurface::~RollDownSurface () {}
 
 RollDownPalette::RollDownPalette (const GS::Guid& guid, const DG::NativePoint* position, CloseType closeType,
                                   CaptionType captionType, FrameType frameType)
-    : DG::Palette (position, 280, 0, guid, HVGrow, closeType, captionType, frameType)
+    : DG::Palette (position, 280, 600, guid, HVGrow, closeType, captionType, frameType)
 {
     if (IsValid ())
         surface.reset (new Surface (this));
