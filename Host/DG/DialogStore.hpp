@@ -278,7 +278,6 @@ public:
     // Problems of dialog layouts ("DLG <id>: message").
     std::vector<std::string> layoutErrors;
 
-    void Reset ();
 
 private:
     std::map<short, std::unique_ptr<DialogState>> dialogs;

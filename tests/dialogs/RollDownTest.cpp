@@ -119,6 +119,13 @@ TEST_F (DialogTest, FooterRemovedFromItsOwnClickIsReleasedAfterTheEvent)
     palette.AddFooter ();
     palette.RemoveFooter ();
     EXPECT_EQ (palette.alivePages, 0);
+
+    // A page the add-on deletes itself leaves its panel: the panel's removal deletes nothing twice.
+    palette.AddFooter ();
+    delete palette.footerPage;
+    EXPECT_EQ (palette.alivePages, 0);
+    EXPECT_EQ (palette.GetRollDownSurface ()->GetFooterPanel ()->GetTabControl ().GetTabPage (1), nullptr);
+    palette.RemoveFooter ();
 }
 
 TEST_F (DialogTest, PaletteReleasesItsPagesAndRollPanelsTellTheirObservers)
