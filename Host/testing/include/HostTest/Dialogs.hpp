@@ -3,6 +3,9 @@
 // print a dialog as text. Every action raises the events a user's action raises, synchronously;
 // actions on an item that is missing, hidden or disabled do nothing and return false.
 // Texts are UTF-8. Rows, tab fields, header items and popup entries count from 1.
+// What the host does when the add-on's code returns to it (opening pages built on a shown dialog,
+// drawing user items that asked for it, releasing removed panels) happens when the current event
+// returns, or else at the next action or read of this interface.
 #ifndef HOSTTEST_DIALOGS_HPP
 #define HOSTTEST_DIALOGS_HPP
 
