@@ -902,6 +902,30 @@ std::string RequestToolTip (short dialogId, short itemId, Int32 row, Int32 treeN
 
 // ---- Panels
 
+bool OpenDialog (short dialogId)
+{
+    const DialogState* d = GetStore ().Find (dialogId);
+    if (d == nullptr || d->removed || d->kind == HostDG::DialogKind::TabPage || d->kind == HostDG::DialogKind::Modal
+        || d->kind == HostDG::DialogKind::CModal)
+        return false;
+    HostDG::ShowDialog (dialogId);
+    return true;
+}
+
+bool CloseDialog (short dialogId)
+{
+    HostDG::Store& store = GetStore ();
+    store.ProcessPending ();
+    DialogState* d = store.Find (dialogId);
+    if (d == nullptr || !d->open || d->kind == HostDG::DialogKind::TabPage)
+        return false;
+    if (d->modalRunning)
+        return EndModal (dialogId, false);
+    HostDG::CloseDialog (dialogId, false);
+    store.ProcessPending ();
+    return true;
+}
+
 bool PressCloseBox (short dialogId)
 {
     GetStore ().ProcessPending ();
