@@ -108,6 +108,9 @@ void Deliver (const std::shared_ptr<Binding>& binding, Event& ev)
                 const short answer = Send (*binding, DG_MSG_DRAGAREA, d, ev.itemId, DGMessageData (&arg));
                 if (ev.mayDrag != nullptr)
                     *ev.mayDrag = answer != 0;
+            } else if (ev.mayDrag != nullptr) {
+                // Not asked: every row may be dragged.
+                *ev.mayDrag = true;
             }
             break;
         case EventKind::ListHeaderClicked:
@@ -147,6 +150,13 @@ DialogState* CreateBound (DialogKind kind, GSResModule resModule, short resId, G
     binding->callback = callback;
     binding->userData = userData;
     dialog->cHandler = [binding] (Event& ev) { Deliver (binding, ev); };
+    // The lists of a C dialog report the mouse and drags through messages 8 and 6.
+    for (auto& item : dialog->items) {
+        if (item.second->list != nullptr) {
+            item.second->list->mouseMoveEvents = true;
+            item.second->list->dragAndDrop = true;
+        }
+    }
     if (out != nullptr)
         *out = binding;
     return dialog;

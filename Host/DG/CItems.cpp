@@ -63,8 +63,17 @@ short DGAppendDialogItem (short dialId, short type, short subtype, Int32 data, s
         state->cSubtype = subtype;
         state->cData = data;
         // A list box's data is its row height.
-        if (state->list != nullptr && data > 0 && data < 0x7FFF)
-            state->list->rowHeight = short (data);
+        if (state->list != nullptr) {
+            if (data > 0 && data < 0x7FFF)
+                state->list->rowHeight = short (data);
+            const HostDG::DialogKind dialogKind = HostDG::GetStore ().Find (dialId)->kind;
+            if (dialogKind == HostDG::DialogKind::CModal || dialogKind == HostDG::DialogKind::CModeless ||
+                dialogKind == HostDG::DialogKind::CPalette) {
+                // The lists of a C dialog report the mouse and drags through messages 8 and 6.
+                state->list->mouseMoveEvents = true;
+                state->list->dragAndDrop = true;
+            }
+        }
     }
     return id;
 }
