@@ -22,6 +22,8 @@ CDialogBase::CDialogBase (short resourceId)
 {
     InitCDialogBase ();
     resourceDialogId = resourceId;
+    // Between openings the dialog id is the resource id: it is what the opening calls pass on.
+    dialogId = resourceId;
 }
 
 CDialogBase::~CDialogBase ()

@@ -80,6 +80,8 @@ void Deliver (const std::shared_ptr<Binding>& binding, Event& ev)
             Send (*binding, DG_MSG_INIT, d, 0, 0);
             break;
         case EventKind::PanelClosed:
+            if (binding->result == 0)
+                binding->result = ev.accepted ? 1 : 2;
             Send (*binding, DG_MSG_CLOSE, d, binding->result, 0);
             break;
         case EventKind::PanelResized:
@@ -143,6 +145,8 @@ DialogState* CreateBound (DialogKind kind, GSResModule resModule, short resId, G
                           DGDialCallBack* callback, DGUserData userData, std::shared_ptr<Binding>* out)
 {
     (void) iconModule;  // icons of the layouts name their module themselves
+    if (resId == 0)
+        return nullptr;  // C dialogs come from layouts
     DialogState* dialog = HostDG::GetStore ().Create (kind, resModule, resId);
     if (dialog == nullptr)
         return nullptr;

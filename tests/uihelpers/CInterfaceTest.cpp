@@ -172,6 +172,7 @@ TEST_F (CInterfaceTest, ListGeometryThroughBothViews)
 {
     const short d = OpenModeless ();
     ASSERT_NE (d, 0);
+    DGShowModelessDialog (d, -32768);
     SetUpList (d);
     DG::ListBox list (d, 3);
 
@@ -206,7 +207,7 @@ TEST_F (CInterfaceTest, ListGeometryThroughBothViews)
     EXPECT_EQ (list.GetItemValue (3), 30);
     list.SetTabItemText (1, 2, "set by object");
     EXPECT_EQ (DGListGetTabItemText (d, 3, 1, 2), "set by object");
-    ASSERT_TRUE (HostTest::SelectListRows (d, 3, { 2, 3 }) || HostTest::ClickListRow (d, 3, 2));
+    ASSERT_TRUE (HostTest::ClickListRow (d, 3, 2));
     EXPECT_EQ (DGListGetSelected (d, 3, 0), 2);
     DGListDeleteItem (d, 3, 0);
     EXPECT_EQ (DGListGetItemCount (d, 3), 0);
