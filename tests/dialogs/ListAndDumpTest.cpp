@@ -187,3 +187,14 @@ TEST_F (DialogTest, DumpShowsItemsInIdOrderWithState)
             at = found;
     }
 }
+
+TEST_F (DialogTest, DumpNeverShowsATypedPassword)
+{
+    TestPalette palette (100);
+    palette.Show ();
+    ASSERT_TRUE (HostTest::TypeText (palette.GetId (), 3, "s3cret"));
+    EXPECT_EQ (HostTest::ItemText (palette.GetId (), 3), "s3cret");  // the test reads what the field holds
+    std::string dump = HostTest::DumpDialog (palette.GetId ());
+    EXPECT_EQ (dump.find ("s3cret"), std::string::npos) << dump;
+    EXPECT_NE (dump.find ("item 3 PasswordEdit (10,40 200x20) \"******\""), std::string::npos) << dump;
+}
