@@ -156,6 +156,7 @@ bool ResizeDialog (short dialogId, short dh, short dv, int steps)
             RaisePanelEvent (t.id, EventKind::PanelResized, ph, pv);
         }
     }
+    LayoutSurface (dialogId);
     for (const Target& t : targets)
         RaisePanelEvent (t.id, EventKind::PanelResizeExited, t.h ? dh : short (0), t.v ? dv : short (0));
     return true;

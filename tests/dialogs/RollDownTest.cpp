@@ -95,6 +95,16 @@ TEST_F (DialogTest, SurfaceGivesHeaderPanelsAndFooterInOrder)
     EXPECT_EQ (chooser->GetId (), pages[2]);
     EXPECT_EQ (chooser->GetParentDialog (), &palette);
 
+    // Pages stand one under the other, a title bar above each roll panel's page; items have a
+    // place on the screen.
+    palette.SetPosition (DG::NativePoint (500, 100));
+    EXPECT_EQ (HostTest::GetDialog (pages[1]).y, 200 + 20);  // under the 200 high header page
+    EXPECT_EQ (HostTest::GetDialog (pages[2]).y, 200 + 20 + 300 + 20);
+    EXPECT_EQ (DG::Button (*chooser, 1).GetNativeRectInScreenSpace (),
+               DG::NativeRect (510, 100 + 540 + 270, 590, 100 + 540 + 294));
+    EXPECT_TRUE (HostTest::CollapseRollPanel (pages[1]));
+    EXPECT_EQ (HostTest::GetDialog (pages[2]).y, 200 + 20 + 20);
+
     set->GetPanel (1)->SetEnabled (false);
     EXPECT_FALSE (HostTest::GetDialog (pages[2]).enabled);
     EXPECT_FALSE (HostTest::ClickListRow (pages[2], 2, 1));  // a disabled panel takes no input
@@ -119,6 +129,13 @@ TEST_F (DialogTest, FooterRemovedFromItsOwnClickIsReleasedAfterTheEvent)
     palette.AddFooter ();
     palette.RemoveFooter ();
     EXPECT_EQ (palette.alivePages, 0);
+
+    // A page the add-on deletes itself leaves its panel: the panel's removal deletes nothing twice.
+    palette.AddFooter ();
+    delete palette.footerPage;
+    EXPECT_EQ (palette.alivePages, 0);
+    EXPECT_EQ (palette.GetRollDownSurface ()->GetFooterPanel ()->GetTabControl ().GetTabPage (1), nullptr);
+    palette.RemoveFooter ();
 }
 
 TEST_F (DialogTest, PaletteReleasesItsPagesAndRollPanelsTellTheirObservers)
