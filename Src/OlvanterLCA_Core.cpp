@@ -129,7 +129,11 @@ OlvanterLCA::OlvanterLCA ()
         webAddresses[id] = baseURL + WebAddressPaths[id];
 
     const Int32 referenceId = static_cast<Int32> (MainPalette::dialogGuid.GetHashValue () & 0xFFFF);
-    ACAPI_RegisterModelessWindow (referenceId, DGPaletteSingleton<MainPalette>::PaletteCallbackBase, 0x3F7,
+    // Enabled in every window but the settings dialogs.
+    const GSFlags enabledIn = API_PalEnabled_FloorPlan | API_PalEnabled_Section | API_PalEnabled_3D | API_PalEnabled_Detail |
+                              API_PalEnabled_Layout | API_PalEnabled_Worksheet | API_PalEnabled_Elevation |
+                              API_PalEnabled_InteriorElevation | API_PalEnabled_DocumentFrom3D;
+    ACAPI_RegisterModelessWindow (referenceId, DGPaletteSingleton<MainPalette>::PaletteCallbackBase, enabledIn,
                                   GSGuid2APIGuid (MainPalette::dialogGuid));
 }
 

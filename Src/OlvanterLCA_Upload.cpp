@@ -3,6 +3,7 @@
 
 #include "DG.hpp"
 #include "ExchangePackage.hpp"
+#include "HostOwners.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "RS.hpp"
@@ -87,30 +88,6 @@ bool IsSuccess (const GS::Ref<JSON::ObjectValue>& reply)
 	return GS::DynamicCast<JSON::BoolValue> (value)->Get ();
 }
 
-// Closes the process window on every way out of the element-data upload.
-class ProcessWindowGuard {
-public:
-	explicit ProcessWindowGuard (bool open) : open (open)
-	{
-		if (!open)
-			return;
-		const GS::UniString title = AlertText (42);
-		ACAPI_ProcessWindow_InitProcessWindow (&title, 1);
-		const GS::UniString phase = AlertText (43);
-		ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
-	}
-	~ProcessWindowGuard ()
-	{
-		if (open)
-			ACAPI_ProcessWindow_CloseProcessWindow ();
-	}
-	ProcessWindowGuard (const ProcessWindowGuard&) = delete;
-	ProcessWindowGuard& operator= (const ProcessWindowGuard&) = delete;
-
-private:
-	bool open;
-};
-
 }  // namespace
 
 bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadType::ID type)
@@ -126,7 +103,13 @@ bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadTyp
 			return false;
 	}
 	const bool withProgress = type == UploadType::ProductionResource;
-	ProcessWindowGuard processWindow (withProgress);
+	// Closed on every way out of the element-data upload.
+	HostOwners::ProcessWindow processWindow;
+	if (withProgress) {
+		processWindow.Open (AlertText (42));
+		const GS::UniString phase = AlertText (43);
+		ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
+	}
 
 	RefreshLogin ();
 

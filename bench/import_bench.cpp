@@ -230,13 +230,13 @@ int main (int argc, char** argv)
 
     if (variant == "addon") {
         // The write-back of the values read, into a model of the walls they name (reported, not compared).
-        HostTest::PropertySpec desc;
+        HostTest::PropertyDesc desc;
         desc.group = HostTest::AddPropertyGroup ("Olvanter");
         desc.name = "GWP";
         desc.valueType = API_PropertyRealValueType;
         const API_Guid gwp = HostTest::AddPropertyDefinition (desc);
         for (size_t i = 0; i < n; ++i) {
-            HostTest::ElementSpec wall;
+            HostTest::ElementDesc wall;
             wall.guid = WallGuid (i);
             HostTest::AddElement (wall);
         }

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "HostTest/Project.hpp"
+
 namespace {
 
 class TempDir {
@@ -27,19 +29,8 @@ public:
 	std::string path;
 };
 
-void WriteFile (const std::string& path, const std::string& bytes)
-{
-	std::ofstream out (path, std::ios::binary | std::ios::trunc);
-	out << bytes;
-}
-
-std::string ReadFile (const std::string& path)
-{
-	std::ifstream in (path, std::ios::binary);
-	std::ostringstream text;
-	text << in.rdbuf ();
-	return text.str ();
-}
+const auto WriteFile = HostTest::WriteAll;
+const auto ReadFile = HostTest::ReadAll;
 
 void Put16 (std::string& out, unsigned v)
 {
