@@ -23,17 +23,17 @@ public:
     // Adds the pair unless the key is present; returns whether it was added.
     bool Add (const K& key, const V& value)
     {
-        if (index.count (key) != 0) return false;
-        index.emplace (key, entries.size ());
+        // One look-up: the key goes into the index unless it is there.
+        if (!index.try_emplace (key, entries.size ()).second) return false;
         entries.emplace_back (key, value);
         return true;
     }
     // Adds the pair, or replaces the value of a present key in place.
     void Put (const K& key, const V& value)
     {
-        auto it = index.find (key);
-        if (it != index.end ()) { entries[it->second].second = value; return; }
-        Add (key, value);
+        const auto placed = index.try_emplace (key, entries.size ());
+        if (!placed.second) { entries[placed.first->second].second = value; return; }
+        entries.emplace_back (key, value);
     }
     bool ContainsKey (const K& key) const { return index.count (key) != 0; }
     const V& Get (const K& key) const { return entries[Find (key)].second; }
