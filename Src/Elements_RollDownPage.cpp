@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ElementKeys.hpp"
+#include "HostOwners.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
 #include "RS.hpp"
@@ -114,30 +115,19 @@ bool ParameterEqualsReceived (const API_AddParType& parameter, const API_Variant
     }
 }
 
-// The library index of the element's part: openings and objects only.
-Int32 LibraryIndexOf (const API_Element& element)
+// The library index of the element's part: openings, objects and lamps carry GDL parameters shown here.
+Int32 LibraryIndexOf (API_Element& element)
 {
-    switch (element.header.type.typeID) {
-        case API_WindowID: return element.window.openingBase.libInd;
-        case API_DoorID: return element.door.openingBase.libInd;
-        case API_SkylightID: return element.skylight.openingBase.libInd;
-        case API_ObjectID: return element.object.libInd;
-        case API_LampID: return element.lamp.libInd;
-        default: return 0;
-    }
+    if (element.header.type.typeID == API_ZoneID)
+        return 0;
+    const int index = ZEVUzid::GetLibraryIndex (element);
+    return index > 0 ? index : 0;
 }
 
 // The element and its actual parameters, read at most once per row whatever the number of GDL columns.
 class RowParameters {
 public:
     explicit RowParameters (const API_Guid& guid) : guid (guid) {}
-    ~RowParameters ()
-    {
-        if (params != nullptr)
-            ACAPI_DisposeAddParHdl (&params);
-    }
-    RowParameters (const RowParameters&) = delete;
-    RowParameters& operator= (const RowParameters&) = delete;
 
     Int32 LibraryIndex ()
     {
@@ -151,11 +141,11 @@ public:
         return libInd;
     }
 
-    API_AddParType** Parameters ()
+    const HostOwners::ParamList& Parameters ()
     {
         if (!paramsRead) {
             paramsRead = true;
-            ZEVUzid::GetParameters (guid, &params);
+            ZEVUzid::GetParameters (guid, params.Out ());
         }
         return params;
     }
@@ -165,7 +155,7 @@ private:
     bool elementRead = false;
     Int32 libInd = 0;
     bool paramsRead = false;
-    API_AddParType** params = nullptr;
+    HostOwners::ParamList params;
 };
 
 GS::UniString FormatReal (double value)
@@ -361,12 +351,11 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
             } else if (source.gdl) {
                 const GS::UniString unID = "{" + APIGuid2GSGuid (mapping.SystemID).ToUniString () +
                                            "}-{00000000-0000-0000-0000-000000000000}";
-                API_LibPart libPart {};
+                HostOwners::LibPart libPart;
                 const std::string unIDText = unID.ToCStr (CC_UTF8).Get ();
-                std::snprintf (libPart.ownUnID, sizeof (libPart.ownUnID), "%s", unIDText.c_str ());
-                if (ACAPI_LibraryPart_Search (&libPart, false, true) == NoError)
-                    source.libInd = libPart.index;
-                delete libPart.location;
+                std::snprintf (libPart->ownUnID, sizeof (libPart->ownUnID), "%s", unIDText.c_str ());
+                if (ACAPI_LibraryPart_Search (libPart.Get (), false, true) == NoError)
+                    source.libInd = libPart->index;
                 source.parameterName = mapping.PropertyName.ToCStr (CC_Default).Get ();
             } else {
                 API_PropertyDefinition definition;
@@ -389,9 +378,8 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
         const bool withReceived = !data.resourceValues.IsEmpty ();
         ElementKeys keys;
 
-        GS::UniString title = RSGetIndString (TextListId, ProcessTitleItem, ACAPI_GetOwnResModule ());
-        GS::UniString phase = RSGetIndString (TextListId, ProcessPhaseItem, ACAPI_GetOwnResModule ());
-        ACAPI_ProcessWindow_InitProcessWindow (&title, 1, 0);
+        const GS::UniString phase = RSGetIndString (TextListId, ProcessPhaseItem, ACAPI_GetOwnResModule ());
+        HostOwners::ProcessWindow processWindow (RSGetIndString (TextListId, ProcessTitleItem, ACAPI_GetOwnResModule ()), 1);
         const Int32 n = static_cast<Int32> (candidates.GetSize ());
         ACAPI_ProcessWindow_SetNextProcessPhase (&phase, n, true);
         const Int32 step = n / 100 > 1 ? n / 100 : 1;
@@ -468,10 +456,10 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
                             }
                         }
                     } else if (source.libInd != 0 && rowParameters.LibraryIndex () == source.libInd) {
-                        API_AddParType** params = rowParameters.Parameters ();
-                        const int index = params != nullptr ? ZEVUzid::GetParamIndex (source.parameterName.c_str (), params) : -1;
+                        const HostOwners::ParamList& params = rowParameters.Parameters ();
+                        const int index = params.IsEmpty () ? -1 : ZEVUzid::GetParamIndex (source.parameterName.c_str (), params.Get ());
                         if (index >= 0) {
-                            const API_AddParType& parameter = (*params)[index];
+                            const API_AddParType& parameter = params[index];
                             cell.text = parameter.typeID == APIParT_CString ? GS::UniString (parameter.value.uStr)
                                                                             : FormatReal (parameter.value.real);
                             if (received != nullptr) {
@@ -487,7 +475,6 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
                 cells.Push (cell);
             }
         }
-        ACAPI_ProcessWindow_CloseProcessWindow ();
     }
 
     // The columns that hold a value in some row.
