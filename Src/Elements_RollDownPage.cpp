@@ -169,18 +169,18 @@ GS::UniString FormatReal (double value)
 
 Elements_RollDownPage::Elements_RollDownPage (const DG::TabControl& tabControl)
     : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), ResourceId, ACAPI_GetOwnResModule ()),
-      elementList (GetReference (), ElementListId),
-      selectOnPlanButton (GetReference (), SelectOnPlanButtonId),
-      pickUpButton (GetReference (), PickUpButtonId),
-      refreshButton (GetReference (), RefreshButtonId),
-      filterButton (GetReference (), FilterButtonId),
-      groupingButton (GetReference (), GroupingButtonId),
-      columnsButton (GetReference (), ColumnsButtonId),
-      typePopup (GetReference (), TypePopupId),
-      filterText (GetReference (), FilterTextId),
-      groupsText (GetReference (), GroupsTextId),
-      groupTree (GetReference (), GroupTreeId),
-      splitter (GetReference (), SplitterId)
+      elementList (*this, ElementListId),
+      selectOnPlanButton (*this, SelectOnPlanButtonId),
+      pickUpButton (*this, PickUpButtonId),
+      refreshButton (*this, RefreshButtonId),
+      filterButton (*this, FilterButtonId),
+      groupingButton (*this, GroupingButtonId),
+      columnsButton (*this, ColumnsButtonId),
+      typePopup (*this, TypePopupId),
+      filterText (*this, FilterTextId),
+      groupsText (*this, GroupsTextId),
+      groupTree (*this, GroupTreeId),
+      splitter (*this, SplitterId)
 {
     filterText.Attach (*this);
     elementList.Attach (*this);
@@ -197,10 +197,9 @@ Elements_RollDownPage::Elements_RollDownPage (const DG::TabControl& tabControl)
     refreshButton.Attach (*this);
     Attach (*this);
 
-    elementList.SetHelpStyle (DG::ListBox::HelpStyle (1));
-    elementList.SetHeaderPushableButtons (true);
-    elementList.SetHeaderDragging (true);
-    groupTree.SetHelpStyle (DG::TreeView::HelpStyle (1));
+    elementList.SetHelpStyle (1);
+    elementList.SetHeaderDragableButtons (true);
+    groupTree.SetHelpStyle (1);
 }
 
 Elements_RollDownPage::~Elements_RollDownPage ()
@@ -257,12 +256,12 @@ void Elements_RollDownPage::RefreshTypePopup ()
     typePopup.DisableDraw ();
     typePopup.DeleteItem (DG::PopUp::AllItems);
     typePopup.AppendItem ();
-    typePopup.SetItemText (DG::PopUp::BottomItem, "All");
-    typePopup.SetItemValue (DG::PopUp::BottomItem, AllValue);
+    typePopup.SetItemText (typePopup.GetItemCount (), "All");
+    typePopup.SetItemValue (typePopup.GetItemCount (), AllValue);
     for (Int32 i = 0; i < OlvanterLCA::elemNum; ++i) {
         typePopup.AppendItem ();
-        typePopup.SetItemText (DG::PopUp::BottomItem, elemTypeNames[i]);
-        typePopup.SetItemValue (DG::PopUp::BottomItem, static_cast<Int32> (OlvanterLCA::elemTypes[i]));
+        typePopup.SetItemText (typePopup.GetItemCount (), elemTypeNames[i]);
+        typePopup.SetItemValue (typePopup.GetItemCount (), static_cast<DGUserData> (OlvanterLCA::elemTypes[i]));
     }
     typePopup.EnableDraw ();
     typePopup.Redraw ();
@@ -313,7 +312,7 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
     if (refreshGroupTree)
         RefreshGroupTree ();
 
-    const Int32 typeFilter = typePopup.GetItemValue (typePopup.GetSelectedItem ());
+    const Int32 typeFilter = static_cast<Int32> (typePopup.GetItemValue (typePopup.GetSelectedItem ()));
     const UIndex columnCount = columnMappings.GetSize ();
     GS::Array<ValueData> cells;   // row by row, columnCount cells a row
     rowElements.Clear ();
@@ -531,12 +530,12 @@ void Elements_RollDownPage::FilterListColumns ()
         elementList.SetHeaderItemSizeableFlag (item, true);
         elementList.SetHeaderItemSize (item, width);
         elementList.SetHeaderItemMinSize (item, MinColumnWidth);
-        elementList.SetTabFieldProperties (item, begin, static_cast<short> (begin + width), DG::ListBox::Left,
+        elementList.SetTabFieldProperties (item, begin, static_cast<short> (begin + width), DG::ListBox::DefaultJust,
                                            DG::ListBox::EndTruncate, true, true);
         begin = static_cast<short> (begin + width);
         elementList.SetHeaderItemText (item, columnHeaders[c]);
         if (IsReceive (mapping))
-            elementList.SetHeaderItemFont (item, DG::Font::Size (0), DG::Font::Style (BoldStyle));
+            elementList.SetHeaderItemStyle (item, BoldStyle);
     }
 }
 

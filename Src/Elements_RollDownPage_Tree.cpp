@@ -10,6 +10,7 @@
 #include "Properties_RollDownPage.hpp"
 #include "ProjectProperties_RollDownPage.hpp"
 #include "RS.hpp"
+#include "UInterface.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
@@ -57,7 +58,7 @@ void SelectAndZoom (const GS::Array<API_Neig>& neigs)
 void Elements_RollDownPage::RefreshGroupTree ()
 {
     const Int32 selectedItem = groupTree.GetSelectedItem ();
-    const Int32 remembered = selectedItem != DG::TreeView::NoItem ? groupTree.GetItemValue (selectedItem) : -1;
+    const Int32 remembered = selectedItem != DG::TreeView::NoItem ? static_cast<Int32> (groupTree.GetItemValue (selectedItem)) : -1;
     const Int32 scroll = groupTree.GetScrollPosition ();
 
     API_WindowInfo window {};
@@ -71,7 +72,7 @@ void Elements_RollDownPage::RefreshGroupTree ()
 
     groupTree.DisableDraw ();
     groupTree.DeleteItem (DG::TreeView::AllItems);
-    const Int32 root = groupTree.AppendItem (DG::TreeView::RootItem);
+    const Int32 root = groupTree.AppendItem (DG::TreeView::RootItem, DG::TreeView::TopItem);
     groupTree.SetItemText (root, Text (TreeRootItem));
     groupTree.SetItemFontStyle (root, BoldStyle);
     groupTree.SetItemValue (root, rootGroup.id);
@@ -101,7 +102,7 @@ void Elements_RollDownPage::AddTreeViewChildren (Int32 parentItem, OlvanterEleme
 void Elements_RollDownPage::GetSelectedGroupElments (GS::Array<API_Guid>& out)
 {
     const Int32 selectedItem = groupTree.GetSelectedItem ();
-    const Int32 id = selectedItem != DG::TreeView::NoItem ? groupTree.GetItemValue (selectedItem) : 0;
+    const Int32 id = selectedItem != DG::TreeView::NoItem ? static_cast<Int32> (groupTree.GetItemValue (selectedItem)) : 0;
     if (rootGroup.children.IsEmpty ())
         rootGroup.GetElemList (out);
     else
@@ -299,7 +300,7 @@ bool Elements_RollDownPage::IsElementsFoundInList_AndGetFiltersToChange (GS::Arr
 {
     storyFilter = false;
     classificationFilter = false;
-    const Int32 type = typePopup.GetItemValue (typePopup.GetSelectedItem ());
+    const Int32 type = static_cast<Int32> (typePopup.GetItemValue (typePopup.GetSelectedItem ()));
     if (guids.IsEmpty ())
         return true;
 
@@ -309,7 +310,7 @@ bool Elements_RollDownPage::IsElementsFoundInList_AndGetFiltersToChange (GS::Arr
         API_Elem_Head head {};
         head.guid = guid;
         ACAPI_Element_GetHeader (&head);
-        if (head.type.typeID == type)
+        if (static_cast<Int32> (head.type.typeID) == type)
             kept.Push (head);
         else
             otherTypes = true;
@@ -361,7 +362,7 @@ void Elements_RollDownPage::ItemToolTipRequested (const DG::ItemHelpEvent& ev, G
     if (text == nullptr)
         return;
     if (ev.GetSource () == &groupTree) {
-        const Int32 id = groupTree.GetItemValue (ev.GetTreeItem ());
+        const Int32 id = static_cast<Int32> (groupTree.GetItemValue (ev.GetTreeItem ()));
         API_Guid propertyGuid = APINULLGuid;
         rootGroup.GetPropertyGuid (id, propertyGuid);
         if (addOn == nullptr)
@@ -407,7 +408,7 @@ void Elements_RollDownPage::SplitterDragStarted (const DG::SplitterDragEvent& /*
 void Elements_RollDownPage::SplitterDragged (const DG::SplitterDragEvent& ev)
 {
     GetParentDialog ()->BeginMoveResizeItems ();
-    const short x0 = splitter.GetX ();
+    const short x0 = splitter.GetPosition ();
     short delta = static_cast<short> (ev.GetPosition () - x0);
     if (groupTree.GetWidth () + delta >= MinPaneWidth) {
         if (elementList.GetWidth () - delta < MinPaneWidth)
@@ -415,7 +416,7 @@ void Elements_RollDownPage::SplitterDragged (const DG::SplitterDragEvent& ev)
     } else {
         delta = static_cast<short> (MinPaneWidth - groupTree.GetWidth ());
     }
-    splitter.SetPosition (DG::NativePoint (static_cast<short> (x0 + delta), splitter.GetY ()));
+    splitter.SetPosition (static_cast<short> (x0 + delta));
     elementList.MoveAndResize (delta, 0, static_cast<short> (-delta), 0);
     groupTree.Resize (delta, 0);
     GetParentDialog ()->EndMoveResizeItems ();
