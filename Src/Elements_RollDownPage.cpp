@@ -223,17 +223,17 @@ void Elements_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
     panelResizer.Initialize ();
     panelResizer.SetDialogID (GetParentDialog ()->GetId ());
     const short page = GetId ();
-    panelResizer.AddItem (page, GroupTreeId, 0, 0, 0, 1);
-    panelResizer.AddItem (page, RefreshButtonId, 0, 1, 0, 0);
-    panelResizer.AddItem (page, SelectOnPlanButtonId, 1, 1, 0, 0);
-    panelResizer.AddItem (page, PickUpButtonId, 1, 1, 0, 0);
-    panelResizer.AddItem (page, FilterTextId, 0, 0, 1, 0);
-    panelResizer.AddItem (page, GroupsTextId, 0, 0, 1, 0);
-    panelResizer.AddItem (page, FilterButtonId, 1, 0, 0, 0);
-    panelResizer.AddItem (page, GroupingButtonId, 1, 0, 0, 0);
-    panelResizer.AddItem (page, ColumnsButtonId, 1, 0, 0, 0);
-    panelResizer.AddItem (page, SplitterId, 0, 0, 0, 1);
-    panelResizer.AddItem (page, ElementListId, 0, 0, 1, 1);
+    panelResizer.AddAdjustableItem (page, GroupTreeId, 0, 0, 0, 1);
+    panelResizer.AddAdjustableItem (page, RefreshButtonId, 0, 1, 0, 0);
+    panelResizer.AddAdjustableItem (page, SelectOnPlanButtonId, 1, 1, 0, 0);
+    panelResizer.AddAdjustableItem (page, PickUpButtonId, 1, 1, 0, 0);
+    panelResizer.AddAdjustableItem (page, FilterTextId, 0, 0, 1, 0);
+    panelResizer.AddAdjustableItem (page, GroupsTextId, 0, 0, 1, 0);
+    panelResizer.AddAdjustableItem (page, FilterButtonId, 1, 0, 0, 0);
+    panelResizer.AddAdjustableItem (page, GroupingButtonId, 1, 0, 0, 0);
+    panelResizer.AddAdjustableItem (page, ColumnsButtonId, 1, 0, 0, 0);
+    panelResizer.AddAdjustableItem (page, SplitterId, 0, 0, 0, 1);
+    panelResizer.AddAdjustableItem (page, ElementListId, 0, 0, 1, 1);
 
     RefreshTypePopup ();
     UpdateListColumns ();
@@ -541,19 +541,7 @@ void Elements_RollDownPage::FilterListColumns ()
 
 void Elements_RollDownPage::RefreshFilterSumText ()
 {
-    GS::UniString text = "Story: ";
-    text += filterSettings.allStories ? GS::UniString ("All") : ZEVUzid::GetFloorFullName (filterSettings.story, false);
-    text += ", Classification: ";
-    if (filterSettings.allSystems) {
-        text += "All";
-    } else {
-        text += filterSettings.system.name;
-        if (!filterSettings.system.editionVersion.IsEmpty ())
-            text += " " + filterSettings.system.editionVersion;
-    }
-    if (!filterSettings.allItems)
-        text += " - " + filterSettings.item.id;
-    filterText.SetText (text);
+    filterText.SetText (ElementFilterPopupDialog::GetSummaryText (filterSettings));
 }
 
 Int32 Elements_RollDownPage::MappingIndexOfHeader (short headerItem) const
