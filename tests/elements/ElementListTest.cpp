@@ -93,7 +93,7 @@ TEST_F (ElementsPage, CellsShowPropertiesParametersAndClassifications)
     part.name = "Window A";
     part.type = APILib_WindowID;
     part.mainGuid = HostTest::FixedGuid (0x11, 1);
-    part.params = {{"width", APIParT_Length, 1.2}, {"glass", APIParT_CString, 0.0, "Clear"}};
+    part.params = {NumberParam ("width", APIParT_Length, 1.2), TextParam ("glass", "Clear")};
     const Int32 partA = HostTest::AddLibPart (part);
     part.name = "Window B";
     part.mainGuid = HostTest::FixedGuid (0x11, 2);
@@ -152,7 +152,7 @@ TEST_F (ElementsPage, CellsThatDifferFromReceivedValuesAreShaded)
     HostTest::LibPartDesc part;
     part.name = "Desk";
     part.mainGuid = HostTest::FixedGuid (0x12, 1);
-    part.params = {{"height", APIParT_Length, 0.75}, {"finish", APIParT_CString, 0.0, "Oak"}};
+    part.params = {NumberParam ("height", APIParT_Length, 0.75), TextParam ("finish", "Oak")};
     HostTest::ElementDesc object;
     object.type = API_ObjectID;
     object.libInd = HostTest::AddLibPart (part);

@@ -77,6 +77,24 @@ inline API_Variant Bool (bool v)
     return value;
 }
 
+inline HostTest::ParamDesc NumberParam (const char* name, API_AddParID type, double value)
+{
+    HostTest::ParamDesc param;
+    param.name = name;
+    param.type = type;
+    param.real = value;
+    return param;
+}
+
+inline HostTest::ParamDesc TextParam (const char* name, const char* text)
+{
+    HostTest::ParamDesc param;
+    param.name = name;
+    param.type = APIParT_CString;
+    param.text = text;
+    return param;
+}
+
 inline std::string GuidText (const API_Guid& guid)
 {
     return APIGuid2GSGuid (guid).ToUniString ().ToUTF8 ();
