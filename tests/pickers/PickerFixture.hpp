@@ -210,7 +210,8 @@ protected:
     // The property picker as the pages open it: captions and icons from the core, the opening
     // button's screen rectangle, the mapped items, Invoke; the script drives the open popup.
     PickerOutcome RunPicker (Int16 flags, Picker::Mode::ID mode, std::vector<PickerItem> mapped,
-                             const std::function<void (short)>& script)
+                             const std::function<void (short)>& script,
+                             const std::function<void (Picker&)>& prepare = nullptr)
     {
         GS::UniString captions[Picker::CaptionCount];
         DG::Icon icons[Picker::IconCount];
@@ -224,6 +225,8 @@ protected:
         for (const PickerItem& item : mapped)
             mappedItems.Push (item);
         dialog->SetMappedItems (mappedItems);
+        if (prepare)
+            prepare (*dialog);
         PickerOutcome outcome;
         outcome.invoked = dialog->Invoke ();
         outcome.result = dialog->result;

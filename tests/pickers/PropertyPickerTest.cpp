@@ -53,6 +53,22 @@ TEST_F (PropertyPickerTest, TheDynamicGroupsAreOfferedOnlyOutsideTheFixedList)
     EXPECT_NE (outline.find ("Dynamic properties[Acoustics]"), std::string::npos) << outline;
 }
 
+// No page sets a value-type filter, so every type is offered; set, it keeps only those types.
+TEST_F (PropertyPickerTest, ValueTypeFilter)
+{
+    std::string outline;
+    RunPicker (2, Picker::Mode::Mapping, {}, [&] (short dialog) {
+        outline = Outline (dialog, Tree);
+        HostTest::PressCloseBox (dialog);
+    }, [] (Picker& picker) {
+        GS::Array<API_VariantType> types;
+        types.Push (API_PropertyBooleanValueType);
+        types.Push (API_PropertyIntegerValueType);
+        picker.SetPropertyTypeFilter (types);
+    });
+    EXPECT_EQ (outline, "Olvanter[Layers, Reused]");
+}
+
 TEST_F (PropertyPickerTest, MappedPropertyInMappingMode)
 {
     const PickerOutcome outcome = RunPicker (11, Picker::Mode::Mapping, {MappedProperty (model.carbon)}, [&] (short dialog) {
