@@ -167,6 +167,9 @@ void ArchicadPropertyAndGDLPickerDialog::PanelOpened (const DG::PanelOpenEvent&)
         secondButton->SetText (captions[SecondText]);
         removeButton->SetText (captions[RemoveText]);
     } else {
+        // Only the take button: appended items are not relied on to start hidden.
+        secondButton->Hide ();
+        removeButton->Hide ();
         takeButton->SetText (captions[ChooseText]);
     }
     takeButton->Disable ();
@@ -590,6 +593,8 @@ void ArchicadPropertyAndGDLPickerDialog::RefreshListColumns ()
         resultList->SetHeaderItemSize (k, c.width);
         resultList->SetTabFieldProperties (k, c.begin, c.end, c.justification, c.truncation, true, true);
     }
+    UInterface::UpdateHeaderSizes (GetId (), ResultList);
+    UInterface::UpdateOnTabItems (GetId (), ResultList, 2);
 }
 
 void ArchicadPropertyAndGDLPickerDialog::RefreshList ()

@@ -22,7 +22,7 @@ TEST_F (PropertyPickerTest, FlagsChooseTheGroups)
         {6, "Built-in properties[Classification Systems, Project Info], " + custom},
         {10, builtIn + ", " + custom},
         {11, builtIn + ", " + custom + ", GDL"},
-        {2, "Olvanter, Project Info"},
+        {2, "Olvanter[Carbon, Mass, Thickness, Net Volume, Slope, Layers, Reused, Supplier], Project Info[Phase]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE (c.flags);
@@ -341,6 +341,7 @@ TEST_F (PropertyPickerTest, SearchListsMatchesInAnyCase)
         EXPECT_EQ (list.tabFields[1].end, w - 170);
         EXPECT_EQ (list.tabFields[2].end, w - 70);
         EXPECT_EQ (list.tabFields[3].begin, w - 70);
+        EXPECT_EQ (list.tabFields[3].end, w);  // the last field reaches the list's right edge
 
         HostTest::ClickListRow (dialog, ResultList, 1);
         EXPECT_FALSE (HostTest::IsItemEnabled (dialog, TakeButton));
