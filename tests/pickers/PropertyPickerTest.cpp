@@ -398,12 +398,7 @@ TEST_F (PropertyPickerTest, ClearingTheSearchShowsTheChosenItemInTheTree)
 TEST_F (PropertyPickerTest, OpensBesideTheButtonThatOpenedIt)
 {
     RunPicker (11, Picker::Mode::Mapping, {}, [&] (short dialog) {
-        const HostTest::DialogInfo info = HostTest::GetDialog (dialog);
-        EXPECT_TRUE (info.popupStyle);
-        EXPECT_EQ (info.width, 457);
-        EXPECT_EQ (info.height, 700);
-        EXPECT_EQ (info.x, anchor.GetRight ());
-        EXPECT_EQ (info.y, anchor.GetTop ());
+        ExpectPopup (dialog, 457, 700, anchor.GetRight (), anchor.GetTop ());
         EXPECT_EQ (HostTest::GetItem (dialog, TakeButton).rect, DG::NativeRect (457 - 75, 700 - 25, 457 - 5, 700 - 5));
         HostTest::PressCloseBox (dialog);
     });
