@@ -24,6 +24,8 @@ constexpr short DefaultColumnWidth = 150;
 constexpr short MinColumnWidth = 50;
 constexpr short BoldStyle = 16;
 constexpr double RealTolerance = 0.00001;
+// The host's list numbers its rows with shorts: rows past this one cannot be added.
+constexpr UIndex MaxListRows = 32767;
 const char* const ReceiveDirection = "Receive";
 
 enum ItemIds : short {
@@ -386,6 +388,9 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
             if (i % step == 0)
                 ACAPI_ProcessWindow_SetProcessValue (i + 1);
             if (ACAPI_ProcessWindow_IsProcessCanceled ())
+                break;
+            // A full list ends the collection as a cancel would, so that every row shows its own element.
+            if (rowElements.GetSize () >= MaxListRows)
                 break;
             const API_Elem_Head& head = candidates[i];
 
