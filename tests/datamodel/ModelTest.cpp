@@ -29,7 +29,7 @@ API_Variant Text (const char* s)
 
 API_Guid AddProperty (const API_Guid& group, const char* name, const API_Guid& guid = APINULLGuid)
 {
-    HostTest::PropertySpec desc;
+    HostTest::PropertyDesc desc;
     desc.group = group;
     desc.guid = guid;
     desc.name = name;
@@ -46,13 +46,13 @@ const API_Guid PartGuid = G ("5A5A5A5A-1111-4222-8333-444444444444");
 
 Int32 AddChair ()
 {
-    HostTest::LibPartSpec desc;
+    HostTest::LibPartDesc desc;
     desc.name = "Chair";
     desc.mainGuid = PartGuid;
-    HostTest::ParamSpec width;
+    HostTest::ParamDesc width;
     width.name = "A";
     width.real = 0.45;
-    HostTest::ParamSpec maker;
+    HostTest::ParamDesc maker;
     maker.name = "maker";
     maker.type = APIParT_CString;
     maker.text = "Nordwood";
@@ -135,14 +135,14 @@ TEST_F (ModelTest, LibraryPartAndParameterLookUps)
     EXPECT_FALSE (row.IsValidArchicadLink ());
 
     // Placed objects of the part; a wall and an object of another part are not.
-    HostTest::ElementSpec object;
+    HostTest::ElementDesc object;
     object.type = API_ObjectID;
     object.libInd = index;
     const API_Guid placed = HostTest::AddElement (object);
-    HostTest::ElementSpec hidden3D = object;
+    HostTest::ElementDesc hidden3D = object;
     hidden3D.in3D = false;
     const API_Guid notIn3D = HostTest::AddElement (hidden3D);
-    HostTest::AddElement (HostTest::ElementSpec ());
+    HostTest::AddElement (HostTest::ElementDesc ());
     GS::Array<API_Guid> elements;
     elements.Push (G ("00000000-0000-0000-0000-000000000001"));
     ASSERT_TRUE (OlvanterLCA::GetPlacedGDLObjectsOfLibpart (APIGuid2GSGuid (PartGuid), "A", elements));
@@ -244,7 +244,7 @@ TEST_F (ModelTest, ObjectTypeFromTheItemTree)
         ids += i.id.ToUTF8 () + " ";
     EXPECT_EQ ("1 2 1.1 1.1.1 ", ids);
 
-    HostTest::ElementSpec desc;
+    HostTest::ElementDesc desc;
     const API_Guid wall = HostTest::AddElement (desc);
     const API_Guid unclassified = HostTest::AddElement (desc);
     HostTest::ClassifyElement (wall, walls);
@@ -273,7 +273,7 @@ TEST_F (ModelTest, GroupingTree)
     const char* values[][2] = {{"B", "x"}, {"A", "y"}, {"B", "y"}, {"B", "x"}};
     GS::Array<API_Guid> elements;
     for (const auto& v : values) {
-        const API_Guid e = HostTest::AddElement (HostTest::ElementSpec ());
+        const API_Guid e = HostTest::AddElement (HostTest::ElementDesc ());
         HostTest::SetElementProperty (e, level1, Text (v[0]));
         HostTest::SetElementProperty (e, level2, Text (v[1]));
         elements.Push (e);

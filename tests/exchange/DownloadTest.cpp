@@ -100,7 +100,7 @@ protected:
     void SetUp () override
     {
         ImportFixture::SetUp ();
-        HostTest::PropertySpec desc;
+        HostTest::PropertyDesc desc;
         desc.group = HostTest::AddPropertyGroup ("Olvanter");
         desc.name = "Length";
         desc.valueType = API_PropertyRealValueType;

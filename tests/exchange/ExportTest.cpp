@@ -26,9 +26,9 @@ OlvanterMapping Mapping (const char* id, Int32 useType, bool changed)
 	return m;
 }
 
-HostTest::ParamSpec Param (const char* name, API_AddParID type, double real, const char* text = "")
+HostTest::ParamDesc Param (const char* name, API_AddParID type, double real, const char* text = "")
 {
-	HostTest::ParamSpec prop;
+	HostTest::ParamDesc prop;
 	prop.name = name;
 	prop.type = type;
 	prop.real = real;
@@ -46,7 +46,7 @@ TEST_F (ExportFixture, DocumentKeysFollowTheUploadType)
 	core.projectData.mappings.Push (Mapping ("unchanged", OlvanterMapping::ObjectProperty, false));
 	core.projectData.mappings.Push (Mapping ("archicad", OlvanterMapping::ArchicadProperty, true));
 	core.projectData.mappings.Push (Mapping ("classification", OlvanterMapping::ClassificationSystem, true));
-	HostTest::AddElement (HostTest::ElementSpec {});
+	HostTest::AddElement (HostTest::ElementDesc {});
 
 	struct Case {
 		OlvanterLCA::UploadType::ID type;
@@ -120,9 +120,9 @@ TEST_F (ExportFixture, PropertyValuesAreTypedBySourceAndConverted)
 		{"bool", API_PropertyBooleanValueType, 1000, b, json (true)},
 		{"text", API_PropertyStringValueType, 1000, s, json ("Beton \xC3\xA9")},
 	};
-	const API_Guid wall = HostTest::AddElement (HostTest::ElementSpec {});
+	const API_Guid wall = HostTest::AddElement (HostTest::ElementDesc {});
 	for (const Source& source : sources) {
-		HostTest::PropertySpec prop;
+		HostTest::PropertyDesc prop;
 		prop.group = group;
 		prop.name = source.name;
 		prop.valueType = source.type;
@@ -160,27 +160,27 @@ TEST_F (ExportFixture, PropertyValuesAreTypedBySourceAndConverted)
 
 TEST_F (ExportFixture, GDLParameterValuesByParameterType)
 {
-	HostTest::LibPartSpec part;
+	HostTest::LibPartDesc part;
 	part.name = "Chair";
 	part.params = {
 		Param ("len", APIParT_Length, 2.5), Param ("cnt", APIParT_Integer, -2.7), Param ("flag", APIParT_Boolean, 0.4),
 		Param ("sw", APIParT_LightSw, 1.0), Param ("txt", APIParT_CString, 0.0, "Oak"), Param ("mat", APIParT_Mater, 7.9),
 	};
 	const Int32 libInd = HostTest::AddLibPart (part);
-	HostTest::LibPartSpec other;
+	HostTest::LibPartDesc other;
 	other.name = "Table";
 	other.params = {Param ("len", APIParT_Length, 9.0)};
 	const Int32 otherInd = HostTest::AddLibPart (other);
 	const API_Guid mainGuid = GSGuid2APIGuid (GS::Guid (HostTest::LibPartUnID (libInd).substr (0, 38).c_str ()));
 
-	HostTest::ElementSpec chair;
+	HostTest::ElementDesc chair;
 	chair.type = API_ObjectID;
 	chair.libInd = libInd;
 	HostTest::AddElement (chair);
-	HostTest::ElementSpec table = chair;
+	HostTest::ElementDesc table = chair;
 	table.libInd = otherInd;
 	HostTest::AddElement (table);
-	HostTest::AddElement (HostTest::ElementSpec {});  // a wall: never GDL values
+	HostTest::AddElement (HostTest::ElementDesc {});  // a wall: never GDL values
 
 	struct P {
 		const char* name;
@@ -218,18 +218,18 @@ TEST_F (ExportFixture, GDLParameterValuesByParameterType)
 
 TEST_F (ExportFixture, ElementKeysSecondaryIdAndResourceName)
 {
-	HostTest::ElementSpec plain;
+	HostTest::ElementDesc plain;
 	plain.infoString = "W-01";
 	const API_Guid own = HostTest::AddElement (plain);
 	const API_Guid node = HostTest::AddHotlinkNode ("/modules/a.mod");
 	const API_Guid instance = HostTest::PlaceHotlink (node);
-	HostTest::ElementSpec linked;
+	HostTest::ElementDesc linked;
 	linked.hotlinkInstance = instance;
 	linked.infoString = "W-02";
 	const API_Guid placed = HostTest::AddElement (linked);
 	const API_Guid source = GSGuid2APIGuid (GS::Guid::GenerateNew ());
 	HostTest::AddProxyPair (instance, placed, source);
-	HostTest::ElementSpec unpaired = linked;
+	HostTest::ElementDesc unpaired = linked;
 	const API_Guid lonely = HostTest::AddElement (unpaired);
 
 	json doc = Export (OlvanterLCA::UploadType::ProductionResource);
@@ -270,7 +270,7 @@ TEST_F (ExportFixture, ElementKeysSecondaryIdAndResourceName)
 
 TEST_F (ExportFixture, ProjectPropertiesUseTheDefinitionDefault)
 {
-	HostTest::PropertySpec prop;
+	HostTest::PropertyDesc prop;
 	prop.group = HostTest::ProjectInfoGroup ();
 	prop.name = "Floor area";
 	prop.valueType = API_PropertyRealValueType;
@@ -299,7 +299,7 @@ TEST_F (ExportFixture, ProjectPropertiesUseTheDefinitionDefault)
 TEST_F (ExportFixture, CancelWritesNothingButDuplicatesStayRemoved)
 {
 	for (int i = 0; i < 5; ++i)
-		HostTest::AddElement (HostTest::ElementSpec {});
+		HostTest::AddElement (HostTest::ElementDesc {});
 	core.projectData.mappings.Push (Mapping ("same", OlvanterMapping::ObjectProperty, true));
 	core.projectData.mappings.Push (Mapping ("same", OlvanterMapping::ProjectProperty, true));
 	WriteWorkFile ("package.json", "previous");
@@ -327,7 +327,7 @@ TEST_F (ExportFixture, UnwritableTargetIsToldOnlyThroughWritten)
 
 	// Written only in part: the system takes the first bytes, then refuses the rest.
 	for (int i = 0; i < 50; ++i)
-		HostTest::AddElement (HostTest::ElementSpec {});
+		HostTest::AddElement (HostTest::ElementDesc {});
 	struct rlimit old;
 	getrlimit (RLIMIT_FSIZE, &old);
 	void (*oldHandler) (int) = std::signal (SIGXFSZ, SIG_IGN);

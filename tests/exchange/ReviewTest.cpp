@@ -17,30 +17,30 @@ class ReviewExport : public ExportFixture {};
 // of that handle. Such a parameter gives no value; the single ones beside it still do.
 TEST_F (ReviewExport, ArrayGDLParametersGiveNoValue)
 {
-	HostTest::ParamSpec texts;
+	HostTest::ParamDesc texts;
 	texts.name = "names";
 	texts.type = APIParT_CString;
 	texts.isArray = true;
 	texts.dim1 = 2;
 	texts.dim2 = 1;
 	texts.texts = {"Oak", "Ash"};
-	HostTest::ParamSpec lengths;
+	HostTest::ParamDesc lengths;
 	lengths.name = "sizes";
 	lengths.type = APIParT_Length;
 	lengths.isArray = true;
 	lengths.dim1 = 2;
 	lengths.dim2 = 1;
 	lengths.reals = {1.5, 2.5};
-	HostTest::ParamSpec single;
+	HostTest::ParamDesc single;
 	single.name = "len";
 	single.type = APIParT_Length;
 	single.real = 2.0;
-	HostTest::LibPartSpec part;
+	HostTest::LibPartDesc part;
 	part.name = "Shelf";
 	part.params = {texts, lengths, single};
 	const Int32 libInd = HostTest::AddLibPart (part);
 	const API_Guid mainGuid = GSGuid2APIGuid (GS::Guid (HostTest::LibPartUnID (libInd).substr (0, 38).c_str ()));
-	HostTest::ElementSpec shelf;
+	HostTest::ElementDesc shelf;
 	shelf.type = API_ObjectID;
 	shelf.libInd = libInd;
 	HostTest::AddElement (shelf);

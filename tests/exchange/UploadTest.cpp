@@ -24,8 +24,8 @@ protected:
 		CoreFixture::SetUp ();
 		HostTest::ResetModel ();
 		HostTest::ScriptProcessCancelAtPoll (0);
-		HostTest::AddElement (HostTest::ElementSpec {});
-		HostTest::AddElement (HostTest::ElementSpec {});
+		HostTest::AddElement (HostTest::ElementDesc {});
+		HostTest::AddElement (HostTest::ElementDesc {});
 	}
 
 	OlvanterLCA& Ready ()

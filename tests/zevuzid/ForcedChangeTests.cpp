@@ -39,9 +39,9 @@ protected:
 	{
 		HostTest::NewProject ();
 		HostTest::ResetModel ();
-		HostTest::LibPartSpec box;
+		HostTest::LibPartDesc box;
 		box.name = "Box";
-		HostTest::ParamSpec a;
+		HostTest::ParamDesc a;
 		a.name = "A";
 		a.real = 1.0;
 		box.params.push_back (a);
@@ -50,7 +50,7 @@ protected:
 
 	API_Guid AddObject (Int32 layer, bool locked, short owner = 0)
 	{
-		HostTest::ElementSpec desc;
+		HostTest::ElementDesc desc;
 		desc.type = API_ObjectID;
 		desc.libInd = boxPart;
 		desc.layer = layer;
@@ -305,7 +305,7 @@ TEST_F (ForcedChangeTest, ForceDeleteElemsReportsTheResult)
 
 TEST_F (ForcedChangeTest, UndoOfADragMovesTheElementBack)
 {
-	HostTest::ElementSpec desc;
+	HostTest::ElementDesc desc;
 	desc.type = API_SlabID;
 	desc.bounds = { 0, 0, 0, 2, 2, 1 };
 	const API_Guid slab = HostTest::AddElement (desc);

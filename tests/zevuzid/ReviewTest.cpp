@@ -9,15 +9,15 @@ TEST (ZEVUzidUndo, ChangeWithoutEarlierStateLeavesTheElementAlone)
 {
 	HostTest::NewProject ();
 	HostTest::ResetModel ();
-	HostTest::LibPartSpec box;
+	HostTest::LibPartDesc box;
 	box.name = "Box";
-	HostTest::ParamSpec a;
+	HostTest::ParamDesc a;
 	a.name = "A";
 	a.real = 1.0;
 	box.params.push_back (a);
 	const Int32 boxPart = HostTest::AddLibPart (box);
 
-	HostTest::ElementSpec desc;
+	HostTest::ElementDesc desc;
 	desc.type = API_ObjectID;
 	desc.libInd = boxPart;
 	desc.bounds = { 1, 1, 0, 2, 2, 1 };
