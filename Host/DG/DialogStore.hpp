@@ -173,6 +173,8 @@ struct DialogState {
     short parentId = 0;          // tab pages: the dialog of their tab control
     short focusedItem = 0;
     bool enabled = true;         // a roll panel's page: the panel's enabled state
+    const DG::TabControl* tabControl = nullptr;  // pages: the tab control they are on
+    bool hostButtons = false;    // items 1 and 2 are the host's OK and Cancel
     // modal state
     bool modalRunning = false;
     short modalResult = 0;       // 0 not closed, 1 accepted, 2 cancelled
@@ -263,8 +265,18 @@ public:
     // Keyboard handlers, newest last.
     std::vector<DG::LowLevelKeyboardHandler*> keyboardHandlers;
 
+    // The dialog whose item has the keyboard focus (0 = none).
+    short focusDialog = 0;
+
     // Modal scripts and their log.
     std::vector<HostTest::ModalRecord> modalLog;
+    std::vector<std::pair<short, HostTest::ModalScript>> scriptsByResId;
+    std::vector<std::pair<GS::Guid, HostTest::ModalScript>> scriptsByGuid;
+    std::function<bool (short)> modalHandler;
+    std::vector<short> runningModals;
+
+    // Problems of dialog layouts ("DLG <id>: message").
+    std::vector<std::string> layoutErrors;
 
     void Reset ();
 
@@ -274,6 +286,7 @@ private:
     std::vector<short> creationOrder;
     short nextId = 1;
     Int32 eventDepth = 0;
+    bool processingPending = false;
     std::vector<std::function<void ()>> pendingReleases;
     friend struct DispatchScope;
 };
@@ -283,6 +296,48 @@ Store& GetStore ();
 // Item kind names as the layouts write them ("Button", "TextEdit"...); Unknown for others.
 ItemKind KindFromName (const std::string& name, bool* ok = nullptr);
 const char* KindName (ItemKind kind);
+
+// ---- The host's behaviour around dialogs
+
+// Opens the dialog (and its pages): PanelOpened to the pages, then to the dialog.
+void OpenDialog (short dialogId);
+// Opens pages built on an open, visible dialog after it was opened.
+bool OpenPendingPages ();  // true when it opened a page
+// Closes the dialog: PanelClosed (accepted or not) to its pages, then to the dialog.
+void CloseDialog (short dialogId, bool accepted);
+// Close box / host request: PanelCloseRequested; true when accepted.
+bool RequestClose (short dialogId);
+// Raises a panel event to the dialog.
+void RaisePanelEvent (short dialogId, EventKind kind, short dh = 0, short dv = 0, bool accepted = false);
+// Resize by the user, as HostTest::ResizeDialog describes.
+bool ResizeDialog (short dialogId, short dh, short dv, int steps);
+// Runs a modal dialog: opens it, runs its script, closes it; the response (1 accept, 2 cancel).
+short RunModal (short dialogId);
+// Moves the focus to the item (focus lost and gained events); false when it cannot take it.
+bool SetFocus (short dialogId, short itemId, bool raiseEvents);
+// Asks for a user item update now or when the current event has returned.
+void RequestUserItemUpdate (short dialogId, short itemId);
+void UpdateUserItemNow (short dialogId, short itemId, const DG::NativeRect& rect);
+// The item's rectangle {left, top, right, bottom} in the dialog.
+DG::NativeRect ItemRect (const ItemState& item);
+// Whether the dialog is shown to the user (open, visible, and for pages their dialog too).
+bool IsShown (short dialogId);
+
+// Roll-down surfaces (UD): the panel state of a page, kept in step by the surface.
+struct RollPanelInfo {
+    bool exists = false;
+    GS::UniString title;
+    short growType = 0;
+    bool enabled = true;
+    bool expanded = true;
+};
+RollPanelInfo GetRollPanelInfo (short pageId);
+// Called when a page is added to a tab control: the page takes its panel's state.
+void SyncPanelState (const DG::TabControl* tabControl);
+// Expands or collapses the roll panel of a page, telling the roll panel observers.
+bool SetRollPanelExpanded (short pageId, bool expand);
+// Pages of a roll-down dialog in surface order (header, panel sets, footer).
+std::vector<short> SurfacePageIds (short dialogId);
 
 // Places the on-tab items of a list on the selected row (after selection, scroll or tab changes).
 void PlaceOnTabItems (short dialogId, short listId);

@@ -34,6 +34,10 @@ public:
     // The family the host uses for a font name (the stand-in knows every family by its own name),
     // with its character code in *charCode when not null.
     static GS::UniString GetSimpleFontName (const GS::UniString& name, GSCharCode* charCode);
+    static GS::UniString GetSimpleFontName (const GS::UniString& name, GSCharCode& charCode)
+    {
+        return GetSimpleFontName (name, &charCode);
+    }
 };
 
 }  // namespace TE

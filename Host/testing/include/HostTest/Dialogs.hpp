@@ -303,6 +303,9 @@ std::vector<ModalRecord> UnscriptedModals ();
 // Clears the log, the scripts and the handler.
 void ClearModals ();
 
+// Problems of the dialog layouts that were built ("DLG <id>: message"); empty when all is well.
+std::vector<std::string> DialogLayoutErrors ();
+
 // ---- Text
 
 // A dialog as text: a line for the dialog, then its items in id order with kind, rectangle and

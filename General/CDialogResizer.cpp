@@ -1,0 +1,218 @@
+#include "CDialogResizer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The smallest size a growing item is kept at.
+constexpr short MinItemSize = 18;
+
+short Floor16 (double value)
+{
+    return short (Int32 (std::floor (value)));
+}
+
+// The dialog size below which an item growing by `factor` would become smaller than 18 pixels.
+short MinimumDialogSize (short initialDialogSize, short itemSize, double factor)
+{
+    if (factor == 0.0)
+        return 0;
+    const short excess = short (itemSize - std::min (itemSize, MinItemSize));
+    return Floor16 (initialDialogSize - excess / factor);
+}
+
+}  // namespace
+
+CDialogResizer::CDialogResizer () = default;
+
+CDialogResizer::~CDialogResizer ()
+{
+    items.Clear ();
+    dialogs.Clear ();
+}
+
+void CDialogResizer::Initialize ()
+{
+    items.Clear ();
+}
+
+void CDialogResizer::SetDialogId (short id, bool useClient)
+{
+    dialogId = id;
+    useClientSize = useClient;
+    initialWidth = 0;
+    initialHeight = 0;
+    if (useClient)
+        DGGetDialogClientSize (id, 2, &initialWidth, &initialHeight);
+}
+
+void CDialogResizer::AddAdjustableItem (short itemDialogId, short itemId, double moveX, double moveY, double growX,
+                                        double growY, bool recordOnly)
+{
+    DG::NativeRect rect;
+    DGGetItemRect (itemDialogId, itemId, &rect);
+    TItemAdjustSpec spec;
+    spec.dialogId = itemDialogId;
+    spec.itemId = itemId;
+    spec.initLeft = spec.lastLeft = rect.GetLeft ();
+    spec.initTop = spec.lastTop = rect.GetTop ();
+    spec.initWidth = spec.lastWidth = rect.GetWidth ();
+    spec.initHeight = spec.lastHeight = rect.GetHeight ();
+    spec.moveX = moveX;
+    spec.moveY = moveY;
+    spec.growX = growX;
+    spec.growY = growY;
+    spec.recordOnly = recordOnly;
+    items.Append (spec);
+
+    const short minWidth = MinimumDialogSize (initialWidth, spec.initWidth, growX);
+    const short minHeight = MinimumDialogSize (initialHeight, spec.initHeight, growY);
+    int index = GetDialogDataIndex (itemDialogId);
+    if (index < 0) {
+        TDialogData data;
+        data.dialogId = itemDialogId;
+        dialogs.Append (data);
+        index = GetDialogDataIndex (itemDialogId);
+        if (index < 0)
+            return;
+    }
+    TDialogData& data = dialogs[unsigned (index)];
+    if (minWidth > data.minWidth)
+        data.minWidth = minWidth;
+    if (minHeight > data.minHeight)
+        data.minHeight = minHeight;
+}
+
+void CDialogResizer::AddMoveableItem (short itemId, bool moveX, bool moveY)
+{
+    AddAdjustableItem (dialogId, itemId, moveX ? 1.0 : 0.0, moveY ? 1.0 : 0.0, 0.0, 0.0, false);
+}
+
+void CDialogResizer::AddASizeableItem (short itemId, bool growX, bool growY)
+{
+    AddAdjustableItem (dialogId, itemId, 0.0, 0.0, growX ? 1.0 : 0.0, growY ? 1.0 : 0.0, false);
+}
+
+int CDialogResizer::GetDialogDataIndex (short id) const
+{
+    for (unsigned i = 0; i < dialogs.GetSize (); ++i) {
+        if (dialogs[i].dialogId == id)
+            return int (i);
+    }
+    return -1;
+}
+
+int CDialogResizer::GetItemIndex (short id, short itemId) const
+{
+    for (unsigned i = 0; i < items.GetSize (); ++i) {
+        if (items[i].dialogId == id && items[i].itemId == itemId)
+            return int (i);
+    }
+    return -1;
+}
+
+void CDialogResizer::GetGrow (short* dx, short* dy) const
+{
+    short currentWidth = 0;
+    short currentHeight = 0;
+    DGGetDialogClientSize (dialogId, 0, &currentWidth, &currentHeight);
+    if (dx != nullptr)
+        *dx = short (currentWidth - initialWidth);
+    if (dy != nullptr)
+        *dy = short (currentHeight - initialHeight);
+}
+
+void CDialogResizer::AdjustItems (bool withinMoveGrow, short* dx, short* dy)
+{
+    short growX = 0;
+    short growY = 0;
+    if (dx != nullptr && dy != nullptr) {
+        growX = *dx;
+        growY = *dy;
+    } else {
+        GetGrow (&growX, &growY);
+    }
+    if (!withinMoveGrow)
+        DGBeginMoveGrowItems (dialogId);
+    for (unsigned i = 0; i < items.GetSize (); ++i) {
+        TItemAdjustSpec& spec = items[i];
+        short itemGrowX = growX;
+        short itemGrowY = growY;
+        const int dialogIndex = GetDialogDataIndex (spec.dialogId);
+        if (dialogIndex >= 0) {
+            const TDialogData& data = dialogs[unsigned (dialogIndex)];
+            if (initialWidth + itemGrowX < data.minWidth)
+                itemGrowX = short (data.minWidth - initialWidth);
+            if (initialHeight + itemGrowY < data.minHeight)
+                itemGrowY = short (data.minHeight - initialHeight);
+        }
+        DG::NativeRect rect;
+        if (!DGGetItemRect (spec.dialogId, spec.itemId, &rect))
+            continue;
+        const short newWidth = Floor16 (itemGrowX * spec.growX + spec.initWidth);
+        const short newHeight = Floor16 (itemGrowY * spec.growY + spec.initHeight);
+        const short newLeft = Floor16 (spec.moveX * itemGrowX + spec.initLeft);
+        const short newTop = Floor16 (spec.moveY * itemGrowY + spec.initTop);
+        if (skipTinyItems && (newWidth < 2 || newHeight < 2))
+            continue;
+        spec.lastLeft = newLeft;
+        spec.lastTop = newTop;
+        spec.lastWidth = newWidth;
+        spec.lastHeight = newHeight;
+        if (!spec.recordOnly)
+            DGMoveGrowItem (spec.dialogId, spec.itemId, short (newLeft - rect.GetLeft ()),
+                            short (newTop - rect.GetTop ()), short (newWidth - rect.GetWidth ()),
+                            short (newHeight - rect.GetHeight ()));
+    }
+    if (!withinMoveGrow)
+        DGEndMoveGrowItems (dialogId);
+}
+
+void CDialogResizer::GetItemGeometry (short id, short itemId, short* left, short* top, short* width,
+                                      short* height) const
+{
+    const int index = GetItemIndex (id, itemId);
+    if (index < 0)
+        return;
+    const TItemAdjustSpec& spec = items[unsigned (index)];
+    if (left != nullptr)
+        *left = spec.lastLeft;
+    if (top != nullptr)
+        *top = spec.lastTop;
+    if (width != nullptr)
+        *width = spec.lastWidth;
+    if (height != nullptr)
+        *height = spec.lastHeight;
+}
+
+void CDialogResizer::GetItemOrigGeometry (short itemId, short* left, short* top, short* width, short* height) const
+{
+    for (unsigned i = 0; i < items.GetSize (); ++i) {
+        const TItemAdjustSpec& spec = items[i];
+        if (spec.itemId != itemId)
+            continue;
+        if (left != nullptr)
+            *left = spec.initLeft;
+        if (top != nullptr)
+            *top = spec.initTop;
+        if (width != nullptr)
+            *width = spec.initWidth;
+        if (height != nullptr)
+            *height = spec.initHeight;
+        return;
+    }
+}
+
+void CDialogResizer::GrowItemOrigGeometry (short id, short itemId, short dLeft, short dTop, short dWidth,
+                                           short dHeight)
+{
+    const int index = GetItemIndex (id, itemId);
+    if (index < 0)
+        return;
+    TItemAdjustSpec& spec = items[unsigned (index)];
+    spec.initLeft = short (spec.initLeft + dLeft);
+    spec.initTop = short (spec.initTop + dTop);
+    spec.initWidth = short (spec.initWidth + dWidth);
+    spec.initHeight = short (spec.initHeight + dHeight);
+}
