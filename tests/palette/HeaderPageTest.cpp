@@ -58,8 +58,9 @@ TEST_F (HeaderPageTest, ProductionOnlyForTheProductionHostOverHttps)
         EXPECT_EQ (gradient[0].color, t.production ? Gfx::Color (110, 118, 96, 255) : Gfx::Color (205, 112, 0, 255));
         const std::vector<DrawCall> texts = OfKind (calls, DrawCall::Text);
         ASSERT_EQ (texts.size (), t.production ? 0u : 1u);
-        if (!t.production)
+        if (!t.production) {
             EXPECT_EQ (texts[0].text, t.address);
+        }
         runtime.Stop ();
     }
 }

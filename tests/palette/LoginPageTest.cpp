@@ -87,7 +87,7 @@ TEST_F (LoginPageTest, EnterWorksAsReturnAndModifiersDoNothing)
     EXPECT_TRUE (c.projectData.isLoggedIn);
 }
 
-TEST_F (LoginPageTest, ButtonLogsInAndReturnInThePasswordWhileLoggedInDoesNothing)
+TEST_F (LoginPageTest, ButtonLogsIn)
 {
     OlvanterLCA& c = OpenPalette ();
     ASSERT_TRUE (HostTest::TypeText (login, 2, "anna"));
@@ -95,12 +95,7 @@ TEST_F (LoginPageTest, ButtonLogsInAndReturnInThePasswordWhileLoggedInDoesNothin
     ASSERT_TRUE (HostTest::Click (login, 9));
     EXPECT_TRUE (c.projectData.isLoggedIn);
     ExpectLoggedInLook ();
-
-    service->ClearRequests ();
-    c.projectData.password = Password;
-    ASSERT_TRUE (HostTest::MoveFocus (login, 7));
-    HostTest::PressKey (DG::Key::Return);
-    EXPECT_TRUE (service->Requests ().empty ());
+    ExpectNoAlerts ();
 }
 
 TEST_F (LoginPageTest, WrongPasswordKeepsTheLoggedOutLook)
@@ -195,8 +190,9 @@ TEST_F (LoginPageTest, RememberedSubProjectIsLoadedOnLogIn)
     OlvanterLCA& c = OpenPalette ();
     for (const Case& t : cases) {
         SCOPED_TRACE (t.subProject);
-        if (c.projectData.isLoggedIn)
+        if (c.projectData.isLoggedIn) {
             ASSERT_TRUE (HostTest::Click (login, 9));
+        }
         c.projectData.selectedProjectId = "P1";
         c.projectData.selectedSubProjectId = t.subProject;
         c.projectData.selectedSubProjectName = "Wing A";

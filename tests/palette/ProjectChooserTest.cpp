@@ -148,11 +148,11 @@ TEST_F (ProjectChooserTest, SubProjectWithAModelAsksFirst)
         const char* storedSubProject;
         size_t downloads;
     };
-    OlvanterLCA& c = LoggedInPalette ();
-    ChooseProject ("School");
-    ChooseSubProject ("Wing A");
     for (const Case& t : { Case { 2, "S1", 0u }, Case { 1, "S2", 1u } }) {
         SCOPED_TRACE (t.answer);
+        OlvanterLCA& c = LoggedInPalette ();
+        ChooseProject ("School");
+        ChooseSubProject ("Wing A");
         HostTest::ClearAlerts ();
         service->ClearRequests ();
         HostTest::ScriptAlertAnswers ({ t.answer });
@@ -166,11 +166,13 @@ TEST_F (ProjectChooserTest, SubProjectWithAModelAsksFirst)
         EXPECT_EQ (alerts[0].button2, ResourceText (32550, 2));
         EXPECT_EQ (alerts.size (), 1u + t.downloads);
         EXPECT_EQ (UTF8 (c.projectData.selectedSubProjectId), t.storedSubProject);
+        EXPECT_EQ (c.projectData.selectedSubProjectHasCadFile, t.downloads == 1u);
         EXPECT_EQ (UTF8 (StoredRecord ().selectedSubProjectId), t.storedSubProject);
         EXPECT_EQ (service->Requests ("/Cad/DownloadCadFile/S2").size (), t.downloads);
         EXPECT_EQ (HostTest::GetItem (chooser, 7).selectedEntry, Entry (chooser, 7, "Wing B"));
+        runtime.Stop ();
+        service->Stop ();
     }
-    EXPECT_TRUE (c.projectData.selectedSubProjectHasCadFile);
 }
 
 TEST_F (ProjectChooserTest, ReloadButtonsAskTheServiceAgain)
