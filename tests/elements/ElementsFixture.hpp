@@ -1,14 +1,14 @@
-// Set-up of the elements page tests: a small model built per test, a core object that is logged in with a
-// chosen sub-project, and the palette opened from the add-on's menu command as a user opens it.
+// Set-up of the elements page tests: a small model built per test, a core object logged in to the service
+// double with a chosen sub-project, and the palette opened from the add-on's menu command as a user opens it.
 #ifndef ELEMENTS_TESTS_ELEMENTSFIXTURE_HPP
 #define ELEMENTS_TESTS_ELEMENTSFIXTURE_HPP
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../core/CoreFixture.hpp"
 #include "HostTest/Alerts.hpp"
 #include "HostTest/Dialogs.hpp"
 #include "HostTest/Model.hpp"
@@ -100,28 +100,27 @@ inline std::string GuidText (const API_Guid& guid)
     return APIGuid2GSGuid (guid).ToUniString ().ToUTF8 ();
 }
 
-class ElementsPage : public ::testing::Test {
+class ElementsPage : public CoreTest::CoreFixture {
 protected:
     void SetUp () override
     {
-        HostTest::NewProject ();
-        HostTest::ClearAlerts ();
+        CoreTest::CoreFixture::SetUp ();
         HostTest::ClearReports ();
         HostTest::ClearModals ();
         HostTest::ClearCallRecords ();
         HostTest::SetStories ({{-1, -3.0, "Basement"}, {0, 0.0, "Ground Floor"}, {1, 3.0, "First Floor"}, {2, 6.0, "Second Floor"}});
         group = HostTest::AddPropertyGroup ("LCA");
-        core = std::make_unique<OlvanterLCA> ();
+        LoggedInCore ();
         addOn = core.get ();
-        core->projectData.mappings.Clear ();
-        core->projectData.isLoggedIn = true;
-        core->projectData.selectedSubProjectId = "S1";
+        Data ().mappings.Clear ();
+        Data ().selectedProjectId = "P1";
+        Data ().selectedSubProjectId = "S1";
     }
 
     void TearDown () override
     {
         addOn = nullptr;
-        core.reset ();
+        CoreTest::CoreFixture::TearDown ();
         HostTest::ClearModals ();
         HostTest::ScriptProcessCancelAtPoll (0);
     }
@@ -245,7 +244,6 @@ protected:
         return MapProperty ("name", "Name", nameDefinition, "Name");
     }
 
-    std::unique_ptr<OlvanterLCA> core;
     API_Guid group = APINULLGuid;
     API_Guid nameDefinition = APINULLGuid;
     short page = 0;
