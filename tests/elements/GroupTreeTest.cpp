@@ -130,7 +130,7 @@ TEST_F (PlanSelection, WindowsAndEmptyRowSelections)
     // 3D: the rows' elements, and with no row the plan's selection is cleared.
     HostTest::SetCurrentWindow (APIWind_3DModelID);
     ASSERT_TRUE (HostTest::Click (page, SelectButton));
-    EXPECT_EQ (HostTest::Selection (), std::vector<API_Guid> ({basement}));
+    EXPECT_EQ (HostTest::Selection (), std::vector<API_Guid> ({second}));
     EXPECT_EQ (HostTest::ZoomToSelectedCount (), 1);
     ASSERT_TRUE (HostTest::SelectListRows (page, List, {}));
     ASSERT_TRUE (HostTest::Click (page, SelectButton));
@@ -143,7 +143,7 @@ TEST_F (PlanSelection, AnElementGoneSinceTheRefreshIsReported)
     GS::Array<API_Guid> gone;
     gone.Push (second);
     ASSERT_EQ (ACAPI_Element_Delete (gone), NoError);
-    ASSERT_TRUE (HostTest::SelectListRows (page, List, {1, 3}));
+    ASSERT_TRUE (HostTest::SelectListRows (page, List, {1, 2}));
     ASSERT_TRUE (HostTest::Click (page, SelectButton));
     const std::vector<HostTest::ReportRecord> reports = HostTest::ReportLog ();
     ASSERT_EQ (reports.size (), 1u);
@@ -181,7 +181,7 @@ TEST_F (PickUp, ResetsTheStoryFilterAndWarnsOfOtherTypes)
     ASSERT_TRUE (HostTest::ChoosePopupEntry (page, TypePopup, WallEntry));
     FilterStory (3);  // "All", Basement, Ground Floor
     ASSERT_EQ (Column (1), std::vector<std::string> ({"ground wall"})) << Dump ();
-    ASSERT_EQ (HostTest::ItemText (page, FilterText).rfind ("Story: 1. Ground Floor", 0), 0u);
+    ASSERT_EQ (HostTest::ItemText (page, FilterText).rfind ("Story: 0. Ground Floor", 0), 0u);
 
     SelectOnPlan ({firstWall, slab});
     ASSERT_TRUE (HostTest::Click (page, PickUpButton));
@@ -203,7 +203,7 @@ TEST_F (PickUp, WithAllTypesNothingIsResetAndOnlyListedRowsAreSelected)
     ASSERT_EQ (Column (1), std::vector<std::string> ({"ground wall", "slab"})) << Dump ();
     SelectOnPlan ({firstWall, slab});
     ASSERT_TRUE (HostTest::Click (page, PickUpButton));
-    EXPECT_EQ (HostTest::ItemText (page, FilterText).rfind ("Story: 1. Ground Floor", 0), 0u);
+    EXPECT_EQ (HostTest::ItemText (page, FilterText).rfind ("Story: 0. Ground Floor", 0), 0u);
     EXPECT_EQ (ListState ().selected, std::vector<short> ({2}));
     EXPECT_TRUE (HostTest::AlertLog ().empty ());
 

@@ -256,7 +256,8 @@ bool ClickTreeStateIcon (short dialogId, short treeId, Int32 node);
 bool ExpandTreeNode (short dialogId, short treeId, Int32 node);
 bool CollapseTreeNode (short dialogId, short treeId, Int32 node);
 
-// Splitter: drag started, dragged to the position, drag exited.
+// Splitter: drag started, dragged to the position, drag exited. The host moves nothing: the observers
+// place the splitter and the items beside it.
 bool DragSplitter (short dialogId, short splitterId, short newPosition);
 
 // The tool tip the observers give for an item (a list row, a tree node).
