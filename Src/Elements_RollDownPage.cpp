@@ -61,6 +61,7 @@ struct ColumnSource {
     GS::Array<API_Guid> alternatives;  // definitions of the mappings with the same id and system, in list order
     Int32 libInd = 0;               // GDL: index of the mapping's library part, 0 when it is not found
     std::string parameterName;
+    bool received = false;          // the service sent values under the mapping's id
 };
 
 bool IsReceive (const OlvanterMapping& mapping)
@@ -376,7 +377,16 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
         const API_ClassificationItem& filterItem = filterSettings.item;
         // Whether an element's item lies in the filter item's branch, asked once per distinct item.
         GS::HashTable<API_Guid, bool> inFilterBranch;
-        const bool withReceived = !data.resourceValues.IsEmpty ();
+        // Only columns the service sent values for are looked up, once per cell.
+        GS::HashSet<GS::UniString> receivedIds;
+        for (const auto& entry : data.resourceValues)
+            receivedIds.Add (entry.first.second);
+        for (ColumnSource& source : sources)
+            source.received = receivedIds.Contains (source.mapping->PropertyID);
+        const bool withReceived = !receivedIds.IsEmpty ();
+        const GS::UniString unclassified (" - ");
+        const GS::UniString emptyValue ("-");
+        const GS::UniString undefinedValue ("<Undefined>");
         ElementKeys keys;
 
         const GS::UniString phase = RSGetIndString (TextListId, ProcessPhaseItem, ACAPI_GetOwnResModule ());
@@ -434,11 +444,11 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
                     if (!filterSettings.allSystems)
                         cell.text = elementItem.id;
                     else
-                        cell.text = elementItem.guid != APINULLGuid ? elementItem.id : GS::UniString (" - ");
+                        cell.text = elementItem.guid != APINULLGuid ? elementItem.id : unclassified;
                 } else if (!source.restricted) {
                     cell.bold = source.bold;
                     const API_Variant* received =
-                        withReceived ? data.resourceValues.GetPtr (GS::Pair<GS::UniString, GS::UniString> (key, source.mapping->PropertyID))
+                        source.received ? data.resourceValues.GetPtr (GS::Pair<GS::UniString, GS::UniString> (key, source.mapping->PropertyID))
                                      : nullptr;
                     if (!source.gdl) {
                         API_Property property;
@@ -456,7 +466,7 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
                             if (received != nullptr) {
                                 cell.differs = !PropertyEqualsReceived (property, cell.text, *received);
                                 if (cell.text.IsEmpty ())
-                                    cell.text = "-";
+                                    cell.text = emptyValue;
                             }
                         }
                     } else if (source.libInd != 0 && rowParameters.LibraryIndex () == source.libInd) {
@@ -469,12 +479,12 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
                             if (received != nullptr) {
                                 cell.differs = !ParameterEqualsReceived (parameter, *received);
                                 if (cell.text.IsEmpty ())
-                                    cell.text = "-";
+                                    cell.text = emptyValue;
                             }
                         }
                     }
                 }
-                if (cell.text == "<Undefined>")
+                if (cell.text == undefinedValue)
                     cell.text.Clear ();
                 cells.Push (cell);
             }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchSupport.hpp"
+#include "Elements_RollDownPage.hpp"
 #include "HostOwners.hpp"
 #include "HostTest/Dialogs.hpp"
 #include "HostTest/Project.hpp"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr short PageResId = 32523;
-constexpr short RefreshButton = 15;
 constexpr short ListItem = 10;
 
 // Received values for the first four property columns of every element, every other one differing.
@@ -96,6 +96,7 @@ int main (int argc, char** argv)
         HostTest::NewProject ();
         HostTest::BuildGeneratedModel (n, 1);
         OlvanterLCA core;
+        core.serverAddressRefused = true;  // the palette's pages send nothing
         addOn = &core;
         core.projectData.mappings.Clear ();
         core.projectData.isLoggedIn = true;
@@ -108,13 +109,15 @@ int main (int argc, char** argv)
         params.menuItemRef.itemIndex = 1;
         core.MenuHandler (&params);
         const short page = HostTest::FindDialog (PageResId);
-        if (page == 0) {
+        Elements_RollDownPage* elements = DGPaletteSingleton<MainPalette>::instance->elementsPage;
+        if (page == 0 || elements == nullptr) {
             std::fprintf (stderr, "no elements page\n");
             return 1;
         }
 
         Measure floor = Run ([&] { Floor (core.projectData.mappings); });
-        Measure rebuild = Run ([&] { HostTest::Click (page, RefreshButton); });
+        // What the refresh button does.
+        Measure rebuild = Run ([&] { elements->RefreshElementList (false, true); });
         const HostTest::ListInfo list = HostTest::GetList (page, ListItem);
         std::printf ("%10zu %8zu %8zu %9.2f %9.2f %9.2f %9.1f %10.1f\n", n, list.rows.size (), list.header.size (),
                      rebuild.seconds, floor.seconds, rebuild.seconds - floor.seconds, rebuild.peakMB, floor.peakMB);
