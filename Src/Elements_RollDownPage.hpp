@@ -102,6 +102,7 @@ private:
     GS::Array<API_Guid> planSelection;
     ElementFilterPopupDialog::FilterSettings filterSettings;
     DGPanelResizer panelResizer;
+    short splitterPosition = 0;  // the splitter's position before the current drag step
 };
 
 #endif

@@ -403,12 +403,14 @@ void Elements_RollDownPage::ItemToolTipRequested (const DG::ItemHelpEvent& ev, G
 
 void Elements_RollDownPage::SplitterDragStarted (const DG::SplitterDragEvent& /*ev*/)
 {
+    // Where the splitter stood before the drag: the host may already have moved it when it reports the drag.
+    splitterPosition = splitter.GetPosition ();
 }
 
 void Elements_RollDownPage::SplitterDragged (const DG::SplitterDragEvent& ev)
 {
     GetParentDialog ()->BeginMoveResizeItems ();
-    const short x0 = splitter.GetPosition ();
+    const short x0 = splitterPosition;
     short delta = static_cast<short> (ev.GetPosition () - x0);
     if (groupTree.GetWidth () + delta >= MinPaneWidth) {
         if (elementList.GetWidth () - delta < MinPaneWidth)
@@ -416,7 +418,8 @@ void Elements_RollDownPage::SplitterDragged (const DG::SplitterDragEvent& ev)
     } else {
         delta = static_cast<short> (MinPaneWidth - groupTree.GetWidth ());
     }
-    splitter.SetPosition (static_cast<short> (x0 + delta));
+    splitterPosition = static_cast<short> (x0 + delta);
+    splitter.SetPosition (splitterPosition);
     elementList.MoveAndResize (delta, 0, static_cast<short> (-delta), 0);
     groupTree.Resize (delta, 0);
     GetParentDialog ()->EndMoveResizeItems ();

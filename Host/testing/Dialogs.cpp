@@ -897,8 +897,13 @@ bool DragSplitter (short dialogId, short splitterId, short newPosition)
     ev.newPos = vertical ? item->left : item->top;
     ev.kind = EventKind::SplitterDragStarted;
     GetStore ().Dispatch (ev);
-    // The host reports where the user let go; placing the splitter and the items beside it is the
-    // observers' work (it may keep them apart by a minimum).
+    item = GetStore ().FindItem (dialogId, splitterId);
+    if (item == nullptr)
+        return false;
+    if (vertical)
+        item->left = newPosition;
+    else
+        item->top = newPosition;
     ev.newPos = newPosition;
     ev.kind = EventKind::SplitterDragged;
     GetStore ().Dispatch (ev);

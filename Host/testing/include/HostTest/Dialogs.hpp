@@ -256,8 +256,7 @@ bool ClickTreeStateIcon (short dialogId, short treeId, Int32 node);
 bool ExpandTreeNode (short dialogId, short treeId, Int32 node);
 bool CollapseTreeNode (short dialogId, short treeId, Int32 node);
 
-// Splitter: drag started, dragged to the position, drag exited. The host moves nothing: the observers
-// place the splitter and the items beside it.
+// Splitter: drag started, dragged to the position, drag exited.
 bool DragSplitter (short dialogId, short splitterId, short newPosition);
 
 // The tool tip the observers give for an item (a list row, a tree node).
