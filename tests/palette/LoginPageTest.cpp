@@ -35,14 +35,6 @@ protected:
             EXPECT_FALSE (HostTest::IsItemVisible (login, item)) << "item " << item << "\n" << Dump ();
         EXPECT_EQ (HostTest::ItemText (login, 9), ResourceText (32552, 3));
     }
-
-    // The project data as stored in the project.
-    static OlvanterData StoredRecord ()
-    {
-        OlvanterData stored;
-        EXPECT_TRUE (stored.LoadFromAddOnObject ());
-        return stored;
-    }
 };
 
 TEST_F (LoginPageTest, OpensLoggedOutWithTheDescriptionAndTheDecoyOffThePage)
