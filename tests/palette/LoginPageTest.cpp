@@ -166,6 +166,24 @@ TEST_F (LoginPageTest, FocusOnTheDecoyPassesToThePassword)
     ASSERT_TRUE (HostTest::MoveFocus (login, 6));
     EXPECT_TRUE (HostTest::GetItem (login, 7).focused);
     EXPECT_FALSE (HostTest::GetItem (login, 6).focused);
+
+    // Tabbing from the user name lands on the decoy, so in the password.
+    ASSERT_TRUE (HostTest::MoveFocus (login, 2));
+    HostTest::PressTab (login);
+    EXPECT_TRUE (HostTest::GetItem (login, 7).focused) << Dump ();
+}
+
+// Opening a project fills the fields from its stored data; the look stays as the flows left it.
+TEST_F (LoginPageTest, ProjectOpenFillsTheUserNameFromTheStoredRecord)
+{
+    OpenPalette ();
+    OlvanterData stored;
+    stored.loginName = "stored user";
+    ASSERT_TRUE (stored.SaveToAddOnObject ());
+    ASSERT_EQ (HostTest::FireProjectEvent (APINotify_Open), NoError);
+    EXPECT_EQ (HostTest::ItemText (login, 2), "stored user");
+    EXPECT_EQ (HostTest::ItemText (login, 7), "");
+    ExpectLoggedOutLook ();
 }
 
 // A remembered sub-project is loaded on log-in and confirmed; a failed load says so but the log-in completes.
