@@ -222,3 +222,23 @@ TEST_F (LoginPageTest, RememberedSubProjectIsLoadedOnLogIn)
 }
 
 }  // namespace
+
+namespace {
+
+// Widening the palette keeps the icons and the link at the right edge; the fields stay where they are.
+TEST_F (LoginPageTest, WideningMovesTheRightHandItems)
+{
+    OpenPalette ();
+    auto left = [this] (short item) { return HostTest::GetItem (login, item).rect.GetLeft (); };
+    const std::vector<short> moving { 10, 11, 12, 13 };
+    std::vector<short> before;
+    for (short item : moving)
+        before.push_back (left (item));
+    const short field = left (2);
+    ASSERT_TRUE (HostTest::ResizeDialog (palette, 40, 0, 3));
+    for (size_t i = 0; i < moving.size (); ++i)
+        EXPECT_EQ (left (moving[i]), before[i] + 40) << "item " << moving[i];
+    EXPECT_EQ (left (2), field);
+}
+
+}  // namespace
