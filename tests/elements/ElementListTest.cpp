@@ -334,3 +334,26 @@ TEST_F (ElementsPage, HeaderDragReordersTheMappingListWithoutSaving)
 
 }  // namespace
 }  // namespace ElementsTest
+
+namespace ElementsTest {
+namespace {
+
+// The host's list holds 32,767 rows: the elements past them are not listed, and every listed row still
+// selects its own element on the plan.
+TEST_F (ElementsPage, AFullListKeepsEachRowWithItsElement)
+{
+    MapNames ();
+    std::vector<API_Guid> walls;
+    for (int i = 0; i < 32770; ++i)
+        walls.push_back (Named (API_WallID, std::to_string (i).c_str ()));
+    OpenAndRefresh ();
+    ASSERT_EQ (ListState ().rows.size (), 32767u);
+    EXPECT_EQ (Cell (32767, 1), "32766");
+    HostTest::SetCurrentWindow (APIWind_3DModelID);
+    ASSERT_TRUE (HostTest::SelectListRows (page, List, {32767}));
+    ASSERT_TRUE (HostTest::Click (page, SelectButton));
+    EXPECT_EQ (HostTest::Selection (), std::vector<API_Guid> ({walls[32766]}));
+}
+
+}  // namespace
+}  // namespace ElementsTest
