@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "ElementKeys.hpp"
 #include "HostOwners.hpp"
@@ -486,7 +487,7 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
                 }
                 if (cell.text == undefinedValue)
                     cell.text.Clear ();
-                cells.Push (cell);
+                cells.Push (std::move (cell));
             }
         }
     }

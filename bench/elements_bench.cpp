@@ -37,8 +37,8 @@ void AddReceivedValues (OlvanterData& data)
     }
 }
 
-// The host calls of one rebuild, without the page's own work.
-size_t Floor (const OlvanterMappingList& mappings)
+// The host calls of one rebuild that lists `rows` rows, without the page's own work.
+size_t Floor (const OlvanterMappingList& mappings, size_t rows)
 {
     GS::Array<API_Guid> elements;
     ZEVUzid::GetModelElementList (elements, true, 0x402);
@@ -51,10 +51,13 @@ size_t Floor (const OlvanterMappingList& mappings)
             definitions.Push (definition.guid);
     }
     size_t texts = 0;
+    size_t row = 0;
     for (const API_Guid& guid : elements) {
         API_Elem_Head head {};
         head.guid = guid;
         ACAPI_Element_GetHeader (&head);
+        if (row++ >= rows)
+            continue;
         for (const API_ClassificationSystem& system : systems) {
             API_ClassificationItem item;
             ACAPI_Element_GetClassificationInSystem (guid, system.guid, item);
@@ -90,8 +93,8 @@ int main (int argc, char** argv)
     if (sizes.empty ())
         sizes = {10000, 100000};
 
-    std::printf ("%10s %8s %8s %9s %9s %9s %9s %10s\n", "elements", "rows", "columns", "page s", "floor s", "beyond s",
-                 "page MB", "floor MB");
+    std::printf ("%10s %8s %8s %9s %9s %9s %9s %12s\n", "elements", "rows", "columns", "page s", "floor s", "beyond s",
+                 "page MB", "beyond us/row");
     for (size_t n : sizes) {
         HostTest::NewProject ();
         HostTest::BuildGeneratedModel (n, 1);
@@ -115,12 +118,13 @@ int main (int argc, char** argv)
             return 1;
         }
 
-        Measure floor = Run ([&] { Floor (core.projectData.mappings); });
         // What the refresh button does.
         Measure rebuild = Run ([&] { elements->RefreshElementList (false, true); });
         const HostTest::ListInfo list = HostTest::GetList (page, ListItem);
-        std::printf ("%10zu %8zu %8zu %9.2f %9.2f %9.2f %9.1f %10.1f\n", n, list.rows.size (), list.header.size (),
-                     rebuild.seconds, floor.seconds, rebuild.seconds - floor.seconds, rebuild.peakMB, floor.peakMB);
+        Measure floor = Run ([&] { Floor (core.projectData.mappings, list.rows.size ()); });
+        const double beyond = rebuild.seconds - floor.seconds;
+        std::printf ("%10zu %8zu %8zu %9.2f %9.2f %9.2f %9.1f %12.1f\n", n, list.rows.size (), list.header.size (),
+                     rebuild.seconds, floor.seconds, beyond, rebuild.peakMB, 1e6 * beyond / static_cast<double> (list.rows.size ()));
         std::fflush (stdout);
         addOn = nullptr;
     }
