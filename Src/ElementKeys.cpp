@@ -4,9 +4,15 @@
 
 GS::UniString ElementKeys::KeyOf (const API_Elem_Head& head)
 {
-    GS::UniString key = APIGuid2GSGuid (head.guid).ToUniString ();
+    const GS::UniString key = APIGuid2GSGuid (head.guid).ToUniString ();
+    const GS::UniString secondary = SecondaryOf (head);
+    return secondary.IsEmpty () ? key : key + "|" + secondary;
+}
+
+GS::UniString ElementKeys::SecondaryOf (const API_Elem_Head& head)
+{
     if (head.hotlinkGuid == APINULLGuid)
-        return key;
+        return GS::UniString ();
     GS::HashTable<API_Guid, API_Guid>* table = proxyTables.GetPtr (head.hotlinkGuid);
     if (table == nullptr) {
         GS::HashTable<API_Guid, API_Guid> fetched;
@@ -14,7 +20,6 @@ GS::UniString ElementKeys::KeyOf (const API_Elem_Head& head)
         proxyTables.Add (head.hotlinkGuid, fetched);
         table = proxyTables.GetPtr (head.hotlinkGuid);
     }
-    if (const API_Guid* proxy = table->GetPtr (head.guid))
-        key += "|" + APIGuid2GSGuid (*proxy).ToUniString ();
-    return key;
+    const API_Guid* proxy = table->GetPtr (head.guid);
+    return proxy != nullptr ? APIGuid2GSGuid (*proxy).ToUniString () : GS::UniString ();
 }

@@ -11,6 +11,9 @@
 class ElementKeys {
 public:
     GS::UniString KeyOf (const API_Elem_Head& head);
+    // The GUID text the proxy table of the element's hotlink holds for it; empty outside a hotlink or
+    // when the table has no entry for it (the exchange package's "SecondaryID").
+    GS::UniString SecondaryOf (const API_Elem_Head& head);
 
 private:
     GS::HashTable<API_Guid, GS::HashTable<API_Guid, API_Guid>> proxyTables;

@@ -17,13 +17,10 @@
 
 namespace {
 
-constexpr short TextListId = 32550;
 constexpr short ProcessPhaseItem = 41;
 constexpr short ProcessTitleItem = 42;
-constexpr Int32 AllValue = -10000;
 constexpr short DefaultColumnWidth = 150;
 constexpr short MinColumnWidth = 50;
-constexpr short BoldStyle = 16;
 constexpr double RealTolerance = 0.00001;
 // The host's list numbers its rows with shorts: rows past this one cannot be added.
 constexpr UIndex MaxListRows = 32767;

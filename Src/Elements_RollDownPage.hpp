@@ -22,6 +22,10 @@ class Elements_RollDownPage : public DG::TabPage,
                               private DG::ListBoxObserver {
 public:
     static constexpr short ResourceId = 32523;
+    // The page's texts (string list), the "All" value of its popups, and the bold font style.
+    static constexpr short TextListId = 32550;
+    static constexpr Int32 AllValue = -10000;
+    static constexpr short BoldStyle = 16;
 
     explicit Elements_RollDownPage (const DG::TabControl& tabControl);
     ~Elements_RollDownPage ();

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr short TextListId = 32550;
 constexpr short AlertTitleItem = 6;
 constexpr short OtherTypesLargeItem = 8;
 constexpr short OtherTypesSmallItem = 9;
@@ -25,15 +24,13 @@ constexpr short OtherOwnerTipItem = 31;
 constexpr short OtherMemberTipItem = 32;
 constexpr short LockedLayerTipItem = 33;
 constexpr short TreeRootItem = 36;
-constexpr Int32 AllValue = -10000;
-constexpr short BoldStyle = 16;
 constexpr short MinPaneWidth = 40;
 constexpr GSErrCode ElementMissing = -7001;
 const char* const ElementMissingReport = "The Archicad element cannot be found, please refresh the list!";
 
 GS::UniString Text (short item)
 {
-    return RSGetIndString (TextListId, item, ACAPI_GetOwnResModule ());
+    return RSGetIndString (Elements_RollDownPage::TextListId, item, ACAPI_GetOwnResModule ());
 }
 
 API_Neig NeigOf (const API_Guid& guid)

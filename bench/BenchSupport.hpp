@@ -7,9 +7,19 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "HostTest/Model.hpp"
 #include "OlvanterLCA.hpp"
+
+// The element counts given on the command line, or the defaults.
+inline std::vector<size_t> Sizes (int argc, char** argv, const std::vector<size_t>& defaults)
+{
+	std::vector<size_t> sizes;
+	for (int i = 1; i < argc; ++i)
+		sizes.push_back (static_cast<size_t> (std::strtoull (argv[i], nullptr, 10)));
+	return sizes.empty () ? defaults : sizes;
+}
 
 inline long ReadStatusKB (const char* key)
 {

@@ -87,11 +87,7 @@ size_t Floor (const OlvanterMappingList& mappings, size_t rows)
 
 int main (int argc, char** argv)
 {
-    std::vector<size_t> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back (static_cast<size_t> (std::strtoull (argv[i], nullptr, 10)));
-    if (sizes.empty ())
-        sizes = {10000, 100000};
+    const std::vector<size_t> sizes = Sizes (argc, argv, {10000, 100000});
 
     std::printf ("%10s %8s %8s %9s %9s %9s %9s %12s\n", "elements", "rows", "columns", "page s", "floor s", "beyond s",
                  "page MB", "beyond us/row");

@@ -49,11 +49,7 @@ bool FloorZip (const std::string& folder, const std::string& name, const std::st
 
 int main (int argc, char** argv)
 {
-	std::vector<size_t> sizes;
-	for (int i = 1; i < argc; ++i)
-		sizes.push_back (static_cast<size_t> (std::strtoull (argv[i], nullptr, 10)));
-	if (sizes.empty ())
-		sizes = {10000, 100000, 500000};
+	const std::vector<size_t> sizes = Sizes (argc, argv, {10000, 100000, 500000});
 
 	HostTest::TempFolder folder;
 	const std::string work = folder.MakeFolder ("work");

@@ -45,36 +45,22 @@ inline std::string Text (short item)
     return RSGetIndString (32550, item, ACAPI_GetOwnResModule ()).ToUTF8 ();
 }
 
-inline API_Variant Int (Int32 v)
+// A value of the given type with one field set.
+template <class T>
+API_Variant Typed (API_VariantType type, T API_Variant::*field, T v)
 {
     API_Variant value;
-    value.type = API_PropertyIntegerValueType;
-    value.intValue = v;
+    value.type = type;
+    value.*field = v;
     return value;
 }
 
-inline API_Variant Real (double v)
-{
-    API_Variant value;
-    value.type = API_PropertyRealValueType;
-    value.doubleValue = v;
-    return value;
-}
-
+inline API_Variant Int (Int32 v) { return Typed (API_PropertyIntegerValueType, &API_Variant::intValue, v); }
+inline API_Variant Real (double v) { return Typed (API_PropertyRealValueType, &API_Variant::doubleValue, v); }
+inline API_Variant Bool (bool v) { return Typed (API_PropertyBooleanValueType, &API_Variant::boolValue, v); }
 inline API_Variant String (const char* v)
 {
-    API_Variant value;
-    value.type = API_PropertyStringValueType;
-    value.uniStringValue = v;
-    return value;
-}
-
-inline API_Variant Bool (bool v)
-{
-    API_Variant value;
-    value.type = API_PropertyBooleanValueType;
-    value.boolValue = v;
-    return value;
+    return Typed (API_PropertyStringValueType, &API_Variant::uniStringValue, GS::UniString (v));
 }
 
 inline HostTest::ParamDesc NumberParam (const char* name, API_AddParID type, double value)
@@ -93,11 +79,6 @@ inline HostTest::ParamDesc TextParam (const char* name, const char* text)
     param.type = APIParT_CString;
     param.text = text;
     return param;
-}
-
-inline std::string GuidText (const API_Guid& guid)
-{
-    return APIGuid2GSGuid (guid).ToUniString ().ToUTF8 ();
 }
 
 class ElementsPage : public CoreTest::CoreFixture {
