@@ -157,41 +157,35 @@ protected:
         return HostTest::AddPropertyDefinition (desc);
     }
 
-    // An element property mapped to a service property, exported with the elements.
-    OlvanterMapping& MapProperty (const char* id, const char* displayName, const API_Guid& definition, const char* name)
+    // A mapping of the project's list, exported with the elements: set, name and GUID of its Archicad source.
+    OlvanterMapping& Map (const char* id, const char* displayName, const char* set, const char* name, const API_Guid& guid)
     {
         OlvanterMapping m;
         m.PropertyID = id;
         m.DisplayName = displayName;
-        m.PropertySet = "LCA";
+        m.PropertySet = set;
         m.PropertyName = name;
-        m.SystemID = definition;
+        m.SystemID = guid;
         m.System = "Olvanter";
         Data ().mappings.Push (m);
         return Data ().mappings[Data ().mappings.GetSize () - 1];
     }
 
+    OlvanterMapping& MapProperty (const char* id, const char* displayName, const API_Guid& definition, const char* name)
+    {
+        return Map (id, displayName, "LCA", name, definition);
+    }
+
     OlvanterMapping& MapParameter (const char* id, const char* displayName, const API_Guid& libPartMain, const char* parameter)
     {
-        OlvanterMapping m;
-        m.PropertyID = id;
-        m.DisplayName = displayName;
-        m.PropertySet = "GDL_Library_Part_Parameter";
-        m.PropertyName = parameter;
-        m.SystemID = libPartMain;
-        Data ().mappings.Push (m);
-        return Data ().mappings[Data ().mappings.GetSize () - 1];
+        return Map (id, displayName, "GDL_Library_Part_Parameter", parameter, libPartMain);
     }
 
     OlvanterMapping& MapClassification (const char* id, const API_Guid& system)
     {
-        OlvanterMapping m;
-        m.PropertyID = id;
+        OlvanterMapping& m = Map (id, "", "", "Classification", system);
         m.useType = OlvanterMapping::ClassificationSystem;
-        m.PropertyName = "Classification";
-        m.SystemID = system;
-        Data ().mappings.Push (m);
-        return Data ().mappings[Data ().mappings.GetSize () - 1];
+        return m;
     }
 
     API_Guid AddElement (API_ElemTypeID type, short story = 0, Int32 layer = 1)
