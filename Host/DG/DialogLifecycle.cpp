@@ -65,6 +65,14 @@ bool OpenPendingPages ()
 void CloseDialog (short dialogId, bool accepted)
 {
     Store& store = GetStore ();
+    DialogState* d = store.Find (dialogId);
+    if (d == nullptr || !d->open)
+        return;
+    // Closed first, so that nothing reopens its pages while they hear of it.
+    d->open = false;
+    d->visible = false;
+    if (store.focusDialog == dialogId)
+        store.focusDialog = 0;
     for (short page : store.ChildPages (dialogId)) {
         DialogState* p = store.Find (page);
         if (p != nullptr && p->open) {
@@ -72,13 +80,6 @@ void CloseDialog (short dialogId, bool accepted)
             RaisePanelEvent (page, EventKind::PanelClosed, 0, 0, accepted);
         }
     }
-    DialogState* d = store.Find (dialogId);
-    if (d == nullptr || !d->open)
-        return;
-    d->open = false;
-    d->visible = false;
-    if (store.focusDialog == dialogId)
-        store.focusDialog = 0;
     RaisePanelEvent (dialogId, EventKind::PanelClosed, 0, 0, accepted);
 }
 
@@ -155,6 +156,7 @@ bool ResizeDialog (short dialogId, short dh, short dv, int steps)
             RaisePanelEvent (t.id, EventKind::PanelResized, ph, pv);
         }
     }
+    LayoutSurface (dialogId);
     for (const Target& t : targets)
         RaisePanelEvent (t.id, EventKind::PanelResizeExited, t.h ? dh : short (0), t.v ? dv : short (0));
     return true;

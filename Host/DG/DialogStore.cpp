@@ -323,15 +323,6 @@ void Store::ForgetObject (DG::Item* object)
     objs.erase (std::remove (objs.begin (), objs.end (), object), objs.end ());
 }
 
-void Store::Reset ()
-{
-    modalLog.clear ();
-    scriptsByResId.clear ();
-    scriptsByGuid.clear ();
-    modalHandler = nullptr;
-    layoutErrors.clear ();
-}
-
 DG::NativeRect ItemRect (const ItemState& item)
 {
     return DG::NativeRect (item.left, item.top, short (item.left + item.width), short (item.top + item.height));
