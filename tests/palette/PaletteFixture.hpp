@@ -44,6 +44,7 @@ enum : short {
     LoginPage = 32520,
     ChooserPage = 32527,
     HeaderPage = 32537,
+    PropertiesPage = 32522,
     TeamworkPage = 32524
 };
 
@@ -114,6 +115,7 @@ protected:
         login = HostTest::FindDialog (LoginPage);
         chooser = HostTest::FindDialog (ChooserPage);
         header = HostTest::FindDialog (HeaderPage);
+        properties = HostTest::FindDialog (PropertiesPage);
         teamwork = HostTest::FindDialog (TeamworkPage);
     }
 
@@ -166,6 +168,7 @@ protected:
     short login = 0;
     short chooser = 0;
     short header = 0;
+    short properties = 0;
     short teamwork = 0;
 };
 
