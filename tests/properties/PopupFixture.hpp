@@ -85,6 +85,19 @@ protected:
         return HostTest::AddPropertyDefinition (desc);
     }
 
+    // Opens a popup as the elements page does: the page's value goes into the popup's member and
+    // comes back however the popup was closed.
+    template <class Popup, class Value>
+    static void RunWithMember (short resId, Value Popup::*member, Value& value, HostTest::ModalScript script)
+    {
+        HostTest::ScriptModal (resId, std::move (script));
+        Popup* popup = new Popup (ButtonRect);
+        popup->*member = value;
+        popup->Invoke ();
+        value = popup->*member;
+        delete popup;
+    }
+
     static API_PropertyDefinition Definition (const API_Guid& guid)
     {
         API_PropertyDefinition definition;
