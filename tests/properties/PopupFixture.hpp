@@ -22,6 +22,17 @@ inline const GS::Guid PickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
 // Where the elements page's buttons would be on the screen.
 inline const DG::NativeRect ButtonRect (400, 120, 420, 140);
 
+inline API_Guid AddCustomProperty (const API_Guid& group, const char* name, API_VariantType valueType,
+                                   API_PropertyMeasureType measure)
+{
+    HostTest::PropertyDesc desc;
+    desc.group = group;
+    desc.name = name;
+    desc.valueType = valueType;
+    desc.measureType = measure;
+    return HostTest::AddPropertyDefinition (desc);
+}
+
 inline std::string Dump (short dialogId)
 {
     return HostTest::DumpDialog (dialogId);
@@ -77,12 +88,7 @@ protected:
 
     API_Guid AddProperty (const char* name, API_VariantType valueType, API_PropertyMeasureType measure)
     {
-        HostTest::PropertyDesc desc;
-        desc.group = propertyGroup;
-        desc.name = name;
-        desc.valueType = valueType;
-        desc.measureType = measure;
-        return HostTest::AddPropertyDefinition (desc);
+        return AddCustomProperty (propertyGroup, name, valueType, measure);
     }
 
     // Opens a popup as the elements page does: the page's value goes into the popup's member and

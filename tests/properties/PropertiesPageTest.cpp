@@ -7,6 +7,7 @@
 #include "../palette/PaletteFixture.hpp"
 #include "HostTest/Model.hpp"
 #include "OlvanterData.hpp"
+#include "PopupFixture.hpp"
 
 using namespace PaletteTest;
 
@@ -15,7 +16,8 @@ namespace {
 constexpr short PropertyList = 4;
 constexpr short MapButton = 2;
 constexpr short FactorEdit = 3;
-inline const GS::Guid PickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
+using PopupTest::PickerGuid;
+using PopupTest::AddCustomProperty;
 constexpr short PickerTree = 4;
 
 enum Column : short { TypeColumn = 1, NameColumn = 2, UnitColumn = 3, SourceColumn = 4, SourceUnitColumn = 6,
@@ -69,10 +71,10 @@ protected:
     void BuildModel ()
     {
         const API_Guid group = HostTest::AddPropertyGroup ("Olvanter LCA");
-        layerThickness = AddProperty (group, "Layer Thickness", API_PropertyRealValueType, API_PropertyLengthMeasureType);
-        coveredArea = AddProperty (group, "Covered Area", API_PropertyRealValueType, API_PropertyAreaMeasureType);
-        fillVolume = AddProperty (group, "Fill Volume", API_PropertyRealValueType, API_PropertyVolumeMeasureType);
-        supplierName = AddProperty (group, "Supplier Name", API_PropertyStringValueType, API_PropertyDefaultMeasureType);
+        layerThickness = AddCustomProperty (group, "Layer Thickness", API_PropertyRealValueType, API_PropertyLengthMeasureType);
+        coveredArea = AddCustomProperty (group, "Covered Area", API_PropertyRealValueType, API_PropertyAreaMeasureType);
+        fillVolume = AddCustomProperty (group, "Fill Volume", API_PropertyRealValueType, API_PropertyVolumeMeasureType);
+        supplierName = AddCustomProperty (group, "Supplier Name", API_PropertyStringValueType, API_PropertyDefaultMeasureType);
 
         HostTest::LibPartDesc part;
         part.name = "Shelf";
@@ -88,16 +90,6 @@ protected:
         object.type = API_ObjectID;
         object.libInd = libInd;
         HostTest::AddElement (object);
-    }
-
-    static API_Guid AddProperty (const API_Guid& group, const char* name, API_VariantType type, API_PropertyMeasureType measure)
-    {
-        HostTest::PropertyDesc desc;
-        desc.group = group;
-        desc.name = name;
-        desc.valueType = type;
-        desc.measureType = measure;
-        return HostTest::AddPropertyDefinition (desc);
     }
 
     // Logs in and chooses "School" / "Wing A", whose package holds the service properties above.
