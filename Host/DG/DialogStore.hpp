@@ -300,6 +300,9 @@ const char* KindName (ItemKind kind);
 
 // Opens the dialog (and its pages): PanelOpened to the pages, then to the dialog.
 void OpenDialog (short dialogId);
+// Opens a modeless dialog, or shows a hidden one again (PanelOpened to the dialog only: its pages
+// kept their state); its user items are drawn.
+void ShowDialog (short dialogId);
 // Opens pages built on an open, visible dialog after it was opened.
 bool OpenPendingPages ();  // true when it opened a page
 // Closes the dialog: PanelClosed (accepted or not) to its pages, then to the dialog.

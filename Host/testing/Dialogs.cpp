@@ -183,6 +183,7 @@ std::vector<short> SurfacePages (short dialogId)
 
 DialogInfo GetDialog (short dialogId)
 {
+    GetStore ().ProcessPending ();
     DialogInfo info;
     const DialogState* d = GetStore ().Find (dialogId);
     if (d == nullptr)
@@ -220,6 +221,7 @@ DialogInfo GetDialog (short dialogId)
 
 ItemInfo GetItem (short dialogId, short itemId)
 {
+    GetStore ().ProcessPending ();
     ItemInfo info;
     const ItemState* item = GetStore ().FindItem (dialogId, itemId);
     if (item == nullptr)
@@ -262,6 +264,7 @@ bool IsItemVisible (short dialogId, short itemId)
 
 ListInfo GetList (short dialogId, short listId)
 {
+    GetStore ().ProcessPending ();
     ListInfo info;
     const ItemState* item = GetStore ().FindItem (dialogId, listId);
     if (item == nullptr || item->list == nullptr)
@@ -344,6 +347,7 @@ static void AddNodes (const HostDG::TreeState& ts, Int32 parent, int depth, std:
 
 TreeInfo GetTree (short dialogId, short treeId)
 {
+    GetStore ().ProcessPending ();
     TreeInfo info;
     const ItemState* item = GetStore ().FindItem (dialogId, treeId);
     if (item == nullptr || item->tree == nullptr)
@@ -897,6 +901,30 @@ std::string RequestToolTip (short dialogId, short itemId, Int32 row, Int32 treeN
 }
 
 // ---- Panels
+
+bool OpenDialog (short dialogId)
+{
+    const DialogState* d = GetStore ().Find (dialogId);
+    if (d == nullptr || d->removed || d->kind == HostDG::DialogKind::TabPage || d->kind == HostDG::DialogKind::Modal
+        || d->kind == HostDG::DialogKind::CModal)
+        return false;
+    HostDG::ShowDialog (dialogId);
+    return true;
+}
+
+bool CloseDialog (short dialogId)
+{
+    HostDG::Store& store = GetStore ();
+    store.ProcessPending ();
+    DialogState* d = store.Find (dialogId);
+    if (d == nullptr || !d->open || d->kind == HostDG::DialogKind::TabPage)
+        return false;
+    if (d->modalRunning)
+        return EndModal (dialogId, false);
+    HostDG::CloseDialog (dialogId, false);
+    store.ProcessPending ();
+    return true;
+}
 
 bool PressCloseBox (short dialogId)
 {

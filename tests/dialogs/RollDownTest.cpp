@@ -158,3 +158,28 @@ TEST_F (DialogTest, PaletteReleasesItsPagesAndRollPanelsTellTheirObservers)
     EXPECT_FALSE (HostTest::GetDialog (id).exists);
     EXPECT_FALSE (HostTest::GetDialog (login).exists);
 }
+
+TEST_F (DialogTest, HostOpensAndClosesModelessDialogs)
+{
+    struct Watcher : DG::PanelObserver {
+        std::vector<std::string> seen;
+        void PanelOpened (const DG::PanelOpenEvent&) override { seen.push_back ("opened"); }
+        void PanelClosed (const DG::PanelCloseEvent& ev) override { seen.push_back (ev.IsAccepted () ? "ok" : "closed"); }
+    };
+    Palette palette;
+    Watcher paletteWatcher;
+    Watcher pageWatcher;
+    palette.Attach (paletteWatcher);
+    DG::TabPage* header = palette.GetRollDownSurface ()->GetHeaderPanel ()->GetTabControl ().GetTabPage (1);
+    header->Attach (pageWatcher);
+    const short id = palette.GetId ();
+    EXPECT_TRUE (HostTest::OpenDialog (id));
+    palette.Hide ();
+    EXPECT_TRUE (HostTest::OpenDialog (id));  // shown again: only the palette hears of it
+    EXPECT_TRUE (HostTest::CloseDialog (id));
+    EXPECT_FALSE (HostTest::CloseDialog (id));
+    EXPECT_FALSE (palette.IsVisible ());
+    EXPECT_EQ (paletteWatcher.seen, std::vector<std::string> ({ "opened", "opened", "closed" }));
+    EXPECT_EQ (pageWatcher.seen, std::vector<std::string> ({ "opened", "closed" }));
+    EXPECT_FALSE (HostTest::OpenDialog (header->GetId ()));  // a page opens with its dialog
+}
