@@ -34,14 +34,14 @@ void DGPanelResizer::SetDialogID (short id)
 
 void DGPanelResizer::AddAdjustableItem (short panelId, short itemId, double moveH, double moveV, double growH, double growV)
 {
-    TItemAdjustSpec spec;
-    spec.panelId = panelId;
-    spec.itemId = itemId;
-    spec.moveH = moveH;
-    spec.moveV = moveV;
-    spec.growH = growH;
-    spec.growV = growV;
-    items.Push (spec);
+    TItemAdjustSpec entry;
+    entry.panelId = panelId;
+    entry.itemId = itemId;
+    entry.moveH = moveH;
+    entry.moveV = moveV;
+    entry.growH = growH;
+    entry.growV = growV;
+    items.Push (entry);
 }
 
 void DGPanelResizer::AdjustItems (short dx, short dy)
@@ -50,16 +50,16 @@ void DGPanelResizer::AdjustItems (short dx, short dy)
     const short newTotalV = static_cast<short> (totalV + dy);
 
     DGBeginMoveGrowItems (dialogId);
-    for (TItemAdjustSpec& spec : items) {
-        const short moveH = static_cast<short> (Wanted (spec.moveH, newTotalH) - spec.movedH);
-        const short moveV = static_cast<short> (Wanted (spec.moveV, newTotalV) - spec.movedV);
-        const short growH = static_cast<short> (Wanted (spec.growH, newTotalH) - spec.grownH);
-        const short growV = static_cast<short> (Wanted (spec.growV, newTotalV) - spec.grownV);
-        DGMoveGrowItem (spec.panelId, spec.itemId, moveH, moveV, growH, growV);
-        spec.movedH = static_cast<short> (spec.movedH + moveH);
-        spec.movedV = static_cast<short> (spec.movedV + moveV);
-        spec.grownH = static_cast<short> (spec.grownH + growH);
-        spec.grownV = static_cast<short> (spec.grownV + growV);
+    for (TItemAdjustSpec& entry : items) {
+        const short moveH = static_cast<short> (Wanted (entry.moveH, newTotalH) - entry.movedH);
+        const short moveV = static_cast<short> (Wanted (entry.moveV, newTotalV) - entry.movedV);
+        const short growH = static_cast<short> (Wanted (entry.growH, newTotalH) - entry.grownH);
+        const short growV = static_cast<short> (Wanted (entry.growV, newTotalV) - entry.grownV);
+        DGMoveGrowItem (entry.panelId, entry.itemId, moveH, moveV, growH, growV);
+        entry.movedH = static_cast<short> (entry.movedH + moveH);
+        entry.movedV = static_cast<short> (entry.movedV + moveV);
+        entry.grownH = static_cast<short> (entry.grownH + growH);
+        entry.grownV = static_cast<short> (entry.grownV + growV);
     }
     totalH = newTotalH;
     totalV = newTotalV;

@@ -65,6 +65,21 @@ TEST_F (HeaderPageTest, ProductionOnlyForTheProductionHostOverHttps)
     }
 }
 
+// The staging switch file beside the add-on points it at the staging service: the orange banner names it.
+TEST_F (HeaderPageTest, StagingSwitchShowsTheStagingAddress)
+{
+    WriteFile ("Olvanter stagingapi.txt", "");
+    StartAddOn ();
+    OpenFromMenu ();
+    const std::vector<DrawCall> calls = Draw (DG::NativeRect (0, 0, 300, 56));
+    const std::vector<DrawCall> gradient = OfKind (calls, DrawCall::SetFillEffect);
+    ASSERT_EQ (gradient.size (), 1u);
+    EXPECT_EQ (gradient[0].color, Gfx::Color (205, 112, 0, 255));
+    const std::vector<DrawCall> texts = OfKind (calls, DrawCall::Text);
+    ASSERT_EQ (texts.size (), 1u);
+    EXPECT_EQ (texts[0].text, "https://staging.lca.olvanter.example/api");
+}
+
 TEST_F (HeaderPageTest, OtherServiceDrawing)
 {
     const std::string address = "https://staging.lca.olvanter.example/api";

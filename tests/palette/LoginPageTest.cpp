@@ -35,14 +35,6 @@ protected:
             EXPECT_FALSE (HostTest::IsItemVisible (login, item)) << "item " << item << "\n" << Dump ();
         EXPECT_EQ (HostTest::ItemText (login, 9), ResourceText (32552, 3));
     }
-
-    // The project data as stored in the project.
-    static OlvanterData StoredRecord ()
-    {
-        OlvanterData stored;
-        EXPECT_TRUE (stored.LoadFromAddOnObject ());
-        return stored;
-    }
 };
 
 TEST_F (LoginPageTest, OpensLoggedOutWithTheDescriptionAndTheDecoyOffThePage)
@@ -174,6 +166,24 @@ TEST_F (LoginPageTest, FocusOnTheDecoyPassesToThePassword)
     ASSERT_TRUE (HostTest::MoveFocus (login, 6));
     EXPECT_TRUE (HostTest::GetItem (login, 7).focused);
     EXPECT_FALSE (HostTest::GetItem (login, 6).focused);
+
+    // Tabbing from the user name lands on the decoy, so in the password.
+    ASSERT_TRUE (HostTest::MoveFocus (login, 2));
+    HostTest::PressTab (login);
+    EXPECT_TRUE (HostTest::GetItem (login, 7).focused) << Dump ();
+}
+
+// Opening a project fills the fields from its stored data; the look stays as the flows left it.
+TEST_F (LoginPageTest, ProjectOpenFillsTheUserNameFromTheStoredRecord)
+{
+    OpenPalette ();
+    OlvanterData stored;
+    stored.loginName = "stored user";
+    ASSERT_TRUE (stored.SaveToAddOnObject ());
+    ASSERT_EQ (HostTest::FireProjectEvent (APINotify_Open), NoError);
+    EXPECT_EQ (HostTest::ItemText (login, 2), "stored user");
+    EXPECT_EQ (HostTest::ItemText (login, 7), "");
+    ExpectLoggedOutLook ();
 }
 
 // A remembered sub-project is loaded on log-in and confirmed; a failed load says so but the log-in completes.
@@ -209,6 +219,26 @@ TEST_F (LoginPageTest, RememberedSubProjectIsLoadedOnLogIn)
         ExpectLoggedInLook ();
         EXPECT_TRUE (PanelEnabled (chooser));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Widening the palette keeps the icons and the link at the right edge; the fields stay where they are.
+TEST_F (LoginPageTest, WideningMovesTheRightHandItems)
+{
+    OpenPalette ();
+    auto left = [this] (short item) { return HostTest::GetItem (login, item).rect.GetLeft (); };
+    const std::vector<short> moving { 10, 11, 12, 13 };
+    std::vector<short> before;
+    for (short item : moving)
+        before.push_back (left (item));
+    const short field = left (2);
+    ASSERT_TRUE (HostTest::ResizeDialog (palette, 40, 0, 3));
+    for (size_t i = 0; i < moving.size (); ++i)
+        EXPECT_EQ (left (moving[i]), before[i] + 40) << "item " << moving[i];
+    EXPECT_EQ (left (2), field);
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 #ifndef PALETTE_TESTS_PALETTEFIXTURE_HPP
 #define PALETTE_TESTS_PALETTEFIXTURE_HPP
 
-#include <dlfcn.h>
-
 #include "../core/CoreFixture.hpp"
 #include "HostTest/Dialogs.hpp"
 #include "HostTest/Runtime.hpp"
 #include "MainPalette.hpp"
+#include "OlvanterData.hpp"
 
 namespace PaletteTest {
 
@@ -93,12 +92,7 @@ protected:
     // The module's own core object (its global "addOn").
     OlvanterLCA* ModuleCore ()
     {
-        void* handle = dlopen (ModulePath.c_str (), RTLD_NOW | RTLD_NOLOAD);
-        if (handle == nullptr)
-            return nullptr;
-        OlvanterLCA** global = static_cast<OlvanterLCA**> (dlsym (handle, "addOn"));
-        dlclose (handle);
-        return global == nullptr ? nullptr : *global;
+        return ModuleCoreObject (ModulePath);
     }
 
     // The user picks the add-on's menu command; the palette and its pages are found by their ids.
@@ -151,6 +145,14 @@ protected:
         for (const HostTest::EntryInfo& entry : HostTest::GetItem (dialogId, itemId).entries)
             texts.push_back (entry.text);
         return texts;
+    }
+
+    // The project data as stored in the project.
+    static OlvanterData StoredRecord ()
+    {
+        OlvanterData stored;
+        EXPECT_TRUE (stored.LoadFromAddOnObject ());
+        return stored;
     }
 
     bool PanelEnabled (short pageId) const

@@ -34,13 +34,6 @@ protected:
         ASSERT_NE (entry, 0) << Dump ();
         ASSERT_TRUE (HostTest::ChoosePopupEntry (chooser, 7, entry));
     }
-
-    static OlvanterData StoredRecord ()
-    {
-        OlvanterData stored;
-        EXPECT_TRUE (stored.LoadFromAddOnObject ());
-        return stored;
-    }
 };
 
 TEST_F (ProjectChooserTest, NothingChosenDisablesTheSubProjectItemsAndShowsEmptyTexts)
