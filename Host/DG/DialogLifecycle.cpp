@@ -65,6 +65,14 @@ bool OpenPendingPages ()
 void CloseDialog (short dialogId, bool accepted)
 {
     Store& store = GetStore ();
+    DialogState* d = store.Find (dialogId);
+    if (d == nullptr || !d->open)
+        return;
+    // Closed first, so that nothing reopens its pages while they hear of it.
+    d->open = false;
+    d->visible = false;
+    if (store.focusDialog == dialogId)
+        store.focusDialog = 0;
     for (short page : store.ChildPages (dialogId)) {
         DialogState* p = store.Find (page);
         if (p != nullptr && p->open) {
@@ -72,13 +80,6 @@ void CloseDialog (short dialogId, bool accepted)
             RaisePanelEvent (page, EventKind::PanelClosed, 0, 0, accepted);
         }
     }
-    DialogState* d = store.Find (dialogId);
-    if (d == nullptr || !d->open)
-        return;
-    d->open = false;
-    d->visible = false;
-    if (store.focusDialog == dialogId)
-        store.focusDialog = 0;
     RaisePanelEvent (dialogId, EventKind::PanelClosed, 0, 0, accepted);
 }
 

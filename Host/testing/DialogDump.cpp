@@ -53,8 +53,13 @@ void DumpItem (std::ostringstream& out, short dialogId, short itemId, const std:
     const HostDG::ItemState* state = HostDG::GetStore ().FindItem (dialogId, itemId);
     out << indent << "item " << itemId << " " << HostDG::KindName (item.kind) << " (" << item.rect.GetLeft () << ","
         << item.rect.GetTop () << " " << item.rect.GetWidth () << "x" << item.rect.GetHeight () << ")";
-    if (!item.text.empty ())
+    if (item.kind == ItemKind::PasswordEdit && state != nullptr) {
+        // The transcript of a run must not carry a typed password.
+        if (!state->text.IsEmpty ())
+            out << " " << Quote (std::string (state->text.GetLength (), '*'));
+    } else if (!item.text.empty ()) {
         out << " " << Quote (item.text);
+    }
     switch (item.kind) {
         case ItemKind::RealEdit:
         case ItemKind::IntEdit:

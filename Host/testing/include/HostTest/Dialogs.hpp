@@ -221,8 +221,9 @@ bool ClearText (short dialogId, short itemId);
 bool PressBackspace (short dialogId, short itemId, int count = 1);
 // Types a number into a real or int edit and leaves it: one change event.
 bool EnterValue (short dialogId, short itemId, double value);
-// A key press: first through the installed keyboard handlers (newest first) when the focused
-// dialog filters input, then the host: Tab moves the focus. True when a handler took the key.
+// A key press: first through the installed keyboard handlers (newest first; *item is the focused
+// item), then the host: Tab moves the focus, a character is typed into the focused edit. True when
+// a handler took the key.
 bool PressKey (Int32 key, Int32 modifiers = 0);
 
 // Chooses entry `index` of a popup or UC popup (a change event when it differs).
@@ -238,8 +239,8 @@ bool SelectListRows (short dialogId, short listId, const std::vector<short>& row
 // The mouse over a row at x offset: the "may drag" answer of the observers (mouse move events
 // must be on).
 bool MouseOverListRow (short dialogId, short listId, short row, short x);
-// Drags row `from` to position `to`: the drag starts only when the observers allow it at x (with
-// mouse move events on) and drag and drop is on; the host raises the drag event and moves nothing.
+// Drags row `from` to position `to`. With mouse move events on (or a C dialog) the drag starts only
+// when the observers allow it at x; the host raises the drag event and moves no row itself.
 bool DragListRow (short dialogId, short listId, short from, short to, short x = 5);
 // Drags header item's right edge to give it `newSize` (not below its minimum; only sizeable
 // items): resize entered, resized, exited.
@@ -310,7 +311,8 @@ std::vector<std::string> DialogLayoutErrors ();
 
 // A dialog as text: a line for the dialog, then its items in id order with kind, rectangle and
 // state; lists with their header, tab fields and rows; trees with their nodes; user items
-// with what they drew. Pages of a roll-down dialog follow it, indented.
+// with what they drew. Pages of a roll-down dialog follow it, indented. A password field shows
+// one '*' per character, never its text.
 std::string DumpDialog (short dialogId);
 // Every dialog that exists.
 std::string DumpDialogs ();
