@@ -925,6 +925,9 @@ bool ServiceDouble::Start(std::string* error)
     }
     s->stopping = false;
     s->thread = std::thread([s] { s->server->listen_after_bind(); });
+    // A stop that comes before the loop runs would be missed and Stop would wait for ever.
+    for (int i = 0; i < 5000 && !s->server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
