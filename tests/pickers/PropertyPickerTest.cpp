@@ -308,6 +308,10 @@ TEST_F (PropertyPickerTest, GDLBranchOfTheSampleBuilding)
             << UTF8 (part.name);
         expected += (expected.empty () ? "" : ", ") + UTF8 (part.name);
     }
+    for (const char* placed : {"Window Casement 01", "Door Single 01", "Skylight Flat 01", "Chair Oak 01", "Table Oak 01"})
+        EXPECT_NE (expected.find (placed), std::string::npos) << placed << " in " << expected;
+    for (const char* other : {"Ceiling Lamp 01", "Zone Stamp 01"})
+        EXPECT_EQ (expected.find (other), std::string::npos) << other << " in " << expected;
     RunPicker (11, Picker::Mode::Mapping, {}, [&] (short dialog) {
         HostTest::ClickTreeStateIcon (dialog, Tree, FindTreeNode (dialog, Tree, "GDL"));
         EXPECT_EQ (Outline (dialog, Tree, 1, FindTreeNode (dialog, Tree, "GDL")), expected);
