@@ -4,12 +4,11 @@
 
 #include "HostOwners.hpp"
 #include "OlvanterLCA.hpp"
+#include "PickerDialogGuid.hpp"
 #include "UInterface.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
-
-const GS::Guid pickerDialogGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
 
 // Slots of the caption and icon arrays the opener hands over.
 enum CaptionSlot {

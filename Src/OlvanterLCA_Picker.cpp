@@ -4,6 +4,7 @@
 
 #include "ArchicadPropertyAndGDLPickerDialog.hpp"
 #include "RS.hpp"
+#include "ZEVUzid.hpp"
 
 namespace {
 
@@ -22,26 +23,39 @@ const short pickerIcons[ArchicadPropertyAndGDLPickerDialog::IconCount] = {
     32550, 32551, 32560, 32565, 32566, 32561, 32562, 32563, 32564,
     32552, 32553, 32554, 32555, 32556, 32557, 32558, 32559, 32677};
 
+// Appends the definitions of each group, group after group. Each group is read apart and appended,
+// whether the host appends to the array it is given or replaces it.
+void AppendDefinitions (const GS::Array<API_PropertyGroup>& groups, GS::Array<API_PropertyDefinition>& definitions)
+{
+    for (const API_PropertyGroup& group : groups) {
+        GS::Array<API_PropertyDefinition> ofGroup;
+        if (ACAPI_Property_GetPropertyDefinitions (group.guid, ofGroup) == NoError)
+            definitions.Append (ofGroup);
+    }
+}
+
+// Empties both outputs and reads every property group of the project in host order.
+bool StartPropertyList (GS::Array<API_PropertyDefinition>& definitions, GS::Array<API_PropertyGroup>& groups,
+                        GS::Array<API_PropertyGroup>& all)
+{
+    definitions.Clear ();
+    groups.Clear ();
+    return ACAPI_Property_GetPropertyGroups (all) == NoError;
+}
+
 }  // namespace
 
 void OlvanterLCA::GetDefaultPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions,
                                                  GS::Array<API_PropertyGroup>& groups)
 {
-    definitions.Clear ();
-    groups.Clear ();
     GS::Array<API_PropertyGroup> all;
-    if (ACAPI_Property_GetPropertyGroups (all) != NoError)
+    if (!StartPropertyList (definitions, groups, all))
         return;
     for (const API_PropertyGroup& group : all) {
         if (group.groupType == API_PropertyCustomGroupType)
             groups.Push (group);
     }
-    for (const API_PropertyGroup& group : groups) {
-        // Gathered apart and appended, whether the host appends or replaces.
-        GS::Array<API_PropertyDefinition> ofGroup;
-        if (ACAPI_Property_GetPropertyDefinitions (group.guid, ofGroup) == NoError)
-            definitions.Append (ofGroup);
-    }
+    AppendDefinitions (groups, definitions);
 }
 
 void OlvanterLCA::GetPickerIconsAndStrings (GS::UniString* captions, DG::Icon* icons)
@@ -56,10 +70,8 @@ void OlvanterLCA::GetPickerIconsAndStrings (GS::UniString* captions, DG::Icon* i
 void OlvanterLCA::GetElemPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions,
                                               GS::Array<API_PropertyGroup>& groups)
 {
-    definitions.Clear ();
-    groups.Clear ();
     GS::Array<API_PropertyGroup> all;
-    if (ACAPI_Property_GetPropertyGroups (all) != NoError)
+    if (!StartPropertyList (definitions, groups, all))
         return;
     for (const API_PropertyGroup& group : all) {
         // Before the first greater name: sorted by name, equal names in host order.
@@ -67,11 +79,8 @@ void OlvanterLCA::GetElemPropertyDefinitions (GS::Array<API_PropertyDefinition>&
         while (at < groups.GetSize () && !(groups[at].name > group.name))
             ++at;
         groups.Insert (at, group);
-
-        GS::Array<API_PropertyDefinition> ofGroup;
-        if (ACAPI_Property_GetPropertyDefinitions (group.guid, ofGroup) == NoError)
-            definitions.Append (ofGroup);
     }
+    AppendDefinitions (all, definitions);
 }
 
 void OlvanterLCA::GetGDLObjectDefinitions (GS::Array<ArchicadPropertyAndGDLPickerDialog::LibPartParam>& params,
@@ -87,10 +96,10 @@ void OlvanterLCA::GetGDLObjectDefinitions (GS::Array<ArchicadPropertyAndGDLPicke
 Int32 OlvanterLCA::GetObjectLibIndex (API_Element& element)
 {
     switch (element.header.type.typeID) {
-        case API_WindowID: return element.window.openingBase.libInd;
-        case API_DoorID: return element.door.openingBase.libInd;
-        case API_SkylightID: return element.skylight.openingBase.libInd;
-        case API_ObjectID: return element.object.libInd;
+        case API_WindowID:
+        case API_DoorID:
+        case API_SkylightID:
+        case API_ObjectID: return ZEVUzid::GetLibraryIndex (element);
         default: return -1;
     }
 }

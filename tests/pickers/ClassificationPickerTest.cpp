@@ -35,12 +35,7 @@ TEST_F (ClassificationPickerTest, TreeOfTheGivenSystemDepthFirst)
         }
         EXPECT_EQ (tree.selected, 0);
         EXPECT_EQ (HostTest::ItemText (dialog, selectButton), ResourceText (32550, 10));
-        const HostTest::DialogInfo info = HostTest::GetDialog (dialog);
-        EXPECT_TRUE (info.popupStyle);
-        EXPECT_EQ (info.width, 365);
-        EXPECT_EQ (info.height, 466);
-        EXPECT_EQ (info.x, anchor.GetLeft ());
-        EXPECT_EQ (info.y, anchor.GetBottom ());
+        ExpectPopup (dialog, 365, 466, anchor.GetLeft (), anchor.GetBottom ());
         HostTest::PressCloseBox (dialog);
     });
 

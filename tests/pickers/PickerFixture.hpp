@@ -26,7 +26,7 @@ namespace PickerTest {
 using Picker = ArchicadPropertyAndGDLPickerDialog;
 using PickerItem = Picker::ElementPropertyOrGDLItem;
 
-inline const GS::Guid pickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
+inline const GS::Guid pickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");  // as the host knows the popups
 
 // Item ids of the property picker.
 enum PickerItemId : short { MappedLine = 1, Search = 2, ResultList = 3, Tree = 4, TakeButton = 5, SecondButton = 6, RemoveButton = 7 };
@@ -91,6 +91,16 @@ inline HostTest::ParamDesc Param (const char* name, API_AddParID type, const cha
     return desc;
 }
 
+// A part with one parameter.
+inline Int32 AddPart (const char* name, API_LibTypeID type, const HostTest::ParamDesc& param)
+{
+    HostTest::LibPartDesc desc;
+    desc.name = U (name);
+    desc.type = type;
+    desc.params = {param};
+    return HostTest::AddLibPart (desc);
+}
+
 inline SmallModel BuildSmallModel (bool placeParts = true)
 {
     HostTest::ResetModel ();
@@ -132,29 +142,10 @@ inline SmallModel BuildSmallModel (bool placeParts = true)
     desk.params.push_back (shelves);
     m.desk = HostTest::AddLibPart (desk);
 
-    HostTest::LibPartDesc casement;
-    casement.name = U ("Casement");
-    casement.type = APILib_WindowID;
-    casement.params = {Param ("sillHeight", APIParT_Length, "Sill Height")};
-    m.casement = HostTest::AddLibPart (casement);
-
-    HostTest::LibPartDesc entrance;
-    entrance.name = U ("Entrance");
-    entrance.type = APILib_DoorID;
-    entrance.params = {Param ("leafWidth", APIParT_Length, "Leaf Width")};
-    m.entrance = HostTest::AddLibPart (entrance);
-
-    HostTest::LibPartDesc roofLight;
-    roofLight.name = U ("Roof Light");
-    roofLight.type = APILib_WindowID;
-    roofLight.params = {Param ("glazing", APIParT_CString, "Glazing")};
-    m.roofLight = HostTest::AddLibPart (roofLight);
-
-    HostTest::LibPartDesc pendant;
-    pendant.name = U ("Pendant");
-    pendant.type = APILib_LampID;
-    pendant.params = {Param ("power", APIParT_RealNum, "Power")};
-    m.pendant = HostTest::AddLibPart (pendant);
+    m.casement = AddPart ("Casement", APILib_WindowID, Param ("sillHeight", APIParT_Length, "Sill Height"));
+    m.entrance = AddPart ("Entrance", APILib_DoorID, Param ("leafWidth", APIParT_Length, "Leaf Width"));
+    m.roofLight = AddPart ("Roof Light", APILib_WindowID, Param ("glazing", APIParT_CString, "Glazing"));
+    m.pendant = AddPart ("Pendant", APILib_LampID, Param ("power", APIParT_RealNum, "Power"));
 
     if (!placeParts)
         return m;
@@ -306,6 +297,16 @@ protected:
                     return node.id;
         }
         return 0;
+    }
+
+    // The popup's frame: popup style, its size, its top left corner on the screen.
+    static void ExpectPopup (short dialog, short width, short height, short x, short y)
+    {
+        const HostTest::DialogInfo info = HostTest::GetDialog (dialog);
+        EXPECT_TRUE (info.popupStyle);
+        EXPECT_EQ (info.guid, UTF8 (pickerGuid.ToUniString ()));
+        EXPECT_EQ (std::make_pair (info.width, info.height), std::make_pair (width, height));
+        EXPECT_EQ (std::make_pair (info.x, info.y), std::make_pair (x, y));
     }
 
     static std::vector<std::string> ListColumn (short dialog, short column)
