@@ -13,11 +13,12 @@
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
 #include "HostTest/Resources.hpp"
+#include "PickerDialogGuid.hpp"
 
 namespace PopupTest {
 
-// The pickers are built in code and share this dialog GUID.
-inline const GS::Guid PickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
+// The pickers are built in code and share one dialog GUID.
+inline const GS::Guid& PickerGuid = pickerDialogGuid;
 
 // Where the elements page's buttons would be on the screen.
 inline const DG::NativeRect ButtonRect (400, 120, 420, 140);
