@@ -336,4 +336,23 @@ TEST_F (PropertiesPageTest, ConversionFactorIsSavedAndRefusesZeroAndNonFinite)
     }
 }
 
+// The list follows the panel's size; the map button stays on the selected row's field through a
+// header resize.
+TEST_F (PropertiesPageTest, ListFollowsThePanelAndTheButtonItsRow)
+{
+    OpenWithSubProject ();
+    SelectRow ("Thickness");
+    const HostTest::ItemInfo before = HostTest::GetItem (properties, PropertyList);
+    ASSERT_TRUE (HostTest::ResizePage (properties, 40, 30));
+    const HostTest::ItemInfo after = HostTest::GetItem (properties, PropertyList);
+    EXPECT_EQ (after.rect.GetWidth (), before.rect.GetWidth () + 40);
+    EXPECT_EQ (after.rect.GetHeight (), before.rect.GetHeight () + 30);
+
+    ASSERT_TRUE (HostTest::ResizeHeaderItem (properties, PropertyList, 2, 200));
+    const HostTest::ListInfo list = HostTest::GetList (properties, PropertyList);
+    EXPECT_EQ (list.tabFields[4].onTabItem, MapButton) << Dump ();
+    const HostTest::ItemInfo button = HostTest::GetItem (properties, MapButton);
+    EXPECT_EQ (button.rect.GetWidth (), list.tabFields[4].end - list.tabFields[4].begin - 2);
+}
+
 }  // namespace
