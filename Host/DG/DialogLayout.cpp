@@ -38,45 +38,21 @@ bool ToDouble (const std::string& text, double& out)
     return true;
 }
 
-std::string Trim (const std::string& s)
-{
-    size_t b = s.find_first_not_of (" \t\r");
-    if (b == std::string::npos)
-        return std::string ();
-    size_t e = s.find_last_not_of (" \t\r");
-    return s.substr (b, e - b + 1);
-}
-
-std::string Unescape (const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size (); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size ()) {
-            char c = s[i + 1];
-            if (c == 'n') { out += '\n'; ++i; continue; }
-            if (c == 't') { out += '\t'; ++i; continue; }
-            if (c == '\\') { out += '\\'; ++i; continue; }
-        }
-        out += s[i];
-    }
-    return out;
-}
-
 // A comment starts with " #" or at the line start (item texts may hold '#').
 std::string StripComment (const std::string& line)
 {
-    std::string t = Trim (line);
+    std::string t = HostResources::TrimText (line);
     if (t.empty () || t[0] == '#')
         return std::string ();
     if (t.find ("text=") != std::string::npos) {
         size_t textPos = t.find ("text=");
         size_t hash = t.find (" #");
         if (hash != std::string::npos && hash < textPos)
-            return Trim (t.substr (0, hash));
+            return HostResources::TrimText (t.substr (0, hash));
         return t;
     }
     size_t hash = t.find (" #");
-    return hash == std::string::npos ? t : Trim (t.substr (0, hash));
+    return hash == std::string::npos ? t : HostResources::TrimText (t.substr (0, hash));
 }
 
 }  // namespace
@@ -99,9 +75,9 @@ bool ParseLayout (const std::string& body, DialogState& dialog, std::string& err
         bool hasText = false;
         size_t textPos = line.find ("text=");
         if (textPos != std::string::npos && (textPos == 0 || line[textPos - 1] == ' ')) {
-            textPart = Unescape (line.substr (textPos + 5));
+            textPart = HostResources::UnescapeText (line.substr (textPos + 5));
             hasText = true;
-            line = Trim (line.substr (0, textPos));
+            line = HostResources::TrimText (line.substr (0, textPos));
         }
         std::istringstream words (line);
         std::vector<std::string> w;
@@ -119,8 +95,8 @@ bool ParseLayout (const std::string& body, DialogState& dialog, std::string& err
             continue;
         }
         if (w[0] == "title") {
-            std::string t = Trim (raw);
-            dialog.title = GS::UniString (Unescape (Trim (t.substr (5))).c_str (), CC_UTF8);
+            std::string t = HostResources::TrimText (raw);
+            dialog.title = GS::UniString (HostResources::UnescapeText (HostResources::TrimText (t.substr (5))).c_str (), CC_UTF8);
             continue;
         }
         if (w[0] == "grow") {

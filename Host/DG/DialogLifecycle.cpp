@@ -47,6 +47,26 @@ void OpenDialog (short dialogId)
     RaisePanelEvent (dialogId, EventKind::PanelOpened);
 }
 
+void ShowDialog (short dialogId)
+{
+    Store& store = GetStore ();
+    DialogState* d = store.Find (dialogId);
+    if (d == nullptr)
+        return;
+    if (!d->open) {
+        OpenDialog (dialogId);
+    } else if (!d->visible) {
+        d->visible = true;
+        MarkUserItemsForUpdate (*d);
+        for (short page : store.ChildPages (dialogId)) {
+            if (DialogState* p = store.Find (page))
+                MarkUserItemsForUpdate (*p);
+        }
+        RaisePanelEvent (dialogId, EventKind::PanelOpened);
+    }
+    store.ProcessPending ();
+}
+
 bool OpenPendingPages ()
 {
     Store& store = GetStore ();
@@ -156,6 +176,7 @@ bool ResizeDialog (short dialogId, short dh, short dv, int steps)
             RaisePanelEvent (t.id, EventKind::PanelResized, ph, pv);
         }
     }
+    LayoutSurface (dialogId);
     for (const Target& t : targets)
         RaisePanelEvent (t.id, EventKind::PanelResizeExited, t.h ? dh : short (0), t.v ? dv : short (0));
     return true;

@@ -278,7 +278,6 @@ public:
     // Problems of dialog layouts ("DLG <id>: message").
     std::vector<std::string> layoutErrors;
 
-    void Reset ();
 
 private:
     std::map<short, std::unique_ptr<DialogState>> dialogs;
@@ -301,6 +300,9 @@ const char* KindName (ItemKind kind);
 
 // Opens the dialog (and its pages): PanelOpened to the pages, then to the dialog.
 void OpenDialog (short dialogId);
+// Opens a modeless dialog, or shows a hidden one again (PanelOpened to the dialog only: its pages
+// kept their state); its user items are drawn.
+void ShowDialog (short dialogId);
 // Opens pages built on an open, visible dialog after it was opened.
 bool OpenPendingPages ();  // true when it opened a page
 // Closes the dialog: PanelClosed (accepted or not) to its pages, then to the dialog.
@@ -338,6 +340,9 @@ void SyncPanelState (const DG::TabControl* tabControl);
 bool SetRollPanelExpanded (short pageId, bool expand);
 // Pages of a roll-down dialog in surface order (header, panel sets, footer).
 std::vector<short> SurfacePageIds (short dialogId);
+// Places the pages of a roll-down dialog one under the other (a roll panel's title bar above its
+// page; a collapsed panel shows its title bar only), so that items have a place on the screen.
+void LayoutSurface (short dialogId);
 
 // Places the on-tab items of a list on the selected row (after selection, scroll or tab changes).
 void PlaceOnTabItems (short dialogId, short listId);

@@ -16,6 +16,25 @@ void InsertEntry (ItemState& item, short position, bool separator, bool selectFi
 void DeleteEntry (ItemState& item, short position);
 PopupEntry* EntryAt (ItemState& item, short position);
 
+// Runs `change` on entry `position` of the item's popup when both exist.
+template <class Change>
+void ChangeEntry (const DG::Item& item, short position, Change change)
+{
+    if (ItemState* s = StateOf (item)) {
+        if (PopupEntry* e = EntryAt (*s, position))
+            change (*e);
+    }
+}
+
+// The entry's field read by `read`, or `missing` when there is no such entry.
+template <class T, class Read>
+T ReadEntry (const DG::Item& item, short position, T missing, Read read)
+{
+    ItemState* s = StateOf (item);
+    PopupEntry* e = s != nullptr ? EntryAt (*s, position) : nullptr;
+    return e != nullptr ? read (*e) : missing;
+}
+
 }  // namespace HostDG
 
 #endif

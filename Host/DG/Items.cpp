@@ -252,47 +252,32 @@ short PopUp::GetItemCount () const
 
 void PopUp::SetItemText (short position, const GS::UniString& text)
 {
-    if (ItemState* s = StateOf (*this)) {
-        if (HostDG::PopupEntry* e = HostDG::EntryAt (*s, position))
-            e->text = text;
-    }
+    HostDG::ChangeEntry (*this, position, [&] (HostDG::PopupEntry& e) { e.text = text; });
 }
 
 GS::UniString PopUp::GetItemText (short position) const
 {
-    ItemState* s = StateOf (*this);
-    HostDG::PopupEntry* e = s != nullptr ? HostDG::EntryAt (*s, position) : nullptr;
-    return e != nullptr ? e->text : GS::UniString ();
+    return HostDG::ReadEntry (*this, position, GS::UniString (), [] (const HostDG::PopupEntry& e) { return e.text; });
 }
 
 void PopUp::SetItemValue (short position, DGUserData value)
 {
-    if (ItemState* s = StateOf (*this)) {
-        if (HostDG::PopupEntry* e = HostDG::EntryAt (*s, position))
-            e->value = value;
-    }
+    HostDG::ChangeEntry (*this, position, [&] (HostDG::PopupEntry& e) { e.value = value; });
 }
 
 DGUserData PopUp::GetItemValue (short position) const
 {
-    ItemState* s = StateOf (*this);
-    HostDG::PopupEntry* e = s != nullptr ? HostDG::EntryAt (*s, position) : nullptr;
-    return e != nullptr ? e->value : 0;
+    return HostDG::ReadEntry (*this, position, DGUserData (0), [] (const HostDG::PopupEntry& e) { return e.value; });
 }
 
 void PopUp::SetItemIcon (short position, const Icon& icon)
 {
-    if (ItemState* s = StateOf (*this)) {
-        if (HostDG::PopupEntry* e = HostDG::EntryAt (*s, position))
-            e->icon = icon;
-    }
+    HostDG::ChangeEntry (*this, position, [&] (HostDG::PopupEntry& e) { e.icon = icon; });
 }
 
 Icon PopUp::GetItemIcon (short position) const
 {
-    ItemState* s = StateOf (*this);
-    HostDG::PopupEntry* e = s != nullptr ? HostDG::EntryAt (*s, position) : nullptr;
-    return e != nullptr ? e->icon : Icon ();
+    return HostDG::ReadEntry (*this, position, Icon (), [] (const HostDG::PopupEntry& e) { return e.icon; });
 }
 
 void PopUp::SelectItem (short position)

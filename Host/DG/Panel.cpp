@@ -279,21 +279,7 @@ bool ModelessBase::IsVisible () const
 
 void ModelessBase::Show (short /*refDialogId*/)
 {
-    DialogState* d = StateOf (*this);
-    if (d == nullptr)
-        return;
-    if (!d->open) {
-        HostDG::OpenDialog (GetId ());
-    } else if (!d->visible) {
-        // Shown again: the dialog hears of it; its pages kept their state and are not told.
-        d->visible = true;
-        for (auto& it : d->items) {
-            if (it.second->kind == HostTest::ItemKind::UserItem)
-                it.second->updatePending = true;
-        }
-        HostDG::RaisePanelEvent (GetId (), HostDG::EventKind::PanelOpened);
-    }
-    GetStore ().ProcessPending ();
+    HostDG::ShowDialog (GetId ());
 }
 
 void ModelessBase::Hide ()

@@ -88,6 +88,16 @@ std::vector<std::string> SplitLines (const std::string& text)
 
 }  // namespace
 
+std::string TrimText (const std::string& s)
+{
+	return Trim (s);
+}
+
+std::string UnescapeText (const std::string& s)
+{
+	return Unescape (s);
+}
+
 GSType TypeCode (const char* fourChars)
 {
 	const size_t n = fourChars == nullptr ? 0 : std::char_traits<char>::length (fourChars);

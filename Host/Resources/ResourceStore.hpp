@@ -56,6 +56,11 @@ Store& Current ();
 void SetFolder (const std::string& folder);
 std::string DefaultFolder ();
 
+// Text rules of the resource files, also used by dialog layouts: blanks and tabs trimmed at both
+// ends; \n, \r, \t and \\ in a text read as a line feed, a carriage return, a tab and a backslash.
+std::string TrimText (const std::string& s);
+std::string UnescapeText (const std::string& s);
+
 // Four-character resource type code, e.g. TypeCode ("FILE") == 0x46494C45.
 GSType TypeCode (const char* fourChars);
 std::string TypeText (GSType type);

@@ -63,62 +63,42 @@ short Popup::GetItemCount () const
 
 void Popup::SetItemText (short index, const GS::UniString& text)
 {
-    if (ItemState* s = StateOf (*this)) {
-        if (HostDG::PopupEntry* e = HostDG::EntryAt (*s, index))
-            e->text = text;
-    }
+    HostDG::ChangeEntry (*this, index, [&] (HostDG::PopupEntry& e) { e.text = text; });
 }
 
 GS::UniString Popup::GetItemText (short index) const
 {
-    ItemState* s = StateOf (*this);
-    HostDG::PopupEntry* e = s != nullptr ? HostDG::EntryAt (*s, index) : nullptr;
-    return e != nullptr ? e->text : GS::UniString ();
+    return HostDG::ReadEntry (*this, index, GS::UniString (), [] (const HostDG::PopupEntry& e) { return e.text; });
 }
 
 void Popup::SetItemValue (short index, DGUserData value)
 {
-    if (ItemState* s = StateOf (*this)) {
-        if (HostDG::PopupEntry* e = HostDG::EntryAt (*s, index))
-            e->value = value;
-    }
+    HostDG::ChangeEntry (*this, index, [&] (HostDG::PopupEntry& e) { e.value = value; });
 }
 
 DGUserData Popup::GetItemValue (short index) const
 {
-    ItemState* s = StateOf (*this);
-    HostDG::PopupEntry* e = s != nullptr ? HostDG::EntryAt (*s, index) : nullptr;
-    return e != nullptr ? e->value : 0;
+    return HostDG::ReadEntry (*this, index, DGUserData (0), [] (const HostDG::PopupEntry& e) { return e.value; });
 }
 
 void Popup::SetItemIcon (short index, const DG::Icon& icon)
 {
-    if (ItemState* s = StateOf (*this)) {
-        if (HostDG::PopupEntry* e = HostDG::EntryAt (*s, index))
-            e->icon = icon;
-    }
+    HostDG::ChangeEntry (*this, index, [&] (HostDG::PopupEntry& e) { e.icon = icon; });
 }
 
 DG::Icon Popup::GetItemIcon (short index) const
 {
-    ItemState* s = StateOf (*this);
-    HostDG::PopupEntry* e = s != nullptr ? HostDG::EntryAt (*s, index) : nullptr;
-    return e != nullptr ? e->icon : DG::Icon ();
+    return HostDG::ReadEntry (*this, index, DG::Icon (), [] (const HostDG::PopupEntry& e) { return e.icon; });
 }
 
 void Popup::SetItemStyle (short index, short style)
 {
-    if (ItemState* s = StateOf (*this)) {
-        if (HostDG::PopupEntry* e = HostDG::EntryAt (*s, index))
-            e->style = style;
-    }
+    HostDG::ChangeEntry (*this, index, [&] (HostDG::PopupEntry& e) { e.style = style; });
 }
 
 short Popup::GetItemStyle (short index) const
 {
-    ItemState* s = StateOf (*this);
-    HostDG::PopupEntry* e = s != nullptr ? HostDG::EntryAt (*s, index) : nullptr;
-    return e != nullptr ? e->style : short (0);
+    return HostDG::ReadEntry (*this, index, short (0), [] (const HostDG::PopupEntry& e) { return e.style; });
 }
 
 void Popup::SelectItem (short index)

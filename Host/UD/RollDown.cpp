@@ -75,14 +75,7 @@ public:
         observers.erase (std::remove (observers.begin (), observers.end (), &observer), observers.end ());
     }
 
-    void SetExpanded (bool expand)
-    {
-        if (expand == expanded)
-            return;
-        Notify (expand, true);
-        expanded = expand;
-        Notify (expand, false);
-    }
+    void SetExpanded (bool expand);
 
     // The pages on the control take the panel's state.
     void Sync ()
@@ -261,15 +254,58 @@ public:
         return ids;
     }
 
-    void UpdateOrder () { HostDG::GetStore ().SetChildOrder (parent->GetId (), PageIds ()); }
+    void UpdateOrder ()
+    {
+        HostDG::GetStore ().SetChildOrder (parent->GetId (), PageIds ());
+        Layout ();
+    }
+
+    void Layout ()
+    {
+        short y = 0;
+        Place (*header, false, y);
+        for (const auto& set : sets) {
+            for (short i = 0; i < set->GetPanelCount (); ++i)
+                Place (*static_cast<RollPanel*> (set->GetPanel (i)), true, y);
+        }
+        if (footer != nullptr)
+            Place (*footer, false, y);
+    }
 
 private:
+    static constexpr short TitleBarHeight = 20;
+
+    static void Place (const RollPanel& panel, bool titleBar, short& y)
+    {
+        if (titleBar)
+            y = short (y + TitleBarHeight);
+        for (short id : panel.PageIds ()) {
+            HostDG::DialogState* d = HostDG::GetStore ().Find (id);
+            if (d == nullptr)
+                continue;
+            d->x = 0;
+            d->y = y;
+            if (panel.IsExpanded () || !titleBar)
+                y = short (y + d->height);
+        }
+    }
+
     DG::Dialog* parent;
     short spacing = 0;
     std::unique_ptr<RollPanel> header;
     std::vector<std::unique_ptr<PanelSet>> sets;
     std::unique_ptr<RollPanel> footer;
 };
+
+void RollPanel::SetExpanded (bool expand)
+{
+    if (expand == expanded)
+        return;
+    Notify (expand, true);
+    expanded = expand;
+    surface->Layout ();
+    Notify (expand, false);
+}
 
 IRollPanel* PanelSet::CreateRollPanel (short position)
 {
@@ -329,7 +365,7 @@ RollDownSurface::~RollDownSurface () {}
 
 RollDownPalette::RollDownPalette (const GS::Guid& guid, const DG::NativePoint* position, CloseType closeType,
                                   CaptionType captionType, FrameType frameType)
-    : DG::Palette (position, 280, 0, guid, HVGrow, closeType, captionType, frameType)
+    : DG::Palette (position, 280, 600, guid, HVGrow, closeType, captionType, frameType)
 {
     if (IsValid ())
         surface.reset (new Surface (this));
@@ -413,6 +449,13 @@ bool SetRollPanelExpanded (short pageId, bool expand)
         return false;
     panel->SetExpanded (expand);
     return true;
+}
+
+void LayoutSurface (short dialogId)
+{
+    auto it = UD::Surfaces ().find (dialogId);
+    if (it != UD::Surfaces ().end ())
+        it->second->Layout ();
 }
 
 std::vector<short> SurfacePageIds (short dialogId)

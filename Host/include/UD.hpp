@@ -61,7 +61,9 @@ public:
     virtual IRollPanel* GetPanel (short index) const = 0;  // from 0; null when out of range
 };
 
-// The content of a roll-down window.
+// The content of a roll-down window. Its panels own the tab pages built on them: a page still on
+// a panel is deleted with the panel (the footer's removal, the window's destruction); a page the
+// add-on deletes first leaves its panel at once.
 class RollDownSurface {
 public:
     virtual ~RollDownSurface ();

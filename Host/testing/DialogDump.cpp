@@ -186,6 +186,7 @@ void DumpOne (std::ostringstream& out, short dialogId, const std::string& indent
 
 std::string DumpDialog (short dialogId)
 {
+    HostDG::GetStore ().ProcessPending ();
     std::ostringstream out;
     DumpOne (out, dialogId, "");
     for (short page : HostDG::GetStore ().ChildPages (dialogId))

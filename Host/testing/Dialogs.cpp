@@ -43,12 +43,19 @@ ItemState* UsableOf (short dialogId, short itemId, std::initializer_list<ItemKin
     return item;
 }
 
-void Raise (EventKind kind, short dialogId, short itemId)
+Event MakeEvent (EventKind kind, short dialogId, short itemId, Int32 row = 0)
 {
     Event ev;
     ev.kind = kind;
     ev.dialogId = dialogId;
     ev.itemId = itemId;
+    ev.row = row;
+    return ev;
+}
+
+void Raise (EventKind kind, short dialogId, short itemId, Int32 row = 0)
+{
+    Event ev = MakeEvent (kind, dialogId, itemId, row);
     GetStore ().Dispatch (ev);
 }
 
@@ -176,6 +183,7 @@ std::vector<short> SurfacePages (short dialogId)
 
 DialogInfo GetDialog (short dialogId)
 {
+    GetStore ().ProcessPending ();
     DialogInfo info;
     const DialogState* d = GetStore ().Find (dialogId);
     if (d == nullptr)
@@ -213,6 +221,7 @@ DialogInfo GetDialog (short dialogId)
 
 ItemInfo GetItem (short dialogId, short itemId)
 {
+    GetStore ().ProcessPending ();
     ItemInfo info;
     const ItemState* item = GetStore ().FindItem (dialogId, itemId);
     if (item == nullptr)
@@ -255,6 +264,7 @@ bool IsItemVisible (short dialogId, short itemId)
 
 ListInfo GetList (short dialogId, short listId)
 {
+    GetStore ().ProcessPending ();
     ListInfo info;
     const ItemState* item = GetStore ().FindItem (dialogId, listId);
     if (item == nullptr || item->list == nullptr)
@@ -337,6 +347,7 @@ static void AddNodes (const HostDG::TreeState& ts, Int32 parent, int depth, std:
 
 TreeInfo GetTree (short dialogId, short treeId)
 {
+    GetStore ().ProcessPending ();
     TreeInfo info;
     const ItemState* item = GetStore ().FindItem (dialogId, treeId);
     if (item == nullptr || item->tree == nullptr)
@@ -651,11 +662,7 @@ bool ClickListRow (short dialogId, short listId, short row, short x, bool extend
     SetSelection (dialogId, listId, rows);
     if (UsableList (dialogId, listId) == nullptr)
         return true;
-    Event ev;
-    ev.kind = EventKind::ListClicked;
-    ev.dialogId = dialogId;
-    ev.itemId = listId;
-    ev.row = row;
+    Event ev = MakeEvent (EventKind::ListClicked, dialogId, listId, row);
     ev.mouseX = x;
     GetStore ().Dispatch (ev);
     return true;
@@ -667,11 +674,7 @@ bool DoubleClickListRow (short dialogId, short listId, short row, short x)
         return false;
     if (UsableList (dialogId, listId) == nullptr)
         return true;
-    Event ev;
-    ev.kind = EventKind::ListDoubleClicked;
-    ev.dialogId = dialogId;
-    ev.itemId = listId;
-    ev.row = row;
+    Event ev = MakeEvent (EventKind::ListDoubleClicked, dialogId, listId, row);
     ev.mouseX = x;
     GetStore ().Dispatch (ev);
     return true;
@@ -699,11 +702,7 @@ bool MouseOverListRow (short dialogId, short listId, short row, short x)
     if (!item->list->mouseMoveEvents && !d->cHandler)
         return false;
     bool mayDrag = false;
-    Event ev;
-    ev.kind = EventKind::ListMouseMoved;
-    ev.dialogId = dialogId;
-    ev.itemId = listId;
-    ev.row = row;
+    Event ev = MakeEvent (EventKind::ListMouseMoved, dialogId, listId, row);
     ev.mouseX = x;
     ev.mayDrag = &mayDrag;
     GetStore ().Dispatch (ev);
@@ -722,11 +721,7 @@ bool DragListRow (short dialogId, short listId, short from, short to, short x)
         return false;
     if (UsableList (dialogId, listId) == nullptr)
         return false;
-    Event ev;
-    ev.kind = EventKind::ListItemDragged;
-    ev.dialogId = dialogId;
-    ev.itemId = listId;
-    ev.row = from;
+    Event ev = MakeEvent (EventKind::ListItemDragged, dialogId, listId, from);
     ev.oldPos = from;
     ev.newPos = to;
     GetStore ().Dispatch (ev);
@@ -783,10 +778,7 @@ bool DragHeaderItem (short dialogId, short listId, short from, short to)
     HostDG::HeaderItem moved = header[size_t (from - 1)];
     header.erase (header.begin () + (from - 1));
     header.insert (header.begin () + (to - 1), moved);
-    Event ev;
-    ev.kind = EventKind::ListHeaderDragged;
-    ev.dialogId = dialogId;
-    ev.itemId = listId;
+    Event ev = MakeEvent (EventKind::ListHeaderDragged, dialogId, listId);
     ev.oldPos = from;
     ev.newPos = to;
     GetStore ().Dispatch (ev);
@@ -799,10 +791,7 @@ bool ClickHeaderItem (short dialogId, short listId, short headerItem)
     if (item == nullptr || !item->list->headerPushable || headerItem < 1
         || size_t (headerItem) > item->list->header.size ())
         return false;
-    Event ev;
-    ev.kind = EventKind::ListHeaderClicked;
-    ev.dialogId = dialogId;
-    ev.itemId = listId;
+    Event ev = MakeEvent (EventKind::ListHeaderClicked, dialogId, listId);
     ev.headerItem = headerItem;
     GetStore ().Dispatch (ev);
     return true;
@@ -837,12 +826,7 @@ bool SelectTreeNode (short dialogId, short treeId, Int32 node)
     if (ts.selected == node)
         return true;
     ts.selected = node;
-    Event ev;
-    ev.kind = EventKind::TreeSelectionChanged;
-    ev.dialogId = dialogId;
-    ev.itemId = treeId;
-    ev.row = node;
-    GetStore ().Dispatch (ev);
+    Raise (EventKind::TreeSelectionChanged, dialogId, treeId, node);
     return true;
 }
 
@@ -850,12 +834,7 @@ bool ClickTreeStateIcon (short dialogId, short treeId, Int32 node)
 {
     if (UsableNode (dialogId, treeId, node) == nullptr)
         return false;
-    Event ev;
-    ev.kind = EventKind::TreeStateIconClicked;
-    ev.dialogId = dialogId;
-    ev.itemId = treeId;
-    ev.row = node;
-    GetStore ().Dispatch (ev);
+    Raise (EventKind::TreeStateIconClicked, dialogId, treeId, node);
     return true;
 }
 
@@ -867,12 +846,7 @@ bool ExpandTreeNode (short dialogId, short treeId, Int32 node)
     if (n->expanded)
         return true;
     n->expanded = true;
-    Event ev;
-    ev.kind = EventKind::TreeItemExpanded;
-    ev.dialogId = dialogId;
-    ev.itemId = treeId;
-    ev.row = node;
-    GetStore ().Dispatch (ev);
+    Raise (EventKind::TreeItemExpanded, dialogId, treeId, node);
     return true;
 }
 
@@ -920,17 +894,37 @@ std::string RequestToolTip (short dialogId, short itemId, Int32 row, Int32 treeN
     if (item == nullptr || !item->visible || !HostDG::IsShown (dialogId))
         return std::string ();
     GS::UniString text;
-    Event ev;
-    ev.kind = EventKind::ToolTip;
-    ev.dialogId = dialogId;
-    ev.itemId = itemId;
-    ev.row = item->kind == ItemKind::SingleSelTreeView ? treeNode : row;
+    Event ev = MakeEvent (EventKind::ToolTip, dialogId, itemId, item->kind == ItemKind::SingleSelTreeView ? treeNode : row);
     ev.toolTipText = &text;
     store.Dispatch (ev);
     return Utf8 (text);
 }
 
 // ---- Panels
+
+bool OpenDialog (short dialogId)
+{
+    const DialogState* d = GetStore ().Find (dialogId);
+    if (d == nullptr || d->removed || d->kind == HostDG::DialogKind::TabPage || d->kind == HostDG::DialogKind::Modal
+        || d->kind == HostDG::DialogKind::CModal)
+        return false;
+    HostDG::ShowDialog (dialogId);
+    return true;
+}
+
+bool CloseDialog (short dialogId)
+{
+    HostDG::Store& store = GetStore ();
+    store.ProcessPending ();
+    DialogState* d = store.Find (dialogId);
+    if (d == nullptr || !d->open || d->kind == HostDG::DialogKind::TabPage)
+        return false;
+    if (d->modalRunning)
+        return EndModal (dialogId, false);
+    HostDG::CloseDialog (dialogId, false);
+    store.ProcessPending ();
+    return true;
+}
 
 bool PressCloseBox (short dialogId)
 {

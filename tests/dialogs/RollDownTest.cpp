@@ -95,6 +95,16 @@ TEST_F (DialogTest, SurfaceGivesHeaderPanelsAndFooterInOrder)
     EXPECT_EQ (chooser->GetId (), pages[2]);
     EXPECT_EQ (chooser->GetParentDialog (), &palette);
 
+    // Pages stand one under the other, a title bar above each roll panel's page; items have a
+    // place on the screen.
+    palette.SetPosition (DG::NativePoint (500, 100));
+    EXPECT_EQ (HostTest::GetDialog (pages[1]).y, 200 + 20);  // under the 200 high header page
+    EXPECT_EQ (HostTest::GetDialog (pages[2]).y, 200 + 20 + 300 + 20);
+    EXPECT_EQ (DG::Button (*chooser, 1).GetNativeRectInScreenSpace (),
+               DG::NativeRect (510, 100 + 540 + 270, 590, 100 + 540 + 294));
+    EXPECT_TRUE (HostTest::CollapseRollPanel (pages[1]));
+    EXPECT_EQ (HostTest::GetDialog (pages[2]).y, 200 + 20 + 20);
+
     set->GetPanel (1)->SetEnabled (false);
     EXPECT_FALSE (HostTest::GetDialog (pages[2]).enabled);
     EXPECT_FALSE (HostTest::ClickListRow (pages[2], 2, 1));  // a disabled panel takes no input
@@ -119,6 +129,13 @@ TEST_F (DialogTest, FooterRemovedFromItsOwnClickIsReleasedAfterTheEvent)
     palette.AddFooter ();
     palette.RemoveFooter ();
     EXPECT_EQ (palette.alivePages, 0);
+
+    // A page the add-on deletes itself leaves its panel: the panel's removal deletes nothing twice.
+    palette.AddFooter ();
+    delete palette.footerPage;
+    EXPECT_EQ (palette.alivePages, 0);
+    EXPECT_EQ (palette.GetRollDownSurface ()->GetFooterPanel ()->GetTabControl ().GetTabPage (1), nullptr);
+    palette.RemoveFooter ();
 }
 
 TEST_F (DialogTest, PaletteReleasesItsPagesAndRollPanelsTellTheirObservers)
@@ -140,4 +157,29 @@ TEST_F (DialogTest, PaletteReleasesItsPagesAndRollPanelsTellTheirObservers)
     palette.reset ();  // pages made with new go with their panels (the leak check sees it)
     EXPECT_FALSE (HostTest::GetDialog (id).exists);
     EXPECT_FALSE (HostTest::GetDialog (login).exists);
+}
+
+TEST_F (DialogTest, HostOpensAndClosesModelessDialogs)
+{
+    struct Watcher : DG::PanelObserver {
+        std::vector<std::string> seen;
+        void PanelOpened (const DG::PanelOpenEvent&) override { seen.push_back ("opened"); }
+        void PanelClosed (const DG::PanelCloseEvent& ev) override { seen.push_back (ev.IsAccepted () ? "ok" : "closed"); }
+    };
+    Palette palette;
+    Watcher paletteWatcher;
+    Watcher pageWatcher;
+    palette.Attach (paletteWatcher);
+    DG::TabPage* header = palette.GetRollDownSurface ()->GetHeaderPanel ()->GetTabControl ().GetTabPage (1);
+    header->Attach (pageWatcher);
+    const short id = palette.GetId ();
+    EXPECT_TRUE (HostTest::OpenDialog (id));
+    palette.Hide ();
+    EXPECT_TRUE (HostTest::OpenDialog (id));  // shown again: only the palette hears of it
+    EXPECT_TRUE (HostTest::CloseDialog (id));
+    EXPECT_FALSE (HostTest::CloseDialog (id));
+    EXPECT_FALSE (palette.IsVisible ());
+    EXPECT_EQ (paletteWatcher.seen, std::vector<std::string> ({ "opened", "opened", "closed" }));
+    EXPECT_EQ (pageWatcher.seen, std::vector<std::string> ({ "opened", "closed" }));
+    EXPECT_FALSE (HostTest::OpenDialog (header->GetId ()));  // a page opens with its dialog
 }

@@ -3,6 +3,9 @@
 // print a dialog as text. Every action raises the events a user's action raises, synchronously;
 // actions on an item that is missing, hidden or disabled do nothing and return false.
 // Texts are UTF-8. Rows, tab fields, header items and popup entries count from 1.
+// What the host does when the add-on's code returns to it (opening pages built on a shown dialog,
+// drawing user items that asked for it, releasing removed panels) happens when the current event
+// returns, or else at the next action or read of this interface.
 #ifndef HOSTTEST_DIALOGS_HPP
 #define HOSTTEST_DIALOGS_HPP
 
@@ -263,6 +266,12 @@ bool DragSplitter (short dialogId, short splitterId, short newPosition);
 std::string RequestToolTip (short dialogId, short itemId, Int32 row = 0, Int32 treeNode = 0);
 
 // Panels
+// The host opens a modeless dialog (PanelOpened to its pages and itself) or shows a hidden one
+// again (PanelOpened to the dialog), as its Show does.
+bool OpenDialog (short dialogId);
+// The host closes a modeless dialog for good (PanelClosed to its pages and itself; the objects
+// stay) or ends a running modal dialog as cancelled.
+bool CloseDialog (short dialogId);
 // The close box: PanelCloseRequested; when accepted a palette hides, a modal dialog cancels.
 bool PressCloseBox (short dialogId);
 // The user resizes the dialog in `steps` equal steps: entered, resized per step, exited; its
