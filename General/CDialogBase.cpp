@@ -107,13 +107,20 @@ void CDialogBase::ReturnToClosed ()
         dialogId = resourceDialogId;
 }
 
-short CDialogBase::MakeModalDialog ()
+bool CDialogBase::BeginOpening (DialogType type)
 {
     if (dialogType != NotOpen || !enabled)
-        return 0;
-    dialogType = Modal;
+        return false;
+    dialogType = type;
     if (resourceDialogId == 0)
         resourceDialogId = dialogId;
+    return true;
+}
+
+short CDialogBase::MakeModalDialog ()
+{
+    if (!BeginOpening (Modal))
+        return 0;
     const short result = DGModalDialog (resourceModule, dialogId, iconResourceModule, BaseHandler, DGUserData (this));
     ReturnToClosed ();
     return result;
@@ -121,11 +128,8 @@ short CDialogBase::MakeModalDialog ()
 
 short CDialogBase::MakeModelessDialog ()
 {
-    if (dialogType != NotOpen || !enabled)
+    if (!BeginOpening (Modeless))
         return 0;
-    dialogType = Modeless;
-    if (resourceDialogId == 0)
-        resourceDialogId = dialogId;
     dialogId = DGModelessInit (resourceModule, dialogId, iconResourceModule, BaseHandler, DGUserData (this), 1);
     if (dialogId != 0)
         return 0;
@@ -135,11 +139,8 @@ short CDialogBase::MakeModelessDialog ()
 
 short CDialogBase::MakePaletteDialog (int flags, bool, short, short, short, short, short, short)
 {
-    if (dialogType != NotOpen || !enabled)
+    if (!BeginOpening (Palette))
         return 0;
-    dialogType = Palette;
-    if (resourceDialogId == 0)
-        resourceDialogId = dialogId;
     if (flags >= 0)
         paletteFlags = flags;
     if (resourceDialogId != 0)

@@ -88,6 +88,8 @@ private:
 
     void Register (Int32 refId);
     void Unregister ();
+    // Common start of the openings: only a closed, enabled dialog opens.
+    bool BeginOpening (DialogType type);
     void ReturnToClosed ();
     static int ListPosition (const CDialogBase* dialog);
 };

@@ -27,17 +27,21 @@ bool IsTree (short dialId, short item)
 }
 
 // Every item of the dialog for item 0, else the one item (when it exists).
-template <class Fn>
-void ForItems (short dialId, short item, Fn fn)
+void ForItems (short dialId, short item, void (DG::Item::*operation) ())
 {
     HostDG::DialogState* dialog = HostDG::GetStore ().Find (dialId);
     if (dialog == nullptr)
         return;
+    std::vector<short> ids;
     if (item == 0) {
         for (auto& entry : dialog->items)
-            fn (*entry.second);
-    } else if (ItemState* state = FindItem (dialId, item)) {
-        fn (*state);
+            ids.push_back (entry.first);
+    } else if (FindItem (dialId, item) != nullptr) {
+        ids.push_back (item);
+    }
+    for (short id : ids) {
+        DG::Item object (dialId, id);
+        (object.*operation) ();
     }
 }
 
@@ -111,12 +115,12 @@ double DGGetItemResolutionFactor (short dialId, short item)
 
 void DGEnableItem (short dialId, short item)
 {
-    ForItems (dialId, item, [dialId] (ItemState& state) { DG::Item (dialId, state.id).Enable (); });
+    ForItems (dialId, item, &DG::Item::Enable);
 }
 
 void DGDisableItem (short dialId, short item)
 {
-    ForItems (dialId, item, [dialId] (ItemState& state) { DG::Item (dialId, state.id).Disable (); });
+    ForItems (dialId, item, &DG::Item::Disable);
 }
 
 bool DGIsItemEnabled (short dialId, short item)
@@ -127,12 +131,12 @@ bool DGIsItemEnabled (short dialId, short item)
 
 void DGShowItem (short dialId, short item)
 {
-    ForItems (dialId, item, [dialId] (ItemState& state) { DG::Item (dialId, state.id).Show (); });
+    ForItems (dialId, item, &DG::Item::Show);
 }
 
 void DGHideItem (short dialId, short item)
 {
-    ForItems (dialId, item, [dialId] (ItemState& state) { DG::Item (dialId, state.id).Hide (); });
+    ForItems (dialId, item, &DG::Item::Hide);
 }
 
 bool DGIsItemVisible (short dialId, short item)

@@ -166,6 +166,30 @@ TEST_F (CDialogBaseTest, PaletteAddedUnderItsGuidSum)
     EXPECT_EQ (RegisteredIds (), std::vector<Int32> ());
 }
 
+TEST_F (CDialogBaseTest, ResetFollowsTheRecordedVisibility)
+{
+    ProbeDialog palette (TestPalette);
+    palette.SetGuid (9, 9, 9, 9);
+    ASSERT_EQ (palette.MakePaletteDialog (-1, true, 0, 0, 0, 0, 0, 0), 0);
+    const short id = palette.GetDialogID ();
+
+    palette.DialogStateChanged (id, true, false);
+    palette.DialogStateChanged (id, false, true);  // visibility kept
+    EXPECT_TRUE (palette.IsVisibleRecorded ());
+    palette.ResetDialog (0);
+    EXPECT_EQ (palette.GetDialogType (), CDialogBase::Palette);
+
+    palette.Close ();
+    palette.ResetDialog (0);  // recorded visible: opened again
+    EXPECT_EQ (palette.GetDialogType (), CDialogBase::Palette);
+    EXPECT_TRUE (DGIsModelessDialogVisible (palette.GetDialogID ()));
+
+    palette.DialogStateChanged (palette.GetDialogID (), false, false);
+    palette.ResetDialog (0);  // recorded hidden: closed
+    EXPECT_EQ (palette.GetDialogType (), CDialogBase::NotOpen);
+    EXPECT_EQ (RegisteredIds (), std::vector<Int32> ());
+}
+
 TEST_F (CDialogBaseTest, SavedStateIsAppliedAtTheNextOpening)
 {
     ProbeDialog source;
