@@ -79,7 +79,7 @@ ArchicadPropertyAndGDLPickerDialog::ArchicadPropertyAndGDLPickerDialog (const DG
     DGAppendDialogItem (dialog, 1, 7, 0, w - 225, h - 25, 70, 20);
     removeButton = new DG::Button (*this, RemoveButton);
 
-    checkIcon = DG::Icon (-4, -9);
+    checkIcon = DG::Icon (DG::HostIconModule, -9);
     for (Int32 i = 0; i < IconCount; ++i)
         icons[i] = iconsIn[i];
     for (Int32 i = 0; i < CaptionCount; ++i)
