@@ -24,9 +24,22 @@ constexpr short AllItemsEntry = 1;
 constexpr short OneItemEntry = 2;
 constexpr short ItemChoiceListId = 32553;
 
-GS::UniString AllEntryText ()
+// Appends an entry; returns its number.
+short AppendEntry (DG::PopUp& popup, const GS::UniString& text, DGUserData value)
 {
-    return RSGetIndString (AllEntryListId, AllEntryIndex, ACAPI_GetOwnResModule ());
+    popup.AppendItem ();
+    const short entry = popup.GetItemCount ();
+    popup.SetItemText (entry, text);
+    popup.SetItemValue (entry, value);
+    return entry;
+}
+
+// Empties the popup down to its "all" entry.
+void RestartWithAllEntry (DG::PopUp& popup)
+{
+    popup.DeleteItem (DG::PopUp::AllItems);
+    AppendEntry (popup, RSGetIndString (AllEntryListId, AllEntryIndex, ACAPI_GetOwnResModule ()),
+                 ElementFilterPopupDialog::AllEntryValue);
 }
 
 }  // namespace
@@ -53,10 +66,8 @@ ElementFilterPopupDialog::ElementFilterPopupDialog (DG::NativeRect rect)
     pickItemButton.SetIcon (DG::GetArrowImage (0, 1, true));
 
     itemChoicePopUp.DeleteItem (DG::PopUp::AllItems);
-    for (short entry : {AllItemsEntry, OneItemEntry}) {
-        itemChoicePopUp.AppendItem ();
-        itemChoicePopUp.SetItemText (entry, RSGetIndString (ItemChoiceListId, entry, ACAPI_GetOwnResModule ()));
-    }
+    for (short entry : {AllItemsEntry, OneItemEntry})
+        AppendEntry (itemChoicePopUp, RSGetIndString (ItemChoiceListId, entry, ACAPI_GetOwnResModule ()), entry);
 }
 
 ElementFilterPopupDialog::~ElementFilterPopupDialog ()
@@ -118,18 +129,12 @@ void ElementFilterPopupDialog::FillStoryPopUp ()
     HostOwners::MemHandle storyData (reinterpret_cast<GSHandle> (info.data));
 
     storyPopUp.DisableDraw ();
-    storyPopUp.DeleteItem (DG::PopUp::AllItems);
-    storyPopUp.AppendItem ();
-    storyPopUp.SetItemText (1, AllEntryText ());
-    storyPopUp.SetItemValue (1, AllEntryValue);
+    RestartWithAllEntry (storyPopUp);
     // A story that is no longer in the project selects nothing, so the "all" entry stays shown.
     short selected = 1;
     if (haveStories) {
         for (short index = info.firstStory; index <= info.lastStory; ++index) {
-            storyPopUp.AppendItem ();
-            const short entry = storyPopUp.GetItemCount ();
-            storyPopUp.SetItemText (entry, ZEVUzid::GetFloorFullName (index, false));
-            storyPopUp.SetItemValue (entry, index);
+            const short entry = AppendEntry (storyPopUp, ZEVUzid::GetFloorFullName (index, false), index);
             if (!settings.allStories && index == settings.story)
                 selected = entry;
         }
@@ -144,16 +149,10 @@ void ElementFilterPopupDialog::FillSystemPopUp ()
     ACAPI_Classification_GetClassificationSystems (systems);
 
     systemPopUp.DisableDraw ();
-    systemPopUp.DeleteItem (DG::PopUp::AllItems);
-    systemPopUp.AppendItem ();
-    systemPopUp.SetItemText (1, AllEntryText ());
-    systemPopUp.SetItemValue (1, AllEntryValue);
+    RestartWithAllEntry (systemPopUp);
     short selected = 1;
     for (UInt32 position = 0; position < systems.GetSize (); ++position) {
-        systemPopUp.AppendItem ();
-        const short entry = systemPopUp.GetItemCount ();
-        systemPopUp.SetItemText (entry, systems[position].name);
-        systemPopUp.SetItemValue (entry, static_cast<DGUserData> (position));
+        const short entry = AppendEntry (systemPopUp, systems[position].name, static_cast<DGUserData> (position));
         if (!settings.allSystems && selected == 1 && systems[position].guid == settings.system.guid)
             selected = entry;
     }

@@ -40,12 +40,7 @@ protected:
     // whatever the popup answers.
     void RunColumns (HostTest::ModalScript script)
     {
-        HostTest::ScriptModal (ColumnResId, std::move (script));
-        ColumnVisibilityPopupDialog* popup = new ColumnVisibilityPopupDialog (ButtonRect);
-        popup->popupColumns = columns;
-        popup->Invoke ();
-        columns = popup->popupColumns;
-        delete popup;
+        RunWithMember (ColumnResId, &ColumnVisibilityPopupDialog::popupColumns, columns, std::move (script));
     }
 
     static std::vector<std::string> RowTexts (short dialog)

@@ -44,12 +44,7 @@ protected:
     // come back however the popup was closed.
     void RunGrouping (HostTest::ModalScript script)
     {
-        HostTest::ScriptModal (GroupResId, std::move (script));
-        ElementGroupPopupDialog* popup = new ElementGroupPopupDialog (ButtonRect);
-        popup->grouping = grouping;
-        popup->Invoke ();
-        grouping = popup->grouping;
-        delete popup;
+        RunWithMember (GroupResId, &ElementGroupPopupDialog::grouping, grouping, std::move (script));
     }
 
     // The property picker: chooses the property with this name and takes it.

@@ -13,14 +13,26 @@
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
 #include "HostTest/Resources.hpp"
+#include "PickerDialogGuid.hpp"
 
 namespace PopupTest {
 
-// The pickers are built in code and share this dialog GUID.
-inline const GS::Guid PickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
+// The pickers are built in code and share one dialog GUID.
+inline const GS::Guid& PickerGuid = pickerDialogGuid;
 
 // Where the elements page's buttons would be on the screen.
 inline const DG::NativeRect ButtonRect (400, 120, 420, 140);
+
+inline API_Guid AddCustomProperty (const API_Guid& group, const char* name, API_VariantType valueType,
+                                   API_PropertyMeasureType measure)
+{
+    HostTest::PropertyDesc desc;
+    desc.group = group;
+    desc.name = name;
+    desc.valueType = valueType;
+    desc.measureType = measure;
+    return HostTest::AddPropertyDefinition (desc);
+}
 
 inline std::string Dump (short dialogId)
 {
@@ -77,12 +89,20 @@ protected:
 
     API_Guid AddProperty (const char* name, API_VariantType valueType, API_PropertyMeasureType measure)
     {
-        HostTest::PropertyDesc desc;
-        desc.group = propertyGroup;
-        desc.name = name;
-        desc.valueType = valueType;
-        desc.measureType = measure;
-        return HostTest::AddPropertyDefinition (desc);
+        return AddCustomProperty (propertyGroup, name, valueType, measure);
+    }
+
+    // Opens a popup as the elements page does: the page's value goes into the popup's member and
+    // comes back however the popup was closed.
+    template <class Popup, class Value>
+    static void RunWithMember (short resId, Value Popup::*member, Value& value, HostTest::ModalScript script)
+    {
+        HostTest::ScriptModal (resId, std::move (script));
+        Popup* popup = new Popup (ButtonRect);
+        popup->*member = value;
+        popup->Invoke ();
+        value = popup->*member;
+        delete popup;
     }
 
     static API_PropertyDefinition Definition (const API_Guid& guid)
