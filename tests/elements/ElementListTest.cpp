@@ -5,6 +5,7 @@
 
 #include "CDataStorage.hpp"
 #include "DG.hpp"
+#include "Elements_RollDownPage.hpp"
 
 namespace ElementsTest {
 namespace {
@@ -353,6 +354,35 @@ TEST_F (ElementsPage, AFullListKeepsEachRowWithItsElement)
     ASSERT_TRUE (HostTest::SelectListRows (page, List, {32767}));
     ASSERT_TRUE (HostTest::Click (page, SelectButton));
     EXPECT_EQ (HostTest::Selection (), std::vector<API_Guid> ({walls[32766]}));
+}
+
+}  // namespace
+}  // namespace ElementsTest
+
+namespace ElementsTest {
+namespace {
+
+// Operations nothing in the add-on calls, so no user action reaches them.
+TEST_F (ElementsPage, OperationsWithoutACaller)
+{
+    OpenPalette ();
+    Elements_RollDownPage* elements = DGPaletteSingleton<MainPalette>::instance->elementsPage;
+    ASSERT_NE (elements, nullptr);
+
+    // Through the page's own dialog id: the layout's resource id names no open dialog.
+    elements->DisableForTwReservation ();
+    for (short item : {TypePopup, SelectButton, PickUpButton, List})
+        EXPECT_FALSE (HostTest::IsItemEnabled (page, item)) << item;
+    EXPECT_TRUE (HostTest::IsItemEnabled (page, RefreshButton));
+    elements->EnableForTwReservation ();
+    for (short item : {TypePopup, SelectButton, PickUpButton, List})
+        EXPECT_TRUE (HostTest::IsItemEnabled (page, item)) << item;
+
+    // The download asks for the chosen project's package, not the sub-project's.
+    service->ClearRequests ();
+    elements->DownloadElementData ();
+    EXPECT_EQ (service->Requests ("/Cad/DownloadCadFile/P1").size (), 1u);
+    EXPECT_EQ (service->Requests ("/Cad/DownloadCadFile/S1").size (), 0u);
 }
 
 }  // namespace
