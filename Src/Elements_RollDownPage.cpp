@@ -48,7 +48,14 @@ struct ValueData {
     bool bold = false;
 };
 
-// What the cells of one column need, worked out once per rebuild instead of once per cell.
+// The text of a value that is empty while the service sent one.
+const GS::UniString& EmptyValueText ()
+{
+    static const GS::UniString text ("-");
+    return text;
+}
+
+// What the cells of one column need.
 struct ColumnSource {
     const OlvanterMapping* mapping = nullptr;
     bool classification = false;
@@ -159,11 +166,92 @@ private:
     HostOwners::ParamList params;
 };
 
+// What the cells of one column need, worked out once per rebuild instead of once per cell.
+ColumnSource MakeColumnSource (const OlvanterMapping& mapping, Int32 typeFilter, const OlvanterMappingList& mappings)
+{
+    ColumnSource source;
+    source.mapping = &mapping;
+    source.classification = mapping.useType == OlvanterMapping::ClassificationSystem;
+    if (source.classification)
+        return source;
+    OlvanterMapping::ObjectType objectType = static_cast<OlvanterMapping::ObjectType> (mapping.objectType);
+    API_ElemTypeID mappedType = API_ZombieElemID;
+    source.restricted = typeFilter != Elements_RollDownPage::AllValue && OlvanterLCA::GetArchicadTypeForOlvanterType (objectType, mappedType) &&
+                        static_cast<Int32> (mappedType) != typeFilter;
+    source.bold = IsReceive (mapping);
+    source.gdl = mapping.IsGDLParameter ();
+    if (source.restricted)
+        return source;
+    if (source.gdl) {
+        const GS::UniString unID = "{" + APIGuid2GSGuid (mapping.SystemID).ToUniString () + "}-{00000000-0000-0000-0000-000000000000}";
+        HostOwners::LibPart libPart;
+        const std::string unIDText = unID.ToCStr (CC_UTF8).Get ();
+        std::snprintf (libPart->ownUnID, sizeof (libPart->ownUnID), "%s", unIDText.c_str ());
+        if (ACAPI_LibraryPart_Search (libPart.Get (), false, true) == NoError)
+            source.libInd = libPart->index;
+        source.parameterName = mapping.PropertyName.ToCStr (CC_Default).Get ();
+        return source;
+    }
+    API_PropertyDefinition definition;
+    mapping.GetPropertyDefinition (definition);
+    source.definition = definition.guid;
+    for (const OlvanterMapping& other : mappings) {
+        if (other.PropertyID != mapping.PropertyID || other.System != mapping.System)
+            continue;
+        API_PropertyDefinition otherDefinition;
+        other.GetPropertyDefinition (otherDefinition);
+        source.alternatives.Push (otherDefinition.guid);
+    }
+    return source;
+}
+
+// The element's value of a property column; when it is not available for the element, the first value of the
+// mappings with the same id and system that has one.
+void PropertyCell (const API_Guid& element, const ColumnSource& source, const API_Variant* received, ValueData& cell)
+{
+    API_Property property;
+    ACAPI_Element_GetPropertyValue (element, source.definition, property);
+    if (property.status == API_Property_NotAvailable) {
+        for (const API_Guid& alternative : source.alternatives) {
+            property = API_Property ();
+            ACAPI_Element_GetPropertyValue (element, alternative, property);
+            if (property.status == API_Property_HasValue)
+                break;
+        }
+    }
+    if (!property.isDefault && property.value.singleVariant.variant.type == API_PropertyUndefinedValueType)
+        return;
+    ZEVUzid::Property2UniString (property, cell.text);
+    if (received != nullptr) {
+        cell.differs = !PropertyEqualsReceived (property, cell.text, *received);
+        if (cell.text.IsEmpty ())
+            cell.text = EmptyValueText ();
+    }
+}
+
 GS::UniString FormatReal (double value)
 {
     char text[64];
     std::snprintf (text, sizeof (text), "%.4f", value);
     return GS::UniString (text);
+}
+
+// The element's value of a GDL parameter column: only an element placed from the column's library part has one.
+void ParameterCell (RowParameters& row, const ColumnSource& source, const API_Variant* received, ValueData& cell)
+{
+    if (source.libInd == 0 || row.LibraryIndex () != source.libInd)
+        return;
+    const HostOwners::ParamList& params = row.Parameters ();
+    const int index = params.IsEmpty () ? -1 : ZEVUzid::GetParamIndex (source.parameterName.c_str (), params.Get ());
+    if (index < 0)
+        return;
+    const API_AddParType& parameter = params[index];
+    cell.text = parameter.typeID == APIParT_CString ? GS::UniString (parameter.value.uStr) : FormatReal (parameter.value.real);
+    if (received != nullptr) {
+        cell.differs = !ParameterEqualsReceived (parameter, *received);
+        if (cell.text.IsEmpty ())
+            cell.text = EmptyValueText ();
+    }
 }
 
 }  // namespace
@@ -329,48 +417,14 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
             API_Elem_Head head {};
             head.guid = guid;
             ACAPI_Element_GetHeader (&head);
-            if (ZEVUzid::IsMainElement (head.type.typeID) && (typeFilter == AllValue || head.type.typeID == typeFilter))
+            if (ZEVUzid::IsMainElement (head.type.typeID) && (typeFilter == AllValue || static_cast<Int32> (head.type.typeID) == typeFilter))
                 candidates.Push (head);
         }
 
         const OlvanterData& data = addOn->projectData;
         GS::Array<ColumnSource> sources;
-        for (const OlvanterMapping& mapping : columnMappings) {
-            ColumnSource source;
-            source.mapping = &mapping;
-            source.classification = mapping.useType == OlvanterMapping::ClassificationSystem;
-            if (!source.classification) {
-                OlvanterMapping::ObjectType objectType = static_cast<OlvanterMapping::ObjectType> (mapping.objectType);
-                API_ElemTypeID mappedType = API_ZombieElemID;
-                source.restricted = typeFilter != AllValue && OlvanterLCA::GetArchicadTypeForOlvanterType (objectType, mappedType) &&
-                                    mappedType != typeFilter;
-                source.bold = IsReceive (mapping);
-                source.gdl = mapping.IsGDLParameter ();
-            }
-            if (source.classification || source.restricted) {
-            } else if (source.gdl) {
-                const GS::UniString unID = "{" + APIGuid2GSGuid (mapping.SystemID).ToUniString () +
-                                           "}-{00000000-0000-0000-0000-000000000000}";
-                HostOwners::LibPart libPart;
-                const std::string unIDText = unID.ToCStr (CC_UTF8).Get ();
-                std::snprintf (libPart->ownUnID, sizeof (libPart->ownUnID), "%s", unIDText.c_str ());
-                if (ACAPI_LibraryPart_Search (libPart.Get (), false, true) == NoError)
-                    source.libInd = libPart->index;
-                source.parameterName = mapping.PropertyName.ToCStr (CC_Default).Get ();
-            } else {
-                API_PropertyDefinition definition;
-                mapping.GetPropertyDefinition (definition);
-                source.definition = definition.guid;
-                for (const OlvanterMapping& other : data.mappings) {
-                    if (other.PropertyID != mapping.PropertyID || other.System != mapping.System)
-                        continue;
-                    API_PropertyDefinition otherDefinition;
-                    other.GetPropertyDefinition (otherDefinition);
-                    source.alternatives.Push (otherDefinition.guid);
-                }
-            }
-            sources.Push (source);
-        }
+        for (const OlvanterMapping& mapping : columnMappings)
+            sources.Push (MakeColumnSource (mapping, typeFilter, data.mappings));
 
         const API_ClassificationItem& filterItem = filterSettings.item;
         // Whether an element's item lies in the filter item's branch, asked once per distinct item.
@@ -383,7 +437,6 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
             source.received = receivedIds.Contains (source.mapping->PropertyID);
         const bool withReceived = !receivedIds.IsEmpty ();
         const GS::UniString unclassified (" - ");
-        const GS::UniString emptyValue ("-");
         const GS::UniString undefinedValue ("<Undefined>");
         ElementKeys keys;
 
@@ -445,42 +498,13 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
                         cell.text = elementItem.guid != APINULLGuid ? elementItem.id : unclassified;
                 } else if (!source.restricted) {
                     cell.bold = source.bold;
-                    const API_Variant* received =
-                        source.received ? data.resourceValues.GetPtr (GS::Pair<GS::UniString, GS::UniString> (key, source.mapping->PropertyID))
-                                     : nullptr;
-                    if (!source.gdl) {
-                        API_Property property;
-                        ACAPI_Element_GetPropertyValue (head.guid, source.definition, property);
-                        if (property.status == API_Property_NotAvailable) {
-                            for (const API_Guid& alternative : source.alternatives) {
-                                property = API_Property ();
-                                ACAPI_Element_GetPropertyValue (head.guid, alternative, property);
-                                if (property.status == API_Property_HasValue)
-                                    break;
-                            }
-                        }
-                        if (property.isDefault || property.value.singleVariant.variant.type != API_PropertyUndefinedValueType) {
-                            ZEVUzid::Property2UniString (property, cell.text);
-                            if (received != nullptr) {
-                                cell.differs = !PropertyEqualsReceived (property, cell.text, *received);
-                                if (cell.text.IsEmpty ())
-                                    cell.text = emptyValue;
-                            }
-                        }
-                    } else if (source.libInd != 0 && rowParameters.LibraryIndex () == source.libInd) {
-                        const HostOwners::ParamList& params = rowParameters.Parameters ();
-                        const int index = params.IsEmpty () ? -1 : ZEVUzid::GetParamIndex (source.parameterName.c_str (), params.Get ());
-                        if (index >= 0) {
-                            const API_AddParType& parameter = params[index];
-                            cell.text = parameter.typeID == APIParT_CString ? GS::UniString (parameter.value.uStr)
-                                                                            : FormatReal (parameter.value.real);
-                            if (received != nullptr) {
-                                cell.differs = !ParameterEqualsReceived (parameter, *received);
-                                if (cell.text.IsEmpty ())
-                                    cell.text = emptyValue;
-                            }
-                        }
-                    }
+                    const API_Variant* received = nullptr;
+                    if (source.received)
+                        received = data.resourceValues.GetPtr (GS::Pair<GS::UniString, GS::UniString> (key, source.mapping->PropertyID));
+                    if (!source.gdl)
+                        PropertyCell (head.guid, source, received, cell);
+                    else
+                        ParameterCell (rowParameters, source, received, cell);
                 }
                 if (cell.text == undefinedValue)
                     cell.text.Clear ();
