@@ -42,7 +42,7 @@ int main (int argc, char** argv)
     HostTest::NewProject ();
     HostTest::ResetModel ();
 
-    HostTest::PropertySpec desc;
+    HostTest::PropertyDesc desc;
     desc.group = HostTest::AddPropertyGroup ("Olvanter");
     desc.name = "GWP";
     desc.valueType = API_PropertyRealValueType;

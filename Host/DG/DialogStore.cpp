@@ -335,6 +335,9 @@ void PlaceOnTabItems (short dialogId, short listId)
     if (list == nullptr || list->list == nullptr)
         return;
     const ListState& ls = *list->list;
+    // Most lists carry no on-tab item: answer those without a look at the rows.
+    if (std::none_of (ls.tabFields.begin (), ls.tabFields.end (), [] (const TabField& tf) { return tf.onTabItem != 0; }))
+        return;
     short selected = 0;
     for (size_t i = 0; i < ls.rows.size (); ++i) {
         if (ls.rows[i].selected) {

@@ -523,22 +523,27 @@ bool ListBox::IsItemSelected (short row) const
 
 void ListBox::SelectItem (short row)
 {
-    ListState* ls = ListOf (*this);
-    HostDG::Row* r = RowAt (ls, row);
-    if (r == nullptr)
-        return;
-    if (!ls->multiSelect) {
-        for (HostDG::Row& other : ls->rows)
-            other.selected = false;
-    }
-    r->selected = true;
-    HostDG::PlaceOnTabItems (GetPanelId (), GetId ());
+    GS::Array<short> rows;
+    rows.Push (row);
+    SelectItems (rows);
 }
 
 void ListBox::SelectItems (const GS::Array<short>& rows)
 {
-    for (UIndex i = 0; i < rows.GetSize (); ++i)
-        SelectItem (rows[i]);
+    ListState* ls = ListOf (*this);
+    if (ls == nullptr)
+        return;
+    for (UIndex i = 0; i < rows.GetSize (); ++i) {
+        HostDG::Row* r = RowAt (ls, rows[i]);
+        if (r == nullptr)
+            continue;
+        if (!ls->multiSelect) {
+            for (HostDG::Row& other : ls->rows)
+                other.selected = false;
+        }
+        r->selected = true;
+    }
+    HostDG::PlaceOnTabItems (GetPanelId (), GetId ());
 }
 
 void ListBox::DeselectItem (short row)

@@ -55,7 +55,7 @@ void ResetModel ()
 	HostModel::Reset ();
 }
 
-Int32 AddLibPart (const LibPartSpec& desc)
+Int32 AddLibPart (const LibPartDesc& desc)
 {
 	Model& m = Current ();
 	LibPart p;
@@ -67,7 +67,7 @@ Int32 AddLibPart (const LibPartSpec& desc)
 	p.ancestors = desc.ancestors;
 	p.placeable = desc.placeable;
 	p.path = desc.path.empty () ? "/Library/" + desc.name.ToUTF8 () + ".gsm" : desc.path;
-	for (const ParamSpec& s : desc.params) {
+	for (const ParamDesc& s : desc.params) {
 		LibParam lp;
 		lp.name = s.name.substr (0, API_NameLen - 1);
 		lp.type = s.type;
@@ -95,7 +95,7 @@ std::string LibPartUnID (Int32 libInd)
 	return p != nullptr ? p->UnID () : std::string ();
 }
 
-API_Guid AddElement (const ElementSpec& desc)
+API_Guid AddElement (const ElementDesc& desc)
 {
 	Element e;
 	e.guid = OrNew (desc.guid);
@@ -195,7 +195,7 @@ API_Guid AddPropertyGroup (const GS::UniString& name, API_PropertyGroupType type
 	return g.guid;
 }
 
-API_Guid AddPropertyDefinition (const PropertySpec& desc)
+API_Guid AddPropertyDefinition (const PropertyDesc& desc)
 {
 	PropDef d;
 	d.def.guid = OrNew (desc.guid);
@@ -304,11 +304,11 @@ bool ClassifyElement (const API_Guid& elem, const API_Guid& item)
 	return true;
 }
 
-void SetStories (const std::vector<StorySpec>& stories, short actStory, bool skipNullFloor)
+void SetStories (const std::vector<StoryDesc>& stories, short actStory, bool skipNullFloor)
 {
 	Model& m = Current ();
 	m.stories.clear ();
-	for (const StorySpec& s : stories) {
+	for (const StoryDesc& s : stories) {
 		Story st;
 		st.index = s.index;
 		st.level = s.level;
@@ -392,7 +392,7 @@ API_Guid AddHotlinkNode (const std::string& source, API_HotlinkSourceTypeID sour
 
 API_Guid PlaceHotlink (const API_Guid& node, short story, const API_Guid& guid)
 {
-	ElementSpec s;
+	ElementDesc s;
 	s.type = API_HotlinkID;
 	s.guid = guid;
 	s.story = story;

@@ -18,9 +18,9 @@ API_Variant Real (double d) { API_Variant v; v.type = API_PropertyRealValueType;
 API_Variant Bool (bool b) { API_Variant v; v.type = API_PropertyBooleanValueType; v.boolValue = b; return v; }
 API_Variant GuidV (const API_Guid& g) { API_Variant v; v.type = API_PropertyGuidValueType; v.guidValue = g; return v; }
 
-ParamSpec Num (const char* name, API_AddParID type, double value, const char* description, bool hidden = false)
+ParamDesc Num (const char* name, API_AddParID type, double value, const char* description, bool hidden = false)
 {
-	ParamSpec p;
+	ParamDesc p;
 	p.name = name;
 	p.type = type;
 	p.real = value;
@@ -29,9 +29,9 @@ ParamSpec Num (const char* name, API_AddParID type, double value, const char* de
 	return p;
 }
 
-ParamSpec Text (const char* name, const char* value, const char* description, API_AddParID type = APIParT_CString)
+ParamDesc Text (const char* name, const char* value, const char* description, API_AddParID type = APIParT_CString)
 {
-	ParamSpec p;
+	ParamDesc p;
 	p.name = name;
 	p.type = type;
 	p.text = U (value);
@@ -39,9 +39,9 @@ ParamSpec Text (const char* name, const char* value, const char* description, AP
 	return p;
 }
 
-ParamSpec NumArray (const char* name, Int32 dim1, Int32 dim2, std::vector<double> values, const char* description)
+ParamDesc NumArray (const char* name, Int32 dim1, Int32 dim2, std::vector<double> values, const char* description)
 {
-	ParamSpec p;
+	ParamDesc p;
 	p.name = name;
 	p.type = APIParT_Length;
 	p.isArray = true;
@@ -52,9 +52,9 @@ ParamSpec NumArray (const char* name, Int32 dim1, Int32 dim2, std::vector<double
 	return p;
 }
 
-ParamSpec TextArray (const char* name, Int32 dim1, std::vector<GS::UniString> values, const char* description)
+ParamDesc TextArray (const char* name, Int32 dim1, std::vector<GS::UniString> values, const char* description)
 {
-	ParamSpec p;
+	ParamDesc p;
 	p.name = name;
 	p.type = APIParT_CString;
 	p.isArray = true;
@@ -97,7 +97,7 @@ Catalogue BuildCatalogue ()
 	AddMaterial (U ("Timber - Oak"), {0.7, 0.5, 0.3});
 	AddMaterial (U ("Glass - Clear"), {0.8, 0.9, 1.0});
 
-	LibPartSpec w;
+	LibPartDesc w;
 	w.name = U ("Window Casement 01");
 	w.mainGuid = Gid (0x11B00000, 1);
 	w.revGuid = Gid (0x11B10000, 1);
@@ -112,7 +112,7 @@ Catalogue BuildCatalogue ()
 		TextArray ("sash_names", 2, {U ("Left"), U ("Right")}, "Sash Names")};
 	c.window = AddLibPart (w);
 
-	LibPartSpec d;
+	LibPartDesc d;
 	d.name = U ("Door Single 01");
 	d.mainGuid = Gid (0x11B00000, 2);
 	d.revGuid = Gid (0x11B10000, 2);
@@ -122,7 +122,7 @@ Catalogue BuildCatalogue ()
 		Num ("b_threshold", APIParT_Boolean, 1, "Threshold"), Num ("swing", APIParT_Angle, 90, "Swing Angle")};
 	c.door = AddLibPart (d);
 
-	LibPartSpec sk;
+	LibPartDesc sk;
 	sk.name = U ("Skylight Flat 01");
 	sk.mainGuid = Gid (0x11B00000, 3);
 	sk.revGuid = Gid (0x11B10000, 3);
@@ -131,7 +131,7 @@ Catalogue BuildCatalogue ()
 		Num ("u_value", APIParT_RealNum, 1.3, "Thermal Transmittance")};
 	c.skylight = AddLibPart (sk);
 
-	LibPartSpec ch;
+	LibPartDesc ch;
 	ch.name = U ("Chair Oak 01");
 	ch.mainGuid = Gid (0x11B00000, 4);
 	ch.revGuid = Gid (0x11B10000, 4);
@@ -142,7 +142,7 @@ Catalogue BuildCatalogue ()
 		Num ("line", APIParT_LineTyp, 1, "Contour Line")};
 	c.chair = AddLibPart (ch);
 
-	LibPartSpec tb;
+	LibPartDesc tb;
 	tb.name = U ("Table Oak 01");
 	tb.mainGuid = Gid (0x11B00000, 5);
 	tb.revGuid = Gid (0x11B10000, 5);
@@ -151,7 +151,7 @@ Catalogue BuildCatalogue ()
 		Num ("n_legs", APIParT_Integer, 4, "Legs"), Num ("weight_kg", APIParT_RealNum, 32.0, "Weight")};
 	c.table = AddLibPart (tb);
 
-	LibPartSpec lp;
+	LibPartDesc lp;
 	lp.name = U ("Ceiling Lamp 01");
 	lp.mainGuid = Gid (0x11B00000, 6);
 	lp.revGuid = Gid (0x11B10000, 6);
@@ -161,7 +161,7 @@ Catalogue BuildCatalogue ()
 		Text ("lamp_type", "LED", "Lamp Type")};
 	c.lamp = AddLibPart (lp);
 
-	LibPartSpec zs;
+	LibPartDesc zs;
 	zs.name = U ("Zone Stamp 01");
 	zs.mainGuid = Gid (0x11B00000, 7);
 	zs.revGuid = Gid (0x11B10000, 7);
@@ -170,14 +170,14 @@ Catalogue BuildCatalogue ()
 	c.zoneStamp = AddLibPart (zs);
 
 	// The section marker family: objects of this subtype are no model elements.
-	LibPartSpec base;
+	LibPartDesc base;
 	base.name = U ("Marker Base");
 	base.mainGuid = APIGuidFromString ("103E8D2C-8230-42E1-9597-46F84CCE28C0");
 	base.revGuid = APIGuidFromString ("46FC8D90-ADBA-4874-BA3F-E5034FA8C64C");
 	base.placeable = false;
 	base.type = APILib_MacroID;
 	AddLibPart (base);
-	LibPartSpec mk;
+	LibPartDesc mk;
 	mk.name = U ("Section Marker 01");
 	mk.mainGuid = Gid (0x11B00000, 9);
 	mk.revGuid = Gid (0x11B10000, 9);
@@ -185,7 +185,7 @@ Catalogue BuildCatalogue ()
 	mk.params = {Text ("marker_text", "A", "Marker Text"), Num ("size", APIParT_Length, 0.5, "Size")};
 	c.marker = AddLibPart (mk);
 
-	LibPartSpec tr;
+	LibPartDesc tr;
 	tr.name = U ("Tree Deciduous 01");
 	tr.mainGuid = Gid (0x11B00000, 10);
 	tr.revGuid = Gid (0x11B10000, 10);
@@ -222,7 +222,7 @@ Catalogue BuildCatalogue ()
 	API_Guid sust2 = AddPropertyGroup (U ("Sustainability"), API_PropertyCustomGroupType, Gid (0x9A0E0000, 3));
 	auto def = [] (const API_Guid& group, UInt64 n, const char* name, API_VariantType type, API_Variant dflt,
 		API_PropertyMeasureType measure = API_PropertyDefaultMeasureType, API_PropertyCollectionType coll = API_PropertySingleCollectionType) {
-		PropertySpec s;
+		PropertyDesc s;
 		s.group = group;
 		s.guid = Gid (0x9D0E0000, n);
 		s.name = U (name);
@@ -238,7 +238,7 @@ Catalogue BuildCatalogue ()
 	c.thicknessOverride = AddPropertyDefinition (def (lca, 4, "Layer Thickness", API_PropertyRealValueType, Real (0.2), API_PropertyLengthMeasureType));
 	c.isReused = AddPropertyDefinition (def (lca, 5, "Is Reused", API_PropertyBooleanValueType, Bool (false)));
 	c.supplier = AddPropertyDefinition (def (lca, 6, "Supplier Reference", API_PropertyGuidValueType, GuidV (APINULLGuid)));
-	PropertySpec cert = def (sust1, 7, "Certifications", API_PropertyStringValueType, Str (""), API_PropertyDefaultMeasureType, API_PropertyListCollectionType);
+	PropertyDesc cert = def (sust1, 7, "Certifications", API_PropertyStringValueType, Str (""), API_PropertyDefaultMeasureType, API_PropertyListCollectionType);
 	cert.availability = {c.furniture, c.lighting};
 	c.certifications = AddPropertyDefinition (cert);
 	c.fireRating = AddPropertyDefinition (def (sust2, 8, "Fire Rating", API_PropertyStringValueType, Str ("R30")));
@@ -249,7 +249,7 @@ Catalogue BuildCatalogue ()
 
 	// Project information.
 	auto info = [] (UInt64 n, const char* name, API_VariantType type, API_Variant value) {
-		PropertySpec s;
+		PropertyDesc s;
 		s.group = ProjectInfoGroup ();
 		s.guid = Gid (0x9F0E0000, n);
 		s.name = U (name);
@@ -276,7 +276,7 @@ struct Ids {
 API_Guid Add (Ids& ids, API_ElemTypeID type, short story, Int32 layer, const API_Box3D& box, const char* id, Int32 libInd = 0,
 	const API_Guid& ownerElem = APINULLGuid)
 {
-	ElementSpec s;
+	ElementDesc s;
 	s.type = type;
 	s.guid = ids.Next ();
 	s.story = story;
@@ -316,7 +316,7 @@ void AddFloor (Ids& ids, const Catalogue& c, short story, double z, int n, bool 
 		}
 	}
 	std::snprintf (id, sizeof id, "S-%d01", story + 1);
-	ElementSpec slab;
+	ElementDesc slab;
 	slab.type = API_SlabID;
 	slab.guid = ids.Next ();
 	slab.story = story;
@@ -355,7 +355,7 @@ void AddFloor (Ids& ids, const Catalogue& c, short story, double z, int n, bool 
 	ClassifyElement (lamp, c.lighting);
 	SetElementParam (lamp, "power_w", 18.0);
 	std::snprintf (id, sizeof id, "Z-%d01", story + 1);
-	ElementSpec zone;
+	ElementDesc zone;
 	zone.type = API_ZoneID;
 	zone.guid = ids.Next ();
 	zone.story = story;
@@ -382,7 +382,7 @@ void BuildSampleModel ()
 	AddFloor (ids, c, 1, 3.2, 2, true);
 
 	// Curtain wall on the ground floor's south side, with its parts.
-	ElementSpec cw;
+	ElementDesc cw;
 	cw.type = API_CurtainWallID;
 	cw.guid = ids.Next ();
 	cw.layer = c.layerWalls;
@@ -407,7 +407,7 @@ void BuildSampleModel ()
 		AddSubElement (railing, t, ids.Next ());
 
 	// Roof over the first floor, trimmed once; a skylight in it.
-	ElementSpec roof;
+	ElementDesc roof;
 	roof.type = API_RoofID;
 	roof.guid = ids.Next ();
 	roof.story = 1;
@@ -425,7 +425,7 @@ void BuildSampleModel ()
 	Add (ids, API_ObjectID, 0, c.layerNotes, Box (-2, 4, 0, -1.5, 4.5, 0.1), "MK-001", c.marker);
 	API_Guid tree = Add (ids, API_ObjectID, 0, c.layerSite, Box (12, 2, 0, 15, 5, 8), "T-001", c.tree);
 	SetElementParam (tree, "species", U ("Betula pendula"));
-	ElementSpec text;
+	ElementDesc text;
 	text.type = API_TextID;
 	text.guid = ids.Next ();
 	text.layer = c.layerNotes;
@@ -440,7 +440,7 @@ void BuildSampleModel ()
 	for (short story = 0; story <= 1; ++story) {
 		double z = story == 0 ? 0.0 : 3.2;
 		API_Guid instance = PlaceHotlink (node, story, Gid (0x40D10000, static_cast<UInt64> (story + 1)));
-		ElementSpec wall;
+		ElementDesc wall;
 		wall.type = API_WallID;
 		wall.guid = ids.Next ();
 		wall.story = story;
@@ -450,7 +450,7 @@ void BuildSampleModel ()
 		wall.infoString = U ("HW-001");
 		API_Guid w = AddElement (wall);
 		ClassifyElement (w, c.walls);
-		ElementSpec basin;
+		ElementDesc basin;
 		basin.type = API_ObjectID;
 		basin.guid = ids.Next ();
 		basin.story = story;
@@ -477,7 +477,7 @@ void BuildGeneratedModel (size_t elementCount, unsigned seed)
 	// Many more library parts and properties than the sample.
 	std::vector<Int32> objects;
 	for (int p = 0; p < 60; ++p) {
-		LibPartSpec desc;
+		LibPartDesc desc;
 		char name[64];
 		std::snprintf (name, sizeof name, "Generated Object %02d", p + 1);
 		desc.name = U (name);
@@ -499,7 +499,7 @@ void BuildGeneratedModel (size_t elementCount, unsigned seed)
 		std::snprintf (name, sizeof name, "Generated Group %d", g + 1);
 		API_Guid group = AddPropertyGroup (U (name), API_PropertyCustomGroupType, Gid (0x9A1E0000, static_cast<UInt64> (g + 1)));
 		for (int k = 0; k < 25; ++k) {
-			PropertySpec s;
+			PropertyDesc s;
 			s.group = group;
 			s.guid = Gid (0x9D1E0000, static_cast<UInt64> (g * 100 + k + 1));
 			std::snprintf (name, sizeof name, "Generated Property %d.%02d", g + 1, k + 1);
@@ -566,7 +566,7 @@ void BuildGeneratedModel (size_t elementCount, unsigned seed)
 			++made;
 		}
 		if (next () && bay % 8 == 0) {
-			ElementSpec zone;
+			ElementDesc zone;
 			zone.type = API_ZoneID;
 			zone.guid = ids.Next ();
 			zone.story = story;

@@ -2,6 +2,7 @@
 // its item tree, element grouping, and object type names.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "../fixtures/StoredRecords.hpp"
@@ -9,6 +10,7 @@
 #include "ClassificationObjectTypeMappings.hpp"
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
+#include "LibPartGuidCache.hpp"
 #include "OlvanterData.hpp"
 #include "OlvanterElementGrouping.hpp"
 #include "OlvanterLCA.hpp"
@@ -29,7 +31,7 @@ API_Variant Text (const char* s)
 
 API_Guid AddProperty (const API_Guid& group, const char* name, const API_Guid& guid = APINULLGuid)
 {
-    HostTest::PropertySpec desc;
+    HostTest::PropertyDesc desc;
     desc.group = group;
     desc.guid = guid;
     desc.name = name;
@@ -46,13 +48,13 @@ const API_Guid PartGuid = G ("5A5A5A5A-1111-4222-8333-444444444444");
 
 Int32 AddChair ()
 {
-    HostTest::LibPartSpec desc;
+    HostTest::LibPartDesc desc;
     desc.name = "Chair";
     desc.mainGuid = PartGuid;
-    HostTest::ParamSpec width;
+    HostTest::ParamDesc width;
     width.name = "A";
     width.real = 0.45;
-    HostTest::ParamSpec maker;
+    HostTest::ParamDesc maker;
     maker.name = "maker";
     maker.type = APIParT_CString;
     maker.text = "Nordwood";
@@ -135,14 +137,14 @@ TEST_F (ModelTest, LibraryPartAndParameterLookUps)
     EXPECT_FALSE (row.IsValidArchicadLink ());
 
     // Placed objects of the part; a wall and an object of another part are not.
-    HostTest::ElementSpec object;
+    HostTest::ElementDesc object;
     object.type = API_ObjectID;
     object.libInd = index;
     const API_Guid placed = HostTest::AddElement (object);
-    HostTest::ElementSpec hidden3D = object;
+    HostTest::ElementDesc hidden3D = object;
     hidden3D.in3D = false;
     const API_Guid notIn3D = HostTest::AddElement (hidden3D);
-    HostTest::AddElement (HostTest::ElementSpec ());
+    HostTest::AddElement (HostTest::ElementDesc ());
     GS::Array<API_Guid> elements;
     elements.Push (G ("00000000-0000-0000-0000-000000000001"));
     ASSERT_TRUE (OlvanterLCA::GetPlacedGDLObjectsOfLibpart (APIGuid2GSGuid (PartGuid), "A", elements));
@@ -159,6 +161,41 @@ TEST_F (ModelTest, LibraryPartAndParameterLookUps)
     ASSERT_TRUE (OlvanterLCA::GetPlacedGDLObjectList (list));
     ASSERT_EQ (1u, list.GetSize ());
     EXPECT_TRUE (list[0] == placed);
+}
+
+TEST_F (ModelTest, ModelFactsOfTheLookUps)
+{
+    // The element types that carry GDL parameters for the mappings (lamps and zones do not).
+    for (API_ElemTypeID type : {API_ObjectID, API_WindowID, API_DoorID, API_SkylightID})
+        EXPECT_TRUE (OlvanterLookups::IsGDLElemType (type)) << type;
+    for (API_ElemTypeID type : {API_WallID, API_LampID, API_ZoneID, API_ZombieElemID})
+        EXPECT_FALSE (OlvanterLookups::IsGDLElemType (type)) << type;
+
+    // A library part's main GUID is read from the braced first 38 characters of its unique id.
+    const struct {
+        const char* unID;
+        const char* main;  // empty: null
+    } cases[] = {
+        {"{0A1B2C3D-0000-4000-8000-00000000002A}-{11111111-2222-3333-4444-555555555555}", "0A1B2C3D-0000-4000-8000-00000000002A"},
+        {"{0a1b2c3d-0000-4000-8000-00000000002a}-{00000000-0000-0000-0000-000000000000}", "0A1B2C3D-0000-4000-8000-00000000002A"},
+        {"{0A1B2C3D-0000-4000-8000-00000000002A}", "0A1B2C3D-0000-4000-8000-00000000002A"},
+        {"0A1B2C3D-0000-4000-8000-00000000002A-{11111111-2222-3333-4444-555555555555}", ""},
+        {"{not a guid}", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        API_LibPart part {};
+        std::strncpy (part.ownUnID, c.unID, sizeof (part.ownUnID) - 1);
+        const API_Guid main = OlvanterLookups::LibPartMainGuid (part);
+        EXPECT_EQ (std::string (c.main), main == APINULLGuid ? std::string () : APIGuidToString (main).ToUTF8 ()) << c.unID;
+    }
+
+    // The chair's index gives its GUID, once asked of the host.
+    const Int32 index = AddChair ();
+    LibPartGuidCache cache;
+    EXPECT_TRUE (cache.MainGuid (index) == PartGuid);
+    EXPECT_TRUE (cache.MainGuid (index + 1) == APINULLGuid);
+    EXPECT_TRUE (cache.MainGuid (0) == APINULLGuid);
 }
 
 TEST_F (ModelTest, ClassificationTableResolvesByGuidThenByNameAndEdition)
@@ -244,7 +281,7 @@ TEST_F (ModelTest, ObjectTypeFromTheItemTree)
         ids += i.id.ToUTF8 () + " ";
     EXPECT_EQ ("1 2 1.1 1.1.1 ", ids);
 
-    HostTest::ElementSpec desc;
+    HostTest::ElementDesc desc;
     const API_Guid wall = HostTest::AddElement (desc);
     const API_Guid unclassified = HostTest::AddElement (desc);
     HostTest::ClassifyElement (wall, walls);
@@ -273,7 +310,7 @@ TEST_F (ModelTest, GroupingTree)
     const char* values[][2] = {{"B", "x"}, {"A", "y"}, {"B", "y"}, {"B", "x"}};
     GS::Array<API_Guid> elements;
     for (const auto& v : values) {
-        const API_Guid e = HostTest::AddElement (HostTest::ElementSpec ());
+        const API_Guid e = HostTest::AddElement (HostTest::ElementDesc ());
         HostTest::SetElementProperty (e, level1, Text (v[0]));
         HostTest::SetElementProperty (e, level2, Text (v[1]));
         elements.Push (e);

@@ -26,9 +26,9 @@ OlvanterMapping Mapping (const char* id, Int32 useType, bool changed)
 	return m;
 }
 
-HostTest::ParamSpec Param (const char* name, API_AddParID type, double real, const char* text = "")
+HostTest::ParamDesc Param (const char* name, API_AddParID type, double real, const char* text = "")
 {
-	HostTest::ParamSpec prop;
+	HostTest::ParamDesc prop;
 	prop.name = name;
 	prop.type = type;
 	prop.real = real;
@@ -46,7 +46,7 @@ TEST_F (ExportFixture, DocumentKeysFollowTheUploadType)
 	core.projectData.mappings.Push (Mapping ("unchanged", OlvanterMapping::ObjectProperty, false));
 	core.projectData.mappings.Push (Mapping ("archicad", OlvanterMapping::ArchicadProperty, true));
 	core.projectData.mappings.Push (Mapping ("classification", OlvanterMapping::ClassificationSystem, true));
-	HostTest::AddElement (HostTest::ElementSpec {});
+	HostTest::AddElement (HostTest::ElementDesc {});
 
 	struct Case {
 		OlvanterLCA::UploadType::ID type;
@@ -120,9 +120,9 @@ TEST_F (ExportFixture, PropertyValuesAreTypedBySourceAndConverted)
 		{"bool", API_PropertyBooleanValueType, 1000, b, json (true)},
 		{"text", API_PropertyStringValueType, 1000, s, json ("Beton \xC3\xA9")},
 	};
-	const API_Guid wall = HostTest::AddElement (HostTest::ElementSpec {});
+	const API_Guid wall = HostTest::AddElement (HostTest::ElementDesc {});
 	for (const Source& source : sources) {
-		HostTest::PropertySpec prop;
+		HostTest::PropertyDesc prop;
 		prop.group = group;
 		prop.name = source.name;
 		prop.valueType = source.type;
@@ -160,27 +160,27 @@ TEST_F (ExportFixture, PropertyValuesAreTypedBySourceAndConverted)
 
 TEST_F (ExportFixture, GDLParameterValuesByParameterType)
 {
-	HostTest::LibPartSpec part;
+	HostTest::LibPartDesc part;
 	part.name = "Chair";
 	part.params = {
 		Param ("len", APIParT_Length, 2.5), Param ("cnt", APIParT_Integer, -2.7), Param ("flag", APIParT_Boolean, 0.4),
 		Param ("sw", APIParT_LightSw, 1.0), Param ("txt", APIParT_CString, 0.0, "Oak"), Param ("mat", APIParT_Mater, 7.9),
 	};
 	const Int32 libInd = HostTest::AddLibPart (part);
-	HostTest::LibPartSpec other;
+	HostTest::LibPartDesc other;
 	other.name = "Table";
 	other.params = {Param ("len", APIParT_Length, 9.0)};
 	const Int32 otherInd = HostTest::AddLibPart (other);
 	const API_Guid mainGuid = GSGuid2APIGuid (GS::Guid (HostTest::LibPartUnID (libInd).substr (0, 38).c_str ()));
 
-	HostTest::ElementSpec chair;
+	HostTest::ElementDesc chair;
 	chair.type = API_ObjectID;
 	chair.libInd = libInd;
 	HostTest::AddElement (chair);
-	HostTest::ElementSpec table = chair;
+	HostTest::ElementDesc table = chair;
 	table.libInd = otherInd;
 	HostTest::AddElement (table);
-	HostTest::AddElement (HostTest::ElementSpec {});  // a wall: never GDL values
+	HostTest::AddElement (HostTest::ElementDesc {});  // a wall: never GDL values
 
 	struct P {
 		const char* name;
@@ -216,20 +216,62 @@ TEST_F (ExportFixture, GDLParameterValuesByParameterType)
 	EXPECT_EQ (withValues, 1) << "only the chair's part matches; the table and the wall get nothing";
 }
 
+// An array parameter holds its cells in a handle: reading it as a single number or text would send the bits
+// of that handle. Such a parameter gives no value; the single ones beside it still do.
+TEST_F (ExportFixture, ArrayGDLParametersGiveNoValue)
+{
+	// Two-by-one arrays of texts and of lengths, and a single length.
+	HostTest::ParamDesc texts = Param ("names", APIParT_CString, 0.0);
+	HostTest::ParamDesc lengths = Param ("sizes", APIParT_Length, 0.0);
+	for (HostTest::ParamDesc* array : {&texts, &lengths}) {
+		array->isArray = true;
+		array->dim1 = 2;
+		array->dim2 = 1;
+	}
+	texts.texts = {"Oak", "Ash"};
+	lengths.reals = {1.5, 2.5};
+	HostTest::LibPartDesc part;
+	part.name = "Shelf";
+	part.params = {texts, lengths, Param ("len", APIParT_Length, 2.0)};
+	const Int32 libInd = HostTest::AddLibPart (part);
+	const API_Guid mainGuid = GSGuid2APIGuid (GS::Guid (HostTest::LibPartUnID (libInd).substr (0, 38).c_str ()));
+	HostTest::ElementDesc shelf;
+	shelf.type = API_ObjectID;
+	shelf.libInd = libInd;
+	HostTest::AddElement (shelf);
+
+	for (const char* name : {"names", "sizes", "len"}) {
+		OlvanterMapping m;
+		m.PropertyID = name;
+		m.DisplayName = name;
+		m.useType = OlvanterMapping::ObjectProperty;
+		m.PropertySet = "GDL_Library_Part_Parameter";
+		m.PropertyName = name;
+		m.SystemID = mainGuid;
+		core.projectData.mappings.Push (m);
+	}
+	json doc = Export (OlvanterLCA::UploadType::ProductionResource);
+	ASSERT_EQ (doc["ProductionResources"].size (), 1u);
+	const json& props = doc["ProductionResources"][0]["Properties"];
+	ASSERT_EQ (props.size (), 1u) << props.dump ();
+	EXPECT_EQ (props[0]["PropertyID"], "len");
+	EXPECT_EQ (props[0]["Value"], json (2.0));
+}
+
 TEST_F (ExportFixture, ElementKeysSecondaryIdAndResourceName)
 {
-	HostTest::ElementSpec plain;
+	HostTest::ElementDesc plain;
 	plain.infoString = "W-01";
 	const API_Guid own = HostTest::AddElement (plain);
 	const API_Guid node = HostTest::AddHotlinkNode ("/modules/a.mod");
 	const API_Guid instance = HostTest::PlaceHotlink (node);
-	HostTest::ElementSpec linked;
+	HostTest::ElementDesc linked;
 	linked.hotlinkInstance = instance;
 	linked.infoString = "W-02";
 	const API_Guid placed = HostTest::AddElement (linked);
 	const API_Guid source = GSGuid2APIGuid (GS::Guid::GenerateNew ());
 	HostTest::AddProxyPair (instance, placed, source);
-	HostTest::ElementSpec unpaired = linked;
+	HostTest::ElementDesc unpaired = linked;
 	const API_Guid lonely = HostTest::AddElement (unpaired);
 
 	json doc = Export (OlvanterLCA::UploadType::ProductionResource);
@@ -270,7 +312,7 @@ TEST_F (ExportFixture, ElementKeysSecondaryIdAndResourceName)
 
 TEST_F (ExportFixture, ProjectPropertiesUseTheDefinitionDefault)
 {
-	HostTest::PropertySpec prop;
+	HostTest::PropertyDesc prop;
 	prop.group = HostTest::ProjectInfoGroup ();
 	prop.name = "Floor area";
 	prop.valueType = API_PropertyRealValueType;
@@ -296,10 +338,51 @@ TEST_F (ExportFixture, ProjectPropertiesUseTheDefinitionDefault)
 	EXPECT_TRUE (values[1]["Value"].is_string ()) << "a definition with defaults only gives text";
 }
 
+TEST_F (ExportFixture, ProjectPropertyOfEachValueTypeGivesItsDefault)
+{
+	const API_Guid guidValue = APIGuidFromString ("0A1B2C3D-0000-4000-8000-00000000002A");
+	struct Case {
+		const char* id;
+		API_VariantType type;
+		json expected;
+	};
+	const Case cases[] = {
+		{ "int", API_PropertyIntegerValueType, 7 },
+		{ "real", API_PropertyRealValueType, 2.25 },
+		{ "bool", API_PropertyBooleanValueType, true },
+		{ "text", API_PropertyStringValueType, "Concrete" },
+		{ "guid", API_PropertyGuidValueType, "0A1B2C3D-0000-4000-8000-00000000002A" },
+	};
+	for (const Case& c : cases) {
+		HostTest::PropertyDesc prop;
+		prop.group = HostTest::ProjectInfoGroup ();
+		prop.name = c.id;
+		prop.valueType = c.type;
+		prop.defaultValue.intValue = 7;
+		prop.defaultValue.doubleValue = 2.25;
+		prop.defaultValue.boolValue = true;
+		prop.defaultValue.uniStringValue = "Concrete";
+		prop.defaultValue.guidValue = guidValue;
+		OlvanterMapping m = Mapping (c.id, OlvanterMapping::ProjectProperty, false);
+		m.PropertyName = c.id;
+		m.SystemID = HostTest::AddPropertyDefinition (prop);
+		core.projectData.mappings.Push (m);
+	}
+
+	json doc = Export (OlvanterLCA::UploadType::ProductionResource);
+	const json& values = doc["Project"]["ProjectProperties"];
+	ASSERT_EQ (values.size (), std::size (cases));
+	for (size_t i = 0; i < std::size (cases); ++i) {
+		SCOPED_TRACE (cases[i].id);
+		EXPECT_EQ (values[i]["PropertyID"], cases[i].id);
+		EXPECT_EQ (values[i]["Value"], cases[i].expected);
+	}
+}
+
 TEST_F (ExportFixture, CancelWritesNothingButDuplicatesStayRemoved)
 {
 	for (int i = 0; i < 5; ++i)
-		HostTest::AddElement (HostTest::ElementSpec {});
+		HostTest::AddElement (HostTest::ElementDesc {});
 	core.projectData.mappings.Push (Mapping ("same", OlvanterMapping::ObjectProperty, true));
 	core.projectData.mappings.Push (Mapping ("same", OlvanterMapping::ProjectProperty, true));
 	WriteWorkFile ("package.json", "previous");
@@ -327,7 +410,7 @@ TEST_F (ExportFixture, UnwritableTargetIsToldOnlyThroughWritten)
 
 	// Written only in part: the system takes the first bytes, then refuses the rest.
 	for (int i = 0; i < 50; ++i)
-		HostTest::AddElement (HostTest::ElementSpec {});
+		HostTest::AddElement (HostTest::ElementDesc {});
 	struct rlimit old;
 	getrlimit (RLIMIT_FSIZE, &old);
 	void (*oldHandler) (int) = std::signal (SIGXFSZ, SIG_IGN);

@@ -39,7 +39,7 @@ protected:
 
     API_Guid Definition (const char* name, API_VariantType type)
     {
-        HostTest::PropertySpec desc;
+        HostTest::PropertyDesc desc;
         desc.group = group;
         desc.name = name;
         desc.valueType = type;
@@ -152,17 +152,17 @@ TEST_F (WriteBack, ElementAndProjectPropertiesOfReceiveMappingsOnly)
 
 TEST_F (WriteBack, GDLParametersByTypeOnLockedLayerAndElement)
 {
-    HostTest::LibPartSpec part;
+    HostTest::LibPartDesc part;
     part.name = "Chair";
     auto param = [] (const char* name, API_AddParID type) {
-        HostTest::ParamSpec desc;
+        HostTest::ParamDesc desc;
         desc.name = name;
         desc.type = type;
         return desc;
     };
     part.params = {param ("iCount", APIParT_Integer), param ("len", APIParT_Length), param ("isOn", APIParT_Boolean),
                    param ("label", APIParT_CString), param ("rn", APIParT_RealNum), param ("pen", APIParT_PenCol)};
-    HostTest::ParamSpec array;
+    HostTest::ParamDesc array;
     array.name = "cells";
     array.isArray = true;
     array.dim1 = 2;
@@ -170,13 +170,13 @@ TEST_F (WriteBack, GDLParametersByTypeOnLockedLayerAndElement)
     array.reals = {1.0, 2.0};
     part.params.push_back (array);
     const Int32 chairIndex = HostTest::AddLibPart (part);
-    HostTest::LibPartSpec other = part;
+    HostTest::LibPartDesc other = part;
     other.name = "Table";
     const Int32 tableIndex = HostTest::AddLibPart (other);
     const API_Guid chairMain = APIGuidFromString (HostTest::LibPartUnID (chairIndex).substr (1, 36).c_str ());
 
     const Int32 lockedLayer = HostTest::AddLayer ("Locked", 0x0002);
-    HostTest::ElementSpec desc;
+    HostTest::ElementDesc desc;
     desc.type = API_ObjectID;
     desc.libInd = chairIndex;
     desc.layer = lockedLayer;
@@ -258,7 +258,7 @@ TEST_F (WriteBack, HotlinkAndTeamworkOffersAnsweredBothWays)
     const API_Guid node = HostTest::AddHotlinkNode ("/projects/module.pln");
     const API_Guid instance = HostTest::PlaceHotlink (node);
     const API_Guid instance2 = HostTest::PlaceHotlink (node);
-    HostTest::ElementSpec hotlinked;
+    HostTest::ElementDesc hotlinked;
     hotlinked.hotlinkInstance = instance;
     const API_Guid h1 = HostTest::AddElement (hotlinked);
     hotlinked.hotlinkInstance = instance2;
@@ -268,7 +268,7 @@ TEST_F (WriteBack, HotlinkAndTeamworkOffersAnsweredBothWays)
     HostTest::AddProxyPair (instance2, h2, APIGuidFromString ("5E5E5E5E-0000-4000-8000-000000000002"));
 
     HostTest::SetTeamwork (true, 5);
-    HostTest::ElementSpec owned;
+    HostTest::ElementDesc owned;
     owned.owner = 5;
     const API_Guid mine = HostTest::AddElement (owned);
     owned.owner = 0;

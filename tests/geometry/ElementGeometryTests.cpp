@@ -22,7 +22,7 @@ protected:
 
 	static API_Guid Add (API_ElemTypeID type, const API_Box3D& bounds, std::vector<API_Coord> polygon = {})
 	{
-		HostTest::ElementSpec e;
+		HostTest::ElementDesc e;
 		e.type = type;
 		e.bounds = bounds;
 		e.polygon = polygon;
@@ -48,7 +48,7 @@ TEST_F (ElementGeometryTest, VolumeOfTheElementBody)
 	for (const auto& c : cases)
 		EXPECT_NEAR (ZEVUzid::Get3DVolume (Head (Add (API_ColumnID, c.box))), c.volume, 1e-9) << c.name;
 
-	HostTest::ElementSpec hidden;
+	HostTest::ElementDesc hidden;
 	hidden.type = API_WallID;
 	hidden.in3D = false;
 	EXPECT_EQ (ZEVUzid::Get3DVolume (Head (HostTest::AddElement (hidden))), 0.0);

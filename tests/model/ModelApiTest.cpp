@@ -18,22 +18,22 @@ protected:
 	{
 		HostTest::NewProject ();
 		HostTest::ResetModel ();
-		ParamSpecs ();
+		AddChairPart ();
 	}
 
-	void ParamSpecs ()
+	void AddChairPart ()
 	{
-		HostTest::LibPartSpec desc;
+		HostTest::LibPartDesc desc;
 		desc.name = GS::UniString ("Chair");
-		HostTest::ParamSpec width;
+		HostTest::ParamDesc width;
 		width.name = "A";
 		width.type = APIParT_Length;
 		width.real = 0.5;
-		HostTest::ParamSpec maker;
+		HostTest::ParamDesc maker;
 		maker.name = "maker";
 		maker.type = APIParT_CString;
 		maker.text = GS::UniString ("Nordwood");
-		HostTest::ParamSpec list;
+		HostTest::ParamDesc list;
 		list.name = "names";
 		list.type = APIParT_CString;
 		list.isArray = true;
@@ -46,7 +46,7 @@ protected:
 
 	API_Guid AddObject (Int32 layer = 1, bool locked = false)
 	{
-		HostTest::ElementSpec s;
+		HostTest::ElementDesc s;
 		s.type = API_ObjectID;
 		s.libInd = chair;
 		s.layer = layer;
@@ -111,7 +111,7 @@ TEST_F (ModelApi, FilterBitsAndElementLists)
 {
 	Int32 hidden = HostTest::AddLayer (GS::UniString ("Hidden"), APILay_Hidden);
 	Int32 locked = HostTest::AddLayer (GS::UniString ("Locked"), APILay_Locked);
-	HostTest::ElementSpec s;
+	HostTest::ElementDesc s;
 	s.type = API_WallID;
 	API_Guid plain = HostTest::AddElement (s);
 	s.layer = hidden;
@@ -202,7 +202,7 @@ TEST_F (ModelApi, LockedLayerAndElementRefuseChangesWithTheirCodes)
 TEST_F (ModelApi, PropertiesWriteReadAndDefaults)
 {
 	API_Guid group = HostTest::AddPropertyGroup (GS::UniString ("LCA"));
-	HostTest::PropertySpec desc;
+	HostTest::PropertyDesc desc;
 	desc.group = group;
 	desc.name = GS::UniString ("Share");
 	desc.valueType = API_PropertyRealValueType;
@@ -232,6 +232,15 @@ TEST_F (ModelApi, PropertiesWriteReadAndDefaults)
 	GS::UniString text;
 	ACAPI_Property_GetPropertyValueString (back, &text);
 	EXPECT_EQ (text, GS::UniString ("0.80"));
+	// A property at its default is shown with its definition's default, whatever its own value holds.
+	back.isDefault = true;
+	text.Clear ();
+	ACAPI_Property_GetPropertyValueString (back, &text);
+	EXPECT_EQ (text, GS::UniString ("0.25"));
+	back.status = API_Property_NotAvailable;
+	text.Clear ();
+	ACAPI_Property_GetPropertyValueString (back, &text);
+	EXPECT_TRUE (text.IsEmpty ());
 
 	// A changed default is what elements without their own value read.
 	API_PropertyDefinition def;
@@ -271,7 +280,7 @@ TEST_F (ModelApi, UndoPutsTheModelBackAsItWas)
 	Int32 locked = HostTest::AddLayer (GS::UniString ("Locked"), APILay_Locked);
 	API_Guid obj = AddObject ();
 	API_Guid onLocked = AddObject (locked);
-	HostTest::PropertySpec desc;
+	HostTest::PropertyDesc desc;
 	desc.group = HostTest::AddPropertyGroup (GS::UniString ("LCA"));
 	desc.name = GS::UniString ("Class");
 	desc.defaultValue.uniStringValue = GS::UniString ("C");
@@ -332,11 +341,11 @@ TEST_F (ModelApi, UndoPutsTheModelBackAsItWas)
 
 TEST_F (ModelApi, LibraryPartSearchAndSubtypes)
 {
-	HostTest::LibPartSpec base;
+	HostTest::LibPartDesc base;
 	base.name = GS::UniString ("Base");
 	Int32 baseInd = HostTest::AddLibPart (base);
 	std::string baseUnID = HostTest::LibPartUnID (baseInd);
-	HostTest::LibPartSpec child;
+	HostTest::LibPartDesc child;
 	child.name = GS::UniString ("Child");
 	child.ancestors = {APIGuidFromString (baseUnID.substr (1, 36).c_str ())};
 	Int32 childInd = HostTest::AddLibPart (child);
@@ -369,7 +378,7 @@ TEST_F (ModelApi, LibraryPartSearchAndSubtypes)
 	EXPECT_FALSE (ACAPI_LibraryPart_CheckLibPartSubtypeOfbyMain (HostTest::LibPartUnID (chair).c_str (), subtype));
 
 	// The unique id of a placed object is read in the floor plan only.
-	HostTest::ElementSpec s;
+	HostTest::ElementDesc s;
 	s.type = API_ObjectID;
 	s.libInd = childInd;
 	API_Elem_Head head;
@@ -481,7 +490,7 @@ namespace {
 
 TEST_F (ModelApi, BoxBodyAndUserData)
 {
-	HostTest::ElementSpec s;
+	HostTest::ElementDesc s;
 	s.type = API_SlabID;
 	s.bounds = {1, 1, 0, 2, 3, 3};
 	API_Elem_Head head;

@@ -385,9 +385,9 @@ TEST_F (ParamValues, PuttingValuesIntoAList)
 
 TEST_F (ParamValues, DescriptionsFromTheLibraryAndFixedArrays)
 {
-	HostTest::LibPartSpec part;
+	HostTest::LibPartDesc part;
 	part.name = "Shelf";
-	HostTest::ParamSpec a;
+	HostTest::ParamDesc a;
 	a.name = "A";
 	a.description = "Width";
 	part.params.push_back (a);
@@ -406,18 +406,18 @@ TEST_F (ParamValues, DescriptionsFromTheLibraryAndFixedArrays)
 
 TEST_F (ParamValues, ListsAreBroughtUpToTheLibraryPart)
 {
-	HostTest::LibPartSpec libPart;
+	HostTest::LibPartDesc libPart;
 	libPart.name = "Table";
-	HostTest::ParamSpec a;
+	HostTest::ParamDesc a;
 	a.name = "A";
 	a.type = APIParT_Length;
 	a.real = 1.0;
 	a.description = "Width";
-	HostTest::ParamSpec b;
+	HostTest::ParamDesc b;
 	b.name = "B";
 	b.type = APIParT_Length;
 	b.real = 2.0;
-	HostTest::ParamSpec t;
+	HostTest::ParamDesc t;
 	t.name = "label";
 	t.type = APIParT_CString;
 	t.text = "default";
@@ -473,7 +473,7 @@ TEST_F (ParamValues, ListsAreBroughtUpToTheLibraryPart)
 
 TEST_F (ParamValues, ToolDefaultsAreKeptAndRestored)
 {
-	HostTest::LibPartSpec libPart;
+	HostTest::LibPartDesc libPart;
 	libPart.name = "Chair";
 	const Int32 chair = HostTest::AddLibPart (libPart);
 	libPart.name = "Lamp";

@@ -25,14 +25,14 @@ using UserDataTest = StoreFixture;
 TEST_F (UserDataTest, ElementDataIsStoredEvenOnAHiddenLockedLayerOrInALockedGroup)
 {
 	const Int32 layer = HostTest::AddLayer ("Locked", APILay_Hidden | APILay_Locked);
-	HostTest::ElementSpec desc;
+	HostTest::ElementDesc desc;
 	desc.layer = layer;
 	const API_Guid onLayer = HostTest::AddElement (desc);
-	HostTest::ElementSpec grouped;
+	HostTest::ElementDesc grouped;
 	grouped.locked = true;
 	grouped.group = APIGuidFromString ("11111111-2222-3333-4444-555555555555");
 	const API_Guid inGroup = HostTest::AddElement (grouped);
-	HostTest::ElementSpec lockedAlone;
+	HostTest::ElementDesc lockedAlone;
 	lockedAlone.locked = true;
 	const API_Guid alone = HostTest::AddElement (lockedAlone);
 
@@ -87,7 +87,7 @@ TEST_F (UserDataTest, AttributeDataAndModuleStreamOnAnElement)
 		bool Load (CDataRecorder& r) override { return r >> v; }
 	} m;
 	m.v = 12;
-	HostTest::ElementSpec desc;
+	HostTest::ElementDesc desc;
 	API_Elem_Head head = {};
 	head.guid = HostTest::AddElement (desc);
 	CDataStorage storage ("E", 1000);

@@ -22,7 +22,7 @@ protected:
 
 API_Guid Add (API_ElemTypeID type, const API_Guid& ownerElem = APINULLGuid, Int32 libInd = 0)
 {
-	HostTest::ElementSpec desc;
+	HostTest::ElementDesc desc;
 	desc.type = type;
 	desc.ownerElem = ownerElem;
 	desc.libInd = libInd;
@@ -41,7 +41,7 @@ std::string Cut (const char* text, double width, short style = 0)
 
 TEST_F (ElementHelperTest, OwnersSubElementsAndLibraryIndexes)
 {
-	HostTest::LibPartSpec part;
+	HostTest::LibPartDesc part;
 	part.name = "Casement";
 	part.type = APILib_WindowID;
 	const Int32 libInd = HostTest::AddLibPart (part);
@@ -79,7 +79,7 @@ TEST_F (ElementHelperTest, OwnersSubElementsAndLibraryIndexes)
 	EXPECT_FALSE (ZEVUzid::GetSubPartGuids (wall, subs));
 	EXPECT_TRUE (subs.IsEmpty ());
 
-	HostTest::ElementSpec roof;
+	HostTest::ElementDesc roof;
 	roof.type = API_RoofID;
 	roof.roofTrims = 2;
 	API_Element trimmed = {};

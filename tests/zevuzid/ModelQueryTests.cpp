@@ -21,7 +21,7 @@ std::string Utf8 (const GS::UniString& s)
 
 API_Guid Add (API_ElemTypeID type, Int32 layer = 1, const API_Guid& ownerElem = APINULLGuid, Int32 libInd = 0)
 {
-	HostTest::ElementSpec desc;
+	HostTest::ElementDesc desc;
 	desc.type = type;
 	desc.layer = layer;
 	desc.ownerElem = ownerElem;
@@ -51,19 +51,19 @@ protected:
 		ZEVUzidModelTest::SetUp ();
 		const Int32 hidden = HostTest::AddLayer ("Hidden", APILay_Hidden);
 
-		HostTest::LibPartSpec chair;
+		HostTest::LibPartDesc chair;
 		chair.name = "Chair";
 		const Int32 chairPart = HostTest::AddLibPart (chair);
-		HostTest::LibPartSpec excluded;
+		HostTest::LibPartDesc excluded;
 		excluded.name = "Excluded";
 		excluded.mainGuid = APIGuidFromString (ExcludedMain);
 		excluded.revGuid = APIGuidFromString (ExcludedRev);
 		const Int32 excludedPart = HostTest::AddLibPart (excluded);
-		HostTest::LibPartSpec derived;
+		HostTest::LibPartDesc derived;
 		derived.name = "Derived";
 		derived.ancestors.push_back (APIGuidFromString (ExcludedMain));
 		const Int32 derivedPart = HostTest::AddLibPart (derived);
-		HostTest::LibPartSpec window;
+		HostTest::LibPartDesc window;
 		window.name = "Window";
 		window.type = APILib_WindowID;
 		const Int32 windowPart = HostTest::AddLibPart (window);
@@ -357,7 +357,7 @@ TEST_F (ZEVUzidModelTest, FindPropertyGroupAndDefinitionByExactName)
 {
 	const API_Guid group = HostTest::AddPropertyGroup ("Costs");
 	HostTest::AddPropertyGroup ("Costs");	// a duplicate name: the first one counts
-	HostTest::PropertySpec desc;
+	HostTest::PropertyDesc desc;
 	desc.group = group;
 	desc.name = "Price";
 	const API_Guid price = HostTest::AddPropertyDefinition (desc);
@@ -374,7 +374,7 @@ TEST_F (ZEVUzidModelTest, SelectAndZoomGoesToTheLowestStory)
 	HostTest::SetStories ({ { -1, -3.0, "Basement" }, { 0, 0.0, "Ground" }, { 2, 6.0, "Second" } }, 0, false);
 	std::vector<API_Guid> guids;
 	for (short story : { 2, -1, 2 }) {
-		HostTest::ElementSpec desc;
+		HostTest::ElementDesc desc;
 		desc.type = API_SlabID;
 		desc.story = story;
 		desc.bounds = { static_cast<double> (story), 0.0, 0.0, static_cast<double> (story) + 10.0, 20.0, 1.0 };
@@ -399,7 +399,7 @@ TEST_F (ZEVUzidModelTest, SelectAndZoomGoesToTheLowestStory)
 TEST_F (ZEVUzidModelTest, IsAnySelectedByNeighbourKind)
 {
 	EXPECT_FALSE (ZEVUzid::IsAnySelected (API_ZombieElemID, 0));
-	HostTest::ElementSpec desc;
+	HostTest::ElementDesc desc;
 	desc.type = API_SlabID;
 	desc.variation = 3;
 	API_Neig neig (HostTest::AddElement (desc));

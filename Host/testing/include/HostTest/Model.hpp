@@ -27,7 +27,7 @@ void BuildSampleModel ();
 void BuildGeneratedModel (size_t elementCount, unsigned seed = 1);
 
 // ---- library parts -----------------------------------------------------------------------------
-struct ParamSpec {
+struct ParamDesc {
 	std::string name;
 	API_AddParID type = APIParT_RealNum;
 	double real = 0.0;                    // default of a single number
@@ -41,7 +41,7 @@ struct ParamSpec {
 	GS::UniString description;
 };
 
-struct LibPartSpec {
+struct LibPartDesc {
 	GS::UniString name;                   // document name
 	API_Guid mainGuid = APINULLGuid;      // null: generated
 	API_Guid revGuid = APINULLGuid;       // null: generated
@@ -49,16 +49,16 @@ struct LibPartSpec {
 	std::vector<API_Guid> ancestors;      // main GUIDs of the parts it is a subtype of
 	std::string path;                     // file of the part; empty: "/Library/<name>.gsm"
 	bool placeable = true;
-	std::vector<ParamSpec> params;
+	std::vector<ParamDesc> params;
 };
 
 // Returns the new part's index (1-based).
-Int32 AddLibPart (const LibPartSpec& desc);
+Int32 AddLibPart (const LibPartDesc& desc);
 // "{main}-{rev}" of the part.
 std::string LibPartUnID (Int32 libInd);
 
 // ---- elements ----------------------------------------------------------------------------------
-struct ElementSpec {
+struct ElementDesc {
 	API_ElemTypeID type = API_WallID;
 	API_Guid guid = APINULLGuid;          // null: generated
 	UInt32 variation = 0;
@@ -78,7 +78,7 @@ struct ElementSpec {
 	UInt32 roofTrims = 0;
 };
 
-API_Guid AddElement (const ElementSpec& desc);
+API_Guid AddElement (const ElementDesc& desc);
 // A sub-element (segment, frame, panel, riser, railing part ...) of an element; returns its GUID.
 API_Guid AddSubElement (const API_Guid& owner, API_ElemTypeID subType, const API_Guid& guid = APINULLGuid);
 bool SetElementParam (const API_Guid& elem, const std::string& name, double value);
@@ -94,7 +94,7 @@ size_t StoredParamCount (const API_Guid& elem);
 // ---- properties --------------------------------------------------------------------------------
 API_Guid AddPropertyGroup (const GS::UniString& name, API_PropertyGroupType type = API_PropertyCustomGroupType,
 	const API_Guid& guid = APINULLGuid);
-struct PropertySpec {
+struct PropertyDesc {
 	API_Guid group = APINULLGuid;
 	API_Guid guid = APINULLGuid;          // null: generated
 	GS::UniString name;
@@ -106,7 +106,7 @@ struct PropertySpec {
 	API_Variant defaultValue;             // its type is set from valueType
 	std::vector<API_Guid> availability;   // classification items; empty: every element
 };
-API_Guid AddPropertyDefinition (const PropertySpec& desc);
+API_Guid AddPropertyDefinition (const PropertyDesc& desc);
 bool SetElementProperty (const API_Guid& elem, const API_Guid& definition, const API_Variant& value);
 // A list value (definitions of the list collection type).
 bool SetElementPropertyList (const API_Guid& elem, const API_Guid& definition, const std::vector<API_Variant>& values);
@@ -122,13 +122,13 @@ API_Guid AddClassificationItem (const API_Guid& system, const API_Guid& parent, 
 bool ClassifyElement (const API_Guid& elem, const API_Guid& item);
 
 // ---- stories and attributes --------------------------------------------------------------------
-struct StorySpec {
+struct StoryDesc {
 	short index = 0;
 	double level = 0.0;
 	GS::UniString name;
 };
 // Replaces the stories (ascending indexes); the current story becomes actStory.
-void SetStories (const std::vector<StorySpec>& stories, short actStory = 0, bool skipNullFloor = false);
+void SetStories (const std::vector<StoryDesc>& stories, short actStory = 0, bool skipNullFloor = false);
 short CurrentStory ();
 void SetReferenceLevels (double level1, double level2);
 // Returns the new layer's index.
