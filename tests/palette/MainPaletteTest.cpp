@@ -23,8 +23,11 @@ TEST_F (MainPaletteTest, MenuOpensThePaletteWithHeaderLoginAndChooserInOrder)
     EXPECT_EQ (info.growType, 3);
     EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 2));
 
-    // Later pages are not built yet, and outside Teamwork there is no footer.
-    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser })) << Dump ();
+    // The property and element pages are not built yet; the project properties page only when
+    // configured; outside Teamwork there is no footer.
+    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, HostTest::FindDialog (32326) }))
+        << Dump ();
+    EXPECT_EQ (HostTest::FindDialog (32528), 0);
     EXPECT_EQ (teamwork, 0);
     EXPECT_EQ (HostTest::GetDialog (login).panelTitle, ResourceText (32545, 2));
     EXPECT_EQ (HostTest::GetDialog (login).panelGrowType, 1);
