@@ -79,11 +79,14 @@ short ExportedPropertiesDialog::DialogHandler (short message, short dialog, shor
         case DG_MSG_GROW:
             resizer.AdjustItems (false, nullptr, nullptr);
             UInterface::UpdateHeaderSizes (GetDialogID (), ListItem);
+            RememberColumnWidths ();
             return 0;
         case DG_MSG_LISTHEADER: {
             const auto* arg = reinterpret_cast<const DG::ListBoxHeaderEventArg*> (messageData);
-            if (arg != nullptr && arg->eventType == DG::ListBoxHeaderEventArg::Resized)
+            if (arg != nullptr && arg->eventType == DG::ListBoxHeaderEventArg::Resized) {
                 UInterface::UpdateHeaderSizes (GetDialogID (), ListItem);
+                RememberColumnWidths ();
+            }
             return 0;
         }
         default:
@@ -161,6 +164,7 @@ void ExportedPropertiesDialog::Init ()
     DGEnableMessage (d, ListItem, DG_MSG_DRAGAREA, false);
     DrawPropertiesAndColumnsListBox ();
     DGListEnableDraw (d, ListItem);
+    RememberColumnWidths ();
 }
 
 void ExportedPropertiesDialog::InitResizer ()
@@ -249,12 +253,25 @@ void ExportedPropertiesDialog::DragListItems (long long data)
     DGListDeleteItem (d, ListItem, 0);
     DrawPropertiesAndColumnsListBox ();
     DGListEnableDraw (d, ListItem);
+    RememberColumnWidths ();
+}
+
+void ExportedPropertiesDialog::RememberColumnWidths ()
+{
+    for (short k = DragColumn; k <= CheckColumn; ++k) {
+        const short size = DGListGetHeaderItemSize (GetDialogID (), ListItem, k);
+        if (size > 0)
+            shownWidths[k - 1] = size;
+    }
 }
 
 void ExportedPropertiesDialog::StoreColumnWidths ()
 {
-    const short d = GetDialogID ();
-    for (short k = DragColumn; k <= CheckColumn; ++k)
-        widths.AddNamedWidth (Columns[k - 1].key, DGListGetHeaderItemSize (d, ListItem, k));
+    // Closing, the list may no longer be readable: the widths last seen stand in for it.
+    RememberColumnWidths ();
+    for (short k = DragColumn; k <= CheckColumn; ++k) {
+        if (shownWidths[k - 1] > 0)
+            widths.AddNamedWidth (Columns[k - 1].key, shownWidths[k - 1]);
+    }
     widths.SaveToAddOnObject (WidthsObjectName);
 }

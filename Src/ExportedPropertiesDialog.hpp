@@ -24,6 +24,8 @@ public:
     void SelectionCheckBoxHandler (DG::ListBoxItemMouseEventArg* arg);
     void DragListItems (long long data);
     void StoreColumnWidths ();
+    // Keeps the header widths while the list can be read: the host answers 0 once the dialog closes.
+    void RememberColumnWidths ();
     // True when the row's horizontal offset is on the drag handle.
     static bool Dragable (const DG::ListBoxItemMouseEventArg* arg);
 
@@ -37,6 +39,7 @@ private:
     DG::Icon emptyIcon;
     OlvanterMappingList mappings;
     NamedWidths widths;
+    short shownWidths[5] = { 0, 0, 0, 0, 0 };
 };
 
 #endif

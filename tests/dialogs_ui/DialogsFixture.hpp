@@ -50,6 +50,15 @@ inline OlvanterMapping Row (const char* id, Int32 useType, const char* displayNa
     return m;
 }
 
+// The PropertyIDs of the list, in order.
+inline std::vector<std::string> Ids (const OlvanterMappingList& list)
+{
+    std::vector<std::string> ids;
+    for (const OlvanterMapping& m : list)
+        ids.push_back (UTF8 (m.PropertyID));
+    return ids;
+}
+
 class DialogsFixture : public PaletteFixture {
 protected:
     void SetUp () override
@@ -116,14 +125,6 @@ protected:
         for (const HostTest::RowInfo& row : HostTest::GetList (dialog, list).rows)
             texts.push_back (row.cells.size () >= size_t (tab) ? row.cells[size_t (tab - 1)].text : std::string ());
         return texts;
-    }
-
-    static std::vector<std::string> Ids (const OlvanterMappingList& list)
-    {
-        std::vector<std::string> ids;
-        for (const OlvanterMapping& m : list)
-            ids.push_back (UTF8 (m.PropertyID));
-        return ids;
     }
 
     short upload = 0;
