@@ -187,6 +187,7 @@ struct ServiceDouble::State {
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
+    std::atomic<bool> listenEnded{false};
     int port = 0;
     std::string caFile;
     bool ownsCaFile = false;
@@ -953,9 +954,14 @@ bool ServiceDouble::Start(std::string* error)
         s->port = s->options.port;
     }
     s->stopping = false;
-    s->thread = std::thread([s] { s->server->listen_after_bind(); });
-    // A stop before the server runs would be lost and leave Stop waiting for ever.
-    for (int i = 0; i < 5000 && !s->server->is_running(); ++i)
+    s->listenEnded = false;
+    s->thread = std::thread([s] {
+        s->server->listen_after_bind();
+        s->listenEnded = true;
+    });
+    // A stop that comes before the server thread listens is lost and the listen never returns:
+    // hand the server out only once it listens (or has given up).
+    for (int waited = 0; waited < 10000 && !s->server->is_running() && !s->listenEnded; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }

@@ -48,8 +48,8 @@ struct DialogInfo {
     DG::Icon icon;
     short width = 0;
     short height = 0;
-    short x = 0;
-    short y = 0;
+    short x = 0;               // top left of the client area: on the screen for a dialog,
+    short y = 0;               // in its dialog's client area for a page
     short growType = 0;
     bool popupStyle = false;
     bool open = false;
