@@ -4,12 +4,11 @@
 
 #include "HostOwners.hpp"
 #include "OlvanterLCA.hpp"
+#include "PickerDialogGuid.hpp"
 #include "UInterface.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
-
-const GS::Guid pickerDialogGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
 
 // Slots of the caption and icon arrays the opener hands over.
 enum CaptionSlot {
@@ -80,7 +79,7 @@ ArchicadPropertyAndGDLPickerDialog::ArchicadPropertyAndGDLPickerDialog (const DG
     DGAppendDialogItem (dialog, 1, 7, 0, w - 225, h - 25, 70, 20);
     removeButton = new DG::Button (*this, RemoveButton);
 
-    checkIcon = DG::Icon (-4, -9);
+    checkIcon = DG::Icon (DG::HostIconModule, -9);
     for (Int32 i = 0; i < IconCount; ++i)
         icons[i] = iconsIn[i];
     for (Int32 i = 0; i < CaptionCount; ++i)

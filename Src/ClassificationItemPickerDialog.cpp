@@ -1,8 +1,8 @@
 #include "ClassificationItemPickerDialog.hpp"
 
-namespace {
+#include "PickerDialogGuid.hpp"
 
-const GS::Guid pickerDialogGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
+namespace {
 
 GS::UniString NodeText (const API_ClassificationItem& item)
 {

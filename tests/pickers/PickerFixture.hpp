@@ -26,7 +26,7 @@ namespace PickerTest {
 using Picker = ArchicadPropertyAndGDLPickerDialog;
 using PickerItem = Picker::ElementPropertyOrGDLItem;
 
-inline const GS::Guid pickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
+inline const GS::Guid pickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");  // as the host knows the popups
 
 // Item ids of the property picker.
 enum PickerItemId : short { MappedLine = 1, Search = 2, ResultList = 3, Tree = 4, TakeButton = 5, SecondButton = 6, RemoveButton = 7 };

@@ -125,6 +125,33 @@ TEST_F (PropertyPickerTest, MappedPropertyInMappingMode)
     EXPECT_EQ (outcome.selected.valueType, API_PropertyStringValueType);
 }
 
+TEST_F (PropertyPickerTest, ButtonsByMode)
+{
+    struct Case {
+        Picker::Mode::ID mode;
+        short takeText;  // item of string list 32552
+        bool removeOffered;
+        bool markedMapped;  // check icon and bold; otherwise status 2
+    };
+    const Case cases[] = {{Picker::Mode::Mapping, 4, true, true},
+                          {Picker::Mode::MappingAlike, 4, true, true},
+                          {Picker::Mode::Choose, 14, false, true},
+                          {Picker::Mode::GroupingLevel, 14, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.mode);
+        RunPicker (10, c.mode, {MappedProperty (model.mass)}, [&] (short dialog) {
+            EXPECT_EQ (HostTest::ItemText (dialog, TakeButton), ResourceText (32552, c.takeText));
+            EXPECT_FALSE (HostTest::IsItemEnabled (dialog, TakeButton));
+            EXPECT_EQ (HostTest::IsItemVisible (dialog, SecondButton), c.removeOffered);
+            EXPECT_EQ (HostTest::IsItemVisible (dialog, RemoveButton), c.removeOffered);
+            const HostTest::NodeInfo mass = Node (dialog, Tree, FindLeaf (dialog, Tree, "Olvanter", "Mass"));
+            EXPECT_EQ (mass.fontStyle == 16 && mass.stateIcon.GetResourceId () == checkIconId, c.markedMapped);
+            EXPECT_EQ (mass.status == 2, !c.markedMapped);
+            HostTest::PressCloseBox (dialog);
+        });
+    }
+}
+
 TEST_F (PropertyPickerTest, ButtonSevenRemovesAndTheCloseBoxCancels)
 {
     PickerOutcome outcome = RunPicker (11, Picker::Mode::Mapping, {MappedProperty (model.carbon)}, [&] (short dialog) {
@@ -154,9 +181,6 @@ TEST_F (PropertyPickerTest, MappedPropertyInGroupingMode)
         EXPECT_TRUE (leaf.stateIcon.IsEmpty ());
         EXPECT_EQ (leaf.fontStyle, 0);
         EXPECT_FALSE (Node (dialog, Tree, leaf.parent).expanded);
-        EXPECT_EQ (HostTest::ItemText (dialog, TakeButton), ResourceText (32552, 14));
-        EXPECT_FALSE (HostTest::IsItemVisible (dialog, SecondButton));
-        EXPECT_FALSE (HostTest::IsItemVisible (dialog, RemoveButton));
         HostTest::SelectTreeNode (dialog, Tree, carbon);
         EXPECT_FALSE (HostTest::IsItemEnabled (dialog, TakeButton));
         HostTest::TypeText (dialog, Search, "carb");
@@ -284,6 +308,10 @@ TEST_F (PropertyPickerTest, GDLBranchOfTheSampleBuilding)
             << UTF8 (part.name);
         expected += (expected.empty () ? "" : ", ") + UTF8 (part.name);
     }
+    for (const char* placed : {"Window Casement 01", "Door Single 01", "Skylight Flat 01", "Chair Oak 01", "Table Oak 01"})
+        EXPECT_NE (expected.find (placed), std::string::npos) << placed << " in " << expected;
+    for (const char* other : {"Ceiling Lamp 01", "Zone Stamp 01"})
+        EXPECT_EQ (expected.find (other), std::string::npos) << other << " in " << expected;
     RunPicker (11, Picker::Mode::Mapping, {}, [&] (short dialog) {
         HostTest::ClickTreeStateIcon (dialog, Tree, FindTreeNode (dialog, Tree, "GDL"));
         EXPECT_EQ (Outline (dialog, Tree, 1, FindTreeNode (dialog, Tree, "GDL")), expected);
