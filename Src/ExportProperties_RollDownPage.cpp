@@ -1,37 +1,16 @@
 #include "ExportProperties_RollDownPage.hpp"
 
 #include "ACAPinc.h"
-#include "ExportListRows.hpp"
-#include "RS.hpp"
+#include "ExportList.hpp"
 #include "SettingsDialog.hpp"
 #include "UInterface.hpp"
 
 namespace {
 
 constexpr short PageResId = 32536;
-constexpr short HeaderListId = 32566;
 constexpr short ListItem = 2;
 constexpr short DragAreaMessage = 8;
 const char* const WidthsObjectName = "EXPORTDIALOG_LISTCOLS";
-
-using ListCol = ExportProperties_RollDownPage::ListCol;
-
-struct Column {
-    ListCol::ID id;
-    const char* key;
-    short minSize;
-    bool sizeable;
-    short headerText;  // 0: none
-    UInt32 headerFlags;
-};
-
-const Column Columns[] = {
-    { ListCol::Drag, "Drag", 8, false, 0, 0x1100 },
-    { ListCol::Name, "Name", 20, true, 1, 0x1000 },
-    { ListCol::System, "System", 20, true, 2, 0x1000 },
-    { ListCol::ObjectType, "ObjectType", 20, true, 3, 0x1000 },
-    { ListCol::CheckBox, "CheckBox", 40, false, 4, 0x1000 },
-};
 
 }  // namespace
 
@@ -69,42 +48,8 @@ void ExportProperties_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*
 void ExportProperties_RollDownPage::Init ()
 {
     namedWidths.LoadFromAddOnObject (WidthsObjectName);
-
     exportList.DisableDraw ();
-    const short width = exportList.GetItemWidth ();
-    short sizes[] = { 8, 182, 82, static_cast<short> (width - 314), 40 };
-    for (const Column& c : Columns) {
-        if (c.sizeable)
-            namedWidths.GetNamedWidth (c.key, sizes[c.id - 1]);
-    }
-    exportList.SetHeaderItemCount (5);
-    exportList.SetTabFieldCount (5);
-    exportList.SetHeaderSynchronState (true);
-    exportList.SetHeaderPushableButtons (false);
-    exportList.SetHeaderDragableButtons (false);
-    short begin = 10;
-    for (const Column& c : Columns) {
-        const short size = sizes[c.id - 1];
-        exportList.SetHeaderItemSize (c.id, size);
-        exportList.SetHeaderItemMinSize (c.id, c.minSize);
-        exportList.SetHeaderItemSizeableFlag (c.id, c.sizeable);
-        exportList.SetHeaderItemFlags (c.id, c.headerFlags);
-        exportList.SetHeaderItemText (c.id, c.headerText != 0 ? RSGetIndString (HeaderListId, c.headerText, ACAPI_GetOwnResModule ())
-                                                              : GS::UniString ());
-        short fieldBegin = begin;
-        short fieldEnd = static_cast<short> (begin + size);
-        if (c.id == ListCol::Drag) {
-            fieldBegin = 2;
-            fieldEnd = 10;
-        } else if (c.id == ListCol::CheckBox) {
-            fieldBegin = static_cast<short> (width - 40);
-            fieldEnd = width;
-        } else {
-            begin = fieldEnd;
-        }
-        exportList.SetTabFieldProperties (c.id, fieldBegin, fieldEnd, DG::ListBox::DefaultJust, DG::ListBox::EndTruncate,
-                                          true, true);
-    }
+    ExportList::SetUpColumns (GetId (), ListItem, namedWidths, ExportList::WidthKeys::Page);
     UInterface::UpdateHeaderSizes (GetId (), ListItem);
     DGEnableMessage (GetId (), ListItem, DragAreaMessage, false);
     FillList ();
@@ -114,26 +59,8 @@ void ExportProperties_RollDownPage::Init ()
 void ExportProperties_RollDownPage::FillList ()
 {
     exportList.DeleteItem (DG::ListBox::AllItems);
-    const OlvanterData* data = Data ();
-    if (data == nullptr)
-        return;
-    const OlvanterMappingList& mappings = data->mappings;
-    for (UIndex i = 0; i < mappings.GetSize (); ++i) {
-        const OlvanterMapping& m = mappings[i];
-        if (!ExportListRows::IsListed (m))
-            continue;
-        exportList.AppendItem ();
-        const short row = exportList.GetItemCount ();
-        exportList.SetItemValue (row, static_cast<DGUserData> (i));
-        exportList.SetTabItemIcon (row, ListCol::Drag, DG::Icon (DG::HostIconModule, -2));
-        exportList.SetTabItemText (row, ListCol::Name, ExportListRows::NameText (m, m.DisplayName));
-        exportList.SetTabItemText (row, ListCol::System, ExportListRows::SystemText (m));
-        exportList.SetTabItemText (row, ListCol::ObjectType, ExportListRows::ObjectTypeText (m));
-        if (ExportListRows::HasExportFlag (m))
-            exportList.SetTabItemIcon (row, ListCol::CheckBox, m.exportSelected ? checkedIcon : uncheckedIcon);
-        else
-            exportList.SetTabItemIcon (row, ListCol::CheckBox, emptyIcon);
-    }
+    if (const OlvanterData* data = Data ())
+        ExportList::AppendRows (GetId (), ListItem, data->mappings, false, { checkedIcon, uncheckedIcon, emptyIcon });
 }
 
 void ExportProperties_RollDownPage::ListBoxMouseMoved (const DG::ListBoxMouseMoveEvent& ev, bool* mayDrag)
@@ -141,8 +68,8 @@ void ExportProperties_RollDownPage::ListBoxMouseMoved (const DG::ListBoxMouseMov
     if (ev.GetSource () != &exportList)
         return;
     const short x = ev.GetMouseOffsetX ();
-    *mayDrag = x >= exportList.GetTabFieldBeginPosition (ListCol::Drag) &&
-               x <= exportList.GetTabFieldEndPosition (ListCol::Drag);
+    *mayDrag = x >= exportList.GetTabFieldBeginPosition (ExportList::DragColumn) &&
+               x <= exportList.GetTabFieldEndPosition (ExportList::DragColumn);
 }
 
 void ExportProperties_RollDownPage::ListBoxItemDragged (const DG::ListBoxItemDragEvent& ev)
@@ -150,14 +77,8 @@ void ExportProperties_RollDownPage::ListBoxItemDragged (const DG::ListBoxItemDra
     OlvanterData* data = Data ();
     if (ev.GetSource () != &exportList || data == nullptr)
         return;
-    GS::Array<UIndex> rowValues;
-    for (short row = 1; row <= exportList.GetItemCount (); ++row)
-        rowValues.Push (static_cast<UIndex> (exportList.GetItemValue (row)));
-    UIndex from = 0;
-    UIndex to = 0;
-    if (!ExportListRows::DropMove (rowValues, ev.GetPreviousIndex (), ev.GetNewIndex (), data->mappings.GetSize (), from, to))
+    if (!ExportList::Drop (GetId (), ListItem, ev.GetPreviousIndex (), ev.GetNewIndex (), data->mappings))
         return;
-    data->mappings.MoveTo (from, to);
     // Each row's value is its mapping's index again.
     exportList.DisableDraw ();
     FillList ();
@@ -166,36 +87,8 @@ void ExportProperties_RollDownPage::ListBoxItemDragged (const DG::ListBoxItemDra
 
 void ExportProperties_RollDownPage::ListBoxClicked (const DG::ListBoxClickEvent& ev)
 {
-    OlvanterData* data = Data ();
-    if (ev.GetSource () != &exportList || data == nullptr)
-        return;
-    const GS::Array<short> selected = exportList.GetSelectedItems ();
-    if (selected.IsEmpty ())
-        return;
-    OlvanterMappingList& mappings = data->mappings;
-    const auto mappingOf = [&] (short row) -> OlvanterMapping* {
-        const UIndex index = static_cast<UIndex> (exportList.GetItemValue (row));
-        return index < mappings.GetSize () ? &mappings[index] : nullptr;
-    };
-    OlvanterMapping* first = mappingOf (selected[0]);
-    if (first == nullptr)
-        return;
-    const bool newValue = !first->exportSelected;
-    const short x = ev.GetMouseOffsetX ();
-    const bool inCheckColumn = x >= exportList.GetTabFieldBeginPosition (ListCol::CheckBox) &&
-                               x <= exportList.GetTabFieldEndPosition (ListCol::CheckBox);
-    for (short row : selected) {
-        OlvanterMapping* m = mappingOf (row);
-        if (m == nullptr)
-            continue;
-        if (ExportListRows::HasExportFlag (*m)) {
-            if (inCheckColumn)
-                m->exportSelected = newValue;
-            exportList.SetTabItemIcon (row, ListCol::CheckBox, m->exportSelected ? checkedIcon : uncheckedIcon);
-        } else {
-            exportList.SetTabItemIcon (row, ListCol::CheckBox, emptyIcon);
-        }
-    }
+    if (OlvanterData* data = Data (); data != nullptr && ev.GetSource () == &exportList)
+        ExportList::ClickRows (GetId (), ListItem, data->mappings, ev.GetMouseOffsetX (), { checkedIcon, uncheckedIcon, emptyIcon });
 }
 
 void ExportProperties_RollDownPage::PanelResized (const DG::PanelResizeEvent& ev)
@@ -212,7 +105,7 @@ void ExportProperties_RollDownPage::PanelResizeExited (const DG::PanelResizeEven
 void ExportProperties_RollDownPage::PanelClosed (const DG::PanelCloseEvent& /*ev*/)
 {
     // Accepted or not.
-    for (const Column& c : Columns)
-        namedWidths.AddNamedWidth (c.key, exportList.GetHeaderItemSize (c.id));
+    for (short k = ExportList::DragColumn; k <= ExportList::CheckColumn; ++k)
+        namedWidths.AddNamedWidth (ExportList::WidthKey (k, ExportList::WidthKeys::Page), exportList.GetHeaderItemSize (k));
     namedWidths.SaveToAddOnObject (WidthsObjectName);
 }

@@ -1,6 +1,6 @@
 #include "ExportedPropertiesDialog.hpp"
 
-#include "ExportListRows.hpp"
+#include "ExportList.hpp"
 #include "OlvanterLCA_AddOn.hpp"
 #include "RS.hpp"
 #include "UInterface.hpp"
@@ -8,7 +8,6 @@
 namespace {
 
 constexpr short DialogResId = 32535;
-constexpr short HeaderListId = 32566;
 constexpr short OkItem = 1;
 constexpr short CancelItem = 2;
 constexpr short ListItem = 3;
@@ -16,25 +15,9 @@ constexpr short NoteItem = 4;
 constexpr short DragHandleEnd = 13;
 const char* const WidthsObjectName = "EXPORTDIALOG_LISTCOLS";
 
-enum Column : short { DragColumn = 1, NameColumn = 2, SystemColumn = 3, ObjectTypeColumn = 4, CheckColumn = 5 };
-
-struct ColumnSpec {
-    const char* key;
-    short minSize;
-    bool sizeable;
-    short headerText;  // 0: none
-    UInt32 headerFlags;
-};
-
-const ColumnSpec Columns[] = {
-    { "kTAB_Drag", 8, false, 0, 0x1100 },
-    { "kTAB_Name", 20, true, 1, 0x1000 },
-    { "kTAB_System", 20, true, 2, 0x1000 },
-    { "kTAB_ObjectType", 20, true, 3, 0x1000 },
-    { "kTAB_CheckBox", 40, false, 4, 0x1000 },
-};
-
 }  // namespace
+
+using namespace ExportList;
 
 ExportedPropertiesDialog::ExportedPropertiesDialog ()
     : CDialogBase (),
@@ -131,36 +114,7 @@ void ExportedPropertiesDialog::Init ()
 
     const short d = GetDialogID ();
     DGListDisableDraw (d, ListItem);
-    const short width = DGListGetItemWidth (d, ListItem);
-    short sizes[] = { 8, 182, 82, static_cast<short> (width - 314), 40 };
-    for (short k = NameColumn; k <= ObjectTypeColumn; ++k)
-        widths.GetNamedWidth (Columns[k - 1].key, sizes[k - 1]);
-    DGListSetHeaderFlags (d, ListItem, true, false, false);
-    DGListSetHeaderItemCount (d, ListItem, 5);
-    DGListSetTabFieldCount (d, ListItem, 5);
-    short begin = 10;
-    for (short k = DragColumn; k <= CheckColumn; ++k) {
-        const ColumnSpec& c = Columns[k - 1];
-        DGListSetHeaderItemSize (d, ListItem, k, sizes[k - 1]);
-        DGListSetHeaderItemMinSize (d, ListItem, k, c.minSize);
-        DGListSetHeaderItemSizeableFlag (d, ListItem, k, c.sizeable);
-        DGListSetHeaderItemFlags (d, ListItem, k, c.headerFlags);
-        DGListSetHeaderItemText (d, ListItem, k,
-                                 c.headerText != 0 ? RSGetIndString (HeaderListId, c.headerText, ACAPI_GetOwnResModule ())
-                                                   : GS::UniString ());
-        short fieldBegin = begin;
-        short fieldEnd = static_cast<short> (begin + sizes[k - 1]);
-        if (k == DragColumn) {
-            fieldBegin = 2;
-            fieldEnd = 10;
-        } else if (k == CheckColumn) {
-            fieldBegin = static_cast<short> (width - 40);
-            fieldEnd = width;
-        } else {
-            begin = fieldEnd;
-        }
-        DGListSetTabFieldData (d, ListItem, k, fieldBegin, fieldEnd, 0, DG::ListBox::EndTruncate, true, true);
-    }
+    SetUpColumns (d, ListItem, widths, WidthKeys::Dialog);
     DGEnableMessage (d, ListItem, DG_MSG_DRAGAREA, false);
     DrawPropertiesAndColumnsListBox ();
     DGListEnableDraw (d, ListItem);
@@ -179,57 +133,14 @@ void ExportedPropertiesDialog::InitResizer ()
 
 void ExportedPropertiesDialog::DrawPropertiesAndColumnsListBox ()
 {
-    if (mappings.IsEmpty ())
-        return;
-    const short d = GetDialogID ();
-    for (UIndex k = 0; k < mappings.GetSize (); ++k) {
-        const OlvanterMapping& m = mappings[k];
-        if (!ExportListRows::IsListed (m))
-            continue;
-        DGListInsertItem (d, ListItem, -2);
-        const short row = DGListGetItemCount (d, ListItem);
-        DGListSetTabItemIcon (d, ListItem, row, DragColumn, DG::Icon (DG::HostIconModule, -2));
-        DGListSetTabItemText (d, ListItem, row, NameColumn, ExportListRows::NameText (m, m.Code));
-        DGListSetTabItemText (d, ListItem, row, SystemColumn, ExportListRows::SystemText (m));
-        DGListSetItemUserData (d, ListItem, row, static_cast<DGUserData> (k));
-        DGListSetTabItemText (d, ListItem, row, ObjectTypeColumn, ExportListRows::ObjectTypeText (m));
-        if (ExportListRows::HasExportFlag (m))
-            DGListSetTabItemIcon (d, ListItem, row, CheckColumn, m.exportSelected ? checkedIcon : uncheckedIcon);
-        else
-            DGListSetTabItemIcon (d, ListItem, row, CheckColumn, emptyIcon);
-    }
+    if (!mappings.IsEmpty ())
+        AppendRows (GetDialogID (), ListItem, mappings, true, { checkedIcon, uncheckedIcon, emptyIcon });
 }
 
 void ExportedPropertiesDialog::SelectionCheckBoxHandler (DG::ListBoxItemMouseEventArg* arg)
 {
-    const short d = GetDialogID ();
-    const short first = DGListGetSelected (d, ListItem, 0);
-    if (first == 0 || arg == nullptr)
-        return;
-    const auto mappingOf = [&] (short row) -> OlvanterMapping* {
-        const UIndex index = static_cast<UIndex> (DGListGetItemUserData (d, ListItem, row));
-        return index < mappings.GetSize () ? &mappings[index] : nullptr;
-    };
-    const OlvanterMapping* firstMapping = mappingOf (first);
-    if (firstMapping == nullptr)
-        return;
-    const bool newValue = !firstMapping->exportSelected;
-    short begin = 0;
-    short end = 0;
-    DGListGetTabFieldData (d, ListItem, CheckColumn, &begin, &end, nullptr, nullptr, nullptr, nullptr);
-    const bool inCheckColumn = arg->xOffset >= begin && arg->xOffset <= end;
-    for (short row = first; row != 0; row = DGListGetSelected (d, ListItem, row)) {
-        OlvanterMapping* m = mappingOf (row);
-        if (m == nullptr)
-            continue;
-        if (ExportListRows::HasExportFlag (*m)) {
-            if (inCheckColumn)
-                m->exportSelected = newValue;
-            DGListSetTabItemIcon (d, ListItem, row, CheckColumn, m->exportSelected ? checkedIcon : uncheckedIcon);
-        } else {
-            DGListSetTabItemIcon (d, ListItem, row, CheckColumn, emptyIcon);
-        }
-    }
+    if (arg != nullptr)
+        ClickRows (GetDialogID (), ListItem, mappings, arg->xOffset, { checkedIcon, uncheckedIcon, emptyIcon });
 }
 
 void ExportedPropertiesDialog::DragListItems (long long data)
@@ -239,21 +150,13 @@ void ExportedPropertiesDialog::DragListItems (long long data)
     const short from = static_cast<short> (data & 0xFFFF);
     const short to = static_cast<short> ((data >> 16) & 0xFFFF);
     const short d = GetDialogID ();
-    GS::Array<UIndex> rowValues;
-    const short rows = DGListGetItemCount (d, ListItem);
-    for (short row = 1; row <= rows; ++row)
-        rowValues.Push (static_cast<UIndex> (DGListGetItemUserData (d, ListItem, row)));
-    UIndex moveFrom = 0;
-    UIndex moveTo = 0;
-    if (!ExportListRows::DropMove (rowValues, from, to, mappings.GetSize (), moveFrom, moveTo))
+    if (!Drop (d, ListItem, from, to, mappings))
         return;
-    mappings.MoveTo (moveFrom, moveTo);
     // Each row's value is its mapping's position again.
     DGListDisableDraw (d, ListItem);
     DGListDeleteItem (d, ListItem, 0);
     DrawPropertiesAndColumnsListBox ();
     DGListEnableDraw (d, ListItem);
-    RememberColumnWidths ();
 }
 
 void ExportedPropertiesDialog::RememberColumnWidths ()
@@ -271,7 +174,7 @@ void ExportedPropertiesDialog::StoreColumnWidths ()
     RememberColumnWidths ();
     for (short k = DragColumn; k <= CheckColumn; ++k) {
         if (shownWidths[k - 1] > 0)
-            widths.AddNamedWidth (Columns[k - 1].key, shownWidths[k - 1]);
+            widths.AddNamedWidth (WidthKey (k, WidthKeys::Dialog), shownWidths[k - 1]);
     }
     widths.SaveToAddOnObject (WidthsObjectName);
 }

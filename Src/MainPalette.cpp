@@ -287,6 +287,16 @@ void MainPalette::ProjectChanged ()
     });
 }
 
+void MainPalette::RefreshMappingPages ()
+{
+    if (projectPropertiesPage != nullptr)
+        projectPropertiesPage->RefreshPropertyList ();
+    if (propertiesPage != nullptr)
+        propertiesPage->RefreshPropertyList ();
+    if (elementsPage != nullptr)
+        elementsPage->RefreshElementList (false, true);
+}
+
 void MainPalette::Refresh ()
 {
     ForEachPanel ([] (UD::IRollPanel&, DG::TabPage& page) {

@@ -4,10 +4,7 @@
 #include "DG.hpp"
 #include "ExchangePackage.hpp"
 #include "HostOwners.hpp"
-#include "Elements_RollDownPage.hpp"
 #include "MainPalette.hpp"
-#include "ProjectProperties_RollDownPage.hpp"
-#include "Properties_RollDownPage.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "RS.hpp"
 #include "UcURL.hpp"
@@ -218,13 +215,6 @@ void OlvanterLCA::UploadMappings ()
 		DGAlert (DG_INFORMATION, AlertText (6), AlertText (14), GS::UniString (), AlertText (1));
 	else
 		DGAlert (DG_ERROR, AlertText (7), AlertText (16), errorText, AlertText (1));
-	MainPalette* palette = DGPaletteSingleton<MainPalette>::instance;
-	if (palette == nullptr)
-		return;
-	if (palette->projectPropertiesPage != nullptr)
-		palette->projectPropertiesPage->RefreshPropertyList ();
-	if (palette->propertiesPage != nullptr)
-		palette->propertiesPage->RefreshPropertyList ();
-	if (palette->elementsPage != nullptr)
-		palette->elementsPage->RefreshElementList (false, true);
+	if (MainPalette* palette = DGPaletteSingleton<MainPalette>::instance)
+		palette->RefreshMappingPages ();
 }

@@ -1,11 +1,9 @@
 #include "UploadUpdate_RollDownPage.hpp"
 
 #include "ACAPinc.h"
-#include "Elements_RollDownPage.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
-#include "ProjectProperties_RollDownPage.hpp"
-#include "Properties_RollDownPage.hpp"
+#include "OlvanterLookups.hpp"
 #include "RS.hpp"
 #include "ZEVUzid.hpp"
 
@@ -30,32 +28,13 @@ GS::UniString AlertText (short item)
     return RSGetIndString (AlertListId, item, ACAPI_GetOwnResModule ());
 }
 
-// Elements placed by a hotlink: their GUID here to their GUID in the hotlink's source file.
-GS::HashTable<API_Guid, API_Guid> HotlinkProxyTable ()
-{
-    GS::HashTable<API_Guid, API_Guid> table;
-    GS::Array<API_Guid> nodes;
-    ACAPI_Hotlink_GetHotlinkNodes (APIHotlink_Module, &nodes, false);
-    for (const API_Guid& node : nodes) {
-        GS::Array<API_Guid> instances;
-        ACAPI_Hotlink_GetHotlinkInstances (node, &instances);
-        for (const API_Guid& instance : instances)
-            ACAPI_Hotlink_GetHotlinkProxyElementTable (instance, &table);
-    }
-    return table;
-}
-
 // The element keys of the model's main elements, in element order.
 GS::Array<GS::UniString> ModelKeys ()
 {
-    const GS::HashTable<API_Guid, API_Guid> proxies = HotlinkProxyTable ();
-    API_WindowInfo window {};
-    ACAPI_Window_GetCurrentWindow (&window);
-    short filter = 0x402;
-    if (window.typeID == APIWind_3DModelID)
-        filter |= 8;
+    GS::HashTable<API_Guid, API_Guid> proxies;
+    OlvanterLookups::GetHotlinkProxyTable (proxies);
     GS::Array<API_Guid> elements;
-    ZEVUzid::GetModelElementList (elements, true, filter);
+    ZEVUzid::GetModelElementList (elements, true, static_cast<short> (OlvanterLookups::ShownElementsFilter ()));
 
     GS::Array<GS::UniString> keys;
     for (const API_Guid& element : elements) {
@@ -224,13 +203,6 @@ void UploadUpdate_RollDownPage::DownloadElementData ()
     else
         DGAlert (DG_ERROR, AlertText (7), AlertText (16), errorText, AlertText (1));
 
-    MainPalette* palette = dynamic_cast<MainPalette*> (GetParentDialog ());
-    if (palette == nullptr)
-        return;
-    if (palette->projectPropertiesPage != nullptr)
-        palette->projectPropertiesPage->RefreshPropertyList ();
-    if (palette->propertiesPage != nullptr)
-        palette->propertiesPage->RefreshPropertyList ();
-    if (palette->elementsPage != nullptr)
-        palette->elementsPage->RefreshElementList (false, true);
+    if (MainPalette* palette = dynamic_cast<MainPalette*> (GetParentDialog ()))
+        palette->RefreshMappingPages ();
 }

@@ -10,6 +10,7 @@
 
 #include "../palette/PaletteFixture.hpp"
 #include "HostTest/Model.hpp"
+#include "PickerDialogGuid.hpp"
 #include "SettingsDialog.hpp"
 
 namespace DialogsTest {

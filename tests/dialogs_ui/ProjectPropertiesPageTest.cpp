@@ -6,7 +6,7 @@ using namespace DialogsTest;
 
 namespace {
 
-const GS::Guid PickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
+const GS::Guid& PickerGuid = pickerDialogGuid;
 enum : short { PickerTree = 4, TakeButton = 5, RemoveButton = 7 };
 
 class ProjectPropertiesPageTest : public DialogsFixture {

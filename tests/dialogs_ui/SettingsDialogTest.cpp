@@ -8,7 +8,7 @@ using namespace DialogsTest;
 
 namespace {
 
-const GS::Guid PickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");
+const GS::Guid& PickerGuid = pickerDialogGuid;
 enum : short { ExportList = 2, SystemPopup = 2, PickerButton = 4, ObjectTypeList = 5 };
 enum : short { ItemTree = 1, SelectButton = 2 };
 
