@@ -193,13 +193,24 @@ int ProjectProperties_RollDownPage::GetActualOlvanterMapping ()
     if (row <= 0 || addOn == nullptr || static_cast<UIndex> (row) > rowMappingIndices.GetSize ())
         return -1;
     const UIndex index = rowMappingIndices[row - 1];
+    const GS::UniString& id = rowPropertyIds[row - 1];
     const OlvanterMappingList& mappings = addOn->projectData.mappings;
-    // The list was filled from the mappings as they were; a mapping that has moved since is not
-    // guessed at.
-    if (index >= mappings.GetSize () || mappings[index].useType != OlvanterMapping::ProjectProperty ||
-        mappings[index].PropertyID != rowPropertyIds[row - 1])
-        return -1;
-    return static_cast<int> (index);
+    const auto isRowMapping = [&] (UIndex i) {
+        return mappings[i].useType == OlvanterMapping::ProjectProperty && mappings[i].PropertyID == id;
+    };
+    if (index < mappings.GetSize () && isRowMapping (index))
+        return static_cast<int> (index);
+    // The mappings moved since the list was filled: the row's mapping is still found by its id when
+    // no other project property shares it; otherwise nothing is guessed at.
+    int found = -1;
+    for (UIndex i = 0; i < mappings.GetSize (); ++i) {
+        if (!isRowMapping (i))
+            continue;
+        if (found >= 0)
+            return -1;
+        found = static_cast<int> (i);
+    }
+    return found;
 }
 
 void ProjectProperties_RollDownPage::HandlePropertyRowSelectionEvent ()

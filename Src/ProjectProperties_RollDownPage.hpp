@@ -26,7 +26,7 @@ public:
     void RefreshPropertyList ();
     void UpdateListColumns ();
     // The index in the project's mapping list of the selected row's mapping; -1 when no row is
-    // selected or the row's mapping is no longer where it was listed.
+    // selected or the row's mapping can no longer be told apart.
     int GetActualOlvanterMapping ();
     void HandlePropertyRowSelectionEvent ();
     void ChangeArchicadPropertyMapping ();

@@ -152,6 +152,35 @@ TEST_F (ProjectPropertiesPageTest, RowsWithTheSameIdEditTheirOwnMapping)
     EXPECT_EQ (HostTest::GetList (projectProperties, 4).selected, (std::vector<short> { 3 }));
 }
 
+// The settings dialog reorders the mappings behind the page's back: a row still reaches its mapping by
+// its id when that is unique, and a row whose id is shared changes nothing rather than another mapping.
+TEST_F (ProjectPropertiesPageTest, RowsFollowTheirMappingsAfterAReorder)
+{
+    OlvanterLCA& c = Ready ();
+    HostTest::ScriptModal (SettingsDialog::dialogGuid, [] (short dialog) {
+        const short exportPage = HostTest::SurfacePages (dialog)[0];
+        const short rows = static_cast<short> (HostTest::GetList (exportPage, 2).rows.size ());
+        ASSERT_EQ (HostTest::CellText (exportPage, 2, 1, 2), "Zeta    (Phase)");
+        ASSERT_TRUE (HostTest::DragListRow (exportPage, 2, 1, rows, 5));
+        HostTest::Click (dialog, 1);
+    });
+    ASSERT_TRUE (HostTest::Click (chooser, 13));
+    ASSERT_EQ (UTF8 (c.projectData.mappings.GetLast ().PropertyID), "pz");
+
+    ASSERT_TRUE (HostTest::ClickListRow (projectProperties, 4, 3));
+    ASSERT_TRUE (HostTest::EnterValue (projectProperties, 3, 4.0));
+    for (const OlvanterMapping& m : c.projectData.mappings)
+        EXPECT_NE (m.ConversionFactor, 4.0) << UTF8 (m.PropertyID);
+    ASSERT_TRUE (HostTest::ClickListRow (projectProperties, 4, 1));
+    ASSERT_TRUE (HostTest::EnterValue (projectProperties, 3, 2.5));
+    EXPECT_DOUBLE_EQ (c.projectData.mappings[static_cast<UIndex> (Index (c, "pa"))].ConversionFactor, 2.5);
+    // Refilled by the edit, the shared id's rows reach their own mappings again.
+    ASSERT_TRUE (HostTest::ClickListRow (projectProperties, 4, 3));
+    ASSERT_TRUE (HostTest::EnterValue (projectProperties, 3, 4.0));
+    EXPECT_DOUBLE_EQ (c.projectData.mappings[static_cast<UIndex> (Index (c, "dup", 1))].ConversionFactor, 4.0);
+    EXPECT_DOUBLE_EQ (c.projectData.mappings[static_cast<UIndex> (Index (c, "dup", 0))].ConversionFactor, 1.0);
+}
+
 // The factor edit changes the selected row's factor and saves it, without marking the mapping changed.
 TEST_F (ProjectPropertiesPageTest, FactorEditChangesTheSelectedRowOnly)
 {
