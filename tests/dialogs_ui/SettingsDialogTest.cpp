@@ -106,6 +106,11 @@ TEST_F (SettingsDialogTest, CheckColumnSwitchesTheSelectedRowsAndOkKeepsIt)
         EXPECT_FALSE (c.projectData.mappings[1].exportSelected);
         EXPECT_TRUE (c.projectData.mappings[2].exportSelected);
         EXPECT_EQ (StoredRecord ().mappings[0].exportSelected, !accept);
+        // The widths are stored either way.
+        NamedWidths stored;
+        EXPECT_TRUE (stored.LoadFromAddOnObject ("EXPORTDIALOG_LISTCOLS"));
+        EXPECT_EQ (stored.widths.GetSize (), 5u);
+        EXPECT_TRUE (stored.LoadFromAddOnObject ("CLASSOBJECT_LISTCOLS"));
         runtime.Stop ();
         service->Stop ();
     }

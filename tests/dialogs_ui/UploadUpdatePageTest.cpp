@@ -1,6 +1,7 @@
 // The upload and update page: its panel and enable rule, sending changed mappings, the element-data
 // upload with its counts of missing and new elements, and the download with its page refreshes.
 #include "DialogsFixture.hpp"
+#include "HostTest/Resources.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
 
 using namespace DialogsTest;
@@ -69,25 +70,33 @@ protected:
     }
 };
 
+// Logged in without a chosen sub-project the upload and project properties panels are disabled; a
+// chosen sub-project enables them.
 TEST_F (UploadUpdatePageTest, PanelFollowsTheSubProjectAndTheSendButtonTheChangedMappings)
 {
-    StartPaletteService ();
-    OlvanterLCA& c = StartAddOn ();
+    StartPaletteService ("ShowProjectProperties true\n");
+    StartAddOn ();
     OpenFromMenu ();
+    LogInByKeyboard ();
     upload = HostTest::FindDialog (UploadPage);
+    projectProperties = HostTest::FindDialog (ProjectPropertiesPage);
     ASSERT_NE (upload, 0) << Dump ();
-    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, upload }));
+    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, projectProperties, upload }));
     EXPECT_EQ (HostTest::GetDialog (upload).panelTitle, ResourceText (32545, 10));
     EXPECT_EQ (HostTest::GetDialog (upload).panelGrowType, 1);
+    EXPECT_TRUE (PanelEnabled (chooser));
     EXPECT_FALSE (PanelEnabled (upload));
+    EXPECT_FALSE (PanelEnabled (projectProperties));
+    EXPECT_TRUE (HostTest::DialogLayoutErrors ().empty ());
+    EXPECT_TRUE (HostTest::ResourceLoadErrors ().empty ());
     runtime.Stop ();
     service->Stop ();
 
-    ChosenSubProject ();
+    ChosenSubProject ("ShowProjectProperties true\n");
     OlvanterLCA& core = *ModuleCore ();
     EXPECT_TRUE (PanelEnabled (upload));
+    EXPECT_TRUE (PanelEnabled (projectProperties));
     ExpectEnabled (false, true);
-    (void) c;
 
     // A changed mapping: only sending is possible until it was sent.
     OlvanterMapping changed = Row ("m1", OlvanterMapping::ProjectProperty, "Area");
