@@ -160,12 +160,12 @@ void UploadUpdate_RollDownPage::UploadProjectResources ()
     // and received values stay as they are.
     GS::UniString errorText;
     GS::UniString packageText;
-    bool ok = addOn->DownloadProject (data.selectedSubProjectId, errorText, false, true, &packageText);
+    OlvanterMappingList mappings;
+    GS::HashTable<GS::UniString, API_Variant> projectValues;
+    GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;
+    bool ok = addOn->DownloadProject (data.selectedSubProjectId, errorText, false, true, &packageText) &&
+              addOn->GetDataFromJSONString (packageText, mappings, projectValues, resourceValues);
     if (ok) {
-        OlvanterMappingList mappings;
-        GS::HashTable<GS::UniString, API_Variant> projectValues;
-        GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;
-        addOn->GetDataFromJSONString (packageText, mappings, projectValues, resourceValues);
 
         const GS::Array<GS::UniString> modelKeys = ModelKeys ();
         GS::Array<GS::UniString> serviceKeys;

@@ -197,15 +197,27 @@ TEST_F (UploadUpdatePageTest, UploadAsksAboutAnUploadedModelAndSendsTheElementDa
     }
 }
 
+// The service's package cannot be fetched, or is no package document: the failure alert, no upload.
 TEST_F (UploadUpdatePageTest, UploadThatCannotReadTheServicePackageSendsNothing)
 {
-    ChosenSubProject ();
-    OlvService::Fault fault;
-    fault.kind = OlvService::Fault::Kind::NonZip;
-    service->FailNext ("/Cad/DownloadCadFile", fault);
-    ASSERT_TRUE (HostTest::Click (upload, 6));
-    ExpectOneServiceAlert (15);
-    EXPECT_TRUE (service->Uploads ("S1").empty ());
+    for (const bool fetched : { false, true }) {
+        SCOPED_TRACE (fetched);
+        ChosenSubProject ();
+        OlvService::Fault fault;
+        if (fetched) {
+            fault.kind = OlvService::Fault::Kind::Body;
+            fault.body = OlvService::MakeZip ("package.json", "{\"CreateDate\": ");
+        } else {
+            fault.kind = OlvService::Fault::Kind::NonZip;
+        }
+        service->FailNext ("/Cad/DownloadCadFile", fault);
+        ASSERT_TRUE (HostTest::Click (upload, 6));
+        ExpectOneServiceAlert (15);
+        EXPECT_TRUE (service->Uploads ("S1").empty ());
+        runtime.Stop ();
+        service->Stop ();
+        HostTest::ClearAlerts ();
+    }
 }
 
 // Model and service keys are compared in sets: each missing key once, new keys in model order.
