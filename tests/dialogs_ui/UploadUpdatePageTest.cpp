@@ -155,6 +155,37 @@ TEST_F (UploadUpdatePageTest, UploadConfirmationCountsMissingAndNewElements)
     }
 }
 
+// An element placed by a hotlink is known by its GUID and its GUID in the hotlink's source file.
+TEST_F (UploadUpdatePageTest, HotlinkedElementsAreKnownWithTheirSourceGuid)
+{
+    const char* const placed = "0E000001-0000-4000-8000-000000000004";
+    const char* const source = "0E000001-0000-4000-8000-0000000000B4";
+    const API_Guid node = HostTest::AddHotlinkNode ("/projects/module.mod");
+    const API_Guid instance = HostTest::PlaceHotlink (node);
+    HostTest::ElementDesc desc;
+    desc.guid = APIGuidFromString (placed);
+    desc.hotlinkInstance = instance;
+    HostTest::AddElement (desc);
+    HostTest::AddProxyPair (instance, desc.guid, APIGuidFromString (source));
+
+    ChosenSubProject ();
+    struct Case {
+        std::string key;
+        int missing;
+        int added;
+    };
+    for (const Case& t : { Case { std::string (placed) + "|" + source, 0, 0 }, Case { placed, 1, 1 } }) {
+        SCOPED_TRACE (t.key);
+        service->SetPackageJson ("S1", Package ({ E1, E2, E3, ToLower (t.key) }));
+        HostTest::ClearAlerts ();
+        HostTest::ScriptAlertAnswers ({ 2 });
+        ASSERT_TRUE (HostTest::Click (upload, 6));
+        ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+        EXPECT_EQ (HostTest::AlertLog ()[0].largeText,
+                   t.missing == 0 ? ResourceText (32550, 47) : CountText (t.missing, t.added));
+    }
+}
+
 TEST_F (UploadUpdatePageTest, UploadAsksAboutAnUploadedModelAndSendsTheElementData)
 {
     struct Case {
