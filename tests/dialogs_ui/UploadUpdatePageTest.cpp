@@ -113,6 +113,22 @@ TEST_F (UploadUpdatePageTest, PanelFollowsTheSubProjectAndTheSendButtonTheChange
     ExpectEnabled (false, true);
 }
 
+// Widening the palette moves the page's items with the right edge; their widths stay.
+TEST_F (UploadUpdatePageTest, ItemsKeepTheirDistanceToTheRightEdge)
+{
+    ChosenSubProject ();
+    std::vector<DG::NativeRect> before;
+    for (short item = 1; item <= 8; ++item)
+        before.push_back (HostTest::GetItem (upload, item).rect);
+    ASSERT_TRUE (HostTest::ResizeDialog (palette, 60, 20, 3));
+    for (short item = 1; item <= 8; ++item) {
+        const DG::NativeRect after = HostTest::GetItem (upload, item).rect;
+        EXPECT_EQ (after.GetLeft (), before[size_t (item - 1)].GetLeft () + 60) << "item " << item;
+        EXPECT_EQ (after.GetTop (), before[size_t (item - 1)].GetTop ()) << "item " << item;
+        EXPECT_EQ (after.GetWidth (), before[size_t (item - 1)].GetWidth ()) << "item " << item;
+    }
+}
+
 TEST_F (UploadUpdatePageTest, TypedNameGoesIntoTheProjectDataWithoutASave)
 {
     OlvanterLCA& c = ChosenSubProject ();
