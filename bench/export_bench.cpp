@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
-#include "BenchCommon.hpp"
+#include "BenchSupport.hpp"
 #include "ClassItemTree.hpp"
 #include "ExchangePackage.hpp"
 #include "HostTest/Model.hpp"
@@ -33,50 +33,6 @@
 namespace EP = ExchangePackage;
 
 namespace {
-
-// 16 element properties of the generated groups and 4 GDL parameters of generated library parts.
-void AddMappings (OlvanterMappingList& mappings)
-{
-    GS::Array<API_PropertyGroup> groups;
-    ACAPI_Property_GetPropertyGroups (groups);
-    int made = 0;
-    for (const API_PropertyGroup& group : groups) {
-        if (!group.name.BeginsWith ("Generated Group"))
-            continue;
-        GS::Array<API_PropertyDefinition> definitions;
-        ACAPI_Property_GetPropertyDefinitions (group.guid, definitions);
-        for (UIndex i = 0; i < definitions.GetSize () && i < 4 && made < 16; ++i, ++made) {
-            OlvanterMapping m;
-            m.PropertyID = GS::UniString ("prop-") + GS::ValueToUniString (made);
-            m.PropertySet = group.name;
-            m.PropertyName = definitions[i].name;
-            m.SystemID = definitions[i].guid;
-            m.ConversionFactor = 1000.0;
-            mappings.Push (m);
-        }
-    }
-    const char* params[] = {"par_00", "par_01", "par_05", "par_03"};
-    int gdl = 0;
-    for (Int32 libInd = 1; gdl < 4; ++libInd) {
-        const std::string unID = HostTest::LibPartUnID (libInd);
-        if (unID.empty ())
-            break;
-        API_LibPart part {};
-        part.index = libInd;
-        if (ACAPI_LibraryPart_Get (&part) != NoError)
-            continue;
-        delete part.location;
-        if (!GS::UniString (part.docu_UName).BeginsWith ("Generated Object"))
-            continue;
-        OlvanterMapping m;
-        m.PropertyID = GS::UniString ("gdl-") + GS::ValueToUniString (gdl);
-        m.PropertySet = "GDL_Library_Part_Parameter";
-        m.PropertyName = params[gdl];
-        m.SystemID = GSGuid2APIGuid (GS::Guid (unID.substr (0, 38).c_str ()));
-        mappings.Push (m);
-        ++gdl;
-    }
-}
 
 bool LibzipArchive (const std::string& folder, const std::string& name, const std::string& archive)
 {
@@ -601,7 +557,7 @@ int main (int argc, char** argv)
     core.projectData.packageName = "bench";
     AddMappings (core.projectData.mappings);
 
-    const Bench::Sample sample = Bench::Measure ([&] { return run (core, folder); });
+    const Bench::Sample sample = Bench::MeasureStep ([&] { return run (core, folder); });
     if (!sample.ok) {
         std::fprintf (stderr, "export_bench: the %s export failed\n", variant.c_str ());
         return 1;

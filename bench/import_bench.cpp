@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
-#include "BenchCommon.hpp"
+#include "BenchSupport.hpp"
 #include "ExchangePackage.hpp"
 #include "HostTest/Memory.hpp"
 #include "HostTest/Model.hpp"
@@ -212,7 +212,7 @@ int main (int argc, char** argv)
 
     OlvanterLCA core;
     ResourceValueTable floorValues;
-    const Bench::Sample sample = Bench::Measure ([&] {
+    const Bench::Sample sample = Bench::MeasureStep ([&] {
         if (variant == "floor")
             return Floor (folder, floorValues);
         GS::UniString message, errorText;
@@ -249,7 +249,7 @@ int main (int argc, char** argv)
         m.ConversionFactor = 1000.0;
         core.projectData.mappings.Push (m);
         const Int64 handles = HostTest::LiveHandleCount ();
-        const Bench::Sample write = Bench::Measure ([&] {
+        const Bench::Sample write = Bench::MeasureStep ([&] {
             core.UpdateValuesInPlan ();
             return true;
         });
