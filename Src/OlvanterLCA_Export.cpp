@@ -20,6 +20,7 @@ namespace EP = ExchangePackage;
 namespace {
 
 constexpr short AlertListId = 32550;
+constexpr Int32 ElementPassTitleItem = 44;
 
 // The document's keys, each text made once rather than on every member added.
 struct PackageKeys {
@@ -47,7 +48,6 @@ const PackageKeys& Key ()
 	static const PackageKeys keys;
 	return keys;
 }
-constexpr Int32 ElementPassTitleItem = 44;
 
 // Truncation toward zero that stays defined for every double (out of range saturates, NaN gives 0).
 Int64 TruncToInt64 (double value)
