@@ -1,61 +1,95 @@
-// The add-on's dockable palette as the core sees it: the singleton that holds it (null until the palette
-// is first opened) and the operations the core calls on it. The palette's own sources replace the
-// placeholder bodies below with the real pages.
+// The add-on's one dockable window: a roll-down palette with the banner in its header panel, one
+// roll panel per page (login, project chooser, property pages, element list, upload) and, in
+// Teamwork, the reservation status in its footer. It exists at most once (DGPaletteSingleton) and is
+// only hidden, never destroyed, when the user closes it.
 #ifndef MAINPALETTE_HPP
 #define MAINPALETTE_HPP
 
 #include "ACAPinc.h"
+#include "DGPaletteSingleton.hpp"
 #include "GSRoot.hpp"
+#include "UD.hpp"
 
-// The palette's login page, as far as the core uses it.
-class Login_RollDownPage {
-public:
-    // Empties the user-name and password fields and shows the logged-out state.
-    void ResetAfterLogout () {}
-};
+class Login_RollDownPage;
+class ProjectChooser_RollDownPage;
+class ProjectProperties_RollDownPage;
+class Header_TabPage;
+class Properties_RollDownPage;
+class Elements_RollDownPage;
+class UploadUpdate_RollDownPage;
+class Teamwork_RollDownPage;
 
-// Holder of the one palette object. The core tests `instance` before every call into the palette.
-template <class T>
-class DGPaletteSingleton {
-public:
-    static T* instance;
-
-    // The host's palette messages (open, close, hide, show, disable, visibility query).
-    static GSErrCode PaletteCallbackBase (Int32 referenceId, API_PaletteMessageID messageID, GS::IntPtr param);
-};
-
-template <class T>
-T* DGPaletteSingleton<T>::instance = nullptr;
-
-class MainPalette {
+class MainPalette : public UD::RollDownPalette,
+                    public UD::RollPanelObserver,
+                    public DG::CompoundItemObserver,
+                    private DG::PanelObserver,
+                    public DGPaletteSingleton<MainPalette> {
 public:
     // Identity of the palette window: "AB783B55-588B-41B4-BA33-C939DB656FBB".
-    static inline const GS::Guid dialogGuid{"AB783B55-588B-41B4-BA33-C939DB656FBB"};
+    static const GS::Guid dialogGuid;
 
+    // Dialog resource ids of the pages, by which the dispatchers find them.
+    enum PageId : short {
+        LoginPageId = 32520,
+        PropertiesPageId = 32522,
+        ElementsPageId = 32523,
+        TeamworkPageId = 32524,
+        ProjectChooserPageId = 32527,
+        ProjectPropertiesPageId = 32528,
+        UploadUpdatePageId = 32326,
+        HeaderPageId = 32537
+    };
+
+    // Null until built; the core and the pages test them before use. The panels own the pages.
     Login_RollDownPage* loginPage = nullptr;
+    ProjectChooser_RollDownPage* projectChooserPage = nullptr;
+    ProjectProperties_RollDownPage* projectPropertiesPage = nullptr;
+    Header_TabPage* headerPage = nullptr;
+    Properties_RollDownPage* propertiesPage = nullptr;
+    Elements_RollDownPage* elementsPage = nullptr;
+    UploadUpdate_RollDownPage* uploadUpdatePage = nullptr;
+    Teamwork_RollDownPage* teamworkPage = nullptr;
 
-    MainPalette () = default;
-    virtual ~MainPalette () = default;
+    MainPalette (const DG::NativePoint* position = nullptr, DG::Dialog::CloseType closeType = DG::Dialog::Close,
+                 DG::Dialog::CaptionType captionType = DG::Dialog::TopCaption,
+                 DG::Dialog::FrameType frameType = DG::Dialog::NormalFrame);
+    ~MainPalette () override;
 
-    bool IsVisible () const { return visible; }
-    void Show () { visible = true; }
-    void Hide () { visible = false; }
+    // Enables the panels by Teamwork reservation, log-in and chosen sub-project.
+    void SetEnableEditing (bool editing);
+    // The project chooser refills its sub-project popup.
+    void SubProjectsUpdated ();
+    // A sub-project was chosen and its package loaded.
+    void ProjectChanged ();
+    // Fills every page again from the project data (project open, Teamwork receive, write-back).
+    void Refresh ();
+    // Shows who holds the project data in Teamwork (footer page) and enables the panels accordingly.
+    void UpdateTWStatus ();
+    void UpdateResizableState () {}
 
-    // Fills every page again from the project data.
-    void Refresh () {}
-    // Shows the Teamwork reservation state of the project data.
-    void UpdateTWStatus () {}
+    void PaletteDisableBegin () override {}
+    void PaletteDisableEnd () override {}
+
+    // The add-on's menu command text: string list 32540 item 1 (show) or 2 (hide).
+    static void SetMenuText (short item);
+
+    using DG::ModelessBase::IsVisible;
+    using DG::ModelessBase::Show;
+    using DG::ModelessBase::Hide;
 
 private:
-    bool visible = false;
+    void PanelOpened (const DG::PanelOpenEvent& ev) override;
+    void PanelCloseRequested (const DG::PanelCloseRequestEvent& ev, bool* accept) override;
+
+    void BeginPanelExpanding (const UD::IRollPanel*) override {}
+    void EndPanelExpanding (const UD::IRollPanel*) override {}
+    void BeginPanelCollapsing (const UD::IRollPanel*) override {}
+    void EndPanelCollapsing (const UD::IRollPanel*) override {}
+
+    void BuildPages ();
+    // Calls `visit` with each roll panel of the surface and the page on it, in surface order.
+    template <class Visit>
+    void ForEachPanel (Visit visit);
 };
-
-
-template <class T>
-GSErrCode DGPaletteSingleton<T>::PaletteCallbackBase (Int32 /*referenceId*/, API_PaletteMessageID /*messageID*/,
-                                                      GS::IntPtr /*param*/)
-{
-    return 0;
-}
 
 #endif

@@ -41,9 +41,6 @@ const char* const WebAddressPaths[OlvanterLCA::WebAddress::Count] = {
     "/Cad/GetOlvanterProjectsByProjectId",
     "/Authentication/refresh-token"};
 
-constexpr short MenuResId = 32500;
-constexpr short MenuTextListId = 32540;
-
 // The location of a file that lies beside the add-on.
 bool BesideAddOn (const char* name, IO::Location& location)
 {
@@ -68,17 +65,6 @@ bool ReadSetting (CSettingsRecorder& settings, const char* key, GS::UniString& v
 bool IsTrue (const GS::UniString& value)
 {
     return value.ToLowerCase () == "true";
-}
-
-void SetMenuText (short item)
-{
-    char text[256] = {};
-    if (!ACAPI_Resource_GetLocStr (text, MenuTextListId, item, ACAPI_GetOwnResModule ()))
-        text[0] = '\0';
-    API_MenuItemRef itemRef = {};
-    itemRef.menuResID = MenuResId;
-    itemRef.itemIndex = 1;
-    ACAPI_MenuItem_SetMenuItemText (&itemRef, text, nullptr);
 }
 
 }  // namespace
@@ -150,7 +136,7 @@ void OlvanterLCA::MenuHandler (const API_MenuParams* /*params*/)
     MainPalette* palette = DGPaletteSingleton<MainPalette>::instance;
     if (palette != nullptr && palette->IsVisible ()) {
         palette->Hide ();
-        SetMenuText (1);
+        MainPalette::SetMenuText (1);
         return;
     }
     if (palette == nullptr) {
@@ -158,7 +144,7 @@ void OlvanterLCA::MenuHandler (const API_MenuParams* /*params*/)
         DGPaletteSingleton<MainPalette>::instance = palette;
     }
     palette->Show ();
-    SetMenuText (2);
+    MainPalette::SetMenuText (2);
 }
 
 void OlvanterLCA::InitializeOlvanterMapping ()

@@ -2,6 +2,7 @@
 #include "OlvanterLCA.hpp"
 
 #include "JSONReadHelpers.hpp"
+#include "Login_RollDownPage.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "UcURL.hpp"

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "API_Project.h"
+#include "API_Teamwork.h"
 #include "Project/ProjectState.hpp"
 
 using HostProject::AddOnObject;
@@ -148,5 +149,47 @@ GSErrCode ACAPI_AddOnObject_GetTeamworkOwnerId (const API_Guid& objectGuid, shor
 	if (o->kind == ObjectKind::ClientOnly)
 		return APIERR_BADPARS;  // not shared, so nobody holds it
 	*ownerId = o->owner;
+	return NoError;
+}
+
+GSErrCode ACAPI_AddOnObject_ReserveObjects (const GS::Array<API_Guid>& objects, GS::HashTable<API_Guid, short>* conflicts)
+{
+	const HostProject::State& st = HostProject::Current ();
+	if (!st.teamwork)
+		return APIERR_NOTSUPPORTED;
+	if (!ACAPI_Teamwork_IsOnline ())
+		return APIERR_REFUSEDCMD;
+	for (const API_Guid& guid : objects) {
+		AddOnObject* o = HostProject::FindObject (guid);
+		if (o == nullptr || o->kind == ObjectKind::ClientOnly)
+			continue;
+		if (o->owner == 0)
+			o->owner = st.userId;
+		else if (o->owner != st.userId && conflicts != nullptr)
+			conflicts->Put (guid, o->owner);
+	}
+	return NoError;
+}
+
+GSErrCode ACAPI_AddOnObject_ReleaseObjects (const GS::Array<API_Guid>& objects)
+{
+	const HostProject::State& st = HostProject::Current ();
+	if (!st.teamwork)
+		return APIERR_NOTSUPPORTED;
+	for (const API_Guid& guid : objects) {
+		AddOnObject* o = HostProject::FindObject (guid);
+		if (o != nullptr && o->kind != ObjectKind::ClientOnly && o->owner == st.userId)
+			o->owner = 0;
+	}
+	return NoError;
+}
+
+GSErrCode ACAPI_AddOnObject_RequestObjects (const GS::Array<API_Guid>& objects, const GS::UniString& requestMessage)
+{
+	HostProject::State& st = HostProject::Current ();
+	if (!st.teamwork)
+		return APIERR_NOTSUPPORTED;
+	for (const API_Guid& guid : objects)
+		st.objectRequests.emplace_back (guid, requestMessage);
 	return NoError;
 }

@@ -38,6 +38,8 @@ struct State {
 	bool teamwork = false;
 	short userId = 0;
 	std::string projectPath;  // empty: untitled
+	// Requests to other members to release add-on objects (object, message), oldest first.
+	std::vector<std::pair<API_Guid, GS::UniString>> objectRequests;
 };
 
 // The current project. Reset() starts an empty untitled project (also resetting the registered

@@ -64,6 +64,15 @@ GSErrCode ACAPI_AddOnObject_GetClientOnlyObjectGuidFromName (const GS::UniString
 // when an error is returned (unknown or client-only object).
 GSErrCode ACAPI_AddOnObject_GetTeamworkOwnerId (const API_Guid& objectGuid, short* ownerId);
 
+// Reserves shared objects for the own member: free ones become the own user's; objects held by
+// another member stay theirs and are added to `conflicts` (object -> holder) when it is given.
+// APIERR_NOTSUPPORTED outside Teamwork, APIERR_REFUSEDCMD while the server is offline.
+GSErrCode ACAPI_AddOnObject_ReserveObjects (const GS::Array<API_Guid>& objects, GS::HashTable<API_Guid, short>* conflicts);
+// Gives up the own member's reservation of the objects (others' reservations are left alone).
+GSErrCode ACAPI_AddOnObject_ReleaseObjects (const GS::Array<API_Guid>& objects);
+// Asks the members holding the objects to release them, with a message.
+GSErrCode ACAPI_AddOnObject_RequestObjects (const GS::Array<API_Guid>& objects, const GS::UniString& requestMessage);
+
 // ---- Module data -----------------------------------------------------------------------------
 struct API_ModulData {
 	Int32 dataVersion;

@@ -52,6 +52,14 @@ bool SetAddOnObjectOwner (const API_Guid& guid, short owner)
 	return true;
 }
 
+std::vector<ObjectRequest> AddOnObjectRequests ()
+{
+	std::vector<ObjectRequest> all;
+	for (const auto& r : HostProject::Current ().objectRequests)
+		all.push_back (ObjectRequest { r.first, r.second.ToUTF8 () });
+	return all;
+}
+
 std::vector<AddOnObjectInfo> AddOnObjects ()
 {
 	std::vector<AddOnObjectInfo> all;

@@ -3,6 +3,8 @@
 #ifndef CORE_TESTS_COREFIXTURE_HPP
 #define CORE_TESTS_COREFIXTURE_HPP
 
+#include <dlfcn.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -48,6 +50,18 @@ inline std::string UTF8 (const GS::UniString& text)
 inline std::string ResourceText (short list, short item)
 {
     return RSGetIndString (list, item, 0).ToUTF8 ();
+}
+
+// The core object (global "addOn") of the add-on module loaded from this path; null when the module
+// is not loaded or not started.
+inline OlvanterLCA* ModuleCoreObject (const std::string& modulePath)
+{
+    void* handle = dlopen (modulePath.c_str (), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return nullptr;
+    OlvanterLCA** global = static_cast<OlvanterLCA**> (dlsym (handle, "addOn"));
+    dlclose (handle);
+    return global == nullptr ? nullptr : *global;
 }
 
 class CoreFixture : public ::testing::Test {

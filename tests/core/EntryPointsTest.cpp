@@ -1,7 +1,5 @@
 // The add-on module as the host loads it: entry points through dlopen, the menu command, project events
 // and the add-on-object format handlers.
-#include <dlfcn.h>
-
 #include "CoreFixture.hpp"
 #include "HostTest/Runtime.hpp"
 #include "MainPalette.hpp"
@@ -33,12 +31,7 @@ protected:
     // The module's own core object (its global "addOn").
     OlvanterLCA* ModuleCore ()
     {
-        void* handle = dlopen (ModulePath.c_str (), RTLD_NOW | RTLD_NOLOAD);
-        if (handle == nullptr)
-            return nullptr;
-        OlvanterLCA** global = static_cast<OlvanterLCA**> (dlsym (handle, "addOn"));
-        dlclose (handle);
-        return global == nullptr ? nullptr : *global;
+        return ModuleCoreObject (ModulePath);
     }
 
     OlvanterLCA& StartedCore ()

@@ -26,6 +26,12 @@ void SetTeamwork (bool teamwork, short ownUserId = 0);
 // Sets the member holding a shared (normal or unique) add-on object; 0 frees it. False when there
 // is no such object.
 bool SetAddOnObjectOwner (const API_Guid& guid, short owner);
+// Requests sent to the holders of add-on objects (ACAPI_AddOnObject_RequestObjects), oldest first.
+struct ObjectRequest {
+	API_Guid guid;
+	std::string message;  // UTF-8
+};
+std::vector<ObjectRequest> AddOnObjectRequests ();
 
 // ---- Add-on objects as stored
 struct AddOnObjectInfo {

@@ -1,0 +1,380 @@
+#include "MainPalette.hpp"
+
+#include <exception>
+
+#include "Elements_RollDownPage.hpp"
+#include "Header_TabPage.hpp"
+#include "HostOwners.hpp"
+#include "Login_RollDownPage.hpp"
+#include "OlvanterLCA_AddOn.hpp"
+#include "ProjectChooser_RollDownPage.hpp"
+#include "ProjectProperties_RollDownPage.hpp"
+#include "Properties_RollDownPage.hpp"
+#include "RS.hpp"
+#include "Teamwork_RollDownPage.hpp"
+#include "UploadUpdate_RollDownPage.hpp"
+#include "ZEVUzid.hpp"
+
+const GS::Guid MainPalette::dialogGuid ("AB783B55-588B-41B4-BA33-C939DB656FBB");
+
+namespace {
+
+constexpr short MenuResId = 32500;
+constexpr short MenuTextListId = 32540;
+constexpr short TitleListId = 32545;
+constexpr short TeamworkTextListId = 32551;
+constexpr short PaletteIconId = 32671;
+constexpr short HeldByOtherIconId = 32690;
+constexpr short FreeIconId = 32691;
+constexpr short HeldByMeIconId = 32692;
+
+GS::UniString Text (short listId, short item)
+{
+    return RSGetIndString (listId, item, ACAPI_GetOwnResModule ());
+}
+
+bool Always ()
+{
+    return true;
+}
+
+[[maybe_unused]] bool ShowProjectProperties ()
+{
+    return addOn != nullptr && addOn->showProjectProperties;
+}
+
+template <class Page, Page* MainPalette::*pointer>
+DG::TabPage* Build (MainPalette& palette, const DG::TabControl& tabs)
+{
+    palette.*pointer = new Page (tabs);
+    return palette.*pointer;
+}
+
+// The roll panels in the order of construction. A page is added by adding its row.
+struct PageRow {
+    short titleItem;  // of string list 32545
+    short growType;   // 1 horizontally, 3 both ways
+    bool (*wanted) ();
+    DG::TabPage* (*build) (MainPalette& palette, const DG::TabControl& tabs);
+};
+
+const PageRow PageTable[] = {
+    { 2, 1, Always, Build<Login_RollDownPage, &MainPalette::loginPage> },
+    { 11, 1, Always, Build<ProjectChooser_RollDownPage, &MainPalette::projectChooserPage> },
+    // Not built yet:
+    // { 12, 3, ShowProjectProperties, Build<ProjectProperties_RollDownPage, &MainPalette::projectPropertiesPage> },
+    // { 4, 3, Always, Build<Properties_RollDownPage, &MainPalette::propertiesPage> },
+    // { 5, 3, Always, Build<Elements_RollDownPage, &MainPalette::elementsPage> },
+    // { 10, 1, Always, Build<UploadUpdate_RollDownPage, &MainPalette::uploadUpdatePage> },
+};
+
+// The project data's add-on object and who holds it: 0 when nobody does or it does not exist.
+short ProjectDataOwner ()
+{
+    API_Guid guid = APINULLGuid;
+    ACAPI_AddOnObject_GetObjectGuidFromName (OlvanterData::AddOnObjectName, &guid);
+    short owner = 0;
+    if (guid != APINULLGuid)
+        ACAPI_AddOnObject_GetTeamworkOwnerId (guid, &owner);
+    return owner;
+}
+
+// The name of the Teamwork member: the full name, else the login name; "???" when not found.
+GS::UniString MemberName (short userId)
+{
+    GS::UniString name ("???");
+    API_SharingInfo sharing = {};
+    ACAPI_Teamwork_ProjectSharing (&sharing);
+    HostOwners::MemHandle users (reinterpret_cast<GSHandle> (sharing.users));
+    for (Int32 i = 0; i < sharing.nUsers && sharing.users != nullptr; ++i) {
+        const API_UserInfo& user = (*sharing.users)[i];
+        if (user.userId != userId)
+            continue;
+        name = GS::UniString (user.fullName);
+        if (name.IsEmpty ())
+            name = GS::UniString (user.loginName);
+        break;
+    }
+    return name;
+}
+
+// The resource text with its "%s" replaced by the name, as plain text: the resource text is never a format.
+GS::UniString WithName (const GS::UniString& text, const GS::UniString& name)
+{
+    GS::UniString result = text;
+    const UIndex at = result.FindFirst ("%s");
+    if (at != MaxUIndex) {
+        result.Delete (at, 2);
+        result.Insert (at, name);
+    }
+    return result;
+}
+
+}  // namespace
+
+MainPalette::MainPalette (const DG::NativePoint* position, DG::Dialog::CloseType closeType,
+                          DG::Dialog::CaptionType captionType, DG::Dialog::FrameType frameType)
+    : UD::RollDownPalette (dialogGuid, position, closeType, captionType, frameType)
+{
+    SetGrowType (3);
+    DisableDock (3);
+    BuildPages ();
+    try {
+        SetIcon (DG::Icon (ACAPI_GetOwnResModule (), PaletteIconId));
+    } catch (const std::exception&) {
+    }
+    Attach (static_cast<DG::PanelObserver&> (*this));
+    AttachToAllItems (*this);
+    BeginEventProcessing ();
+}
+
+MainPalette::~MainPalette ()
+{
+    EndEventProcessing ();
+    DetachFromAllItems (*this);
+    Detach (static_cast<DG::PanelObserver&> (*this));
+    // The pages live on the surface's panels, which release them with the palette.
+}
+
+void MainPalette::BuildPages ()
+{
+    const bool teamwork = ACAPI_Teamwork_HasConnection ();
+    UD::RollDownSurface* surface = GetRollDownSurface ();
+    if (surface == nullptr || !IsValid ())
+        return;
+    try {
+        surface->SetPanelSpacing (1);
+        SetTitle (Text (TitleListId, 1));
+    } catch (const std::exception&) {
+    }
+    UD::RollPanelSet* panels = surface->GetPanelSet (0);
+    UD::IRollPanel* header = surface->GetHeaderPanel ();
+    if (panels == nullptr || header == nullptr)
+        return;
+    try {
+        headerPage = new Header_TabPage (header->GetTabControl ());
+    } catch (const std::exception&) {
+    }
+    for (const PageRow& row : PageTable) {
+        if (!row.wanted ())
+            continue;
+        try {
+            UD::IRollPanel* panel = panels->CreateRollPanel (0);
+            if (panel == nullptr)
+                continue;
+            panel->SetTitle (Text (TitleListId, row.titleItem));
+            panel->SetGrowType (row.growType);
+            row.build (*this, panel->GetTabControl ());
+            panel->Attach (*this);
+        } catch (const std::exception&) {
+        }
+    }
+    if (teamwork) {
+        try {
+            if (UD::IRollPanel* footer = surface->GetFooterPanel ())
+                teamworkPage = new Teamwork_RollDownPage (footer->GetTabControl ());
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+template <class Visit>
+void MainPalette::ForEachPanel (Visit visit)
+{
+    UD::RollDownSurface* surface = GetRollDownSurface ();
+    if (surface == nullptr)
+        return;
+    for (short s = 0; s < surface->GetPanelSetCount (); ++s) {
+        UD::RollPanelSet* set = surface->GetPanelSet (s);
+        if (set == nullptr)
+            continue;
+        for (short p = 0; p < set->GetPanelCount (); ++p) {
+            UD::IRollPanel* panel = set->GetPanel (p);
+            if (panel == nullptr)
+                continue;
+            DG::TabPage* page = panel->GetTabControl ().GetTabPage (1);
+            if (page != nullptr)
+                visit (*panel, *page);
+        }
+    }
+}
+
+void MainPalette::SetMenuText (short item)
+{
+    char text[256] = {};
+    if (!ACAPI_Resource_GetLocStr (text, MenuTextListId, item, ACAPI_GetOwnResModule ()))
+        text[0] = '\0';
+    API_MenuItemRef itemRef = {};
+    itemRef.menuResID = MenuResId;
+    itemRef.itemIndex = 1;
+    ACAPI_MenuItem_SetMenuItemText (&itemRef, text, nullptr);
+}
+
+void MainPalette::SetEnableEditing (bool editing)
+{
+    API_ProjectInfo info = {};
+    ZEVUzid::GetProjectInfo (&info, true);
+    bool reserved = true;
+    if (info.teamwork) {
+        reserved = ProjectDataOwner () == info.userId;
+        if (!reserved)
+            editing = false;
+    }
+    const bool loggedIn = addOn != nullptr && addOn->projectData.isLoggedIn;
+    const bool subProjectChosen = addOn != nullptr && !addOn->projectData.selectedSubProjectId.IsEmpty ();
+
+    ForEachPanel ([&] (UD::IRollPanel& panel, DG::TabPage& page) {
+        bool wanted = panel.IsEnabled ();
+        switch (page.GetResourceId ()) {
+            case LoginPageId:
+                wanted = reserved;
+                break;
+            case ProjectChooserPageId:
+                wanted = loggedIn && editing;
+                break;
+            case PropertiesPageId:
+            case ElementsPageId:
+            case ProjectPropertiesPageId:
+            case UploadUpdatePageId:
+                wanted = loggedIn && editing && subProjectChosen;
+                if (wanted && uploadUpdatePage != nullptr)
+                    uploadUpdatePage->SetEnableForMappingsAndTwReservation (true);
+                break;
+            default:
+                return;
+        }
+        if (panel.IsEnabled () != wanted)
+            panel.SetEnabled (wanted);
+    });
+}
+
+void MainPalette::SubProjectsUpdated ()
+{
+    ForEachPanel ([] (UD::IRollPanel&, DG::TabPage& page) {
+        if (page.GetResourceId () == ProjectChooserPageId) {
+            if (auto* chooser = dynamic_cast<ProjectChooser_RollDownPage*> (&page))
+                chooser->SubProjectsUpdated ();
+        }
+    });
+}
+
+void MainPalette::ProjectChanged ()
+{
+    SetEnableEditing (true);
+    ForEachPanel ([] (UD::IRollPanel&, DG::TabPage& page) {
+        switch (page.GetResourceId ()) {
+            case PropertiesPageId:
+                if (auto* properties = dynamic_cast<Properties_RollDownPage*> (&page))
+                    properties->RefreshPropertyList ();
+                break;
+            case ElementsPageId:
+                if (auto* elements = dynamic_cast<Elements_RollDownPage*> (&page)) {
+                    elements->UpdateListColumns ();
+                    elements->RefreshElementList (true, true);
+                }
+                break;
+            case ProjectPropertiesPageId:
+                if (auto* projectProperties = dynamic_cast<ProjectProperties_RollDownPage*> (&page))
+                    projectProperties->RefreshPropertyList ();
+                break;
+            case UploadUpdatePageId:
+                if (auto* upload = dynamic_cast<UploadUpdate_RollDownPage*> (&page))
+                    upload->SetEnableForMappingsAndTwReservation (true);
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void MainPalette::Refresh ()
+{
+    ForEachPanel ([] (UD::IRollPanel&, DG::TabPage& page) {
+        switch (page.GetResourceId ()) {
+            case LoginPageId:
+                if (auto* login = dynamic_cast<Login_RollDownPage*> (&page))
+                    login->Refresh ();
+                break;
+            case PropertiesPageId:
+                if (auto* properties = dynamic_cast<Properties_RollDownPage*> (&page))
+                    properties->RefreshPropertyList ();
+                break;
+            case ElementsPageId:
+                if (auto* elements = dynamic_cast<Elements_RollDownPage*> (&page))
+                    elements->RefreshElementList (false, true);
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void MainPalette::UpdateTWStatus ()
+{
+    API_ProjectInfo info = {};
+    ZEVUzid::GetProjectInfo (&info, true);
+    UD::RollDownSurface* surface = GetRollDownSurface ();
+    bool editing = true;
+    if (!info.teamwork) {
+        if (surface != nullptr && surface->HasFooterPanel ())
+            surface->RemoveFooterPanel ();
+        teamworkPage = nullptr;
+    } else {
+        // The footer's page is kept: a page is never rebuilt under its own click, which calls here.
+        UD::IRollPanel* footer = surface != nullptr ? surface->GetFooterPanel () : nullptr;
+        if (footer != nullptr) {
+            DG::TabPage* existing = footer->GetTabControl ().GetTabPage (1);
+            teamworkPage = dynamic_cast<Teamwork_RollDownPage*> (existing);
+            if (teamworkPage == nullptr && existing == nullptr)
+                teamworkPage = new Teamwork_RollDownPage (footer->GetTabControl ());
+        } else {
+            teamworkPage = nullptr;
+        }
+        const short owner = ProjectDataOwner ();
+        short textItem = 8;
+        short buttonItem = 9;
+        short iconId = HeldByOtherIconId;
+        editing = false;
+        if (owner == 0) {
+            textItem = 1;
+            buttonItem = 2;
+            iconId = FreeIconId;
+        } else if (owner == info.userId) {
+            textItem = 3;
+            buttonItem = 4;
+            iconId = HeldByMeIconId;
+            editing = true;
+        } else if (owner == -2) {
+            textItem = 7;
+        }
+        GS::UniString status = Text (TeamworkTextListId, textItem);
+        if (owner != 0 && owner != info.userId) {
+            const GS::UniString name = MemberName (owner);
+            if (owner != -2)
+                status = WithName (status, name);
+        }
+        if (teamworkPage != nullptr) {
+            const short pageId = teamworkPage->GetId ();
+            DGSetItemImage (pageId, 1, DG::Icon (ACAPI_GetOwnResModule (), iconId));
+            DGSetItemText (pageId, 2, status);
+            DGSetItemText (pageId, 3, Text (TeamworkTextListId, buttonItem));
+        }
+    }
+    SetEnableEditing (editing);
+}
+
+void MainPalette::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
+{
+    SetMenuText (2);
+    SetEnableEditing (true);
+}
+
+void MainPalette::PanelCloseRequested (const DG::PanelCloseRequestEvent& /*ev*/, bool* accept)
+{
+    if (instance == nullptr)
+        return;
+    if (accept != nullptr)
+        *accept = true;
+    Hide ();
+    SetMenuText (1);
+}

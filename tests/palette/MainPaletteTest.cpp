@@ -1,0 +1,159 @@
+// The palette as a whole: opened from the menu, the host's palette messages, the close box, the panel
+// order and the rule that enables the panels by log-in and Teamwork reservation.
+#include "PaletteFixture.hpp"
+
+#include "HostTest/Model.hpp"
+
+using namespace PaletteTest;
+
+namespace {
+
+class MainPaletteTest : public PaletteFixture {};
+
+TEST_F (MainPaletteTest, MenuOpensThePaletteWithHeaderLoginAndChooserInOrder)
+{
+    StartPaletteService ();
+    StartAddOn ();
+    OpenFromMenu ();
+
+    const HostTest::DialogInfo info = HostTest::GetDialog (palette);
+    EXPECT_TRUE (info.visible);
+    EXPECT_EQ (info.title, ResourceText (32545, 1));
+    EXPECT_EQ (info.icon.GetResourceId (), 32671);
+    EXPECT_EQ (info.growType, 3);
+    EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 2));
+
+    // Later pages are not built yet, and outside Teamwork there is no footer.
+    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser })) << Dump ();
+    EXPECT_EQ (teamwork, 0);
+    EXPECT_EQ (HostTest::GetDialog (login).panelTitle, ResourceText (32545, 2));
+    EXPECT_EQ (HostTest::GetDialog (login).panelGrowType, 1);
+    EXPECT_EQ (HostTest::GetDialog (chooser).panelTitle, ResourceText (32545, 11));
+    EXPECT_EQ (HostTest::GetDialog (chooser).panelGrowType, 1);
+}
+
+TEST_F (MainPaletteTest, CloseBoxHidesAndTheMenuShowsTheSamePagesAgain)
+{
+    StartPaletteService ();
+    StartAddOn ();
+    OpenFromMenu ();
+    ASSERT_TRUE (HostTest::TypeText (login, 2, "someone"));
+
+    ASSERT_TRUE (HostTest::PressCloseBox (palette));
+    EXPECT_FALSE (HostTest::GetDialog (palette).visible);
+    EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 1));
+
+    ASSERT_EQ (HostTest::RunMenuCommand (32500, 1), NoError);
+    EXPECT_TRUE (HostTest::GetDialog (palette).visible);
+    EXPECT_EQ (HostTest::FindDialog (MainPalette::dialogGuid), palette);
+    EXPECT_EQ (HostTest::FindDialog (LoginPage), login);
+    EXPECT_EQ (HostTest::ItemText (login, 2), "someone");
+    EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 2));
+}
+
+TEST_F (MainPaletteTest, PaletteMessages)
+{
+    StartPaletteService ();
+    StartAddOn ();
+    const Int32 ref = PaletteReference ();
+
+    // Before the palette exists: only message 6 does anything.
+    bool visible = true;
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_IsPaletteVisible, reinterpret_cast<GS::IntPtr> (&visible)), NoError);
+    EXPECT_FALSE (visible);
+    for (API_PaletteMessageID message : { APIPalMsg_ClosePalette, APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End,
+                                          APIPalMsg_DisableItems_Begin, APIPalMsg_DisableItems_End })
+        EXPECT_EQ (HostTest::SendPaletteMessage (ref, message), NoError);
+    EXPECT_EQ (HostTest::FindDialog (MainPalette::dialogGuid), 0);
+
+    // 6 creates and shows it; a second 6 builds no second palette.
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_OpenPalette), NoError);
+    FindPages ();
+    ASSERT_NE (palette, 0);
+    EXPECT_TRUE (HostTest::IsPaletteVisible (ref));
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_OpenPalette), NoError);
+    EXPECT_EQ (HostTest::FindDialogs (LoginPage).size (), 1u);
+
+    // 2 hides a shown palette and 3 shows it again.
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_HidePalette_Begin), NoError);
+    EXPECT_FALSE (HostTest::IsPaletteVisible (ref));
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_HidePalette_End), NoError);
+    EXPECT_TRUE (HostTest::IsPaletteVisible (ref));
+
+    // 4 and 5 change nothing.
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_DisableItems_Begin), NoError);
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_DisableItems_End), NoError);
+    EXPECT_TRUE (HostTest::IsPaletteVisible (ref));
+
+    // 1 is the close box: hidden, menu text "show".
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_ClosePalette), NoError);
+    EXPECT_FALSE (HostTest::IsPaletteVisible (ref));
+    EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 1));
+
+    // Hidden by the user: 2 finds nothing to hide, so 3 does not show it.
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_HidePalette_Begin), NoError);
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_HidePalette_End), NoError);
+    EXPECT_FALSE (HostTest::IsPaletteVisible (ref));
+    // 3 without an earlier 2 on a palette the user hid does not show it either.
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_HidePalette_End), NoError);
+    EXPECT_FALSE (HostTest::IsPaletteVisible (ref));
+
+    // Messages outside 1-7 do nothing.
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, static_cast<API_PaletteMessageID> (0)), NoError);
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, static_cast<API_PaletteMessageID> (8)), NoError);
+    EXPECT_FALSE (HostTest::IsPaletteVisible (ref));
+}
+
+TEST_F (MainPaletteTest, LoggedOutOnlyTheLoginPanelIsEnabledThenTheChooserAfterLogIn)
+{
+    StartPaletteService ();
+    StartAddOn ();
+    OpenFromMenu ();
+    EXPECT_TRUE (PanelEnabled (login));
+    EXPECT_FALSE (PanelEnabled (chooser));
+
+    LogInByKeyboard ();
+    EXPECT_TRUE (PanelEnabled (login)) << Dump ();
+    EXPECT_TRUE (PanelEnabled (chooser)) << Dump ();
+
+    ASSERT_TRUE (HostTest::Click (login, 9));
+    EXPECT_TRUE (PanelEnabled (login));
+    EXPECT_FALSE (PanelEnabled (chooser));
+}
+
+// In Teamwork only the member holding the project data may edit: without the reservation every panel is
+// off; after reserving it through the Teamwork page the panels follow the log-in rule again.
+TEST_F (MainPaletteTest, TeamworkWithoutTheReservationDisablesEveryPanel)
+{
+    StartPaletteService ();
+    HostTest::SetTeamwork (true, 7);
+    HostTest::SetOnline (true);
+    StartAddOn ();
+    OpenFromMenu ();
+    ASSERT_NE (teamwork, 0) << Dump ();
+    EXPECT_FALSE (PanelEnabled (login));
+    EXPECT_FALSE (PanelEnabled (chooser));
+
+    ASSERT_TRUE (HostTest::Click (teamwork, 3));
+    EXPECT_TRUE (PanelEnabled (login)) << Dump ();
+    EXPECT_FALSE (PanelEnabled (chooser));
+
+    LogInByKeyboard ();
+    EXPECT_TRUE (PanelEnabled (chooser)) << Dump ();
+}
+
+// The core deletes the palette when the add-on stops: the pages go with it (the sanitizer sees any leak).
+TEST_F (MainPaletteTest, StoppingTheAddOnReleasesThePaletteAndItsPages)
+{
+    StartPaletteService ();
+    HostTest::SetTeamwork (true, 7);
+    StartAddOn ();
+    OpenFromMenu ();
+    ASSERT_NE (teamwork, 0);
+    EXPECT_EQ (runtime.Stop (), NoError);
+    EXPECT_EQ (HostTest::FindDialog (MainPalette::dialogGuid), 0);
+    EXPECT_EQ (HostTest::FindDialog (LoginPage), 0);
+    EXPECT_EQ (HostTest::FindDialog (TeamworkPage), 0);
+}
+
+}  // namespace
