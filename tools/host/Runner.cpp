@@ -250,11 +250,18 @@ bool Host::Start (std::string* error)
             alertAnswers.erase (alertAnswers.begin ());
         }
         ++summary.alerts;
+        auto oneLine = [] (std::string text) {
+            for (size_t at = text.find ('\n'); at != std::string::npos; at = text.find ('\n', at)) {
+                const size_t end = text.find_first_not_of ('\n', at);
+                text.replace (at, (end == std::string::npos ? text.size () : end) - at, " / ");
+            }
+            return text;
+        };
         out << "    alert" << (a.type == -1 ? " (error)" : a.type == -3 ? " (information)" : "") << ": " << a.title;
         if (!a.largeText.empty ())
-            out << " | " << a.largeText;
+            out << " | " << oneLine (a.largeText);
         if (!a.smallText.empty ())
-            out << " | " << a.smallText;
+            out << " | " << oneLine (a.smallText);
         out << "  -> button " << answer << " " << Quote (answer == 1 ? a.button1 : answer == 2 ? a.button2 : a.button3)
             << "\n";
         return answer;
