@@ -1,19 +1,112 @@
-// Element list page: the model's elements with their sent and received values.
-// Not built yet: the palette builds no panel for this page and the operations below do nothing.
+// The palette's elements page: one row per main model element of the group chosen in the group tree that
+// passes the type, story and classification filters, one column per mapping exported with the elements,
+// the cells holding the elements' current values (shaded where the service sent another value).
 #ifndef ELEMENTS_ROLLDOWNPAGE_HPP
 #define ELEMENTS_ROLLDOWNPAGE_HPP
 
 #include "ACAPinc.h"
 #include "DG.hpp"
+#include "DGPanelResizer.hpp"
+#include "ElementFilterPopupDialog.hpp"
+#include "GSRoot.hpp"
+#include "OlvanterElementGrouping.hpp"
+#include "OlvanterMapping.hpp"
 
-class Elements_RollDownPage : public DG::TabPage {
+class Elements_RollDownPage : public DG::TabPage,
+                              public DG::PanelObserver,
+                              private DG::ButtonItemObserver,
+                              private DG::PopUpObserver,
+                              private DG::SplitterObserver,
+                              private DG::TreeViewObserver,
+                              private DG::TextEditBaseObserver,
+                              private DG::ListBoxObserver {
 public:
-    explicit Elements_RollDownPage (const DG::TabControl& tabControl)
-        : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), 32523) {}
+    static constexpr short ResourceId = 32523;
+    // The page's texts (string list), the "All" value of its popups, and the bold font style.
+    static constexpr short TextListId = 32550;
+    static constexpr Int32 AllValue = -10000;
+    static constexpr short BoldStyle = 16;
 
-    void UpdateListColumns () {}
-    // skipCollect: empty the list without collecting elements; rebuildTree: rebuild the group tree.
-    void RefreshElementList (bool /*skipCollect*/, bool /*rebuildTree*/) {}
+    explicit Elements_RollDownPage (const DG::TabControl& tabControl);
+    ~Elements_RollDownPage ();
+
+    // Takes the columns from the project's mapping list.
+    void UpdateListColumns ();
+    // skipCollect: an empty list (no rows collected); refreshGroupTree: the group tree is built anew first.
+    void RefreshElementList (bool skipCollect, bool refreshGroupTree);
+    // The columns now shown, in header order.
+    void GetElemFilteredColumnsMappings (GS::Array<OlvanterMapping>& out);
+    void RefreshFilterSumText ();
+
+    // Nothing in the add-on calls these.
+    void ResizeList (short dx, short dy);
+    void DownloadElementData ();
+    void DisableForTwReservation ();
+    void EnableForTwReservation ();
+
+private:
+    void PanelOpened (const DG::PanelOpenEvent& ev) override;
+    void PanelResized (const DG::PanelResizeEvent& ev) override;
+    void PopUpChanged (const DG::PopUpChangeEvent& ev) override;
+    void ButtonClicked (const DG::ButtonClickEvent& ev) override;
+    void ListBoxHeaderItemResizeExited (const DG::ListBoxHeaderItemResizeEvent& ev) override;
+    void ItemToolTipRequested (const DG::ItemHelpEvent& ev, GS::UniString* text) override;
+    void SplitterDragStarted (const DG::SplitterDragEvent& ev) override;
+    void SplitterDragged (const DG::SplitterDragEvent& ev) override;
+    void SplitterDragExited (const DG::SplitterDragEvent& ev) override;
+    void ListBoxHeaderItemDragged (const DG::ListBoxHeaderItemDragEvent& ev) override;
+    void TreeViewSelectionChanged (const DG::TreeViewSelectionEvent& ev) override;
+
+    // element list
+    void RefreshTypePopup ();
+    void GatherMappingListToShow (GS::Array<OlvanterMapping>& out, bool includeHidden);
+    void FilterListColumns ();
+    // The mapping-list index of the column shown under a header item (from 1); -1 when there is none.
+    Int32 MappingIndexOfHeader (short headerItem) const;
+
+    // group tree, selection on the plan, pick-up, popups
+    void RefreshGroupTree ();
+    void AddTreeViewChildren (Int32 parentItem, OlvanterElementGroup& group, Int32 selectedId);
+    void GetSelectedGroupElments (GS::Array<API_Guid>& out);
+    void RefreshGroupsText ();
+    bool isClassificationItemInChildren (API_Guid& parent, API_ClassificationItem& item);
+    void GetListSelectedACElementsGuids (GS::Array<API_Guid>& out);
+    void SelectElementsOnPlan ();
+    void SelectElementsOnPlan2D ();
+    void SelectElementsOnPlan3D ();
+    void PickUpElementsFromPlan ();
+    void GetPlanSelectedACElementsGuids (GS::Array<API_Guid>& out);
+    bool IsElementsFoundInList_AndGetFiltersToChange (GS::Array<API_Guid> const& guids, bool& storyFilter,
+                                                      bool& classificationFilter);
+    void SelectElementsInList ();
+    void OpenGroupingPopup ();
+    void OpenColumnPopup ();
+    void OpenFilterPopup ();
+
+    DG::MultiSelListBox elementList;
+    DG::Button selectOnPlanButton;
+    DG::Button pickUpButton;
+    DG::Button refreshButton;
+    DG::IconButton filterButton;
+    DG::IconButton groupingButton;
+    DG::IconButton columnsButton;
+    DG::PopUp typePopup;
+    DG::TextEdit filterText;
+    DG::TextEdit groupsText;
+    DG::SingleSelTreeView groupTree;
+    DG::Splitter splitter;
+
+    GS::Array<GS::UniString> elemTypeNames;
+    GS::Array<OlvanterMapping> columnMappings;
+    GS::Array<GS::UniString> columnHeaders;
+    GS::Array<int> shownColumns;
+    GS::Array<API_Guid> rowElements;
+    OlvanterElementGroup rootGroup;
+    GS::Array<API_Guid> listSelection;
+    GS::Array<API_Guid> planSelection;
+    ElementFilterPopupDialog::FilterSettings filterSettings;
+    DGPanelResizer panelResizer;
+    short splitterPosition = 0;  // the splitter's position before the current drag step
 };
 
 #endif

@@ -63,8 +63,8 @@ const PageRow PageTable[] = {
     { 11, 1, Always, Build<ProjectChooser_RollDownPage, &MainPalette::projectChooserPage> },
     // Not built yet:
     // { 12, 3, ShowProjectProperties, Build<ProjectProperties_RollDownPage, &MainPalette::projectPropertiesPage> },
-    // { 4, 3, Always, Build<Properties_RollDownPage, &MainPalette::propertiesPage> },
-    // { 5, 3, Always, Build<Elements_RollDownPage, &MainPalette::elementsPage> },
+    { 4, 3, Always, Build<Properties_RollDownPage, &MainPalette::propertiesPage> },
+    { 5, 3, Always, Build<Elements_RollDownPage, &MainPalette::elementsPage> },
     // { 10, 1, Always, Build<UploadUpdate_RollDownPage, &MainPalette::uploadUpdatePage> },
 };
 

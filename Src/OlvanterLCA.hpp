@@ -7,6 +7,7 @@
 #include "API_Elements.h"
 #include "API_LibraryParts.h"
 #include "API_Properties.h"
+#include "ArchicadPropertyAndGDLPickerDialog.hpp"
 #include "GSRoot.hpp"
 #include "OlvanterData.hpp"
 #include "OlvanterLookups.hpp"
@@ -91,6 +92,14 @@ public:
     bool UploadProject (const GS::UniString& id, OlvanterLCA::UploadType::ID type);
     bool SetPropertyMapping (const GS::UniString& id, const OlvanterMapping& mapping, GS::UniString& errorText);
     void UploadMappings ();
+    // picker data (only GetPickerIconsAndStrings and GetDefaultPropertyDefinitions have callers)
+    static void GetDefaultPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions, GS::Array<API_PropertyGroup>& groups);
+    static void GetPickerIconsAndStrings (GS::UniString* captions, DG::Icon* icons);
+    static void GetElemPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions, GS::Array<API_PropertyGroup>& groups);
+    static void GetGDLObjectDefinitions (GS::Array<ArchicadPropertyAndGDLPickerDialog::LibPartParam>& params,
+                                         GS::Array<ArchicadPropertyAndGDLPickerDialog::LibPartGroup>& groups);
+    static Int32 GetObjectLibIndex (API_Element& element);
+    static GS::UniString GetGDLParamDescription (GS::Guid libPart, GS::UniString parameterName);
 };
 
 #endif

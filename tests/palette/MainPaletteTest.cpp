@@ -24,12 +24,17 @@ TEST_F (MainPaletteTest, MenuOpensThePaletteWithHeaderLoginAndChooserInOrder)
     EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 2));
 
     // Later pages are not built yet, and outside Teamwork there is no footer.
-    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser })) << Dump ();
+    const short elements = HostTest::FindDialog (32523);
+    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, properties, elements })) << Dump ();
     EXPECT_EQ (teamwork, 0);
+    EXPECT_EQ (HostTest::GetDialog (elements).panelTitle, ResourceText (32545, 5));
+    EXPECT_EQ (HostTest::GetDialog (elements).panelGrowType, 3);
     EXPECT_EQ (HostTest::GetDialog (login).panelTitle, ResourceText (32545, 2));
     EXPECT_EQ (HostTest::GetDialog (login).panelGrowType, 1);
     EXPECT_EQ (HostTest::GetDialog (chooser).panelTitle, ResourceText (32545, 11));
     EXPECT_EQ (HostTest::GetDialog (chooser).panelGrowType, 1);
+    EXPECT_EQ (HostTest::GetDialog (properties).panelTitle, ResourceText (32545, 4));
+    EXPECT_EQ (HostTest::GetDialog (properties).panelGrowType, 3);
 }
 
 TEST_F (MainPaletteTest, CloseBoxHidesAndTheMenuShowsTheSamePagesAgain)

@@ -43,6 +43,7 @@ enum : short {
     LoginPage = 32520,
     ChooserPage = 32527,
     HeaderPage = 32537,
+    PropertiesPage = 32522,
     TeamworkPage = 32524
 };
 
@@ -108,6 +109,7 @@ protected:
         login = HostTest::FindDialog (LoginPage);
         chooser = HostTest::FindDialog (ChooserPage);
         header = HostTest::FindDialog (HeaderPage);
+        properties = HostTest::FindDialog (PropertiesPage);
         teamwork = HostTest::FindDialog (TeamworkPage);
     }
 
@@ -168,6 +170,7 @@ protected:
     short login = 0;
     short chooser = 0;
     short header = 0;
+    short properties = 0;
     short teamwork = 0;
 };
 

@@ -1,0 +1,110 @@
+// Data the property pickers and the project-properties page read from the host: property groups and
+// definitions, placed library parts with their parameters, and the picker's captions and icons.
+#include "OlvanterLCA.hpp"
+
+#include "ArchicadPropertyAndGDLPickerDialog.hpp"
+#include "RS.hpp"
+#include "ZEVUzid.hpp"
+
+namespace {
+
+struct ResourceText {
+    short list;
+    short item;
+};
+
+// Caption slots of the picker, in slot order.
+const ResourceText pickerCaptions[ArchicadPropertyAndGDLPickerDialog::CaptionCount] = {
+    {32552, 4}, {32552, 5}, {32552, 6}, {32552, 14}, {32552, 11}, {32566, 9}, {32566, 8},
+    {32566, 7}, {32552, 7}, {32552, 8}, {32552, 9}, {32552, 12}, {32552, 13}};
+
+// Icon slots of the picker, in slot order.
+const short pickerIcons[ArchicadPropertyAndGDLPickerDialog::IconCount] = {
+    32550, 32551, 32560, 32565, 32566, 32561, 32562, 32563, 32564,
+    32552, 32553, 32554, 32555, 32556, 32557, 32558, 32559, 32677};
+
+// Appends the definitions of each group, group after group. Each group is read apart and appended,
+// whether the host appends to the array it is given or replaces it.
+void AppendDefinitions (const GS::Array<API_PropertyGroup>& groups, GS::Array<API_PropertyDefinition>& definitions)
+{
+    for (const API_PropertyGroup& group : groups) {
+        GS::Array<API_PropertyDefinition> ofGroup;
+        if (ACAPI_Property_GetPropertyDefinitions (group.guid, ofGroup) == NoError)
+            definitions.Append (ofGroup);
+    }
+}
+
+// Empties both outputs and reads every property group of the project in host order.
+bool StartPropertyList (GS::Array<API_PropertyDefinition>& definitions, GS::Array<API_PropertyGroup>& groups,
+                        GS::Array<API_PropertyGroup>& all)
+{
+    definitions.Clear ();
+    groups.Clear ();
+    return ACAPI_Property_GetPropertyGroups (all) == NoError;
+}
+
+}  // namespace
+
+void OlvanterLCA::GetDefaultPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions,
+                                                 GS::Array<API_PropertyGroup>& groups)
+{
+    GS::Array<API_PropertyGroup> all;
+    if (!StartPropertyList (definitions, groups, all))
+        return;
+    for (const API_PropertyGroup& group : all) {
+        if (group.groupType == API_PropertyCustomGroupType)
+            groups.Push (group);
+    }
+    AppendDefinitions (groups, definitions);
+}
+
+void OlvanterLCA::GetPickerIconsAndStrings (GS::UniString* captions, DG::Icon* icons)
+{
+    const GSResModule own = ACAPI_GetOwnResModule ();
+    for (Int32 i = 0; i < ArchicadPropertyAndGDLPickerDialog::CaptionCount; ++i)
+        RSGetIndString_ParamAdapter (&captions[i], pickerCaptions[i].list, pickerCaptions[i].item, own);
+    for (Int32 i = 0; i < ArchicadPropertyAndGDLPickerDialog::IconCount; ++i)
+        icons[i] = DG::Icon (own, pickerIcons[i]);
+}
+
+void OlvanterLCA::GetElemPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions,
+                                              GS::Array<API_PropertyGroup>& groups)
+{
+    GS::Array<API_PropertyGroup> all;
+    if (!StartPropertyList (definitions, groups, all))
+        return;
+    for (const API_PropertyGroup& group : all) {
+        // Before the first greater name: sorted by name, equal names in host order.
+        UIndex at = 0;
+        while (at < groups.GetSize () && !(groups[at].name > group.name))
+            ++at;
+        groups.Insert (at, group);
+    }
+    AppendDefinitions (all, definitions);
+}
+
+void OlvanterLCA::GetGDLObjectDefinitions (GS::Array<ArchicadPropertyAndGDLPickerDialog::LibPartParam>& params,
+                                           GS::Array<ArchicadPropertyAndGDLPickerDialog::LibPartGroup>& groups)
+{
+    GS::Array<API_Guid> elements;
+    if (!GetPlacedGDLObjectList (elements))
+        return;
+    ArchicadPropertyAndGDLPickerDialog::CollectLibPartParameters (
+        elements, [] (API_Element& element) -> Int32 { return GetObjectLibIndex (element); }, params, groups);
+}
+
+Int32 OlvanterLCA::GetObjectLibIndex (API_Element& element)
+{
+    switch (element.header.type.typeID) {
+        case API_WindowID:
+        case API_DoorID:
+        case API_SkylightID:
+        case API_ObjectID: return ZEVUzid::GetLibraryIndex (element);
+        default: return -1;
+    }
+}
+
+GS::UniString OlvanterLCA::GetGDLParamDescription (GS::Guid /*libPart*/, GS::UniString /*parameterName*/)
+{
+    return GS::UniString ();
+}
