@@ -661,6 +661,18 @@ bool Host::RunStep (const Step& step, short modalId)
         short row = 0, x = 5;
         return item (2, row) && (a.size () < 4 || item (3, x)) && act (HostTest::ClickListRow (d, i, row, x), "clicking the row");
     }
+    if (v == "click-row-text") {
+        // The first row with a cell that shows exactly this text.
+        const HostTest::ListInfo list = HostTest::GetList (d, i);
+        short row = 0, x = 5;
+        for (size_t r = 0; r < list.rows.size () && row == 0; ++r)
+            for (const HostTest::CellInfo& cell : list.rows[r].cells)
+                if (cell.text == a[2])
+                    row = static_cast<short> (r + 1);
+        if (row == 0)
+            return Fail (step, "no row shows " + Quote (a[2]));
+        return (a.size () < 4 || item (3, x)) && act (HostTest::ClickListRow (d, i, row, x), "clicking the row");
+    }
     if (v == "select-rows") {
         std::vector<short> rows;
         for (size_t k = 2; k < a.size (); ++k) {

@@ -37,6 +37,7 @@ const std::map<std::string, VerbSpec>& Verbs ()
         {"choose", {"choose DIALOG ITEM ENTRY-INDEX", 3, 3, false}},
         {"choose-text", {"choose-text DIALOG ITEM TEXT", 3, 3, false}},
         {"click-row", {"click-row DIALOG LIST ROW [X]", 3, 4, false}},
+        {"click-row-text", {"click-row-text DIALOG LIST CELL-TEXT [X]", 3, 4, false}},
         {"select-rows", {"select-rows DIALOG LIST ROW ...", 3, -1, false}},
         {"drag-row", {"drag-row DIALOG LIST FROM TO [X]", 4, 5, false}},
         {"resize-header", {"resize-header DIALOG LIST HEADER-ITEM SIZE", 4, 4, false}},

@@ -327,7 +327,8 @@ std::string DialogSvg (short dialogId)
     if (!dialog.exists)
         return std::string ();
     const double margin = 10;
-    const std::string title = dialog.title.empty () ? "dialog " + std::to_string (dialog.resId) : dialog.title;
+    const std::string title = !dialog.title.empty () ? dialog.title
+                              : dialog.resId != 0 ? "dialog " + std::to_string (dialog.resId) : "dialog " + dialog.guid;
     p.Rect (0, 0, std::max<int> (dialog.width, 200) + 2 * margin, 26, "#3b4a5a", "none");
     p.Text (margin, 17, title, 13, "#fff", true);
     double y = 26 + margin;
