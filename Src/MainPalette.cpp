@@ -38,7 +38,7 @@ bool Always ()
     return true;
 }
 
-[[maybe_unused]] bool ShowProjectProperties ()
+bool ShowProjectProperties ()
 {
     return addOn != nullptr && addOn->showProjectProperties;
 }
@@ -61,11 +61,10 @@ struct PageRow {
 const PageRow PageTable[] = {
     { 2, 1, Always, Build<Login_RollDownPage, &MainPalette::loginPage> },
     { 11, 1, Always, Build<ProjectChooser_RollDownPage, &MainPalette::projectChooserPage> },
-    // Not built yet:
-    // { 12, 3, ShowProjectProperties, Build<ProjectProperties_RollDownPage, &MainPalette::projectPropertiesPage> },
+    { 12, 3, ShowProjectProperties, Build<ProjectProperties_RollDownPage, &MainPalette::projectPropertiesPage> },
     { 4, 3, Always, Build<Properties_RollDownPage, &MainPalette::propertiesPage> },
     { 5, 3, Always, Build<Elements_RollDownPage, &MainPalette::elementsPage> },
-    // { 10, 1, Always, Build<UploadUpdate_RollDownPage, &MainPalette::uploadUpdatePage> },
+    { 10, 1, Always, Build<UploadUpdate_RollDownPage, &MainPalette::uploadUpdatePage> },
 };
 
 // The project data's add-on object and who holds it: 0 when nobody does or it does not exist.
@@ -285,6 +284,16 @@ void MainPalette::ProjectChanged ()
                 break;
         }
     });
+}
+
+void MainPalette::RefreshMappingPages ()
+{
+    if (projectPropertiesPage != nullptr)
+        projectPropertiesPage->RefreshPropertyList ();
+    if (propertiesPage != nullptr)
+        propertiesPage->RefreshPropertyList ();
+    if (elementsPage != nullptr)
+        elementsPage->RefreshElementList (false, true);
 }
 
 void MainPalette::Refresh ()

@@ -63,6 +63,9 @@ public:
     void ProjectChanged ();
     // Fills every page again from the project data (project open, Teamwork receive, write-back).
     void Refresh ();
+    // After the service's data was loaded again: both property pages and the element list (the pages
+    // that exist).
+    void RefreshMappingPages ();
     // Shows who holds the project data in Teamwork (footer page) and enables the panels accordingly.
     void UpdateTWStatus ();
     void UpdateResizableState () {}

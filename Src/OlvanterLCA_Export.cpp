@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ClassItemTree.hpp"
+#include "ElementKeys.hpp"
 #include "ExchangePackage.hpp"
 #include "HostOwners.hpp"
 #include "LibPartGuidCache.hpp"
@@ -294,26 +295,13 @@ private:
 	}
 
 	// The element's GUID in its hotlink's source file; empty for an element that is not hotlinked.
-	GS::UniString SecondaryId (const API_Elem_Head& head)
-	{
-		if (head.hotlinkGuid == APINULLGuid)
-			return GS::UniString ();
-		GS::HashTable<API_Guid, API_Guid>* table = proxyTables.GetPtr (head.hotlinkGuid);
-		if (table == nullptr) {
-			GS::HashTable<API_Guid, API_Guid> fetched;
-			ACAPI_Hotlink_GetHotlinkProxyElementTable (head.hotlinkGuid, &fetched);
-			proxyTables.Add (head.hotlinkGuid, fetched);
-			table = proxyTables.GetPtr (head.hotlinkGuid);
-		}
-		const API_Guid* proxy = table->GetPtr (head.guid);
-		return proxy != nullptr ? GuidText (*proxy) : GS::UniString ();
-	}
+	GS::UniString SecondaryId (const API_Elem_Head& head) { return keys.SecondaryOf (head); }
 
 	const OlvanterData&                                        data;
 	const ClassItemTree&                                       tree;
 	const GS::Array<ExportedMapping>&                          exported;
 	const bool                                                 elementIdLinked;
-	GS::HashTable<API_Guid, GS::HashTable<API_Guid, API_Guid>> proxyTables;
+	ElementKeys                                                keys;
 	LibPartGuidCache                                           libParts;
 };
 

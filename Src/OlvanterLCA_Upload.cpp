@@ -216,5 +216,5 @@ void OlvanterLCA::UploadMappings ()
 	else
 		DGAlert (DG_ERROR, AlertText (7), AlertText (16), errorText, AlertText (1));
 	if (MainPalette* palette = DGPaletteSingleton<MainPalette>::instance)
-		palette->Refresh ();
+		palette->RefreshMappingPages ();
 }

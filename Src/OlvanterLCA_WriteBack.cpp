@@ -302,14 +302,7 @@ void OlvanterLCA::UpdateValuesInPlan ()
         GuidTable sourceTable;
         GuidTable inverse;
 
-        GS::Array<API_Guid> nodes;
-        ACAPI_Hotlink_GetHotlinkNodes (APIHotlink_Module, &nodes, false);
-        for (const API_Guid& node : nodes) {
-            GS::Array<API_Guid> instances;
-            ACAPI_Hotlink_GetHotlinkInstances (node, &instances);
-            for (const API_Guid& instance : instances)
-                ACAPI_Hotlink_GetHotlinkProxyElementTable (instance, &sourceTable);
-        }
+        GetHotlinkProxyTable (sourceTable);
         for (const auto& pair : sourceTable)
             inverse.Put (pair.second, pair.first);
 

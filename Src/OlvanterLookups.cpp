@@ -72,6 +72,18 @@ API_ElemFilterFlags OlvanterLookups::ShownElementsFilter ()
     return filter;
 }
 
+void OlvanterLookups::GetHotlinkProxyTable (GS::HashTable<API_Guid, API_Guid>& table)
+{
+    GS::Array<API_Guid> nodes;
+    ACAPI_Hotlink_GetHotlinkNodes (APIHotlink_Module, &nodes, false);
+    for (const API_Guid& node : nodes) {
+        GS::Array<API_Guid> instances;
+        ACAPI_Hotlink_GetHotlinkInstances (node, &instances);
+        for (const API_Guid& instance : instances)
+            ACAPI_Hotlink_GetHotlinkProxyElementTable (instance, &table);
+    }
+}
+
 API_Guid OlvanterLookups::LibPartMainGuid (const API_LibPart& libPart)
 {
     const std::string unID (libPart.ownUnID, strnlen (libPart.ownUnID, sizeof (libPart.ownUnID)));

@@ -20,6 +20,9 @@ public:
     // The filter of the elements the current window shows: on a visible layer, shown by the renovation
     // filter, and in the 3D window also shown in 3D.
     static API_ElemFilterFlags ShownElementsFilter ();
+    // Elements placed by hotlinks (module hotlinks, every instance): their GUID in the project to their
+    // GUID in the hotlink's source file, added to `table`.
+    static void GetHotlinkProxyTable (GS::HashTable<API_Guid, API_Guid>& table);
 
     static bool GetPropertyDefinition (const API_Guid& guid, const GS::UniString& groupName, const GS::UniString& propertyName,
                                        API_PropertyDefinition& definition);

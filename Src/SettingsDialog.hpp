@@ -1,20 +1,24 @@
-// The settings dialog: edits a copy of the project data and hands it back when accepted.
-// Not built yet: Invoke shows nothing and answers "cancelled", so nothing is copied back.
+// The settings dialog, opened from the project chooser: edits a copy of the project data on two
+// roll-down pages (the export properties and the classification mapping). The caller copies the
+// project data in before Invoke and takes the copy back only when the dialog was accepted.
 #ifndef SETTINGSDIALOG_HPP
 #define SETTINGSDIALOG_HPP
 
 #include "DG.hpp"
 #include "OlvanterData.hpp"
+#include "UD.hpp"
 
-class SettingsDialog {
+class SettingsDialog : public UD::RollDownModalDialog {
 public:
-    explicit SettingsDialog (DG::NativePoint* /*position*/) {}
-    virtual ~SettingsDialog () = default;
+    // Identity of the dialog for the host: "633FB2AB-8F77-453D-889D-2CEE4B31EDE0".
+    static const GS::Guid dialogGuid;
+
+    explicit SettingsDialog (DG::NativePoint* position);
+    ~SettingsDialog () override;
+
+    virtual void PanelClosed () {}
 
     OlvanterData settingsData;
-
-    // True when the user accepted the dialog.
-    bool Invoke () { return false; }
 };
 
 #endif

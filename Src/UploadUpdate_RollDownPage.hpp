@@ -1,17 +1,54 @@
-// Upload and update page: uploads the model and mappings, loads the service's values.
-// Not built yet: the palette builds no panel for this page and the operations below do nothing.
+// The palette's last page: sends the locally changed mappings to the chosen sub-project, uploads the
+// model's element data (after telling how many elements are new and how many the service holds that
+// the model no longer has), and loads the service's data with its values into the model. Changed
+// mappings must be sent before element data can travel either way.
 #ifndef UPLOADUPDATE_ROLLDOWNPAGE_HPP
 #define UPLOADUPDATE_ROLLDOWNPAGE_HPP
 
-#include "ACAPinc.h"
 #include "DG.hpp"
+#include "DGPanelResizer.hpp"
+#include "GSRoot.hpp"
 
-class UploadUpdate_RollDownPage : public DG::TabPage {
+class UploadUpdate_RollDownPage : public DG::TabPage,
+                                  public DG::PanelObserver,
+                                  private DG::ButtonItemObserver,
+                                  private DG::TextEditBaseObserver {
 public:
-    explicit UploadUpdate_RollDownPage (const DG::TabControl& tabControl)
-        : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), 32326) {}
+    explicit UploadUpdate_RollDownPage (const DG::TabControl& tabControl);
+    ~UploadUpdate_RollDownPage () override;
 
-    void SetEnableForMappingsAndTwReservation (bool /*enable*/) {}
+    // enable false: everything off. enable true: the send button while a mapping is changed,
+    // otherwise the name field and the two element-data buttons.
+    void SetEnableForMappingsAndTwReservation (bool enable);
+    void UploadProjectResources ();
+    void DownloadElementData ();
+    // As the send button.
+    void UploadMapping ();
+
+    // How the model's element keys and the service's differ. Missing: service keys that no model
+    // element has, each once; new: model elements whose key the service does not have.
+    struct KeyCounts {
+        UInt32 missing = 0;
+        UInt32 added = 0;
+    };
+    static KeyCounts CompareKeys (const GS::Array<GS::UniString>& modelKeys,
+                                  const GS::Array<GS::UniString>& serviceKeys);
+
+private:
+    void PanelOpened (const DG::PanelOpenEvent& ev) override;
+    void PanelResized (const DG::PanelResizeEvent& ev) override;
+    void ButtonClicked (const DG::ButtonClickEvent& ev) override;
+    void TextEditChanged (const DG::TextChangeEvent& ev) override;
+
+    DG::Button sendMappingsButton;
+    DG::Button uploadButton;
+    DG::Button downloadButton;
+    DG::TextEdit packageName;
+    DG::RightText mappingsLabel;
+    DG::RightText nameLabel;
+    DG::RightText uploadLabel;
+    DG::RightText downloadLabel;
+    DGPanelResizer resizer;
 };
 
 #endif

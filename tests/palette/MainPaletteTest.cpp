@@ -23,9 +23,13 @@ TEST_F (MainPaletteTest, MenuOpensThePaletteWithHeaderLoginAndChooserInOrder)
     EXPECT_EQ (info.growType, 3);
     EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 2));
 
-    // Later pages are not built yet, and outside Teamwork there is no footer.
+    // Every page in the order of the page table; the project properties page only when configured;
+    // outside Teamwork there is no footer.
     const short elements = HostTest::FindDialog (32523);
-    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, properties, elements })) << Dump ();
+    EXPECT_EQ (HostTest::SurfacePages (palette),
+               (std::vector<short> { header, login, chooser, properties, elements, HostTest::FindDialog (32326) }))
+        << Dump ();
+    EXPECT_EQ (HostTest::FindDialog (32528), 0);
     EXPECT_EQ (teamwork, 0);
     EXPECT_EQ (HostTest::GetDialog (elements).panelTitle, ResourceText (32545, 5));
     EXPECT_EQ (HostTest::GetDialog (elements).panelGrowType, 3);

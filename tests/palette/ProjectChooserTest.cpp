@@ -180,14 +180,17 @@ TEST_F (ProjectChooserTest, ReloadButtonsAskTheServiceAgain)
     EXPECT_EQ (EntryTexts (chooser, 7), (std::vector<std::string> { "Deck" }));
 }
 
-// The settings dialog is not built yet: its button changes nothing.
-TEST_F (ProjectChooserTest, SettingsButtonHasNoEffectYet)
+// The settings button opens the settings dialog; cancelled, it changes nothing.
+TEST_F (ProjectChooserTest, SettingsButtonOpensTheSettingsDialog)
 {
     OlvanterLCA& c = LoggedInPalette ();
     ChooseProject ("School");
     const GS::UniString before = c.projectData.selectedProjectId;
     ASSERT_TRUE (HostTest::Click (chooser, 13));
-    EXPECT_TRUE (HostTest::ModalLog ().empty ());
+    const std::vector<HostTest::ModalRecord> modals = HostTest::ModalLog ();
+    ASSERT_EQ (modals.size (), 1u);
+    EXPECT_EQ (modals[0].guid, "633FB2AB-8F77-453D-889D-2CEE4B31EDE0");
+    EXPECT_FALSE (modals[0].accepted);
     EXPECT_EQ (c.projectData.selectedProjectId, before);
 }
 

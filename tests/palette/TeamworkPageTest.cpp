@@ -180,7 +180,9 @@ TEST_F (TeamworkPageTest, FooterGoesWhenTheProjectIsNoTeamworkProject)
     ASSERT_TRUE (HostTest::Click (teamwork, 3));
     FindPages ();
     EXPECT_EQ (teamwork, 0);
-    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, properties, HostTest::FindDialog (32523) }));
+    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, properties,
+                                                                      HostTest::FindDialog (32523),
+                                                                      HostTest::FindDialog (32326) }));
     EXPECT_TRUE (PanelEnabled (login));
 
     // Back in Teamwork a receive builds the footer again; a project open outside Teamwork removes it.

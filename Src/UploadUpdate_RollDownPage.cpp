@@ -1,0 +1,208 @@
+#include "UploadUpdate_RollDownPage.hpp"
+
+#include "ACAPinc.h"
+#include "MainPalette.hpp"
+#include "OlvanterLCA_AddOn.hpp"
+#include "OlvanterLookups.hpp"
+#include "RS.hpp"
+#include "ZEVUzid.hpp"
+
+namespace {
+
+constexpr short PageResId = 32326;
+constexpr short AlertListId = 32550;
+
+enum : short {
+    MappingsLabelItem = 1,
+    SendMappingsItem = 2,
+    NameLabelItem = 3,
+    PackageNameItem = 4,
+    UploadLabelItem = 5,
+    UploadItem = 6,
+    DownloadLabelItem = 7,
+    DownloadItem = 8
+};
+
+GS::UniString AlertText (short item)
+{
+    return RSGetIndString (AlertListId, item, ACAPI_GetOwnResModule ());
+}
+
+// The element keys of the model's main elements, in element order.
+GS::Array<GS::UniString> ModelKeys ()
+{
+    GS::HashTable<API_Guid, API_Guid> proxies;
+    OlvanterLookups::GetHotlinkProxyTable (proxies);
+    GS::Array<API_Guid> elements;
+    ZEVUzid::GetModelElementList (elements, true, static_cast<short> (OlvanterLookups::ShownElementsFilter ()));
+
+    GS::Array<GS::UniString> keys;
+    for (const API_Guid& element : elements) {
+        GS::UniString key = APIGuid2GSGuid (element).ToUniString ();
+        if (const API_Guid* proxy = proxies.GetPtr (element))
+            key += "|" + APIGuid2GSGuid (*proxy).ToUniString ();
+        keys.Push (key);
+    }
+    return keys;
+}
+
+}  // namespace
+
+UploadUpdate_RollDownPage::UploadUpdate_RollDownPage (const DG::TabControl& tabControl)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId),
+      sendMappingsButton (*this, SendMappingsItem),
+      uploadButton (*this, UploadItem),
+      downloadButton (*this, DownloadItem),
+      packageName (*this, PackageNameItem),
+      mappingsLabel (*this, MappingsLabelItem),
+      nameLabel (*this, NameLabelItem),
+      uploadLabel (*this, UploadLabelItem),
+      downloadLabel (*this, DownloadLabelItem)
+{
+    sendMappingsButton.Attach (static_cast<DG::ButtonItemObserver&> (*this));
+    packageName.Attach (static_cast<DG::TextEditBaseObserver&> (*this));
+    uploadButton.Attach (static_cast<DG::ButtonItemObserver&> (*this));
+    downloadButton.Attach (static_cast<DG::ButtonItemObserver&> (*this));
+    SetGrowType (1);
+    Attach (static_cast<DG::PanelObserver&> (*this));
+}
+
+UploadUpdate_RollDownPage::~UploadUpdate_RollDownPage ()
+{
+    Detach (static_cast<DG::PanelObserver&> (*this));
+    downloadButton.Detach (static_cast<DG::ButtonItemObserver&> (*this));
+    uploadButton.Detach (static_cast<DG::ButtonItemObserver&> (*this));
+    packageName.Detach (static_cast<DG::TextEditBaseObserver&> (*this));
+    sendMappingsButton.Detach (static_cast<DG::ButtonItemObserver&> (*this));
+}
+
+void UploadUpdate_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
+{
+    resizer.Initialize ();
+    resizer.SetDialogID (GetParentDialog () != nullptr ? GetParentDialog ()->GetId () : 0);
+    // The content keeps its distance to the right edge.
+    for (short item = MappingsLabelItem; item <= DownloadItem; ++item)
+        resizer.AddAdjustableItem (GetId (), item, 1.0, 0.0, 0.0, 0.0);
+    SetEnableForMappingsAndTwReservation (true);
+}
+
+void UploadUpdate_RollDownPage::PanelResized (const DG::PanelResizeEvent& ev)
+{
+    resizer.AdjustItems (ev.GetHorizontalChange (), ev.GetVerticalChange ());
+}
+
+void UploadUpdate_RollDownPage::SetEnableForMappingsAndTwReservation (bool enable)
+{
+    const bool changed = addOn != nullptr && addOn->projectData.mappings.isfAnyMappingChanged ();
+    sendMappingsButton.SetStatus (enable && changed);
+    for (DG::Item* item : std::initializer_list<DG::Item*> { &packageName, &uploadButton, &downloadButton })
+        item->SetStatus (enable && !changed);
+}
+
+void UploadUpdate_RollDownPage::TextEditChanged (const DG::TextChangeEvent& ev)
+{
+    // Stored with the next save of the project data.
+    if (ev.GetSource () == &packageName && addOn != nullptr)
+        addOn->projectData.packageName = packageName.GetText ();
+}
+
+void UploadUpdate_RollDownPage::ButtonClicked (const DG::ButtonClickEvent& ev)
+{
+    if (ev.GetSource () == &sendMappingsButton)
+        UploadMapping ();
+    else if (ev.GetSource () == &uploadButton)
+        UploadProjectResources ();
+    else if (ev.GetSource () == &downloadButton)
+        DownloadElementData ();
+}
+
+void UploadUpdate_RollDownPage::UploadMapping ()
+{
+    if (addOn == nullptr)
+        return;
+    addOn->UploadMappings ();
+    SetEnableForMappingsAndTwReservation (true);
+}
+
+UploadUpdate_RollDownPage::KeyCounts UploadUpdate_RollDownPage::CompareKeys (
+    const GS::Array<GS::UniString>& modelKeys, const GS::Array<GS::UniString>& serviceKeys)
+{
+    GS::HashSet<GS::UniString> model;
+    for (const GS::UniString& key : modelKeys)
+        model.Add (key);
+    GS::HashSet<GS::UniString> known;
+    KeyCounts counts;
+    for (const GS::UniString& key : serviceKeys) {
+        if (known.Add (key) && !model.Contains (key))
+            ++counts.missing;
+    }
+    for (const GS::UniString& key : modelKeys) {
+        if (!known.Contains (key))
+            ++counts.added;
+    }
+    return counts;
+}
+
+void UploadUpdate_RollDownPage::UploadProjectResources ()
+{
+    if (addOn == nullptr)
+        return;
+    OlvanterData& data = addOn->projectData;
+    if (data.selectedSubProjectHasCadFile) {
+        const short answer = DGAlert (DG_INFORMATION, AlertText (6),
+                                      AlertText (11) + "\n\n" + data.selectedSubProjectName + "-" + data.selectedSubProjectNo,
+                                      AlertText (12), AlertText (1), AlertText (2));
+        if (answer == 2)
+            return;
+    }
+
+    // The service's current package, read into copies only to count: the project's own mappings
+    // and received values stay as they are.
+    GS::UniString errorText;
+    GS::UniString packageText;
+    OlvanterMappingList mappings;
+    GS::HashTable<GS::UniString, API_Variant> projectValues;
+    GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;
+    bool ok = addOn->DownloadProject (data.selectedSubProjectId, errorText, false, true, &packageText) &&
+              addOn->GetDataFromJSONString (packageText, mappings, projectValues, resourceValues);
+    if (ok) {
+
+        const GS::Array<GS::UniString> modelKeys = ModelKeys ();
+        GS::Array<GS::UniString> serviceKeys;
+        resourceValues.EnumerateKeys ([&serviceKeys] (const GS::Pair<GS::UniString, GS::UniString>& key) {
+            serviceKeys.Push (key.first.ToUpperCase ());
+        });
+        const KeyCounts counts = CompareKeys (modelKeys, serviceKeys);
+
+        GS::UniString message = AlertText (47);
+        if (counts.missing > 0 || counts.added > 0) {
+            message += GS::UniString::Printf ("\n%i ", static_cast<int> (counts.missing));
+            message += AlertText (counts.missing == 1 ? 38 : 37);
+            message += GS::UniString::Printf ("%i ", static_cast<int> (counts.added));
+            message += AlertText (counts.added == 1 ? 46 : 39);
+        }
+        if (DGAlert (DG_INFORMATION, AlertText (6), message, AlertText (40), AlertText (1), AlertText (2)) == 2)
+            return;
+
+        ok = addOn->UploadProject (data.selectedSubProjectId, OlvanterLCA::UploadType::ProductionResource);
+        if (ok) {
+            DGAlert (DG_INFORMATION, AlertText (6), data.selectedSubProjectName, AlertText (13), AlertText (1));
+            return;
+        }
+    }
+    DGAlert (DG_ERROR, AlertText (7), AlertText (15), GS::UniString (), AlertText (1));
+}
+
+void UploadUpdate_RollDownPage::DownloadElementData ()
+{
+    if (addOn == nullptr)
+        return;
+    GS::UniString errorText;
+    if (addOn->DownloadProject (addOn->projectData.selectedSubProjectId, errorText, true, false))
+        DGAlert (DG_INFORMATION, AlertText (6), AlertText (14), GS::UniString (), AlertText (1));
+    else
+        DGAlert (DG_ERROR, AlertText (7), AlertText (16), errorText, AlertText (1));
+
+    if (MainPalette* palette = dynamic_cast<MainPalette*> (GetParentDialog ()))
+        palette->RefreshMappingPages ();
+}
