@@ -157,20 +157,6 @@ std::string ReadFile (const std::string& path)
     return s.str ();
 }
 
-std::string SaveToText (std::string* error)
-{
-    const std::string path = HostTest::WorkFilesFolder () + "/.runner-snapshot.project.json";
-    const std::string keep = HostTest::ProjectPath ();
-    if (!HostTest::SaveProject (path, error))
-        return std::string ();
-    const std::string text = ReadFile (path);
-    std::remove (path.c_str ());
-    // The snapshot is no save of the user's: the project keeps its own file.
-    if (!keep.empty ())
-        HostTest::SaveProject (keep, nullptr);
-    return text;
-}
-
 long Leaves (const nlohmann::json& v)
 {
     if (!v.is_structured ())
@@ -516,18 +502,13 @@ bool Host::RunStep (const Step& step, short modalId)
         return true;
     }
     if (v == "mark-values") {
-        std::string why;
-        markedModel = SaveToText (&why);
-        return markedModel.empty () ? Fail (step, why) : true;
+        markedModel = HostTest::ProjectText ();
+        return true;
     }
     if (v == "count-changed-values") {
         if (markedModel.empty ())
             return Fail (step, "no \"mark-values\" before");
-        std::string why;
-        const std::string now = SaveToText (&why);
-        if (now.empty ())
-            return Fail (step, why);
-        summary.valuesWrittenBack = CountChangedValues (markedModel, now);
+        summary.valuesWrittenBack = CountChangedValues (markedModel, HostTest::ProjectText ());
         out << "    model values changed: " << summary.valuesWrittenBack << "\n";
         return true;
     }

@@ -71,7 +71,7 @@ echo "Run folder:     $run"
 echo
 status=0
 "$build/tools/host/olvanter-host" --module "$module" --addon-folder "$run/addon" --work "$run/work" \
-  --project "$run/project.json" --pictures "$run/pictures" --script "$root/tools/host/roundtrip.script" || status=$?
+  --project "$run/project.json" --pictures "$run/pictures" --script "${OLV_SCRIPT:-$root/tools/host/roundtrip.script}" || status=$?
 echo
 echo "Run folder:     $run"
 echo "Saved project:  $run/project.json"
