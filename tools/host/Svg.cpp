@@ -52,6 +52,16 @@ public:
     std::ostringstream body;
     int width = 0;
     int height = 0;
+    int clips = 0;
+
+    // What is drawn until EndClip shows only inside the rectangle, as a list shows only its visible part.
+    void BeginClip (double x, double y, double w, double h)
+    {
+        ++clips;
+        body << "<clipPath id=\"c" << clips << "\"><rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << std::max (0.0, w)
+             << "\" height=\"" << std::max (0.0, h) << "\"/></clipPath>\n<g clip-path=\"url(#c" << clips << ")\">\n";
+    }
+    void EndClip () { body << "</g>\n"; }
 
     void Grow (int right, int bottom)
     {
@@ -152,6 +162,7 @@ void DrawList (Picture& p, short dialogId, const HostTest::ItemInfo& item, doubl
     const double w = item.rect.GetWidth ();
     const double h = item.rect.GetHeight ();
     p.Rect (x, y, w, h, "#fff", "#888");
+    p.BeginClip (x, y, w, h);
     double top = y;
     const double rowHeight = list.rowHeight > 0 ? list.rowHeight : 18;
     if (!list.header.empty ()) {
@@ -184,6 +195,7 @@ void DrawList (Picture& p, short dialogId, const HostTest::ItemInfo& item, doubl
         }
         top += rowHeight;
     }
+    p.EndClip ();
 }
 
 void DrawTree (Picture& p, short dialogId, const HostTest::ItemInfo& item, double x, double y)
@@ -192,6 +204,7 @@ void DrawTree (Picture& p, short dialogId, const HostTest::ItemInfo& item, doubl
     const double w = item.rect.GetWidth ();
     const double h = item.rect.GetHeight ();
     p.Rect (x, y, w, h, "#fff", "#888");
+    p.BeginClip (x, y, w, h);
     double top = y;
     // Only nodes whose ancestors are all expanded are on the screen.
     std::vector<bool> shownAtDepth;
@@ -218,6 +231,7 @@ void DrawTree (Picture& p, short dialogId, const HostTest::ItemInfo& item, doubl
         p.Text (tx + 2, top + 13, node.text, 10, node.status == 2 ? "#999" : "#222", node.fontStyle == 16, x + w - tx - 4);
         top += 18;
     }
+    p.EndClip ();
 }
 
 void DrawItem (Picture& p, short dialogId, const HostTest::ItemInfo& item, double ox, double oy)
