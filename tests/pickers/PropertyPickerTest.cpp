@@ -371,6 +371,13 @@ TEST_F (PropertyPickerTest, SearchListsMatchesInAnyCase)
         EXPECT_EQ (list.tabFields[3].begin, w - 70);
         EXPECT_EQ (list.tabFields[3].end, w);  // the last field reaches the list's right edge
 
+        // After a header resize the fields still meet and the last one ends at the list's right edge.
+        EXPECT_TRUE (HostTest::ResizeHeaderItem (dialog, ResultList, 3, 150));
+        const HostTest::ListInfo resized = HostTest::GetList (dialog, ResultList);
+        for (size_t k = 0; k + 1 < resized.tabFields.size (); ++k)
+            EXPECT_EQ (resized.tabFields[k].end, resized.tabFields[k + 1].begin) << k;
+        EXPECT_EQ (resized.tabFields[3].end, w);
+
         HostTest::ClickListRow (dialog, ResultList, 1);
         EXPECT_FALSE (HostTest::IsItemEnabled (dialog, TakeButton));
         HostTest::ClickListRow (dialog, ResultList, 2);
