@@ -128,6 +128,14 @@ public:
     // Memory blocks: moves after the first occurrence of the n-byte pattern at or after the position.
     bool SeekByteStream (const char* pattern, unsigned long n);
 
+    // The character code of the lines ReadLine has delivered: UTF-8 (CC_UTF8) when the text is converted to
+    // UTF-8 or is eight-bit text passed as it stands (read as UTF-8 by convention), the host's eight-bit code 3
+    // (CC_WestEuropean) when a text with a byte-order mark was converted to eight bits.
+    GSCharCode GetLineCharCode () const
+    {
+        return (textForm == 2 || textForm == 3) && textEnc != UTF8Text ? CC_WestEuropean : CC_UTF8;
+    }
+
     // Version of the host-structure records being read (-17: records that carry no version).
     Int8 GetRecordVersion () const { return recordVersion; }
     void SetRecordVersion (Int8 version) { recordVersion = version; }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "HostOwners.hpp"
+
 namespace {
 
 // The bytes the stream still holds after its position; false when the medium sets no limit.
@@ -201,24 +203,20 @@ bool ReadHandle (Reader& r, GSHandle* handle)
 	r.Count (n, 1);
 	if (!r.ok || n == 0)
 		return r.ok;
-	GSHandle h = BMAllocateHandle (n, ALLOCATE_CLEAR, 0);
-	if (h == nullptr)
+	HostOwners::MemHandle h (BMAllocateHandle (n, ALLOCATE_CLEAR, 0));
+	if (h.IsEmpty ())
 		return r.Fail ().ok;
-	r.Bytes (*h, static_cast<UInt64> (n));
-	if (!r.ok) {
-		BMKillHandle (&h);
+	r.Bytes (*h.Get (), static_cast<UInt64> (n));
+	if (!r.ok)
 		return false;
-	}
-	*handle = h;
+	*handle = h.Release ();
 	return true;
 }
 
 bool SkipHandle (Reader& r)
 {
-	GSHandle h = nullptr;
-	const bool ok = ReadHandle (r, &h);
-	BMKillHandle (&h);
-	return ok;
+	HostOwners::MemHandle h;
+	return ReadHandle (r, h.Out ());
 }
 
 // Items of the attribute definition arrays.
@@ -921,28 +919,25 @@ bool operator>> (CDataRecorder& rec, API_AddParType& p)
 	if (!r.ok)
 		return false;
 	if (t.typeMod == API_ParArray) {
-		GSHandle descriptions = nullptr;
-		GSHandle values = nullptr;
-		ReadHandle (r, &descriptions);
-		ReadHandle (r, &values);
+		HostOwners::MemHandle descriptions;
+		HostOwners::MemHandle values;
+		ReadHandle (r, descriptions.Out ());
+		ReadHandle (r, values.Out ());
 		if (r.ok && (t.dim1 < 0 || t.dim2 < 0))
 			r.Fail ();
 		if (r.ok) {
 			// The dimensions must fit the value: number arrays hold whole doubles, one per cell; text
 			// arrays at least a terminator per cell.
-			const UInt64 bytes = values != nullptr ? static_cast<UInt64> (BMGetHandleSize (values)) : 0;
+			const UInt64 bytes = static_cast<UInt64> (values.Size ());
 			const UInt64 cells = static_cast<UInt64> (t.dim1) * static_cast<UInt64> (t.dim2 > 0 ? t.dim2 : 1);
 			const UInt64 cellBytes = IsTextKind (t.typeID) ? 2 : 8;
 			if ((!IsTextKind (t.typeID) && bytes % 8 != 0) || cells * cellBytes > bytes)
 				r.Fail ();
 		}
-		if (!r.ok) {
-			BMKillHandle (&descriptions);
-			BMKillHandle (&values);
+		if (!r.ok)
 			return false;
-		}
-		t.arrayDescriptions = descriptions;
-		t.value.array = values;
+		t.arrayDescriptions = descriptions.Release ();
+		t.value.array = values.Release ();
 	} else {
 		// A single value has no description handle: whatever stands there is passed over.
 		SkipHandle (r);
@@ -976,17 +971,14 @@ bool operator>> (CDataRecorder& rec, API_AddParType**& params)
 	Int32 count = 0;
 	if (!(rec >> count) || count <= 0 || count > MaxParamListCount || !IsPlausible (rec, count, MinParamRecordBytes))
 		return false;
-	API_AddParType** list = reinterpret_cast<API_AddParType**> (
-		BMAllocateHandle (static_cast<GSSize> (count) * static_cast<GSSize> (sizeof (API_AddParType)), ALLOCATE_CLEAR, 0));
-	if (list == nullptr)
+	// Records not read yet are zero, so their handles are null when a damaged record stops the list.
+	HostOwners::ParamList list (reinterpret_cast<API_AddParType**> (
+		BMAllocateHandle (static_cast<GSSize> (count) * static_cast<GSSize> (sizeof (API_AddParType)), ALLOCATE_CLEAR, 0)));
+	if (list.IsEmpty ())
 		return false;
-	for (Int32 i = 0; i < count; ++i) {
-		if (!(rec >> (*list)[i])) {
-			// Records not read yet are zero, so their handles are null.
-			ACAPI_DisposeAddParHdl (&list);
+	for (Int32 i = 0; i < count; ++i)
+		if (!(rec >> list[i]))
 			return false;
-		}
-	}
-	params = list;
+	params = list.Release ();
 	return true;
 }

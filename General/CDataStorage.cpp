@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "HostOwners.hpp"
+
 const char CDataStorage::headerString[16] = {0x11, 0x30, 'M', 'o', 'd', 'u', 'l', ' ', 'H', 'e', 'a', 'd', 'e', 'r', 0x0C, 0x07};
 
 namespace {
@@ -22,17 +24,15 @@ GSHandle BuildRecord (CDataRecorder& recorder, SaveFn save, GSFlags allocFlags)
 	recorder.SetPosition (0);
 	save (recorder);
 	const unsigned int size = recorder.GetSize ();
-	GSHandle handle = BMAllocateHandle (static_cast<GSSize> (size), allocFlags, 0);
-	if (handle == nullptr)
+	HostOwners::MemHandle handle (BMAllocateHandle (static_cast<GSSize> (size), allocFlags, 0));
+	if (handle.IsEmpty ())
 		return nullptr;
 	recorder.SetRecordType (CDataRecorder::MemoryBlock);
-	recorder.SetDataStream (*handle, size);
+	recorder.SetDataStream (*handle.Get (), size);
 	save (recorder);
 	const bool exact = recorder.GetPosition () == size;
 	recorder.SetDataStream (nullptr, 0);
-	if (!exact)
-		BMKillHandle (&handle);
-	return handle;
+	return exact ? handle.Release () : nullptr;
 }
 
 template <class SaveFn>
@@ -136,12 +136,9 @@ bool ReplaceExtension (IO::Location& location, const char* extension, bool onlyT
 // The file beside the project: its path with the extension replaced by `extension` (".bin").
 bool ProjectSidePath (const char* extension, std::string* path)
 {
-	API_ProjectInfo info = {};
-	const bool ok = ACAPI_ProjectOperation_Project (&info) == NoError && !info.untitled && info.location != nullptr &&
-					ReplaceExtension (*info.location, extension[0] == '.' ? extension + 1 : extension, false, path);
-	delete info.location;
-	delete info.location_team;
-	return ok;
+	HostOwners::ProjectInfo info;
+	return ACAPI_ProjectOperation_Project (info.Get ()) == NoError && !info->untitled && info->location != nullptr &&
+		   ReplaceExtension (*info->location, extension[0] == '.' ? extension + 1 : extension, false, path);
 }
 
 }  // namespace
@@ -179,13 +176,10 @@ bool CDataStorage::LoadFromAddOnObject (const GS::UniString& name, IFileIO& obje
 	if (IsNullGuid (guid))
 		return false;
 	GS::UniString storedName;
-	GSHandle content = nullptr;
-	if (ACAPI_AddOnObject_GetObjectContent (guid, &storedName, &content) != NoError || content == nullptr) {
-		BMKillHandle (&content);
+	HostOwners::MemHandle content;
+	if (ACAPI_AddOnObject_GetObjectContent (guid, &storedName, content.Out ()) != NoError || content.IsEmpty ())
 		return false;
-	}
-	ReadRecord (content, GS::Act_Platform_Sign, [&] (CDataRecorder& r) { object.Load (r); });
-	BMKillHandle (&content);
+	ReadRecord (content.Get (), GS::Act_Platform_Sign, [&] (CDataRecorder& r) { object.Load (r); });
 	return true;
 }
 
@@ -223,32 +217,22 @@ bool CDataStorage::SaveToElement (API_Elem_Head* elemHead, int version, IFileIO&
 	API_ElementUserData userData;
 	if (elemHead == nullptr || !BuildUserData (object, version, ElementUserDataFlags, &userData))
 		return false;
+	const HostOwners::MemHandle data (userData.dataHdl);
 	GSErrCode err = ACAPI_Element_SetUserData (elemHead, &userData);
 	if (err != NoError) {
 		// One more attempt with the element's layer shown and unlocked and its group unlocked.
-		API_Attribute layer = {};
-		layer.header.typeID = API_LayerID;
-		layer.header.index = elemHead->layer;
-		const bool layerChanged = ACAPI_Attribute_Get (&layer) == NoError && (layer.header.flags & (APILay_Hidden | APILay_Locked)) != 0;
-		const GSFlags layerFlags = layer.header.flags;
-		if (layerChanged) {
-			layer.header.flags &= ~(APILay_Hidden | APILay_Locked);
-			ACAPI_Attribute_Modify (&layer);
+		HostOwners::LiftedLayer layer;
+		layer.Lift (elemHead->layer);
+		HostOwners::UnlockedElements unlocked;
+		if (!IsNullGuid (elemHead->groupGuid)) {
+			GS::Array<API_Guid> elements;
+			elements.Push (elemHead->guid);
+			unlocked.Unlock (elements);
 		}
-		const bool inGroup = !IsNullGuid (elemHead->groupGuid);
-		GS::Array<API_Guid> elements;
-		elements.Push (elemHead->guid);
-		if (inGroup)
-			ACAPI_Grouping_Tool (elements, APITool_Unlock);
 		err = ACAPI_Element_SetUserData (elemHead, &userData);
-		if (inGroup)
-			ACAPI_Grouping_Tool (elements, APITool_Lock);
-		if (layerChanged) {
-			layer.header.flags = layerFlags;
-			ACAPI_Attribute_Modify (&layer);
-		}
+		unlocked.Relock ();
+		layer.Restore ();
 	}
-	BMKillHandle (&userData.dataHdl);
 	return err == NoError;
 }
 
@@ -312,12 +296,11 @@ bool CDataStorage::SaveToACModule (GS::UniString& name, IFileIO& object, int ver
 bool CDataStorage::LoadFromACModule (GS::UniString& name, IFileIO& object)
 {
 	API_ModulData modulData = {};
-	if (ACAPI_ModulData_Get (&modulData, name) != NoError) {
-		BMKillHandle (&modulData.dataHdl);
+	const GSErrCode err = ACAPI_ModulData_Get (&modulData, name);
+	const HostOwners::MemHandle data (modulData.dataHdl);
+	if (err != NoError)
 		return false;
-	}
-	LoadFromHandle (modulData.dataHdl, object);
-	BMKillHandle (&modulData.dataHdl);
+	LoadFromHandle (data.Get (), object);
 	return true;
 }
 
@@ -458,14 +441,11 @@ bool CDataStorage::LoadProject (const char* fileName, const GS::UniString& modul
 		if (useFile)
 			return false;
 		API_ModulData modulData = {};
-		if (ACAPI_ModulData_Get (&modulData, moduleName) != NoError) {
-			BMKillHandle (&modulData.dataHdl);
+		const GSErrCode err = ACAPI_ModulData_Get (&modulData, moduleName);
+		const HostOwners::MemHandle data (modulData.dataHdl);
+		if (err != NoError)
 			return false;
-		}
-		const bool result = LoadModulesFromBytes (modulData.dataHdl != nullptr ? *modulData.dataHdl : nullptr,
-												  BMGetHandleSize (modulData.dataHdl), modulData.platformSign);
-		BMKillHandle (&modulData.dataHdl);
-		return result;
+		return LoadModulesFromBytes (data.IsEmpty () ? nullptr : *data.Get (), data.Size (), modulData.platformSign);
 	}
 	// The module headers are searched in memory, so the file is read whole first.
 	recorder.SetRecordType (CDataRecorder::HostFileBinary);
@@ -501,16 +481,14 @@ bool CDataStorage::LoadFromElement (API_Elem_Head* elemHead, short* version)
 	if (elemHead == nullptr)
 		return false;
 	API_ElementUserData userData = {};
-	if (ACAPI_Element_GetUserData (elemHead, &userData, 0) != NoError) {
-		BMKillHandle (&userData.dataHdl);
+	const GSErrCode err = ACAPI_Element_GetUserData (elemHead, &userData, 0);
+	const HostOwners::MemHandle data (userData.dataHdl);
+	if (err != NoError)
 		return false;
-	}
 	if (version != nullptr)
 		*version = static_cast<short> (userData.dataVersion);
-	const bool result = LoadModulesFromBytes (userData.dataHdl != nullptr ? *userData.dataHdl : nullptr,
-											  BMGetHandleSize (userData.dataHdl), static_cast<GS::PlatformSign> (userData.platformSign));
-	BMKillHandle (&userData.dataHdl);
-	return result;
+	return LoadModulesFromBytes (data.IsEmpty () ? nullptr : *data.Get (), data.Size (),
+								 static_cast<GS::PlatformSign> (userData.platformSign));
 }
 
 bool CDataStorage::SaveToACPreferences (int version, int /*reserved*/)

@@ -61,6 +61,9 @@ public:
     const STextWord* GetWord (Int32 index) const;
     // The word's text; null when index is outside the last row.
     const char* GetWordText (Int32 index) const;
+    // The character code of the words' texts (see CDataRecorder::GetLineCharCode): UTF-8, or the host's
+    // eight-bit code 3 for a file that starts with a byte-order mark.
+    GSCharCode GetWordCharCode () const { return rowStream.GetLineCharCode (); }
 
     // Writers over the base stream, which the caller has created as a text type.
     bool WriteSection (const char* name);

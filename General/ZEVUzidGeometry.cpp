@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "HostOwners.hpp"
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -83,10 +85,10 @@ bool GetVertex (Int32 body, Int32 index, API_Coord3D& out)
 bool DecomposedVolume (Int32 body, Int32 pgon, const API_Coord3D& normal, double& sum)
 {
 	Int32** h = nullptr;
-	if (ACAPI_ModelAccess_DecomposePgon (pgon, &h) != NoError || h == nullptr) {
-		Kill (h);
+	const GSErrCode err = ACAPI_ModelAccess_DecomposePgon (pgon, &h);
+	const HostOwners::MemHandle owned (reinterpret_cast<GSHandle> (h));
+	if (err != NoError || h == nullptr)
 		return false;
-	}
 	const GSSize size = HandleCount (h);
 	const Int32* d = *h;
 	const Int32 pieces = size > 0 ? -d[0] : 0;
@@ -109,7 +111,6 @@ bool DecomposedVolume (Int32 body, Int32 pgon, const API_Coord3D& normal, double
 			sum += TetraVolume (a, b, c);
 		}
 	}
-	Kill (h);
 	return true;
 }
 
@@ -289,12 +290,12 @@ bool PolygonToMemo (const Geometry::CustomIrregularPolygon2D& polygon, API_Eleme
 	API_Coord** newCoords = NewHandle<API_Coord> (coords.GetSize ());
 	API_PolyArc** newArcs = NewHandle<API_PolyArc> (arcs.GetSize ());
 	Int32** newEnds = NewHandle<Int32> (ends.GetSize ());
-	if (newCoords == nullptr || newArcs == nullptr || newEnds == nullptr) {
-		Kill (newCoords);
-		Kill (newArcs);
-		Kill (newEnds);
+	// Owned here until the memo takes them.
+	HostOwners::MemHandle ownedCoords (reinterpret_cast<GSHandle> (newCoords));
+	HostOwners::MemHandle ownedArcs (reinterpret_cast<GSHandle> (newArcs));
+	HostOwners::MemHandle ownedEnds (reinterpret_cast<GSHandle> (newEnds));
+	if (newCoords == nullptr || newArcs == nullptr || newEnds == nullptr)
 		return false;
-	}
 	for (UInt32 i = 1; i < coords.GetSize (); ++i) (*newCoords)[i] = coords[i];
 	for (UInt32 i = 0; i < arcs.GetSize (); ++i) (*newArcs)[i] = arcs[i];
 	for (UInt32 i = 0; i < ends.GetSize (); ++i) (*newEnds)[i] = ends[i];
@@ -306,6 +307,9 @@ bool PolygonToMemo (const Geometry::CustomIrregularPolygon2D& polygon, API_Eleme
 	Kill (memo->parcs);
 	Kill (memo->pends);
 	Kill (memo->coords);
+	ownedCoords.Release ();
+	ownedArcs.Release ();
+	ownedEnds.Release ();
 	memo->coords = newCoords;
 	memo->pends = newEnds;
 	memo->parcs = newArcs;
@@ -723,8 +727,8 @@ void TransformCoordinateToProjectedView (double x, double y, double z, double* v
 	API_Element element;
 	Zero (element);
 	element.header.guid = current.linkedElement;
-	API_ElementMemo memo;
-	Zero (memo);
+	HostOwners::ElemMemo owned;
+	API_ElementMemo& memo = *owned;
 	if (ACAPI_Element_Get (&element) == NoError && ACAPI_Element_GetMemo (element.header.guid, &memo, APIMemoMask_All) == NoError
 		&& memo.sectionMainCoords != nullptr) {
 		const UInt32 k = SectionPointIndex (&element, &memo, &window);
@@ -743,7 +747,7 @@ void TransformCoordinateToProjectedView (double x, double y, double z, double* v
 			if (viewY != nullptr) *viewY = z;
 		}
 	}
-	ACAPI_DisposeElemMemoHdls (&memo);
+	owned.Dispose ();
 	ACAPI_Database_ChangeCurrentDatabase (&current);
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "HostOwners.hpp"
+
 namespace ZEVUzid {
 
 namespace {
@@ -297,12 +299,10 @@ int GetLibraryIndex (GS::UniString* docuName)
 {
 	if (docuName == nullptr)
 		return 0;
-	API_LibPart libPart;
-	Zero (libPart);
-	docuName->CopyToUStr (libPart.docu_UName, sizeof (libPart.docu_UName) / sizeof (libPart.docu_UName[0]));
-	const GSErrCode err = ACAPI_LibraryPart_Search (&libPart, false, true);
-	delete libPart.location;
-	return err == NoError ? libPart.index : 0;
+	HostOwners::LibPart libPart;
+	docuName->CopyToUStr (libPart->docu_UName, sizeof (libPart->docu_UName) / sizeof (libPart->docu_UName[0]));
+	const GSErrCode err = ACAPI_LibraryPart_Search (libPart.Get (), false, true);
+	return err == NoError ? libPart->index : 0;
 }
 
 void GetLibPartUnID (API_Elem_Head const* head, char* unID, std::size_t unIDSize)
@@ -385,11 +385,9 @@ bool GetSubPartGuids (API_Guid const& elem, GS::Array<API_Guid>& guids)
 		return false;
 	switch (element.header.type.typeID) {
 		case API_ColumnID: case API_BeamID: case API_CurtainWallID: case API_StairID: case API_RailingID: {
-			API_ElementMemo memo;
-			Zero (memo);
-			ACAPI_Element_GetMemo (elem, &memo, APIMemoMask_All);
-			GetSubPartGuids (element, memo, guids);
-			ACAPI_DisposeElemMemoHdls (&memo);
+			HostOwners::ElemMemo memo;
+			ACAPI_Element_GetMemo (elem, memo.Get (), APIMemoMask_All);
+			GetSubPartGuids (element, *memo, guids);
 			return true;
 		}
 		default:
@@ -399,13 +397,10 @@ bool GetSubPartGuids (API_Guid const& elem, GS::Array<API_Guid>& guids)
 
 bool IsRoofTrimmed (API_Element& element)
 {
-	API_ElementMemo memo;
-	Zero (memo);
-	bool trimmed = false;
-	if (ACAPI_Element_GetMemo (element.header.guid, &memo, APIMemoMask_RoofTrims) == NoError && memo.roofTrims != nullptr)
-		trimmed = BMGetHandleSize (reinterpret_cast<GSConstHandle> (memo.roofTrims)) / static_cast<GSSize> (sizeof (API_RoofTrimType)) >= 1;
-	ACAPI_DisposeElemMemoHdls (&memo);
-	return trimmed;
+	HostOwners::ElemMemo memo;
+	if (ACAPI_Element_GetMemo (element.header.guid, memo.Get (), APIMemoMask_RoofTrims) != NoError || memo->roofTrims == nullptr)
+		return false;
+	return BMGetHandleSize (reinterpret_cast<GSConstHandle> (memo->roofTrims)) / static_cast<GSSize> (sizeof (API_RoofTrimType)) >= 1;
 }
 
 bool IsAnySelected (API_ElemTypeID type, API_ElemVariationID variation)

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "HostOwners.hpp"
+
 namespace ZEVUzid {
 
 bool            defElemInitialized = false;
@@ -205,16 +207,14 @@ void SetParamArray (API_AddParType* par, GS::PagedArray<double, 8>& values, int 
 	if (columns == 0)
 		return;
 	const UInt64 cells = n + ExtraCells (n, columns, width);
-	GSHandle handle = BMAllocateHandle (static_cast<GSSize> (cells * sizeof (double)), ALLOCATE_CLEAR, 0);
-	if (handle == nullptr)
+	HostOwners::MemHandle handle (BMAllocateHandle (static_cast<GSSize> (cells * sizeof (double)), ALLOCATE_CLEAR, 0));
+	if (handle.IsEmpty ())
 		return;
 	const Int32 rows = static_cast<Int32> (n / static_cast<unsigned int> (columns));
-	GSHandle descriptions = BMAllocateHandle (static_cast<GSSize> (rows) * columns * UnitBytes, ALLOCATE_CLEAR, 0);
-	if (descriptions == nullptr) {
-		BMKillHandle (&handle);
+	HostOwners::MemHandle descriptions (BMAllocateHandle (static_cast<GSSize> (rows) * columns * UnitBytes, ALLOCATE_CLEAR, 0));
+	if (descriptions.IsEmpty ())
 		return;
-	}
-	double* data = reinterpret_cast<double*> (*handle);
+	double* data = reinterpret_cast<double*> (*handle.Get ());
 	for (unsigned int i = 0; i < n; ++i)
 		data[i] = values[i];
 	if (IsArray (par))
@@ -222,8 +222,8 @@ void SetParamArray (API_AddParType* par, GS::PagedArray<double, 8>& values, int 
 	par->typeMod = API_ParArray;
 	par->dim2 = columns;
 	par->dim1 = rows;
-	par->value.array = handle;
-	par->arrayDescriptions = descriptions;
+	par->value.array = handle.Release ();
+	par->arrayDescriptions = descriptions.Release ();
 }
 
 void SetParamArray (API_AddParType* par, GS::PagedArray<GS::UniString, 8>& values, int dim2, int width)
@@ -538,15 +538,12 @@ int SetParamValToParams (API_AddParType** target, API_AddParType* source, int st
 	const Int32 rows = source->dim1 > 0 ? source->dim1 : 0;
 	const UInt64 cells = static_cast<UInt64> (rows) * static_cast<UInt64> (targetColumns);
 	if (number) {
-		GSHandle values = BMAllocateHandle (static_cast<GSSize> (cells * sizeof (double)), ALLOCATE_CLEAR, 0);
-		GSHandle descriptions = BMAllocateHandle (static_cast<GSSize> (cells) * UnitBytes, ALLOCATE_CLEAR, 0);
-		if (values == nullptr || descriptions == nullptr) {
-			BMKillHandle (&values);
-			BMKillHandle (&descriptions);
+		HostOwners::MemHandle values (BMAllocateHandle (static_cast<GSSize> (cells * sizeof (double)), ALLOCATE_CLEAR, 0));
+		HostOwners::MemHandle descriptions (BMAllocateHandle (static_cast<GSSize> (cells) * UnitBytes, ALLOCATE_CLEAR, 0));
+		if (values.IsEmpty () || descriptions.IsEmpty ())
 			return -1;
-		}
 		const std::vector<double> from = HandleNumbers (source->value.array, CellCount (source));
-		double* to = reinterpret_cast<double*> (*values);
+		double* to = reinterpret_cast<double*> (*values.Get ());
 		for (Int32 row = 0; row < rows; ++row) {
 			for (int column = 0; column < copied; ++column) {
 				const std::size_t at = static_cast<std::size_t> (row) * sourceColumns + column;
@@ -557,8 +554,8 @@ int SetParamValToParams (API_AddParType** target, API_AddParType* source, int st
 		}
 		KillArrayHandles (par);
 		par->dim1 = rows;
-		par->value.array = values;
-		par->arrayDescriptions = descriptions;
+		par->value.array = values.Release ();
+		par->arrayDescriptions = descriptions.Release ();
 		return found;
 	}
 
@@ -594,14 +591,13 @@ void FillDescription (int libInd, API_AddParType** target)
 	double a = 0.0;
 	double b = 0.0;
 	Int32 count = 0;
-	API_AddParType** current = nullptr;
-	if (ACAPI_LibraryPart_GetParams (libInd, &a, &b, &count, &current) == NoError) {
+	HostOwners::ParamList current;
+	if (ACAPI_LibraryPart_GetParams (libInd, &a, &b, &count, current.Out ()) == NoError) {
 		// Never more records than the target holds.
-		const int n = std::min (RecordCount (current), RecordCount (target));
+		const int n = std::min (RecordCount (current.Get ()), RecordCount (target));
 		for (int i = 0; i < n; ++i)
-			std::memcpy ((*target)[i].uDescname, (*current)[i].uDescname, sizeof ((*target)[i].uDescname));
+			std::memcpy ((*target)[i].uDescname, current[i].uDescname, sizeof ((*target)[i].uDescname));
 	}
-	DisposeList (&current);
 }
 
 void FixArrayDescriptions (API_AddParType*** params)
@@ -637,20 +633,17 @@ void UpdateParamsToActualLibrary (int libInd, API_AddParType*** params, bool ski
 	double a = 0.0;
 	double b = 0.0;
 	Int32 count = 0;
-	API_AddParType** current = nullptr;
-	if (ACAPI_LibraryPart_GetParams (libInd, &a, &b, &count, &current) != NoError) {
-		DisposeList (&current);
+	HostOwners::ParamList current;
+	if (ACAPI_LibraryPart_GetParams (libInd, &a, &b, &count, current.Out ()) != NoError)
 		return;
-	}
-	if (IsSameAddParams (current, *params)) {
-		const int n = RecordCount (current);
+	if (IsSameAddParams (current.Get (), *params)) {
+		const int n = current.RecordCount ();
 		for (int i = 0; i < n; ++i) {
 			API_AddParType& rec = (**params)[i];
-			const USize length = FieldLength ((*current)[i].uDescname, API_UAddParDescLen - 1);
-			std::memcpy (rec.uDescname, (*current)[i].uDescname, length * sizeof (GS::uchar_t));
+			const USize length = FieldLength (current[i].uDescname, API_UAddParDescLen - 1);
+			std::memcpy (rec.uDescname, current[i].uDescname, length * sizeof (GS::uchar_t));
 			rec.uDescname[length] = 0;
 		}
-		DisposeList (&current);
 		return;
 	}
 	const int oldCount = RecordCount (*params);
@@ -659,11 +652,11 @@ void UpdateParamsToActualLibrary (int libInd, API_AddParType*** params, bool ski
 		API_AddParType* old = &(**params)[i];
 		if (skipArrays && IsArray (old))
 			continue;
-		if (SetParamValToParams (current, old, position) == position)
+		if (SetParamValToParams (current.Get (), old, position) == position)
 			++position;
 	}
 	DisposeList (params);
-	*params = current;
+	*params = current.Release ();
 }
 
 bool UpdateParameters2 (int libInd, API_ElemTypeID /*type*/, API_AddParType*** params, char const* name,
@@ -698,7 +691,8 @@ bool UpdateParameters2 (int libInd, API_ElemTypeID /*type*/, API_AddParType*** p
 	Zero (owner);
 	owner.type = API_ElemType (API_ObjectID);
 	owner.libInd = 0;
-	const bool opened = ACAPI_LibraryPart_OpenParameters (&owner) == NoError;
+	HostOwners::ParamSession session (owner);
+	const bool opened = session.IsOpen ();
 	if (opened) {
 		const int index = name != nullptr ? GetParamIndex (name, *params) : -1;
 		if (index >= 0 && !IsArray (&(**params)[index])) {
@@ -730,7 +724,7 @@ bool UpdateParameters2 (int libInd, API_ElemTypeID /*type*/, API_AddParType*** p
 			DisposeList (params);
 			*params = actual.params;
 		}
-		ACAPI_LibraryPart_CloseParameters ();
+		session.Close ();
 	}
 
 	if (keptHere)

@@ -3,14 +3,15 @@
 #include "ZEVUzid.hpp"
 
 #include <cstring>
+#include <utility>
+
+#include "HostOwners.hpp"
 
 namespace ZEVUzid {
 
 int undoNum = 0;
 
 namespace {
-
-const GSFlags LayerLockBits = APILay_Hidden | APILay_Locked;
 
 template <class T>
 void Zero (T& record)
@@ -41,50 +42,6 @@ int FindParam (char const* name, API_AddParType const* const* params, int count)
 	}
 	return -1;
 }
-
-// A layer whose hidden and locked flags were lifted; Restore puts back exactly what was there.
-class LiftedLayer {
-public:
-	// Clears the layer's hidden and locked flags when either is set.
-	bool Lift (API_AttributeIndex layer)
-	{
-		API_Attribute attr;
-		Zero (attr);
-		attr.header.typeID = API_LayerID;
-		attr.header.index = layer;
-		if (ACAPI_Attribute_Get (&attr) != NoError || (attr.header.flags & LayerLockBits) == 0)
-			return false;
-		savedFlags = attr.header.flags;
-		attr.header.flags &= ~LayerLockBits;
-		if (ACAPI_Attribute_Modify (&attr, nullptr) != NoError)
-			return false;
-		index = layer;
-		lifted = true;
-		return true;
-	}
-
-	void Restore ()
-	{
-		if (!lifted)
-			return;
-		API_Attribute attr;
-		Zero (attr);
-		attr.header.typeID = API_LayerID;
-		attr.header.index = index;
-		if (ACAPI_Attribute_Get (&attr) == NoError) {
-			attr.header.flags = savedFlags;
-			ACAPI_Attribute_Modify (&attr, nullptr);
-		}
-		lifted = false;
-	}
-
-	bool IsLifted () const { return lifted; }
-
-private:
-	API_AttributeIndex index = API_AttributeIndex (0);
-	GSFlags            savedFlags = 0;
-	bool               lifted = false;
-};
 
 void RunParameterScript (API_Guid const& guid)
 {
@@ -140,10 +97,8 @@ int GetParamsNum (int libInd)
 	double a = 0.0;
 	double b = 0.0;
 	Int32 count = 0;
-	API_AddParType** params = nullptr;
-	const GSErrCode err = ACAPI_LibraryPart_GetParams (libInd, &a, &b, &count, &params);
-	if (params != nullptr)
-		ACAPI_DisposeAddParHdl (&params);
+	HostOwners::ParamList params;
+	const GSErrCode err = ACAPI_LibraryPart_GetParams (libInd, &a, &b, &count, params.Out ());
 	return err == NoError ? count : -1;
 }
 
@@ -156,30 +111,27 @@ bool GetParameters (API_Guid const& elem, API_AddParType*** params)
 	API_ParamOwnerType owner;
 	Zero (owner);
 	owner.guid = elem;
-	const bool opened = ACAPI_LibraryPart_OpenParameters (&owner) == NoError;
-	if (opened) {
-		API_GetParamsType actual;
-		Zero (actual);
-		const GSErrCode err = ACAPI_LibraryPart_GetActParameters (&actual);
-		ACAPI_LibraryPart_CloseParameters ();
-		if (err == NoError) {
-			*params = actual.params;
-			return true;
+	{
+		// Closed only when this call opened it: another caller's session stays open.
+		HostOwners::ParamSession session (owner);
+		if (session.IsOpen ()) {
+			API_GetParamsType actual;
+			Zero (actual);
+			const GSErrCode err = ACAPI_LibraryPart_GetActParameters (&actual);
+			HostOwners::ParamList list (actual.params);
+			session.Close ();
+			if (err == NoError) {
+				*params = list.Release ();
+				return true;
+			}
 		}
-		if (actual.params != nullptr)
-			ACAPI_DisposeAddParHdl (&actual.params);
-	} else {
-		ACAPI_LibraryPart_CloseParameters ();
 	}
 
 	// Fallback: the values the element holds after its parameter script ran.
 	RunParameterScript (elem);
-	API_ElementMemo memo;
-	Zero (memo);
-	ACAPI_Element_GetMemo (elem, &memo, APIMemoMask_AddPars);
-	*params = memo.params;
-	memo.params = nullptr;
-	ACAPI_DisposeElemMemoHdls (&memo);
+	HostOwners::ElemMemo memo;
+	ACAPI_Element_GetMemo (elem, memo.Get (), APIMemoMask_AddPars);
+	*params = memo.TakeParams ();
 	return false;
 }
 
@@ -205,18 +157,18 @@ bool ForceChangeMemo (API_Guid* elem, API_ElementMemo const* memo, long long mem
 	ACAPI_Element_GetHeader (&head, 0);
 	const bool locked = head.lockId > 0;
 
-	LiftedLayer layer;
+	HostOwners::LiftedLayer layer;
 	if (layer.Lift (head.layer) && layerChanged != nullptr)
 		*layerChanged = true;
+	HostOwners::UnlockedElements unlocked;
 	if (locked)
-		ACAPI_Grouping_Tool (OneGuid (*elem), APITool_Unlock);
+		unlocked.Unlock (OneGuid (*elem));
 
 	err = ACAPI_Element_ChangeMemo (*elem, mask, memo);
 	if (err == NoError && runScript)
 		RunParameterScript (*elem);
 
-	if (locked)
-		ACAPI_Grouping_Tool (OneGuid (*elem), APITool_Lock);
+	unlocked.Relock ();
 	layer.Restore ();
 	return err == NoError;
 }
@@ -241,17 +193,17 @@ bool ForceChangeElem (API_Element* elem, API_Element* mask, API_ElementMemo* mem
 	Zero (head);
 	head.guid = elem->header.guid;
 	ACAPI_Element_GetHeader (&head, 0);
-	LiftedLayer layer;
+	HostOwners::LiftedLayer layer;
 	layer.Lift (head.layer);
 	const bool locked = elem->header.lockId >= 1;
 	if (!layer.IsLifted () && !locked)
 		return false;
 
+	HostOwners::UnlockedElements unlocked;
 	if (locked)
-		ACAPI_Grouping_Tool (OneGuid (elem->header.guid), APITool_Unlock);
+		unlocked.Unlock (OneGuid (elem->header.guid));
 	err = ACAPI_Element_Change (elem, mask, passedMemo, passedMask, true);
-	if (locked)
-		ACAPI_Grouping_Tool (OneGuid (elem->header.guid), APITool_Lock);
+	unlocked.Relock ();
 	layer.Restore ();
 	return err == NoError;
 }
@@ -266,7 +218,7 @@ bool ForceCreateElem (API_Element* elem, API_ElementMemo* memo, bool runScript)
 		return true;
 	}
 
-	LiftedLayer layer;
+	HostOwners::LiftedLayer layer;
 	layer.Lift (elem->header.layer);
 	const GSErrCode err = ACAPI_Element_Create (elem, memo);
 	// The script belongs to a created element only; its own result does not undo the creation.
@@ -280,14 +232,15 @@ bool ForceDeleteElem (API_Elem_Head const* head)
 {
 	if (head == nullptr)
 		return false;
-	LiftedLayer layer;
+	HostOwners::LiftedLayer layer;
 	layer.Lift (head->layer);
-	const bool locked = head->lockId > 0;
-	if (locked)
-		ACAPI_Grouping_Tool (OneGuid (head->guid), APITool_Unlock);
+	HostOwners::UnlockedElements unlocked;
+	if (head->lockId > 0)
+		unlocked.Unlock (OneGuid (head->guid));
 	const GSErrCode err = ACAPI_Element_Delete (OneGuid (head->guid));
-	if (err != NoError && locked)
-		ACAPI_Grouping_Tool (OneGuid (head->guid), APITool_Lock);	// still there: lock it again
+	if (err == NoError)
+		unlocked.Keep ();	// deleted: nothing to lock again
+	unlocked.Relock ();
 	layer.Restore ();
 	return err == NoError;
 }
@@ -312,16 +265,17 @@ bool ForceDeleteElems (GS::Array<API_Guid> const& elems, bool unlockLayers)
 	ACAPI_Grouping_Tool (elems, APITool_Unlock);
 
 	// Each layer is opened once, in the order met, and restored in the same order.
-	GS::Array<LiftedLayer> lifted;
+	GS::Array<HostOwners::LiftedLayer> lifted;
 	for (const API_AttributeIndex& layer : layers) {
-		LiftedLayer entry;
+		HostOwners::LiftedLayer entry;
 		if (entry.Lift (layer))
-			lifted.Push (entry);
+			lifted.Push (std::move (entry));
 	}
 
 	const GSErrCode err = ACAPI_Element_Delete (elems);
 
-	for (LiftedLayer& entry : lifted)
+	// Restored explicitly, in the recorded order (the owners would restore them in any order).
+	for (HostOwners::LiftedLayer& entry : lifted)
 		entry.Restore ();
 
 	if (err != NoError && !lockedBefore.IsEmpty ()) {
@@ -375,18 +329,20 @@ API_Guid UndoElemChange (API_NotifyElementType const* event, API_ActTranPars* tr
 		return result;
 
 	API_Element localParent;
-	API_ElementMemo localMemo;
+	HostOwners::ElemMemo localMemo;
 	API_ElementUserData userData;
 	Zero (localParent);
-	Zero (localMemo);
 	Zero (userData);
+	HostOwners::MemHandle userDataHandle;
 	if (parent == nullptr && parentMemo == nullptr) {
 		localParent.header.guid = elemGuid;
 		localParent.header.type = event->elemHead.type;
 		// Without the earlier state there is nothing to put back: a zeroed record would overwrite the element.
-		if (ACAPI_Notification_GetParentElement (&localParent, &localMemo, APIMemoMask_AddPars, &userData) == NoError) {
+		const GSErrCode err = ACAPI_Notification_GetParentElement (&localParent, localMemo.Get (), APIMemoMask_AddPars, &userData);
+		userDataHandle = HostOwners::MemHandle (userData.dataHdl);
+		if (err == NoError) {
 			parent = &localParent;
-			parentMemo = &localMemo;
+			parentMemo = localMemo.Get ();
 		}
 	}
 
@@ -459,9 +415,6 @@ API_Guid UndoElemChange (API_NotifyElementType const* event, API_ActTranPars* tr
 			ACAPI_Element_SetUserData (&parent->header, &userData);
 	}
 
-	if (userData.dataHdl != nullptr)
-		BMKillHandle (&userData.dataHdl);
-	ACAPI_DisposeElemMemoHdls (&localMemo);
 	return result;
 }
 

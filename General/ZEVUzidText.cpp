@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "HostOwners.hpp"
+
 namespace ZEVUzid {
 
 namespace {
@@ -530,18 +532,14 @@ void CutLeftTextInto (short font, double size, short style, double width, char* 
 API_Guid CreateHotspot (double x, double y)
 {
 	API_Element element;
-	API_ElementMemo memo;
+	HostOwners::ElemMemo memo;
 	std::memset (&element, 0, sizeof (element));
-	std::memset (&memo, 0, sizeof (memo));
 	element.header.type = API_ElemType (API_HotspotID);
-	if (ACAPI_Element_GetDefaults (&element, &memo) != NoError) {
-		ACAPI_DisposeElemMemoHdls (&memo);
+	if (ACAPI_Element_GetDefaults (&element, memo.Get ()) != NoError)
 		return APINULLGuid;
-	}
 	element.hotspot.pos.x = x;
 	element.hotspot.pos.y = y;
-	const GSErrCode err = ACAPI_Element_Create (&element, &memo);
-	ACAPI_DisposeElemMemoHdls (&memo);
+	const GSErrCode err = ACAPI_Element_Create (&element, memo.Get ());
 	return err == NoError ? element.header.guid : APINULLGuid;
 }
 

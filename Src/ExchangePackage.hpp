@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include <curl/curl.h>
-
 #include "GSRoot.hpp"
 #include "InputOutput.hpp"
 
@@ -56,10 +54,5 @@ constexpr std::uint64_t MaxPackageBytes = 1ull << 30;
 bool WriteDocument (const IO::Location& file, const GS::UniString& text);
 
 }  // namespace ExchangePackage
-
-// libcurl's transfer-information callback of the element-data upload: shows the uploaded share in the host's
-// process window (in percent) and asks libcurl to abort when the user cancelled there.
-int ProgressUploadFunc (void* data, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
-						curl_off_t uploaded);
 
 #endif

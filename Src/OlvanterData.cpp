@@ -3,6 +3,7 @@
 
 #include "API_Project.h"
 #include "CDataStorage.hpp"
+#include "HostOwners.hpp"
 #include "RecordLayoutCheck.hpp"
 
 const char* const OlvanterData::AddOnObjectName = "OLVANTERLCADATA";
@@ -347,10 +348,9 @@ bool OlvanterData::Load (CDataRecorder& recorder)
 
 bool OlvanterData::SaveToAddOnObject ()
 {
-    API_ProjectInfo info {};
-    GSErrCode err = ACAPI_ProjectOperation_Project (&info);
-    delete info.location;
-    delete info.location_team;
+    HostOwners::ProjectInfo project;
+    GSErrCode err = ACAPI_ProjectOperation_Project (project.Get ());
+    const API_ProjectInfo info = project.WithoutLocations ();
     if (err != NoError) {
         DBPrintf ("OlvanterData: project information not available (error %d)\n", static_cast<int> (err));
         return false;
@@ -367,17 +367,16 @@ bool OlvanterData::SaveToAddOnObject ()
             return true;  // another member holds the object: nothing to store, no message
     }
 
-    GSHandle content = nullptr;
-    if (!CDataStorage::SaveToHandle (&content, *this) || content == nullptr) {
-        BMKillHandle (&content);
+    HostOwners::MemHandle content;
+    if (!CDataStorage::SaveToHandle (content.Out (), *this) || content.IsEmpty ()) {
         DBPrint ("OlvanterData: the project record could not be built\n");
         return false;
     }
+    GSHandle bytes = content.Get ();
     if (objectGuid != APINULLGuid)
-        err = ACAPI_AddOnObject_ModifyObject (objectGuid, nullptr, &content);
+        err = ACAPI_AddOnObject_ModifyObject (objectGuid, nullptr, &bytes);
     else
-        err = ACAPI_AddOnObject_CreateObject (name, content, &objectGuid);
-    BMKillHandle (&content);
+        err = ACAPI_AddOnObject_CreateObject (name, bytes, &objectGuid);
     if (err != NoError) {
         DBPrintf ("OlvanterData: storing the project record failed (error %d)\n", static_cast<int> (err));
         return false;
@@ -391,18 +390,14 @@ bool OlvanterData::LoadFromAddOnObject ()
     ACAPI_AddOnObject_GetObjectGuidFromName (GS::UniString (AddOnObjectName), &objectGuid);
     if (objectGuid == APINULLGuid)
         return false;
-    GSHandle content = nullptr;
+    HostOwners::MemHandle content;
     GS::UniString name;
-    if (ACAPI_AddOnObject_GetObjectContent (objectGuid, &name, &content) != NoError || content == nullptr) {
-        BMKillHandle (&content);
+    if (ACAPI_AddOnObject_GetObjectContent (objectGuid, &name, content.Out ()) != NoError || content.IsEmpty ())
         return false;
-    }
     CDataRecorder recorder (CDataRecorder::EightBitText);
     recorder.SetRecordType (CDataRecorder::MemoryBlock);
-    recorder.SetDataStream (*content, static_cast<unsigned int> (BMGetHandleSize (content)));
-    const bool loaded = Load (recorder);
-    BMKillHandle (&content);
-    return loaded;
+    recorder.SetDataStream (*content.Get (), static_cast<unsigned int> (content.Size ()));
+    return Load (recorder);
 }
 
 void OlvanterData::Reset ()

@@ -10,9 +10,12 @@
 #include "ArchicadPropertyAndGDLPickerDialog.hpp"
 #include "GSRoot.hpp"
 #include "OlvanterData.hpp"
+#include "OlvanterLookups.hpp"
 #include "OlvanterProjects.hpp"
 
-class OlvanterLCA {
+// The static look-ups of a mapping's Archicad link come from OlvanterLookups (no state; each call
+// queries the open project).
+class OlvanterLCA : public OlvanterLookups {
 public:
     struct WebAddress {
         enum ID {
@@ -50,16 +53,6 @@ public:
     OlvanterProjects projects;
     GS::Array<GS::Pair<GS::UniString, GS::UniString>> projectNames;
 
-    // Static look-ups of a mapping's Archicad link (no state; each call queries the open project).
-    static bool GetPropertyDefinition (const API_Guid& guid, const GS::UniString& groupName, const GS::UniString& propertyName,
-                                       API_PropertyDefinition& definition);
-    static bool GetLibpart (const GS::Guid& mainGuid, API_LibPart& libPart);
-    static bool IsLibpartNameValid (const GS::Guid& mainGuid, const char* parameterName);
-    static bool GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::UniString& parameterName, API_AddParType& parameter);
-    static bool GetPlacedGDLObjectList (GS::Array<API_Guid>& elements);
-    static bool GetPlacedGDLObjectsOfLibpart (const GS::Guid& mainGuid, const GS::UniString& parameterName,
-                                              GS::Array<API_Guid>& elements);
-
     // core
     OlvanterLCA ();
     ~OlvanterLCA ();
@@ -91,7 +84,6 @@ public:
     void SaveToJSON ();
     void UpdateValuesInPlan ();
     void OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hotlinkSources, GS::HashTable<short, GS::Array<API_Guid>>& unreservedElements);
-    static bool IsUsedGDLType (API_Elem_Head& head);
     void InitializeCreateOlvanterMappings ();
     // export
     bool CreateProjectJSON (const IO::Location& file, OlvanterLCA::UploadType::ID type, bool* written = nullptr);

@@ -49,7 +49,8 @@ bool BesideAddOn (const char* name, IO::Location& location)
     return location.SetLastLocalName (IO::Name (name)) == NoError;
 }
 
-// The second word of a "key value" row, as UTF-8 text; false unless the row has exactly two words.
+// The second word of a "key value" row, decoded in the code the reader delivered it in; false unless the row
+// has exactly two words.
 bool ReadSetting (CSettingsRecorder& settings, const char* key, GS::UniString& value)
 {
     if (settings.SeekValue (key) != 2)
@@ -57,7 +58,7 @@ bool ReadSetting (CSettingsRecorder& settings, const char* key, GS::UniString& v
     const char* text = settings.GetWordText (1);
     if (text == nullptr)
         return false;
-    value = GS::UniString::FromUTF8Buffer (text, static_cast<USize> (std::strlen (text)));
+    value = GS::UniString (text, static_cast<USize> (std::strlen (text)), settings.GetWordCharCode ());
     return true;
 }
 
@@ -114,7 +115,11 @@ OlvanterLCA::OlvanterLCA ()
         webAddresses[id] = baseURL + WebAddressPaths[id];
 
     const Int32 referenceId = static_cast<Int32> (MainPalette::dialogGuid.GetHashValue () & 0xFFFF);
-    ACAPI_RegisterModelessWindow (referenceId, DGPaletteSingleton<MainPalette>::PaletteCallbackBase, 0x3F7,
+    // Enabled in every window but the settings dialogs.
+    const GSFlags enabledIn = API_PalEnabled_FloorPlan | API_PalEnabled_Section | API_PalEnabled_3D | API_PalEnabled_Detail |
+                              API_PalEnabled_Layout | API_PalEnabled_Worksheet | API_PalEnabled_Elevation |
+                              API_PalEnabled_InteriorElevation | API_PalEnabled_DocumentFrom3D;
+    ACAPI_RegisterModelessWindow (referenceId, DGPaletteSingleton<MainPalette>::PaletteCallbackBase, enabledIn,
                                   GSGuid2APIGuid (MainPalette::dialogGuid));
 }
 

@@ -2,10 +2,12 @@
 // files that the user chooses.
 #include "OlvanterLCA.hpp"
 
+#include <cctype>
 #include <exception>
 #include <string>
 
 #include "DG.hpp"
+#include "ExchangePackage.hpp"
 #include "InputOutput.hpp"
 #include "JSONReadHelpers.hpp"
 #include "OlvanterLCA_Request.hpp"
@@ -19,11 +21,15 @@ constexpr short AlertListId = 32550;
 constexpr short FileExchangeListId = 32568;
 constexpr GSType JSONFileType = 0x4A534F4E;  // 'JSON'
 
-// Nothing larger is downloaded, allocated for an archive entry or read from a chosen file.
-constexpr std::uint64_t MaxPackageSize = std::uint64_t (1) << 30;
+namespace EP = ExchangePackage;
 
-const char* const DownloadFileName = "OlvanterPackageIn.zip";
-const char* const DefaultCopyName = "package.json";
+// Nothing larger is downloaded, taken from an archive entry or read from a chosen file.
+constexpr std::uint64_t MaxPackageSize = EP::MaxPackageBytes;
+// A refusal is a short JSON object: no more of a body that is not an archive is read to find its message.
+constexpr std::uint64_t MaxRefusalSize = std::uint64_t (1) << 20;
+
+const char* const DownloadFileName = EP::IncomingArchiveName;
+const char* const DefaultCopyName = EP::DocumentFileName;
 
 GS::UniString ListText (short list, short item)
 {
@@ -38,14 +44,26 @@ bool WorkFile (const GS::UniString& name, IO::Location& location)
     return location.AppendToLocal (IO::Name (name)) == NoError;
 }
 
+bool EqualsIgnoringCase (const std::string& a, const char* b)
+{
+    const std::string other = b;
+    if (a.size () != other.size ())
+        return false;
+    for (size_t i = 0; i < a.size (); ++i)
+        if (std::tolower (static_cast<unsigned char> (a[i])) != std::tolower (static_cast<unsigned char> (other[i])))
+            return false;
+    return true;
+}
+
 // The copy of the received document lies in the work folder under the last component of the entry's name
-// ("/" and "\" both separate); a name that would leave the folder, or none at all, gives "package.json".
+// ("/" and "\\" both separate); a name that would leave the folder, or none at all, gives "package.json", and
+// so does the downloaded archive's own name, which is deleted after reading.
 GS::UniString CopyName (const std::string& entryName)
 {
     const size_t separator = entryName.find_last_of ("/\\");
     const std::string last = separator == std::string::npos ? entryName : entryName.substr (separator + 1);
     const GS::UniString name = GS::UniString::FromUTF8Buffer (last.data (), static_cast<USize> (last.size ()));
-    if (last.empty () || last == "." || last == ".." || !IO::Name (name).IsValid ())
+    if (last.empty () || last == "." || last == ".." || !IO::Name (name).IsValid () || EqualsIgnoringCase (last, DownloadFileName))
         return DefaultCopyName;
     return name;
 }
@@ -62,7 +80,7 @@ bool WriteUTF8 (const IO::Location& location, const GS::UniString& text)
 
 // The whole content of an existing file, when it is not larger than the cap.
 enum class ReadResult { Read, CannotRead, TooLarge };
-ReadResult ReadWholeFile (const IO::Location& location, std::string& bytes)
+ReadResult ReadWholeFile (const IO::Location& location, std::string& bytes, std::uint64_t maxSize = MaxPackageSize)
 {
     IO::File file (location, IO::File::Fail);
     if (file.GetStatus () != NoError || file.Open (IO::File::ReadMode) != NoError)
@@ -70,7 +88,7 @@ ReadResult ReadWholeFile (const IO::Location& location, std::string& bytes)
     UInt64 length = 0;
     if (file.GetDataLength (&length) != NoError)
         return ReadResult::CannotRead;
-    if (length > MaxPackageSize)
+    if (length > maxSize)
         return ReadResult::TooLarge;
     bytes.assign (static_cast<size_t> (length), '\0');
     USize delivered = 0;
@@ -85,27 +103,11 @@ GS::UniString DecodeUTF8 (const std::string& bytes)
     return GS::UniString::FromUTF8Buffer (bytes.data (), static_cast<USize> (bytes.size ()));
 }
 
-// The download's file target, refusing whatever goes beyond the cap (libcurl then ends the transfer).
-struct CappedFile {
-    IO::File* file = nullptr;
-    std::uint64_t written = 0;
-};
-
-size_t CappedFileWriter (char* data, size_t size, size_t count, void* target)
-{
-    CappedFile* capped = static_cast<CappedFile*> (target);
-    const size_t bytes = size * count;
-    if (capped == nullptr || bytes > MaxPackageSize - capped->written)
-        return 0;
-    capped->written += bytes;
-    return UcURL::FileWriter (data, size, count, capped->file);
-}
-
 // The body that is not a ZIP archive: the service's refusal. Always false.
 bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
 {
     std::string bytes;
-    switch (ReadWholeFile (location, bytes)) {
+    switch (ReadWholeFile (location, bytes, MaxRefusalSize)) {
         case ReadResult::CannotRead:
             return false;
         case ReadResult::TooLarge:
@@ -177,36 +179,24 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
         }
 
         OlvanterServiceRequest request (*this);
+        const GS::UniString url = webAddresses[WebAddress::DownloadCadFile] + "/" + UcURL::Escape (id);
+        // A package may be served from elsewhere, but the token stays with the service.
+        request.PrepareAuthorised ("GET", url, OlvanterServiceRequest::Redirects::AcceptedAddress, accessToken);
+        request.LimitStalls ();
         if (!request.IsValid ()) {
             errorText = ListText (AlertListId, 5);
             return false;
         }
-        const GS::UniString url = webAddresses[WebAddress::DownloadCadFile] + "/" + UcURL::Escape (id);
-        CURL* curl = request.GetHandle ();
-        curl_easy_setopt (curl, CURLOPT_CUSTOMREQUEST, "GET");
-        request.SetURL (url);
-        UcURL::SetRedirects (curl, url);
-        curl_easy_setopt (curl, CURLOPT_DEFAULT_PROTOCOL, "https");
-        curl_easy_setopt (curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t> (MaxPackageSize));
-        request.AddHeader ("accept: */*");
-        request.AddHeader ("Authorization: Bearer " + accessToken);
-
-        CURLcode code = CURLE_OK;
         {
             IO::File file (downloadLocation, IO::File::Create);
             if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError) {
                 errorText = ListText (AlertListId, 25);
                 return false;
             }
-            CappedFile target;
-            target.file = &file;
-            curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, CappedFileWriter);
-            curl_easy_setopt (curl, CURLOPT_WRITEDATA, &target);
-            code = request.Perform ();
-            file.Close ();
         }
+        const CURLcode code = request.PerformIntoFile (downloadLocation, MaxPackageSize);
         if (code != CURLE_OK)
-            DBPrintf ("Download of the package: %s\n", curl_easy_strerror (code));
+            DBPrintf ("Download of the package: %s\n", OlvanterServiceRequest::ResultText (code));
 
         const std::string downloadPath = downloadLocation.GetUTF8Path ();
         CZipArchive archive;

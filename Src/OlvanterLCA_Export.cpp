@@ -8,6 +8,8 @@
 
 #include "ClassItemTree.hpp"
 #include "ExchangePackage.hpp"
+#include "HostOwners.hpp"
+#include "LibPartGuidCache.hpp"
 #include "RS.hpp"
 #include "ZEVUzid.hpp"
 
@@ -58,11 +60,6 @@ GS::Ref<JSON::ObjectValue> AppendValueObject (GS::Ref<JSON::ArrayValue>& array, 
 	return value;
 }
 
-bool HasGDLParameters (API_ElemTypeID type)
-{
-	return type == API_WindowID || type == API_DoorID || type == API_ObjectID || type == API_SkylightID;
-}
-
 GS::UniString GuidText (const API_Guid& guid)
 {
 	return APIGuid2GSGuid (guid).ToUniString ();
@@ -73,40 +70,12 @@ struct ExportedMapping {
 	const OlvanterMapping* mapping = nullptr;
 	API_Guid               groupGuid = APINULLGuid;
 	bool                   gdl = false;
-	GS::Guid               libPartGuid;        // GDL mappings: the library part's main GUID
+	API_Guid               libPartGuid = APINULLGuid;  // GDL mappings: the library part's main GUID
 	std::string            parameterName;      // GDL mappings: the name in the host's default character code
 };
 
-// The main GUID of each library part met during one export, by library index.
-class LibPartGuids {
-public:
-	bool Get (Int32 libInd, GS::Guid& mainGuid)
-	{
-		if (const GS::Guid* known = cache.GetPtr (libInd)) {
-			mainGuid = *known;
-			return !known->IsNull ();
-		}
-		API_LibPart libPart {};
-		libPart.index = libInd;
-		GS::Guid found;
-		if (ACAPI_LibraryPart_Get (&libPart) == NoError) {
-			char braced[39] = {};
-			for (int i = 0; i < 38 && libPart.ownUnID[i] != '\0'; ++i)
-				braced[i] = libPart.ownUnID[i];
-			found.ConvertFromString (GS::UniString (braced, CC_UTF8));
-		}
-		delete libPart.location;
-		cache.Add (libInd, found);
-		mainGuid = found;
-		return !found.IsNull ();
-	}
-
-private:
-	GS::HashTable<Int32, GS::Guid> cache;
-};
-
 void AddGDLValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapping& exported, const API_Guid& elementGuid,
-				  API_ElementMemo& memo, LibPartGuids& libParts)
+				  API_ElementMemo& memo, LibPartGuidCache& libParts)
 {
 	if (memo.params == nullptr)
 		return;
@@ -114,8 +83,8 @@ void AddGDLValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapping& 
 	element.header.guid = elementGuid;
 	if (ACAPI_Element_Get (&element) != NoError)
 		return;
-	GS::Guid mainGuid;
-	if (!libParts.Get (ZEVUzid::GetLibraryIndex (element), mainGuid) || mainGuid != exported.libPartGuid)
+	const API_Guid mainGuid = libParts.MainGuid (ZEVUzid::GetLibraryIndex (element));
+	if (mainGuid == APINULLGuid || mainGuid != exported.libPartGuid)
 		return;
 	const int index = ZEVUzid::GetParamIndex (exported.parameterName.c_str (), memo);
 	if (index < 0)
@@ -184,6 +153,169 @@ void AddPropertyValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapp
 		}
 	}
 }
+
+// The project pass: one value per project-property mapping, the default value of its definition.
+// Progress runs from 1 to the number of mappings; false when the user cancels.
+bool AddProjectPropertyValues (const OlvanterMappingList& mappings, const GS::Array<API_PropertyGroup>& groups,
+							   GS::Ref<JSON::ArrayValue>& projectProperties)
+{
+	const Int32 n = static_cast<Int32> (mappings.GetSize ());
+	for (Int32 i = 0; i < n; ++i) {
+		ACAPI_ProcessWindow_SetProcessValue (i + 1);
+		if (ACAPI_ProcessWindow_IsProcessCanceled ())
+			return false;
+		const OlvanterMapping& mapping = mappings[i];
+		if (mapping.useType != OlvanterMapping::ProjectProperty)
+			continue;
+		API_PropertyDefinition definition;
+		definition.guid = mapping.SystemID;
+		definition.name = mapping.PropertyName;
+		definition.groupGuid = FirstGroupNamed (groups, mapping.PropertySet);
+		ACAPI_Property_GetPropertyDefinition (definition);
+
+		GS::Ref<JSON::ObjectValue> value = AppendValueObject (projectProperties, mapping.PropertyID);
+		const API_Variant& variant = definition.defaultValue.basicValue.singleVariant.variant;
+		switch (definition.valueType) {
+			case API_PropertyIntegerValueType:
+				value->Add (EP::Value, static_cast<Int64> (variant.intValue));
+				break;
+			case API_PropertyRealValueType:
+				value->Add (EP::Value, variant.doubleValue);
+				break;
+			case API_PropertyBooleanValueType:
+				value->Add (EP::Value, variant.boolValue);
+				break;
+			default: {
+				// The definition's default value, as the host shows a property at its default: a property
+				// the host formats must say that it has a value.
+				API_Property property;
+				property.definition = definition;
+				property.status = API_Property_HasValue;
+				property.isDefault = true;
+				property.value = definition.defaultValue.basicValue;
+				GS::UniString text;
+				ZEVUzid::Property2UniString (property, text);
+				value->Add (EP::Value, text);
+				break;
+			}
+		}
+	}
+	return true;
+}
+
+// The mappings that give element values, with their group and parameter name worked out once.
+GS::Array<ExportedMapping> ExportedMappings (const OlvanterMappingList& mappings, const GS::Array<API_PropertyGroup>& groups)
+{
+	GS::Array<ExportedMapping> exported;
+	for (const OlvanterMapping& mapping : mappings) {
+		if (!mapping.exportSelected || !mapping.IsMapped () || !mapping.IsElemProperty ())
+			continue;
+		ExportedMapping item;
+		item.mapping = &mapping;
+		item.gdl = mapping.IsGDLParameter ();
+		if (item.gdl) {
+			item.libPartGuid = mapping.SystemID;
+			item.parameterName = mapping.PropertyName.ToCStr (CC_Default).Get ();
+		} else {
+			item.groupGuid = FirstGroupNamed (groups, mapping.PropertySet);
+		}
+		exported.Push (item);
+	}
+	return exported;
+}
+
+bool IsElementIdLinked (const OlvanterMappingList& mappings)
+{
+	for (const OlvanterMapping& mapping : mappings)
+		if (mapping.useType != OlvanterMapping::ArchicadProperty && mapping.IsMapped () &&
+			mapping.SystemID == APIProperty_ElementID)
+			return true;
+	return false;
+}
+
+// The element pass: one production resource per main element, with its values. Progress continues from
+// firstValue; false when the user cancels.
+class ElementPass {
+public:
+	ElementPass (const OlvanterData& data, const ClassItemTree& tree, const GS::Array<ExportedMapping>& exported, bool elementIdLinked)
+		: data (data), tree (tree), exported (exported), elementIdLinked (elementIdLinked)
+	{
+	}
+
+	bool Run (const GS::Array<API_Guid>& elements, Int32 firstValue, GS::Ref<JSON::ArrayValue>& resources)
+	{
+		const Int32 m = static_cast<Int32> (elements.GetSize ());
+		for (Int32 j = 0; j < m; ++j) {
+			ACAPI_ProcessWindow_SetProcessValue (firstValue + j);
+			if (ACAPI_ProcessWindow_IsProcessCanceled ())
+				return false;
+			AddResource (elements[j], resources);
+		}
+		return true;
+	}
+
+private:
+	void AddResource (const API_Guid& guid, GS::Ref<JSON::ArrayValue>& resources)
+	{
+		API_Elem_Head head {};
+		head.guid = guid;
+		ACAPI_Element_GetHeader (&head);
+		if (!ZEVUzid::IsMainElement (head.type.typeID))
+			return;
+
+		GS::Ref<JSON::ObjectValue> resource (new JSON::ObjectValue ());
+		resources->Add (resource);
+		resource->Add (EP::ProductionResourceID, GuidText (guid));
+		resource->Add (EP::SecondaryID, SecondaryId (head));
+
+		Int32 objectType = 0;
+		if (!data.classificationMappings.GetObjectType (guid, tree, objectType))
+			objectType = OlvanterMapping::GetObjectType (head.type.typeID);
+		resource->Add (EP::ObjectType, static_cast<Int64> (objectType));
+
+		if (elementIdLinked) {
+			GS::UniString info;
+			ACAPI_Element_GetElementInfoString (&guid, &info);
+			resource->Add (EP::ResourceName, info);
+		}
+
+		GS::Ref<JSON::ArrayValue> properties (new JSON::ArrayValue ());
+		resource->Add (EP::Properties, properties);
+
+		HostOwners::ElemMemo memo;
+		if (OlvanterLookups::IsGDLElemType (head.type.typeID))
+			ACAPI_Element_GetMemo (guid, memo.Get (), APIMemoMask_All);
+		for (const ExportedMapping& item : exported) {
+			if (item.gdl)
+				AddGDLValue (properties, item, guid, *memo, libParts);
+			else
+				AddPropertyValue (properties, item, guid);
+		}
+	}
+
+	// The element's GUID in its hotlink's source file; empty for an element that is not hotlinked.
+	GS::UniString SecondaryId (const API_Elem_Head& head)
+	{
+		if (head.hotlinkGuid == APINULLGuid)
+			return GS::UniString ();
+		GS::HashTable<API_Guid, API_Guid>* table = proxyTables.GetPtr (head.hotlinkGuid);
+		if (table == nullptr) {
+			GS::HashTable<API_Guid, API_Guid> fetched;
+			ACAPI_Hotlink_GetHotlinkProxyElementTable (head.hotlinkGuid, &fetched);
+			proxyTables.Add (head.hotlinkGuid, fetched);
+			table = proxyTables.GetPtr (head.hotlinkGuid);
+		}
+		const API_Guid* proxy = table->GetPtr (head.guid);
+		return proxy != nullptr ? GuidText (*proxy) : GS::UniString ();
+	}
+
+	const OlvanterData&                                        data;
+	const ClassItemTree&                                       tree;
+	const GS::Array<ExportedMapping>&                          exported;
+	const bool                                                 elementIdLinked;
+	GS::HashTable<API_Guid, GS::HashTable<API_Guid, API_Guid>> proxyTables;
+	LibPartGuidCache                                           libParts;
+};
 
 }  // namespace
 
@@ -260,13 +392,8 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
 	project->Add (EP::ProjectName, projectData.selectedProjectName);
 	project->Add (EP::GroupSecondary, projectData.selectedSubProjectName);
 
-	API_WindowInfo window {};
-	ACAPI_Window_GetCurrentWindow (&window);
-	short filterBits = 0x402;
-	if (window.typeID == 4)
-		filterBits |= 0x8;
 	GS::Array<API_Guid> elements;
-	ZEVUzid::GetModelElementList (elements, true, filterBits);
+	ZEVUzid::GetModelElementList (elements, true, static_cast<short> (ShownElementsFilter ()));
 	const Int32 m = static_cast<Int32> (elements.GetSize ());
 
 	const GS::UniString title = RSGetIndString (AlertListId, ElementPassTitleItem, ACAPI_GetOwnResModule ());
@@ -274,127 +401,16 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
 
 	GS::Ref<JSON::ArrayValue> projectProperties (new JSON::ArrayValue ());
 	project->Add (EP::ProjectProperties, projectProperties);
-	for (Int32 i = 0; i < n; ++i) {
-		ACAPI_ProcessWindow_SetProcessValue (i + 1);
-		if (ACAPI_ProcessWindow_IsProcessCanceled ())
-			return false;
-		const OlvanterMapping& mapping = mappings[i];
-		if (mapping.useType != OlvanterMapping::ProjectProperty)
-			continue;
-		API_PropertyDefinition definition;
-		definition.guid = mapping.SystemID;
-		definition.name = mapping.PropertyName;
-		definition.groupGuid = FirstGroupNamed (groups, mapping.PropertySet);
-		ACAPI_Property_GetPropertyDefinition (definition);
+	if (!AddProjectPropertyValues (mappings, groups, projectProperties))
+		return false;
 
-		GS::Ref<JSON::ObjectValue> value = AppendValueObject (projectProperties, mapping.PropertyID);
-		const API_Variant& variant = definition.defaultValue.basicValue.singleVariant.variant;
-		switch (definition.valueType) {
-			case API_PropertyIntegerValueType:
-				value->Add (EP::Value, static_cast<Int64> (variant.intValue));
-				break;
-			case API_PropertyRealValueType:
-				value->Add (EP::Value, variant.doubleValue);
-				break;
-			case API_PropertyBooleanValueType:
-				value->Add (EP::Value, variant.boolValue);
-				break;
-			default: {
-				API_Property property;
-				property.definition = definition;
-				property.isDefault = true;
-				property.value = definition.defaultValue.basicValue;
-				GS::UniString text;
-				ZEVUzid::Property2UniString (property, text);
-				value->Add (EP::Value, text);
-				break;
-			}
-		}
-	}
-
-	bool elementIdLinked = false;
-	for (const OlvanterMapping& mapping : mappings)
-		if (mapping.useType != OlvanterMapping::ArchicadProperty && mapping.IsMapped () &&
-			mapping.SystemID == APIProperty_ElementID)
-			elementIdLinked = true;
-
+	const bool elementIdLinked = IsElementIdLinked (mappings);
 	groups.Clear ();
 	ACAPI_Property_GetPropertyGroups (groups);
-
-	// The mappings that give element values, with their group and parameter name worked out once.
-	GS::Array<ExportedMapping> exported;
-	for (const OlvanterMapping& mapping : mappings) {
-		if (!mapping.exportSelected || !mapping.IsMapped () || !mapping.IsElemProperty ())
-			continue;
-		ExportedMapping item;
-		item.mapping = &mapping;
-		item.gdl = mapping.IsGDLParameter ();
-		if (item.gdl) {
-			item.libPartGuid = APIGuid2GSGuid (mapping.SystemID);
-			item.parameterName = mapping.PropertyName.ToCStr (CC_Default).Get ();
-		} else {
-			item.groupGuid = FirstGroupNamed (groups, mapping.PropertySet);
-		}
-		exported.Push (item);
-	}
+	const GS::Array<ExportedMapping> exported = ExportedMappings (mappings, groups);
 
 	GS::Ref<JSON::ArrayValue> resources (new JSON::ArrayValue ());
 	root->Add (EP::ProductionResources, resources);
-	GS::HashTable<API_Guid, GS::HashTable<API_Guid, API_Guid>> proxyTables;
-	LibPartGuids libParts;
-	for (Int32 j = 0; j < m; ++j) {
-		ACAPI_ProcessWindow_SetProcessValue (2 * n + j + 1);
-		if (ACAPI_ProcessWindow_IsProcessCanceled ())
-			return false;
-		const API_Guid& guid = elements[j];
-		API_Elem_Head head {};
-		head.guid = guid;
-		ACAPI_Element_GetHeader (&head);
-		if (!ZEVUzid::IsMainElement (head.type.typeID))
-			continue;
-
-		GS::Ref<JSON::ObjectValue> resource (new JSON::ObjectValue ());
-		resources->Add (resource);
-		resource->Add (EP::ProductionResourceID, GuidText (guid));
-
-		GS::UniString secondary;
-		if (head.hotlinkGuid != APINULLGuid) {
-			GS::HashTable<API_Guid, API_Guid>* table = proxyTables.GetPtr (head.hotlinkGuid);
-			if (table == nullptr) {
-				GS::HashTable<API_Guid, API_Guid> fetched;
-				ACAPI_Hotlink_GetHotlinkProxyElementTable (head.hotlinkGuid, &fetched);
-				proxyTables.Add (head.hotlinkGuid, fetched);
-				table = proxyTables.GetPtr (head.hotlinkGuid);
-			}
-			if (const API_Guid* proxy = table->GetPtr (guid))
-				secondary = GuidText (*proxy);
-		}
-		resource->Add (EP::SecondaryID, secondary);
-
-		Int32 objectType = 0;
-		if (!projectData.classificationMappings.GetObjectType (guid, tree, objectType))
-			objectType = OlvanterMapping::GetObjectType (head.type.typeID);
-		resource->Add (EP::ObjectType, static_cast<Int64> (objectType));
-
-		if (elementIdLinked) {
-			GS::UniString info;
-			ACAPI_Element_GetElementInfoString (&guid, &info);
-			resource->Add (EP::ResourceName, info);
-		}
-
-		GS::Ref<JSON::ArrayValue> properties (new JSON::ArrayValue ());
-		resource->Add (EP::Properties, properties);
-
-		API_ElementMemo memo {};
-		if (HasGDLParameters (head.type.typeID))
-			ACAPI_Element_GetMemo (guid, &memo, 0x3FFFFFFFBFFFFFFFull);
-		for (const ExportedMapping& item : exported) {
-			if (item.gdl)
-				AddGDLValue (properties, item, guid, memo, libParts);
-			else
-				AddPropertyValue (properties, item, guid);
-		}
-		ACAPI_DisposeElemMemoHdls (&memo);
-	}
-	return true;
+	ElementPass pass (projectData, tree, exported, elementIdLinked);
+	return pass.Run (elements, 2 * n + 1, resources);
 }

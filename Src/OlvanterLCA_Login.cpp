@@ -28,6 +28,17 @@ JSON::ObjectValueRef ParseObject (const GS::UniString& reply)
     return GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
 }
 
+// Whether the reply's tokens may be stored: each one present may go into a header line.
+bool TokensAreHeaderSafe (const JSON::ObjectValueRef& data)
+{
+    for (const char* key : {"accessToken", "refreshToken"}) {
+        GS::UniString token;
+        if (JSONRead::String (data, key, token) && !OlvanterServiceRequest::IsHeaderSafeToken (token))
+            return false;
+    }
+    return true;
+}
+
 // The tokens and the user of a log-in or refresh reply, each only when present as a text.
 void ReadTokensAndUser (OlvanterLCA& core, const JSON::ObjectValueRef& data)
 {
@@ -92,6 +103,12 @@ bool OlvanterLCA::LogIn ()
         return false;
     }
 
+    // A token that could add header lines of the service's choosing to later requests is not taken.
+    if (!TokensAreHeaderSafe (data)) {
+        DBPrint ("log-in reply refused: a token is too long or holds a control character\n");
+        OlvanterServiceRequest::ShowConnectionAlert ();
+        return false;
+    }
     ReadTokensAndUser (*this, data);
     JSON::ValueRef customer = data->Get ("customer");
     if (!customer.IsNull () && customer->IsString ()) {
@@ -111,15 +128,14 @@ bool OlvanterLCA::RefreshToken ()
         return false;
 
     OlvanterServiceRequest request (*this);
+    request.AddHeader ("Content-Type: application/json; charset=utf-8");
+    request.Prepare ("POST", webAddresses[WebAddress::TokenRefresh], OlvanterServiceRequest::Redirects::None);
+    request.SetBody (TwoMemberBody ("accessToken", accessToken, "refreshToken", refreshToken).ToUTF8 ());
+    request.LimitTotalTime (UcURL::LogInTimeoutSeconds);
     if (!request.IsValid ()) {
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
-    request.AddHeader ("Content-Type: application/json; charset=utf-8");
-    request.SetURL (webAddresses[WebAddress::TokenRefresh]);
-    request.SetBody (TwoMemberBody ("accessToken", accessToken, "refreshToken", refreshToken).ToUTF8 ());
-    curl_easy_setopt (request.GetHandle (), CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt (request.GetHandle (), CURLOPT_TIMEOUT, 120L);
     if (request.Perform () != CURLE_OK)
         return false;
 
@@ -129,7 +145,7 @@ bool OlvanterLCA::RefreshToken ()
         return false;
     }
     JSON::ObjectValueRef data = JSONRead::Member<JSON::ObjectValue> (ParseObject (reply), "data");
-    if (data.IsNull ())
+    if (data.IsNull () || !TokensAreHeaderSafe (data))
         return false;
     const bool renewed = !JSONRead::Member<JSON::StringValue> (data, "accessToken").IsNull ();
     ReadTokensAndUser (*this, data);

@@ -7,44 +7,38 @@
 
 namespace {
 
-// A GET with the bearer token, as every list request of the service is made. False (after the connection
-// alert) when there is no transfer handle.
-bool PrepareListRequest (OlvanterServiceRequest& request, const GS::UniString& url, const GS::UniString& accessToken)
-{
-    if (!request.IsValid ()) {
-        OlvanterServiceRequest::ShowConnectionAlert ();
-        return false;
-    }
-    DBPrintf ("%s\n", url.ToUTF8 ().c_str ());
-    request.SetURL (url);
-    request.AddHeader ("Content-Type: application/json; charset=utf-8");
-    request.AddHeader ("accept: */*");
-    request.AddHeader ("Authorization: Bearer " + accessToken);
-    curl_easy_setopt (request.GetHandle (), CURLOPT_CUSTOMREQUEST, "GET");
-    curl_easy_setopt (request.GetHandle (), CURLOPT_HTTPAUTH, static_cast<long> (CURLAUTH_BEARER));
-    return true;
-}
+enum class ListReply {
+    NotStarted,     // no transfer could be started (the connection alert was shown)
+    TransferError,  // the transfer failed (the connection alert was shown)
+    Unusable,       // the reply does not start like JSON: passed over silently
+    Read            // the reply is to be applied
+};
 
-// GETs a list. True when the reply is to be applied: the transfer worked and the reply starts like JSON
-// (a text that then does not parse to an object is applied as one without "data"). No transfer handle or a
-// transfer error shows the connection alert; a reply that does not start like JSON is passed over silently.
-bool GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::ObjectValueRef& top, std::string* rawReply = nullptr)
+// GETs a list with the bearer token, as every list request of the service is made. A text that starts like
+// JSON but does not parse to an object is applied as one without "data".
+ListReply GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::ObjectValueRef& top, std::string* rawReply = nullptr)
 {
     OlvanterServiceRequest request (core);
-    if (!PrepareListRequest (request, url, core.accessToken))
-        return false;
+    DBPrintf ("%s\n", url.ToUTF8 ().c_str ());
+    request.AddHeader ("Content-Type: application/json; charset=utf-8");
+    request.PrepareAuthorised ("GET", url, OlvanterServiceRequest::Redirects::None, core.accessToken);
+    request.LimitStalls ();
+    if (!request.IsValid ()) {
+        OlvanterServiceRequest::ShowConnectionAlert ();
+        return ListReply::NotStarted;
+    }
     if (request.Perform () != CURLE_OK) {
         OlvanterServiceRequest::ShowConnectionAlert ();
-        return false;
+        return ListReply::TransferError;
     }
     const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
     if (!OlvanterServiceRequest::StartsLikeJSON (reply))
-        return false;
+        return ListReply::Unusable;
     JSON::JDOMStringParser parser;
     top = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
     if (rawReply != nullptr)
         *rawReply = request.ReplyBytes ();
-    return true;
+    return ListReply::Read;
 }
 
 // Calls f for each object element of the reply's "data" array.
@@ -98,7 +92,11 @@ bool OlvanterLCA::RefreshProjects ()
     if (!customerId.IsEmpty ())
         url += "?CustomerId=" + UcURL::Escape (customerId);
     JSON::ObjectValueRef top;
-    if (GetList (*this, url, top)) {
+    const ListReply got = GetList (*this, url, top);
+    // Without a transfer there is no point in asking for the sub-projects (and alerting a second time).
+    if (got == ListReply::NotStarted)
+        return true;
+    if (got == ListReply::Read) {
         projects.Clear ();
         ForEachDataObject (top, [this] (const JSON::ObjectValueRef& element) {
             OlvanterProject project;
@@ -119,7 +117,7 @@ bool OlvanterLCA::RefreshSubProjects (GS::UniString /*projectId*/)
     if (!customerId.IsEmpty ())
         url += "/" + UcURL::Escape (projectData.selectedProjectId);
     JSON::ObjectValueRef top;
-    if (!GetList (*this, url, top))
+    if (GetList (*this, url, top) != ListReply::Read)
         return true;
     const Int32 index = projects.FindProject (projectData.selectedProjectId);
     if (index < 0)
@@ -142,7 +140,7 @@ bool OlvanterLCA::RefreshProjectList (OlvanterLCA::WebAddress::ID id)
         url += "?CustomerId=" + UcURL::Escape (customerId) + "&PageIndex=0&PageSize=0";
     JSON::ObjectValueRef top;
     std::string reply;
-    if (!GetList (*this, url, top, &reply))
+    if (GetList (*this, url, top, &reply) != ListReply::Read)
         return true;
 
     projects.Clear ();
@@ -171,14 +169,10 @@ void OlvanterLCA::GetProjects ()
     RefreshLogin ();
 
     OlvanterServiceRequest request (*this);
-    if (!request.IsValid ())
-        return;
-    request.SetURL (webAddresses[WebAddress::CadListProjects]);
-    request.AddHeader ("accept: */*");
-    request.AddHeader ("Authorization: Bearer " + accessToken);
-    curl_easy_setopt (request.GetHandle (), CURLOPT_DEFAULT_PROTOCOL, "https");
-    UcURL::SetRedirects (request.GetHandle (), baseURL);
-    if (request.Perform () != CURLE_OK)
+    request.PrepareAuthorised ("GET", webAddresses[WebAddress::CadListProjects],
+                               OlvanterServiceRequest::Redirects::SameOrigin, accessToken);
+    request.LimitStalls ();
+    if (!request.IsValid () || request.Perform () != CURLE_OK)
         return;
     const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
     if (!OlvanterServiceRequest::StartsLikeJSON (reply))

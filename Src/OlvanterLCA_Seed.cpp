@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "HostOwners.hpp"
 #include "RS.hpp"
 
 namespace {
@@ -13,13 +14,9 @@ constexpr short SeedMappingsId = 32500;
 
 GS::UniString LoadSeedText ()
 {
-    GSHandle handle = RSLoadResource_ParamAdapter (FileResourceType, ACAPI_GetOwnResModule (), SeedMappingsId);
-    if (handle == nullptr)
-        return GS::UniString ();
-    const GSSize size = BMGetHandleSize (handle);
-    GS::UniString text = size > 0 ? GS::UniString (*handle, static_cast<USize> (size), CC_UTF8) : GS::UniString ();
-    BMKillHandle (&handle);
-    return text;
+    const HostOwners::MemHandle handle (RSLoadResource_ParamAdapter (FileResourceType, ACAPI_GetOwnResModule (), SeedMappingsId));
+    const GSSize size = handle.Size ();
+    return size > 0 ? GS::UniString (*handle.Get (), static_cast<USize> (size), CC_UTF8) : GS::UniString ();
 }
 
 }  // namespace

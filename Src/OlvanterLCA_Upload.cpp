@@ -1,10 +1,9 @@
 // Uploads to the service: a whole exchange package of one upload type, and single mappings.
 #include "OlvanterLCA.hpp"
 
-#include <curl/curl.h>
-
 #include "DG.hpp"
 #include "ExchangePackage.hpp"
+#include "HostOwners.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "RS.hpp"
@@ -57,34 +56,14 @@ bool CreateOutgoingArchive (const IO::Location& folder)
 	return zip.Close ();
 }
 
-// The multipart body of an upload: one part "cadFile" carrying the archive.
-class ArchivePost {
-public:
-	ArchivePost (OlvanterServiceRequest& request, const GS::UniString& url, const std::string& archivePath,
-				 const GS::UniString& accessToken)
-	{
-		CURL* curl = request.GetHandle ();
-		request.SetURL (url);
-		curl_easy_setopt (curl, CURLOPT_CUSTOMREQUEST, "POST");
-		UcURL::SetRedirects (curl, url);
-		curl_easy_setopt (curl, CURLOPT_DEFAULT_PROTOCOL, "https");
-		request.AddHeader ("accept: */*");
-		request.AddHeader ("Authorization: Bearer " + accessToken);
-		request.AddHeader ("Content-Type: multipart/form-data");
-		mime = curl_mime_init (curl);
-		curl_mimepart* part = curl_mime_addpart (mime);
-		curl_mime_name (part, "cadFile");
-		curl_mime_filedata (part, archivePath.c_str ());
-		curl_mime_type (part, "application/x-zip-compressed");
-		curl_easy_setopt (curl, CURLOPT_MIMEPOST, mime);
-	}
-	~ArchivePost () { curl_mime_free (mime); }
-	ArchivePost (const ArchivePost&) = delete;
-	ArchivePost& operator= (const ArchivePost&) = delete;
-
-private:
-	curl_mime* mime = nullptr;
-};
+// The multipart POST of an upload: one part "cadFile" carrying the archive, sent to the service's own origin only.
+void PrepareArchivePost (OlvanterServiceRequest& request, const GS::UniString& url, const std::string& archivePath,
+						 const GS::UniString& accessToken)
+{
+	request.PrepareAuthorised ("POST", url, OlvanterServiceRequest::Redirects::SameOrigin, accessToken);
+	request.AddHeader ("Content-Type: multipart/form-data");
+	request.AttachArchive (archivePath);
+}
 
 // The reply's root object, when the reply is JSON with an object at its root.
 GS::Ref<JSON::ObjectValue> ReplyObject (const std::string& bytes)
@@ -109,42 +88,7 @@ bool IsSuccess (const GS::Ref<JSON::ObjectValue>& reply)
 	return GS::DynamicCast<JSON::BoolValue> (value)->Get ();
 }
 
-// Closes the process window on every way out of the element-data upload.
-class ProcessWindowGuard {
-public:
-	explicit ProcessWindowGuard (bool open) : open (open)
-	{
-		if (!open)
-			return;
-		const GS::UniString title = AlertText (42);
-		ACAPI_ProcessWindow_InitProcessWindow (&title, 1);
-		const GS::UniString phase = AlertText (43);
-		ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
-	}
-	~ProcessWindowGuard ()
-	{
-		if (open)
-			ACAPI_ProcessWindow_CloseProcessWindow ();
-	}
-	ProcessWindowGuard (const ProcessWindowGuard&) = delete;
-	ProcessWindowGuard& operator= (const ProcessWindowGuard&) = delete;
-
-private:
-	bool open;
-};
-
 }  // namespace
-
-int ProgressUploadFunc (void* /*data*/, curl_off_t /*downloadTotal*/, curl_off_t /*downloaded*/, curl_off_t uploadTotal,
-						curl_off_t uploaded)
-{
-	if (uploadTotal <= 0)
-		return 0;
-	// The phase runs to 100: show the uploaded share, not the byte count.
-	const curl_off_t share = uploaded <= 0 ? 0 : (uploaded >= uploadTotal ? 100 : uploaded * 100 / uploadTotal);
-	ACAPI_ProcessWindow_SetProcessValue (static_cast<Int32> (share));
-	return ACAPI_ProcessWindow_IsProcessCanceled () ? 1 : 0;
-}
 
 bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadType::ID type)
 {
@@ -159,7 +103,13 @@ bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadTyp
 			return false;
 	}
 	const bool withProgress = type == UploadType::ProductionResource;
-	ProcessWindowGuard processWindow (withProgress);
+	// Closed on every way out of the element-data upload.
+	HostOwners::ProcessWindow processWindow;
+	if (withProgress) {
+		processWindow.Open (AlertText (42));
+		const GS::UniString phase = AlertText (43);
+		ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
+	}
 
 	RefreshLogin ();
 
@@ -182,15 +132,14 @@ bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadTyp
 		return false;
 
 	OlvanterServiceRequest request (*this);
-	if (!request.IsValid ())
-		return false;
 	const GS::UniString url = webAddresses[address] + "/" + UcURL::Escape (id);
-	ArchivePost post (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
-	if (withProgress) {
-		curl_easy_setopt (request.GetHandle (), CURLOPT_XFERINFOFUNCTION, ProgressUploadFunc);
-		curl_easy_setopt (request.GetHandle (), CURLOPT_NOPROGRESS, 0L);
-	}
-	if (request.Perform () != CURLE_OK)
+	PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
+	// The element-data upload waits as long as the user lets it: its process window can cancel it.
+	if (withProgress)
+		request.ReportUploadProgress ();
+	else
+		request.LimitStalls ();
+	if (!request.IsValid () || request.Perform () != CURLE_OK)
 		return false;
 
 	const bool result = IsSuccess (ReplyObject (request.ReplyBytes ()));
@@ -220,12 +169,10 @@ bool OlvanterLCA::SetPropertyMapping (const GS::UniString& id, const OlvanterMap
 		return false;
 
 	OlvanterServiceRequest request (*this);
-	if (!request.IsValid ())
-		return false;
-	curl_easy_setopt (request.GetHandle (), CURLOPT_HEADER, 0L);
 	const GS::UniString url = webAddresses[WebAddress::SetPropertyMappingURL] + "/" + UcURL::Escape (id);
-	ArchivePost post (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
-	if (request.Perform () != CURLE_OK)
+	PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
+	request.LimitStalls ();
+	if (!request.IsValid () || request.Perform () != CURLE_OK)
 		return false;
 
 	GS::Ref<JSON::ObjectValue> reply = ReplyObject (request.ReplyBytes ());

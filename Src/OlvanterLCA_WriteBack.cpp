@@ -11,7 +11,9 @@
 #include <unordered_set>
 
 #include "DG.hpp"
+#include "HostOwners.hpp"
 #include "InputOutput.hpp"
+#include "LibPartGuidCache.hpp"
 #include "MainPalette.hpp"
 #include "RS.hpp"
 #include "USystem.hpp"
@@ -20,8 +22,7 @@
 namespace {
 
 constexpr short AlertListId = 32550;
-constexpr UInt64 ReadMemoMask = 0x3FFFFFFFBFFFFFFFull;
-constexpr long long ChangeMemoMask = 0x40000000;
+constexpr long long ChangeMemoMask = static_cast<long long> (APIMemoMask_ParamScriptOff);
 
 using GuidTable = GS::HashTable<API_Guid, API_Guid>;
 using UnreservedTable = GS::HashTable<short, GS::Array<API_Guid>>;
@@ -73,16 +74,6 @@ API_Guid ElementGuidOfKey (const GS::UniString& key)
     return APIGuidFromString (key.GetSubstring (bar + 1, key.GetLength () - bar - 1));
 }
 
-// The memo of one element, released on every way out.
-class MemoHolder {
-public:
-    MemoHolder () : memo {} {}
-    ~MemoHolder () { ACAPI_DisposeElemMemoHdls (&memo); }
-    MemoHolder (const MemoHolder&) = delete;
-    MemoHolder& operator= (const MemoHolder&) = delete;
-    API_ElementMemo memo;
-};
-
 // What one write-back looks up again and again, read from the host once.
 class WriteBackCache {
 public:
@@ -113,29 +104,13 @@ public:
         return it->second;
     }
 
-    // The main GUID of the library part (from the braced first 38 characters of its unique id).
-    API_Guid LibPartMainGuid (Int32 libIndex)
-    {
-        auto it = libPartGuids.find (libIndex);
-        if (it != libPartGuids.end ())
-            return it->second;
-        API_Guid main = APINULLGuid;
-        API_LibPart libPart {};
-        libPart.index = libIndex;
-        if (ACAPI_LibraryPart_Get (&libPart) == NoError) {
-            const std::string unID (libPart.ownUnID, strnlen (libPart.ownUnID, sizeof (libPart.ownUnID)));
-            main = APIGuidFromString (GS::UniString (unID.substr (0, 38).c_str ()));
-        }
-        delete libPart.location;
-        libPartGuids.emplace (libIndex, main);
-        return main;
-    }
+    API_Guid LibPartMainGuid (Int32 libIndex) { return libPartGuids.MainGuid (libIndex); }
 
 private:
     const OlvanterMappingList& mappings;
     std::unordered_map<std::u16string, UIndex> firstRow;
     std::unordered_map<UIndex, API_PropertyDefinition> definitions;
-    std::unordered_map<Int32, API_Guid> libPartGuids;
+    LibPartGuidCache libPartGuids;
 };
 
 void WriteGDLParameter (const OlvanterMapping& mapping, const API_Elem_Head& head, const API_Variant& received,
@@ -153,14 +128,14 @@ void WriteGDLParameter (const OlvanterMapping& mapping, const API_Elem_Head& hea
         return;
 
     API_Guid guid = head.guid;
-    MemoHolder holder;
-    if (ACAPI_Element_GetMemo (guid, &holder.memo, ReadMemoMask) != NoError || holder.memo.params == nullptr)
+    HostOwners::ElemMemo memo;
+    if (ACAPI_Element_GetMemo (guid, memo.Get (), APIMemoMask_All) != NoError || memo->params == nullptr)
         return;
     const std::string name = mapping.PropertyName.ToCStr ().Get ();
-    const int index = ZEVUzid::GetParamIndex (name.c_str (), holder.memo);
+    const int index = ZEVUzid::GetParamIndex (name.c_str (), *memo);
     if (index < 0)
         return;
-    API_AddParType& parameter = (*holder.memo.params)[index];
+    API_AddParType& parameter = (*memo->params)[index];
     // An array parameter keeps its cells in a handle that a single value would overwrite.
     if (parameter.typeMod == API_ParArray)
         return;
@@ -186,7 +161,7 @@ void WriteGDLParameter (const OlvanterMapping& mapping, const API_Elem_Head& hea
             parameter.value.real = static_cast<double> (received.intValue);
             break;
     }
-    ZEVUzid::ForceChangeParameters (&guid, &holder.memo, ChangeMemoMask, true, nullptr);
+    ZEVUzid::ForceChangeParameters (&guid, memo.Get (), ChangeMemoMask, true, nullptr);
 }
 
 void WriteElementProperty (const API_Guid& guid, const API_Variant& received, double factor,
@@ -265,19 +240,18 @@ GS::UniString AlertText (short item)
 // The path or URL of a hotlink's source file; empty when it has none.
 GS::UniString HotlinkSourcePath (const API_Guid& nodeGuid)
 {
-    API_HotlinkNode node {};
-    node.guid = nodeGuid;
+    HostOwners::HotlinkNode node;
+    node->guid = nodeGuid;
     GS::UniString path;
-    if (ACAPI_Hotlink_GetHotlinkNode (&node) == NoError && node.sourceLocation != nullptr) {
-        if (node.sourceType == APIHotlinkSource_LocalFile) {
-            node.sourceLocation->ToPath (&path);
+    if (ACAPI_Hotlink_GetHotlinkNode (node.Get ()) == NoError && node->sourceLocation != nullptr) {
+        if (node->sourceType == APIHotlinkSource_LocalFile) {
+            node->sourceLocation->ToPath (&path);
         } else {
             char url[256] = {};
-            if (node.sourceLocation->ToURL (url, sizeof (url)) == NoError)
+            if (node->sourceLocation->ToURL (url, sizeof (url)) == NoError)
                 path = GS::UniString (url, CC_UTF8);
         }
     }
-    delete node.sourceLocation;
     return path;
 }
 
@@ -294,19 +268,6 @@ GS::UniString ApplicationPath ()
 }
 
 }  // namespace
-
-bool OlvanterLCA::IsUsedGDLType (API_Elem_Head& head)
-{
-    switch (head.type.typeID) {
-        case API_WindowID:
-        case API_DoorID:
-        case API_ObjectID:
-        case API_SkylightID:
-            return true;
-        default:
-            return false;
-    }
-}
 
 void OlvanterLCA::OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hotlinkSources,
                                                       GS::HashTable<short, GS::Array<API_Guid>>& unreservedElements)

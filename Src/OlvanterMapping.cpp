@@ -6,7 +6,7 @@
 #include "API_Project.h"
 #include "API_Properties.h"
 #include "JSONReadHelpers.hpp"
-#include "OlvanterLCA.hpp"
+#include "OlvanterLookups.hpp"
 #include "RS.hpp"
 
 namespace {
@@ -58,11 +58,11 @@ bool OlvanterMapping::IsValidArchicadLink () const
         API_Guid guid = SystemID;
         GS::UniString set = PropertySet;
         GS::UniString name = PropertyName;
-        return OlvanterLCA::GetPropertyDefinition (guid, set, name, definition) && definition.guid != APINULLGuid;
+        return OlvanterLookups::GetPropertyDefinition (guid, set, name, definition) && definition.guid != APINULLGuid;
     }
     GS::Guid mainGuid = APIGuid2GSGuid (SystemID);
     std::string name = PropertyName.ToCStr (CC_Default).Get ();
-    return OlvanterLCA::IsLibpartNameValid (mainGuid, name.c_str ());
+    return OlvanterLookups::IsLibpartNameValid (mainGuid, name.c_str ());
 }
 
 GS::UniString OlvanterMapping::GetPropertiesDisplayName () const
@@ -110,7 +110,7 @@ GS::UniString OlvanterMapping::GetLibpartName () const
 {
     API_LibPart libPart {};
     GS::Guid mainGuid = APIGuid2GSGuid (SystemID);
-    if (!OlvanterLCA::GetLibpart (mainGuid, libPart))
+    if (!OlvanterLookups::GetLibpart (mainGuid, libPart))
         return GS::UniString ();
     return GS::UniString (libPart.docu_UName);
 }
@@ -134,21 +134,21 @@ bool OlvanterMapping::GetPropertyDefinition (API_PropertyDefinition& definition)
     API_Guid guid = SystemID;
     GS::UniString set = PropertySet;
     GS::UniString name = PropertyName;
-    return OlvanterLCA::GetPropertyDefinition (guid, set, name, definition);
+    return OlvanterLookups::GetPropertyDefinition (guid, set, name, definition);
 }
 
 bool OlvanterMapping::GetParamDefinition (API_AddParType& parameter) const
 {
     GS::Guid mainGuid = APIGuid2GSGuid (SystemID);
     GS::UniString name = PropertyName;
-    return OlvanterLCA::GetGDLParamDefinition (mainGuid, name, parameter);
+    return OlvanterLookups::GetGDLParamDefinition (mainGuid, name, parameter);
 }
 
 bool OlvanterMapping::GetPlacedGDLObjectsOfLibpart (GS::Array<API_Guid>& elements) const
 {
     GS::Guid mainGuid = APIGuid2GSGuid (SystemID);
     GS::UniString name = PropertyName;
-    return OlvanterLCA::GetPlacedGDLObjectsOfLibpart (mainGuid, name, elements);
+    return OlvanterLookups::GetPlacedGDLObjectsOfLibpart (mainGuid, name, elements);
 }
 
 void OlvanterMapping::SetServerOlvanterPart (const OlvanterMapping& other)

@@ -1,5 +1,6 @@
 #include "UcURL.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -122,18 +123,92 @@ void UcURL::SetSecureTransfer (CURL* curl)
     }
 }
 
-void UcURL::SetRedirects (CURL* curl, const GS::UniString& url)
+namespace {
+
+std::string LowerASCII (std::string text)
 {
-    const std::string text = url.ToCStr (CC_UTF8).Get ();
-    const size_t      colon = text.find ("://");
-    std::string       scheme = colon == std::string::npos ? std::string ("https") : text.substr (0, colon);
-    for (char& c : scheme)
+    for (char& c : text)
         c = static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
-    if (scheme != "http" && scheme != "https")
-        scheme = "https";
-    curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt (curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt (curl, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str ());
+    return text;
+}
+
+std::string URLPart (CURLU* url, CURLUPart part, unsigned int flags = 0)
+{
+    char* text = nullptr;
+    if (curl_url_get (url, part, &text, flags) != CURLUE_OK || text == nullptr)
+        return std::string ();
+    std::string result = text;
+    curl_free (text);
+    return result;
+}
+
+}  // namespace
+
+bool UcURL::ParseAddress (const std::string& url, Address& address)
+{
+    CURLU* parsed = curl_url ();
+    if (parsed == nullptr)
+        return false;
+    // The same reading libcurl gives the URL of a request. An address must name its scheme.
+    bool ok = curl_url_set (parsed, CURLUPART_URL, url.c_str (), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    if (ok) {
+        address.scheme = LowerASCII (URLPart (parsed, CURLUPART_SCHEME));
+        address.host = LowerASCII (URLPart (parsed, CURLUPART_HOST));
+        const std::string port = URLPart (parsed, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+        address.port = port.empty () ? 0 : std::atol (port.c_str ());
+        ok = !address.scheme.empty () && !address.host.empty ();
+    }
+    curl_url_cleanup (parsed);
+    return ok;
+}
+
+bool UcURL::IsAcceptedAddress (const Address& address)
+{
+    if (address.scheme == "https")
+        return !address.host.empty ();
+    if (address.scheme == "http")
+        return address.host == "127.0.0.1" || address.host == "localhost" || address.host == "[::1]";
+    return false;
+}
+
+bool UcURL::IsAcceptedAddress (const std::string& url)
+{
+    Address address;
+    return ParseAddress (url, address) && IsAcceptedAddress (address);
+}
+
+CURLcode UcURL::PerformFollowing (CURL* curl, const std::string& url, RedirectRule rule,
+                                  const std::function<void (bool sameOrigin)>& beforeHop)
+{
+    // libcurl would follow a redirect to any host; each hop is checked here before it is made.
+    curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Address origin;
+    const bool hasOrigin = ParseAddress (url, origin);
+    std::string current = url;
+    for (long hop = 0;; ++hop) {
+        curl_easy_setopt (curl, CURLOPT_URL, current.c_str ());
+        const CURLcode result = curl_easy_perform (curl);
+        if (result != CURLE_OK)
+            return result;
+        long status = 0;
+        char* location = nullptr;
+        curl_easy_getinfo (curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 300 || status > 399 || curl_easy_getinfo (curl, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+            location == nullptr)
+            return result;
+        if (rule == RedirectRule::None || hop >= MaxRedirects)
+            return CURLE_TOO_MANY_REDIRECTS;
+        const std::string target = location;
+        Address to;
+        if (!hasOrigin || !ParseAddress (target, to))
+            return CURLE_UNSUPPORTED_PROTOCOL;
+        const bool sameOrigin = to == origin;
+        if (!(rule == RedirectRule::SameOrigin ? sameOrigin : IsAcceptedAddress (to)))
+            return CURLE_UNSUPPORTED_PROTOCOL;
+        if (beforeHop)
+            beforeHop (sameOrigin);
+        current = target;
+    }
 }
 
 void UcURL::SetNoProxy (CURL* curl)
@@ -157,10 +232,12 @@ GS::UniString UcURL::Escape (const GS::UniString& text)
 
 size_t UcURL::ResponseWriter (char* data, size_t size, size_t count, void* target)
 {
-    if (target == nullptr)
+    ByteBuffer* buffer = static_cast<ByteBuffer*> (target);
+    const size_t bytes = size * count;
+    if (buffer == nullptr || bytes > MaxReplyBytes - std::min (buffer->size (), MaxReplyBytes))
         return 0;
-    static_cast<ByteBuffer*> (target)->append (data, size * count);
-    return size * count;
+    buffer->append (data, bytes);
+    return bytes;
 }
 
 size_t UcURL::FileWriter (char* data, size_t size, size_t count, void* target)
@@ -188,14 +265,12 @@ bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString
 
     const std::string urlText = url.ToCStr ().Get ();
     curl_easy_setopt (curl, CURLOPT_CUSTOMREQUEST, method);
-    curl_easy_setopt (curl, CURLOPT_URL, urlText.c_str ());
     curl_easy_setopt (curl, CURLOPT_DEFAULT_PROTOCOL, "https");
-    SetRedirects (curl, url);
     curl_easy_setopt (curl, CURLOPT_HEADER, 0L);
     SetSecureTransfer (curl);
     curl_easy_setopt (curl, CURLOPT_NOPROGRESS, 1L);
     if (timeout)
-        curl_easy_setopt (curl, CURLOPT_TIMEOUT, 120L);
+        curl_easy_setopt (curl, CURLOPT_TIMEOUT, LogInTimeoutSeconds);
 
     const std::string proxy = proxyServer.ToCStr ().Get ();
     if (ProxyHasHost (proxyServer)) {
@@ -231,7 +306,11 @@ bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString
         curl_easy_setopt (curl, CURLOPT_DEBUGDATA, &infoBuffer);
     }
 
-    const CURLcode result = curl_easy_perform (curl);
+    // A body posted to the service's own origin only: the log-in body carries the password.
+    const CURLcode result = PerformFollowing (curl, urlText, RedirectRule::SameOrigin, [&] (bool) {
+        bodyBuffer.clear ();
+        headerBuffer.clear ();
+    });
     lastCURLCode = static_cast<Int32> (result);
 
     reply = Decode (bodyBuffer);

@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <string>
 
 class UcURL {
@@ -36,7 +37,8 @@ public:
     // Appends the query's name=value pairs to parameters; returns the part before the query.
     static GS::UniString GetURLParameters (const GS::UniString& url, HeaderList& parameters, bool decode);
 
-    // libcurl callbacks: ResponseWriter's target is a ByteBuffer, FileWriter's an IO::File, DebugWriter's a ByteBuffer.
+    // libcurl callbacks: ResponseWriter's target is a ByteBuffer (never beyond MaxReplyBytes), FileWriter's an
+    // IO::File, DebugWriter's a ByteBuffer.
     static size_t ResponseWriter (char* data, size_t size, size_t count, void* target);
     static size_t FileWriter (char* data, size_t size, size_t count, void* target);
     static int    DebugWriter (CURL* handle, curl_infotype type, char* data, size_t size, void* target);
@@ -47,13 +49,48 @@ public:
 
     // --- Transfer safety shared by every service request ---
 
+    // Largest reply body collected in memory (ResponseWriter refuses more, which ends the transfer).
+    static constexpr size_t MaxReplyBytes = 64u * 1024 * 1024;
+    // Whole-transfer limit of the log-in and the token refresh.
+    static constexpr long LogInTimeoutSeconds = 120;
+    static constexpr long MaxRedirects = 5;
+
+    // What libcurl will connect to for an address: scheme and host lower-case (an IPv6 host in brackets,
+    // an IPv4 host in its dotted form), the port filled in from the scheme. An address must name its scheme.
+    struct Address {
+        std::string scheme;
+        std::string host;
+        long        port = 0;
+        bool operator== (const Address& other) const
+        {
+            return scheme == other.scheme && host == other.host && port == other.port;
+        }
+    };
+    // Parsed by libcurl's own URL interface; false when libcurl would not take the address.
+    static bool ParseAddress (const std::string& url, Address& address);
+    // An https address, or an http address whose host is this computer (127.0.0.1, ::1, localhost).
+    static bool IsAcceptedAddress (const Address& address);
+    static bool IsAcceptedAddress (const std::string& url);
+
+    // Where a redirect may lead.
+    enum class RedirectRule {
+        None,             // no redirect is followed
+        SameOrigin,       // only to the scheme, host and port of the request's own URL
+        AcceptedAddress   // to any address IsAcceptedAddress accepts
+    };
+    // Performs the transfer at url with the handle's other options, following at most MaxRedirects
+    // redirects that the rule allows, each with the same request. Before each further hop, beforeHop (when
+    // given) is told whether the target has the origin of url, so the caller can reset its reply target
+    // and drop credentials. A redirect the rule does not allow is not contacted: the result is then
+    // CURLE_UNSUPPORTED_PROTOCOL, or CURLE_TOO_MANY_REDIRECTS beyond the count (or under RedirectRule::None).
+    static CURLcode PerformFollowing (CURL* curl, const std::string& url, RedirectRule rule,
+                                      const std::function<void (bool sameOrigin)>& beforeHop = nullptr);
+
     // An extra PEM file of certificates to trust besides the system store (empty: the system store alone).
     static void          SetCAFile (const GS::UniString& path);
     static GS::UniString GetCAFile ();
     // Peer and host name verified; the system store plus the extra CA file.
     static void SetSecureTransfer (CURL* curl);
-    // Follows at most 5 redirects, and only to the scheme of url (https when it names none).
-    static void SetRedirects (CURL* curl, const GS::UniString& url);
     // No proxy at all, also none taken from the environment.
     static void SetNoProxy (CURL* curl);
     // The text percent-encoded as one URL path segment or query value (UTF-8).

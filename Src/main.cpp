@@ -12,15 +12,6 @@ constexpr short MenuResId = 32500;
 constexpr short MenuPromptResId = 32510;
 constexpr short AddOnInfoListId = 32542;
 
-enum : Int32 {
-    EventNewProject = 1,
-    EventNewAndReset = 2,
-    EventOpen = 4,
-    EventClose = 0x20,
-    EventQuit = 0x40,
-    EventTeamworkReceived = 0x10000
-};
-
 void CopyAPIAddOnObject (API_AddonObject& target, const API_AddonObject& source)
 {
     BNFillMemory (&target, sizeof (target), 0);
@@ -81,21 +72,21 @@ GSErrCode NotificationHandler (API_NotifyEventID event, Int32 /*param*/)
     if (addOn == nullptr)
         return 1;
     switch (static_cast<Int32> (event)) {
-        case EventNewProject:
-        case EventNewAndReset:
+        case APINotify_New:
+        case APINotify_NewAndReset:
             addOn->InitializeOlvanterMapping ();
             break;
-        case EventOpen:
+        case APINotify_Open:
             addOn->InitializeOlvanterMapping ();
             addOn->projectData.LoadFromAddOnObject ();
             RefreshPalette ();
             break;
-        case EventTeamworkReceived:
+        case APINotify_TeamworkChangesReceived:
             addOn->projectData.LoadFromAddOnObject ();
             RefreshPalette ();
             break;
-        case EventClose:
-        case EventQuit:
+        case APINotify_Close:
+        case APINotify_Quit:
             addOn->LogOut ();
             addOn->projectData.Reset ();
             break;
@@ -128,7 +119,7 @@ GSErrCode Initialize (void)
     ACAPI_KeepInMemory (true);
     addOn = new OlvanterLCA ();
     ACAPI_MenuItem_InstallMenuHandler (MenuResId, MenuHandler);
-    ACAPI_ProjectOperation_CatchProjectEvent (0xFFFFFFFF, NotificationHandler);
+    ACAPI_ProjectOperation_CatchProjectEvent (API_AllProjectNotificationMask, NotificationHandler);
     ACAPI_AddOnObject_InstallAddOnObjectSaveOldFormatHandler (APIAddonObjectSaveOldFormatHandler);
     return ACAPI_AddOnObject_InstallAddOnObjectConvertNewFormatHandler (APIAddonObjectConvertNewFormatHandler);
 }

@@ -126,7 +126,10 @@ GSErrCode ACAPI_Property_ChangePropertyDefinition (API_PropertyDefinition& defin
 GSErrCode ACAPI_Property_GetPropertyValueString (const API_Property& property, GS::UniString* text)
 {
 	if (text == nullptr) return APIERR_BADPARS;
-	const API_PropertyValue& v = property.value;
+	// A property at its default shows its definition's default value (when the definition has one).
+	const API_PropertyValue& defaultValue = property.definition.defaultValue.basicValue;
+	const bool fromDefault = property.isDefault && defaultValue.variantStatus == API_VariantStatusNormal;
+	const API_PropertyValue& v = fromDefault ? defaultValue : property.value;
 	if (property.status != API_Property_HasValue || v.variantStatus != API_VariantStatusNormal) return NoError;
 	API_VariantType type = property.definition.valueType != API_PropertyUndefinedValueType ? property.definition.valueType
 		: v.singleVariant.variant.type;

@@ -188,7 +188,7 @@ bool ACAPI_Resource_GetFixStr (char* str, short resID, short index, GSResModule 
 GSErrCode ACAPI_WriteReport (const GS::UniString& text, bool withDialog)
 {
 	HostAlerts::State& st = HostAlerts::Get ();
-	HostTest::ReportRecord rec;
+	HostAlerts::Report rec;
 	rec.text = text.ToUTF8 ();
 	rec.shownAsAlert = withDialog;
 	st.reports.push_back (rec);

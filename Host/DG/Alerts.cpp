@@ -21,7 +21,7 @@ short DGAlert (short type,
 			   const GS::UniString& button3)
 {
 	HostAlerts::State& st = HostAlerts::Get ();
-	HostTest::AlertRecord rec;
+	HostAlerts::Alert rec;
 	rec.type = type;
 	rec.title = title.ToUTF8 ();
 	rec.largeText = largeText.ToUTF8 ();

@@ -19,7 +19,7 @@ bool RunFileDialog (bool save, IO::Location* chosen, const GS::Array<DGFileType>
 					const GS::UniString& title)
 {
 	HostFileDialogs::State& st = HostFileDialogs::Get ();
-	HostTest::FileDialogRecord record;
+	HostFileDialogs::Record record;
 	record.save = save;
 	record.title = title.ToUTF8 ();
 	for (const DGFileType& type : fileTypes)

@@ -1,5 +1,5 @@
 #include "GSRoot/Debug.hpp"
-#include "HostTest/Debug.hpp"
+#include "GSRoot/GSRootState.hpp"
 #include "Format.hpp"
 
 #include <cstdarg>
@@ -39,16 +39,16 @@ void DBPrint (const char* text)
     if (text != nullptr) Emit (text);
 }
 
-namespace HostTest {
-std::string DebugLog ()
+namespace HostDebug {
+std::string Text ()
 {
     std::lock_guard<std::mutex> lock (logMutex);
     return Log ();
 }
 
-void ClearDebugLog ()
+void Clear ()
 {
     std::lock_guard<std::mutex> lock (logMutex);
     Log ().clear ();
 }
-}  // namespace HostTest
+}  // namespace HostDebug

@@ -1,5 +1,5 @@
 #include "GSRoot/Memory.hpp"
-#include "HostTest/Memory.hpp"
+#include "GSRoot/GSRootState.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -124,7 +124,7 @@ void BNCopyMemory (void* dst, const void* src, GSSize size)
     if (dst != nullptr && src != nullptr && size > 0) std::memmove (dst, src, static_cast<std::size_t> (size));
 }
 
-namespace HostTest {
-Int64 LiveHandleCount () { return liveHandles.load (); }
-Int64 LivePointerCount () { return livePointers.load (); }
-}  // namespace HostTest
+namespace HostMemory {
+Int64 LiveHandles () { return liveHandles.load (); }
+Int64 LivePointers () { return livePointers.load (); }
+}  // namespace HostMemory

@@ -1,5 +1,5 @@
 #include "GSRoot/Time.hpp"
-#include "HostTest/Clock.hpp"
+#include "GSRoot/GSRootState.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -53,7 +53,7 @@ GSErrCode TIGetGSTime (const GSTimeRecord* record, GSTime* time, Int32 mode)
     return NoError;
 }
 
-namespace HostTest {
-void FixClock (GSTime time) { fixedTime = time; clockFixed = true; }
-void ReleaseClock () { clockFixed = false; }
-}  // namespace HostTest
+namespace HostClock {
+void Fix (GSTime time) { fixedTime = time; clockFixed = true; }
+void Release () { clockFixed = false; }
+}  // namespace HostClock

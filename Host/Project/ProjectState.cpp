@@ -87,7 +87,7 @@ std::string DefaultRootFolder ()
 	static DefaultRoot root;
 	if (root.path.empty ()) {
 		const char* tmp = std::getenv ("TMPDIR");
-		std::string pattern = std::string (tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/olvanter-host-XXXXXX";
+		std::string pattern = std::string (tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/standin-host-XXXXXX";
 		std::vector<char> buf (pattern.begin (), pattern.end ());
 		buf.push_back ('\0');
 		if (mkdtemp (buf.data ()) != nullptr)
@@ -105,7 +105,8 @@ Environment& Env ()
 		const std::string root = DefaultRootFolder ();
 		env.workFolder = MakeFolder (root + "/work");
 		env.applicationFolder = MakeFolder (root + "/application");
-		env.ownLocation = MakeFolder (root + "/addon") + "/OlvanterLCA.bundle";
+		// The add-on's own file is the runner's or the test's to name (HostTest::SetOwnLocation).
+		env.ownLocation = MakeFolder (root + "/addon") + "/AddOn.bundle";
 	}
 	return env;
 }

@@ -185,14 +185,15 @@ bool CZipArchive::ExtractToMemory (std::int64_t index, std::string* bytes, std::
 		lastError = zip_strerror (impl->za);
 		return false;
 	}
+	// The buffer grows with the bytes actually read: a declared size costs nothing until data backs it.
 	std::string data;
-	data.resize (static_cast<size_t> (st.size));
 	std::uint64_t done = 0;
 	bool ok = true;
 	constexpr std::uint64_t Chunk = 65536;
+	char chunk[Chunk];
 	while (done < st.size) {
 		const std::uint64_t want = std::min<std::uint64_t> (Chunk, st.size - done);
-		zip_int64_t got = zip_fread (file, &data[static_cast<size_t> (done)], want);
+		zip_int64_t got = zip_fread (file, chunk, want);
 		if (got < 0) {
 			lastError = zip_file_strerror (file);
 			ok = false;
@@ -200,6 +201,7 @@ bool CZipArchive::ExtractToMemory (std::int64_t index, std::string* bytes, std::
 		}
 		if (got == 0)
 			break;
+		data.append (chunk, static_cast<size_t> (got));
 		done += static_cast<std::uint64_t> (got);
 	}
 	if (ok && done != st.size) {

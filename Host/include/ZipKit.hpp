@@ -41,9 +41,9 @@ public:
 	std::int64_t GetCount () const;  // number of entries; 0 when not open
 	// Name and declared (uncompressed) size of the entry at index. False for an index out of range.
 	bool GetEntryInfo (std::int64_t index, std::string* nameUtf8, std::uint64_t* declaredSize) const;
-	// The uncompressed bytes of the entry at index. The declared size is checked against maxSize before anything
-	// is allocated; the entry is read in bounded chunks; the bytes read must equal the declared size and match the
-	// entry's CRC-32. On any failure bytes is left empty, false is returned and GetLastError tells why.
+	// The uncompressed bytes of the entry at index. The declared size is checked against maxSize; the entry is read
+	// in bounded chunks into a buffer that grows with the bytes read (never sized up front from the declared size);
+	// the bytes read must equal the declared size and match the entry's CRC-32. On any failure bytes is left empty, false is returned and GetLastError tells why.
 	bool ExtractToMemory (std::int64_t index, std::string* bytes, std::uint64_t maxSize);
 
 	const std::string& GetLastError () const { return lastError; }

@@ -4,6 +4,41 @@
 
 namespace HostTest {
 
+namespace {
+
+AlertRecord ToRecord (const HostAlerts::Alert& alert)
+{
+	AlertRecord record;
+	record.type = alert.type;
+	record.title = alert.title;
+	record.largeText = alert.largeText;
+	record.smallText = alert.smallText;
+	record.button1 = alert.button1;
+	record.button2 = alert.button2;
+	record.button3 = alert.button3;
+	record.answer = alert.answer;
+	return record;
+}
+
+ReportRecord ToRecord (const HostAlerts::Report& report)
+{
+	ReportRecord record;
+	record.text = report.text;
+	record.shownAsAlert = report.shownAsAlert;
+	return record;
+}
+
+template <class Record, class Item>
+std::vector<Record> ToRecords (const std::vector<Item>& items)
+{
+	std::vector<Record> records;
+	for (const Item& item : items)
+		records.push_back (ToRecord (item));
+	return records;
+}
+
+}  // namespace
+
 void ScriptAlertAnswers (std::initializer_list<short> answers)
 {
 	HostAlerts::Get ().answers.assign (answers.begin (), answers.end ());
@@ -21,12 +56,16 @@ size_t PendingAlertAnswers ()
 
 void SetAlertHandler (std::function<short (const AlertRecord&)> handler)
 {
-	HostAlerts::Get ().handler = std::move (handler);
+	if (!handler) {
+		HostAlerts::Get ().handler = nullptr;
+		return;
+	}
+	HostAlerts::Get ().handler = [handler = std::move (handler)] (const HostAlerts::Alert& alert) { return handler (ToRecord (alert)); };
 }
 
 std::vector<AlertRecord> AlertLog ()
 {
-	return HostAlerts::Get ().alerts;
+	return ToRecords<AlertRecord> (HostAlerts::Get ().alerts);
 }
 
 void ClearAlerts ()
@@ -37,7 +76,7 @@ void ClearAlerts ()
 
 std::vector<ReportRecord> ReportLog ()
 {
-	return HostAlerts::Get ().reports;
+	return ToRecords<ReportRecord> (HostAlerts::Get ().reports);
 }
 
 void ClearReports ()
@@ -47,7 +86,11 @@ void ClearReports ()
 
 void SetReportListener (std::function<void (const ReportRecord&)> listener)
 {
-	HostAlerts::Get ().reportListener = std::move (listener);
+	if (!listener) {
+		HostAlerts::Get ().reportListener = nullptr;
+		return;
+	}
+	HostAlerts::Get ().reportListener = [listener = std::move (listener)] (const HostAlerts::Report& report) { listener (ToRecord (report)); };
 }
 
 }  // namespace HostTest

@@ -21,7 +21,18 @@ size_t PendingFileDialogAnswers ()
 
 std::vector<FileDialogRecord> FileDialogLog ()
 {
-	return HostFileDialogs::Get ().log;
+	std::vector<FileDialogRecord> records;
+	for (const HostFileDialogs::Record& shown : HostFileDialogs::Get ().log) {
+		FileDialogRecord record;
+		record.save = shown.save;
+		record.title = shown.title;
+		for (const HostFileDialogs::Record::Type& type : shown.types)
+			record.types.push_back ({type.description, type.extension, type.macType});
+		record.start = shown.start;
+		record.answer = shown.answer;
+		records.push_back (record);
+	}
+	return records;
 }
 
 void ClearFileDialogs ()

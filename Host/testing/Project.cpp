@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -146,6 +147,17 @@ int RemoveEntry (const char* path, const struct stat*, int, struct FTW*)
 }
 
 }  // namespace
+
+std::string ReadAll (const std::string& path)
+{
+	std::ifstream in (path, std::ios::binary);
+	return std::string ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
+}
+
+void WriteAll (const std::string& path, const std::string& bytes)
+{
+	std::ofstream (path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 TempFolder::TempFolder ()
 {

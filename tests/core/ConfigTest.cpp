@@ -2,6 +2,7 @@
 // the trusted certificate file.
 #include "CoreFixture.hpp"
 #include "ServiceURLs.hpp"
+#include "UcURL.hpp"
 
 using namespace CoreTest;
 
@@ -53,6 +54,7 @@ TEST_F (ConfigTest, Keys)
         {"ServerAddress http://lca.test.example/api\n", "http://lca.test.example/api", false, false, true},
         {"ServerAddress http://127.0.0.1.evil.example/api\n", "http://127.0.0.1.evil.example/api", false, false, true},
         {"ServerAddress http://127.0.0.1@evil.example/api\n", "http://127.0.0.1@evil.example/api", false, false, true},
+        {"ServerAddress http://127.0.0.1\\\\@127.0.0.2:8080/api\n", "http://127.0.0.1\\@127.0.0.2:8080/api", false, false, true},
         {"ServerAddress ftp://127.0.0.1/api\n", "ftp://127.0.0.1/api", false, false, true},
         {"ServerAddress lca.test.example/api\n", "lca.test.example/api", false, false, true},
         {"ServerAddress = https://lca.test.example/api\n", production, false, false, false},
@@ -99,6 +101,28 @@ TEST_F (ConfigTest, PlainHttpOnLoopbackIsUsed)
     WriteFile ("OlvanterLCA.cfg", "ServerAddress " + service->BaseURL () + "\n");
     OlvanterLCA& c = MakeCore ();
     EXPECT_TRUE (c.RefreshLogin ());
+    ExpectNoAlerts ();
+}
+
+// A settings file with a byte-order mark reaches the core in the host's eight-bit code; the address and the
+// certificate file's path still arrive intact.
+TEST_F (ConfigTest, ByteOrderMarkFileKeepsNonASCIIPaths)
+{
+    StartService ();
+    const std::string caPath = folder.MakeFolder ("Zertifikäte") + "/Stammzertifikat ü.pem";
+    {
+        std::ifstream in (service->CAFile (), std::ios::binary);
+        std::ofstream out (caPath, std::ios::binary);
+        out << in.rdbuf ();
+    }
+    WriteFile ("OlvanterLCA.cfg", "\xEF\xBB\xBFServerAddress " + service->BaseURL () + "/\xC3\xA4\r\nCAFile \"" + caPath + "\"\r\n");
+    OlvanterLCA& c = MakeCore ();
+    EXPECT_EQ (UTF8 (c.baseURL), service->BaseURL () + "/\xC3\xA4");
+    EXPECT_EQ (UTF8 (UcURL::GetCAFile ()), caPath);
+
+    WriteFile ("OlvanterLCA.cfg", "\xEF\xBB\xBFServerAddress " + service->BaseURL () + "\r\nCAFile \"" + caPath + "\"\r\n");
+    OlvanterLCA& trusting = MakeCore ();
+    EXPECT_TRUE (trusting.RefreshLogin ());
     ExpectNoAlerts ();
 }
 

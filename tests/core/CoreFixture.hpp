@@ -93,11 +93,7 @@ protected:
         ASSERT_TRUE (service->Start (&error)) << error;
     }
 
-    void WriteFile (const std::string& name, const std::string& text)
-    {
-        std::ofstream out (folder.File (name), std::ios::binary);
-        out << text;
-    }
+    void WriteFile (const std::string& name, const std::string& text) { HostTest::WriteAll (folder.File (name), text); }
 
     // Configuration pointing at the service double and trusting its CA.
     void ConfigureForService ()

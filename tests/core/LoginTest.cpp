@@ -1,7 +1,11 @@
 // Log-in, token refresh and log-out against the service double over real sockets.
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "CoreFixture.hpp"
+#include "OlvanterLCA_Request.hpp"
+#include "UcURL.hpp"
 
 using namespace CoreTest;
 using OlvService::Fault;
@@ -115,7 +119,8 @@ TEST_F (LoginTest, LogInReplyFaults)
         Fault f;
         f.kind = Fault::Kind::Body;
         f.status = 200;
-        f.body = text;
+        // No text: a valid reply just over the reply cap.
+        f.body = text != nullptr ? text : "{\"data\": {\"pad\": \"" + std::string (UcURL::MaxReplyBytes, 'x') + "\"}}";
         return f;
     };
     auto kind = [] (Fault::Kind k) {
@@ -133,6 +138,7 @@ TEST_F (LoginTest, LogInReplyFaults)
         {"top-level array", body ("[1, 2]"), false, 4},
         {"data is a text", body ("{\"data\": \"x\"}"), false, 4},
         {"data without tokens", body ("{\"data\": {}}"), true, 0},
+        {"reply over the 64 MiB cap", body (nullptr), false, 5},
         {"wrong member types", kind (Fault::Kind::WrongTypes), true, 0},
     };
     StartService ();
@@ -207,6 +213,114 @@ TEST_F (LoginTest, LongTokensAreSentWhole)
     c.RefreshProjects ();  // logs in again: the long token never reaches a list request
     for (const OlvService::RecordedRequest& r : service->Requests ())
         EXPECT_EQ (r.Header ("Authorization").find (longToken), std::string::npos);
+}
+
+// A token that could add header lines of the service's choosing, or one over 8 KiB, is never taken: the
+// log-in fails with the connection alert, the refresh returns false without one.
+TEST_F (LoginTest, TokensThatAreNotHeaderSafeAreRefused)
+{
+    const std::string limit (OlvanterServiceRequest::MaxTokenBytes, 't');
+    struct Case {
+        const char* name;
+        std::string access;
+        std::string refresh;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"line break in the access token", "A\r\nX-Injected: 1", "R", false},
+        {"line feed in the refresh token", "A", "R\nX-Injected: 1", false},
+        {"other control character", std::string ("A\x01") + "B", "R", false},
+        {"access token over 8 KiB", limit + "t", "R", false},
+        {"refresh token over 8 KiB", "A", limit + "t", false},
+        {"tokens of exactly 8 KiB", limit, limit, true},
+    };
+    auto reply = [] (const std::string& access, const std::string& refresh) {
+        Fault f;
+        f.kind = Fault::Kind::Body;
+        f.status = 200;
+        f.body = nlohmann::json {{"data", {{"accessToken", access}, {"refreshToken", refresh}}}}.dump ();
+        return f;
+    };
+    StartService ();
+    ConfigureForService ();
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.name);
+        HostTest::ClearAlerts ();
+        OlvanterLCA& c = MakeCore ();
+        service->FailNext ("/Authentication/login", reply (tc.access, tc.refresh));
+        EXPECT_EQ (c.LogIn (), tc.taken);
+        if (tc.taken) {
+            ExpectNoAlerts ();
+            EXPECT_EQ (UTF8 (c.accessToken), tc.access);
+            continue;
+        }
+        ExpectOneServiceAlert (5);
+        EXPECT_TRUE (c.accessToken.IsEmpty ());
+        EXPECT_TRUE (c.refreshToken.IsEmpty ());
+
+        // The same tokens in a refresh reply: false, no alert, the held pair kept.
+        HostTest::ClearAlerts ();
+        ASSERT_TRUE (c.LogIn ());
+        const GS::UniString access = c.accessToken;
+        const GS::UniString refresh = c.refreshToken;
+        service->FailNext ("/Authentication/refresh-token", reply (tc.access, tc.refresh));
+        EXPECT_FALSE (c.RefreshToken ());
+        ExpectNoAlerts ();
+        EXPECT_EQ (c.accessToken, access);
+        EXPECT_EQ (c.refreshToken, refresh);
+    }
+    for (const OlvService::RecordedRequest& r : service->Requests ())
+        EXPECT_FALSE (r.HasHeader ("X-Injected"));
+}
+
+// The log-in body carries the password: a redirect to anywhere but the service's own origin ends the log-in
+// with nothing sent there.
+TEST_F (LoginTest, LogInFollowsRedirectsOnlyWithinTheServicesOrigin)
+{
+    StartService (false);
+    WriteFile ("OlvanterLCA.cfg", "ServerAddress " + service->BaseURL () + "\n");
+    OlvService::ServiceDouble::Options options;
+    options.https = false;
+    options.seedJson = Seed ();
+    OlvService::ServiceDouble elsewhere (options);
+    ASSERT_TRUE (elsewhere.Start ());
+    const std::string port = std::to_string (elsewhere.Port ());
+    auto redirect = [] (const std::string& to) {
+        Fault f;
+        f.kind = Fault::Kind::Redirect;
+        f.status = 307;
+        f.body = to;
+        return f;
+    };
+
+    OlvanterLCA& c = MakeCore ();
+    service->FailNext ("/Authentication/login", redirect (service->BaseURL () + "/Authentication/login"));
+    EXPECT_TRUE (c.LogIn ());
+    ExpectNoAlerts ();
+    ASSERT_EQ (service->Requests ("/Authentication/login").size (), 2u);
+    EXPECT_EQ (service->Requests ("/Authentication/login")[1].body, service->Requests ("/Authentication/login")[0].body);
+
+    // Another host and another port of this computer; another http host that the address rule refuses.
+    for (const std::string& target : {"http://localhost:" + port + "/api/Authentication/login",
+                                      elsewhere.BaseURL () + "/Authentication/login",
+                                      std::string ("http://lca.test.example/api/Authentication/login")}) {
+        SCOPED_TRACE (target);
+        HostTest::ClearAlerts ();
+        service->ClearRequests ();
+        service->FailNext ("/Authentication/login", redirect (target));
+        EXPECT_FALSE (c.LogIn ());
+        ExpectOneServiceAlert (5);
+        EXPECT_EQ (service->Requests ().size (), 1u);
+    }
+    EXPECT_TRUE (elsewhere.Requests ().empty ());
+
+    // The token refresh follows none.
+    HostTest::ClearAlerts ();
+    ASSERT_TRUE (c.LogIn ());
+    service->FailNext ("/Authentication/refresh-token", redirect (service->BaseURL () + "/Authentication/refresh-token"));
+    EXPECT_FALSE (c.RefreshToken ());
+    ExpectNoAlerts ();
+    EXPECT_EQ (service->Requests ("/Authentication/refresh-token").size (), 1u);
 }
 
 TEST_F (LoginTest, LogOutForgetsEverything)

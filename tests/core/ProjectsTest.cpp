@@ -2,7 +2,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <chrono>
+
 #include "CoreFixture.hpp"
+#include "OlvanterLCA_Request.hpp"
+#include "UcURL.hpp"
 
 using namespace CoreTest;
 using OlvService::Fault;
@@ -182,6 +186,54 @@ TEST_F (ProjectsTest, ReplyFaults)
     EXPECT_TRUE (c.RefreshProjects ());
     ASSERT_EQ (c.projects.GetSize (), 1u);
     EXPECT_EQ (UTF8 (c.projects[0].name), "Tower");
+}
+
+// A hostile or broken service cannot hold the host or its memory: a redirect, a reply over the cap and a
+// stalled reply each end the list request as a transfer error (the connection alert, the list kept, true).
+TEST_F (ProjectsTest, RedirectOversizedAndStalledRepliesAreTransferErrors)
+{
+    const OlvanterServiceRequest::StallLimits saved = OlvanterServiceRequest::GetStallLimits ();
+    OlvanterServiceRequest::SetStallLimits ({5, 1});
+    OlvanterLCA& c = LoggedInCore ();
+    c.projectData.selectedProjectId = "P1";
+    ASSERT_TRUE (c.RefreshProjects ());
+    ASSERT_EQ (c.projects.GetSize (), 2u);
+
+    Fault redirect;
+    redirect.kind = Fault::Kind::Redirect;
+    redirect.body = service->BaseURL () + "/Cad/GetAllMainProjects";
+    Fault oversized;
+    oversized.kind = Fault::Kind::Body;
+    oversized.body = "{\"data\": [], \"pad\": \"" + std::string (UcURL::MaxReplyBytes, 'x') + "\"}";
+    Fault stalled;
+    stalled.kind = Fault::Kind::Trickle;
+    stalled.delayMs = 1500;
+    const std::pair<const char*, Fault> cases[] = {{"redirect", redirect}, {"over the cap", oversized}, {"stalled", stalled}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE (tc.first);
+        HostTest::ClearAlerts ();
+        service->ClearRequests ();
+        service->FailNext ("/Cad/GetAllMainProjects", tc.second);
+        const auto start = std::chrono::steady_clock::now ();
+        EXPECT_TRUE (c.RefreshProjects ());
+        EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::seconds (30));
+        EXPECT_EQ (c.projects.GetSize (), 2u);
+        EXPECT_EQ (service->Requests ("/Cad/GetAllMainProjects").size (), 1u);
+        ExpectOneServiceAlert (5);
+    }
+    OlvanterServiceRequest::SetStallLimits (saved);
+}
+
+// When no transfer can be started the connection alert is shown once and the sub-projects are not asked for.
+TEST_F (ProjectsTest, NoTransferShowsOneAlertAndAsksNothingMore)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    c.projectData.selectedProjectId = "P1";
+    c.webAddresses[OlvanterLCA::WebAddress::AllMainProjects] = "http://lca.test.example/api/Cad/GetAllMainProjects";
+    EXPECT_TRUE (c.RefreshProjects ());
+    ExpectOneServiceAlert (5);
+    EXPECT_TRUE (service->Requests ("/Cad/GetAllMainProjects").empty ());
+    EXPECT_TRUE (service->Requests ("/Cad/GetOlvanterProjectsByProjectId").empty ());
 }
 
 TEST_F (ProjectsTest, FailedLogInRequestsNothing)

@@ -93,7 +93,7 @@ TEST_F (MappingTest, DefaultRowAndPredicates)
     EXPECT_TRUE (row.GetPropertiesDisplayName ().IsEmpty ());
 }
 
-TEST_F (MappingTest, ConversionFactorsDataTypesAndObjectTypes)
+TEST_F (MappingTest, ConversionFactorsByUnit)
 {
     struct {
         const char* from;
@@ -103,7 +103,10 @@ TEST_F (MappingTest, ConversionFactorsDataTypesAndObjectTypes)
                    {"cm", "ton", 0.001}, {"", "", 1}, {"", "M", 1}, {"", "ton", 0.001}};
     for (const auto& c : factors)
         EXPECT_DOUBLE_EQ (c.factor, OlvanterMapping::CalculateConversionFactor (c.from, c.to)) << c.from << " " << c.to;
+}
 
+TEST_F (MappingTest, DataTypeTexts)
+{
     struct {
         const char* text;
         Int32 type;
@@ -117,12 +120,19 @@ TEST_F (MappingTest, ConversionFactorsDataTypesAndObjectTypes)
     EXPECT_TRUE (row.GetDataType ().IsEmpty ());
     row.dataType = -1;
     EXPECT_TRUE (row.GetDataType ().IsEmpty ());
+}
 
+TEST_F (MappingTest, ObjectTypesOfElementTypes)
+{
     const std::pair<int, int> elemTypes[] = {{1, 1}, {2, 10}, {3, 11}, {4, 2}, {5, 3}, {6, 19}, {8, 6}, {9, 8},
                                              {37, 4}, {47, 5}, {51, 20}, {7, 0}, {44, 0}, {17, 0}};
     for (const auto& c : elemTypes)
         EXPECT_EQ (c.second, OlvanterMapping::GetObjectType (static_cast<API_ElemTypeID> (c.first))) << c.first;
+}
 
+TEST_F (MappingTest, ObjectTypeNamesAndLookUps)
+{
+    OlvanterMapping row;
     row.objectType = 25;
     EXPECT_TRUE (row.GetObjectType ().IsEmpty ());
     row.objectType = -1;

@@ -2,6 +2,7 @@
 // its item tree, element grouping, and object type names.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "../fixtures/StoredRecords.hpp"
@@ -9,6 +10,7 @@
 #include "ClassificationObjectTypeMappings.hpp"
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
+#include "LibPartGuidCache.hpp"
 #include "OlvanterData.hpp"
 #include "OlvanterElementGrouping.hpp"
 #include "OlvanterLCA.hpp"
@@ -159,6 +161,41 @@ TEST_F (ModelTest, LibraryPartAndParameterLookUps)
     ASSERT_TRUE (OlvanterLCA::GetPlacedGDLObjectList (list));
     ASSERT_EQ (1u, list.GetSize ());
     EXPECT_TRUE (list[0] == placed);
+}
+
+TEST_F (ModelTest, ModelFactsOfTheLookUps)
+{
+    // The element types that carry GDL parameters for the mappings (lamps and zones do not).
+    for (API_ElemTypeID type : {API_ObjectID, API_WindowID, API_DoorID, API_SkylightID})
+        EXPECT_TRUE (OlvanterLookups::IsGDLElemType (type)) << type;
+    for (API_ElemTypeID type : {API_WallID, API_LampID, API_ZoneID, API_ZombieElemID})
+        EXPECT_FALSE (OlvanterLookups::IsGDLElemType (type)) << type;
+
+    // A library part's main GUID is read from the braced first 38 characters of its unique id.
+    const struct {
+        const char* unID;
+        const char* main;  // empty: null
+    } cases[] = {
+        {"{0A1B2C3D-0000-4000-8000-00000000002A}-{11111111-2222-3333-4444-555555555555}", "0A1B2C3D-0000-4000-8000-00000000002A"},
+        {"{0a1b2c3d-0000-4000-8000-00000000002a}-{00000000-0000-0000-0000-000000000000}", "0A1B2C3D-0000-4000-8000-00000000002A"},
+        {"{0A1B2C3D-0000-4000-8000-00000000002A}", "0A1B2C3D-0000-4000-8000-00000000002A"},
+        {"0A1B2C3D-0000-4000-8000-00000000002A-{11111111-2222-3333-4444-555555555555}", ""},
+        {"{not a guid}", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        API_LibPart part {};
+        std::strncpy (part.ownUnID, c.unID, sizeof (part.ownUnID) - 1);
+        const API_Guid main = OlvanterLookups::LibPartMainGuid (part);
+        EXPECT_EQ (std::string (c.main), main == APINULLGuid ? std::string () : APIGuidToString (main).ToUTF8 ()) << c.unID;
+    }
+
+    // The chair's index gives its GUID, once asked of the host.
+    const Int32 index = AddChair ();
+    LibPartGuidCache cache;
+    EXPECT_TRUE (cache.MainGuid (index) == PartGuid);
+    EXPECT_TRUE (cache.MainGuid (index + 1) == APINULLGuid);
+    EXPECT_TRUE (cache.MainGuid (0) == APINULLGuid);
 }
 
 TEST_F (ModelTest, ClassificationTableResolvesByGuidThenByNameAndEdition)

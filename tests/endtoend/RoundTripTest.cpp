@@ -38,13 +38,7 @@ const char* const NumberOfFloors = "9F0E0000-0000-4000-8000-000000000005";
 const char* const UserName = "anna.berg";
 const char* const SamplePassword = "Spruce-42";
 
-std::string ReadFile (const std::string& path)
-{
-    std::ifstream in (path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf ();
-    return text.str ();
-}
+const auto ReadFile = HostTest::ReadAll;
 
 // Whether `text` has the shape of `pattern`, where '9' stands for a decimal digit and 'F' for an upper-case
 // hexadecimal digit; other characters stand for themselves.

@@ -1,9 +1,11 @@
 // The download of the service's package over a real socket, the service's refusals, broken and hostile
 // archives, and the exchange of package documents with JSON files the user chooses.
 #include "ImportFixture.hpp"
+#include "OlvanterLCA_Request.hpp"
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -93,6 +95,13 @@ std::string CraftedZip (const std::string& name, const std::string& data, std::u
 std::uint32_t Crc (const std::string& data)
 {
     return static_cast<std::uint32_t> (crc32 (0L, reinterpret_cast<const Bytef*> (data.data ()), static_cast<uInt> (data.size ())));
+}
+
+// A JSON refusal with a message, padded to exactly size bytes.
+std::string SizedRefusal (size_t size)
+{
+    const std::string head = "{\"Message\": \"Too large to read\", \"pad\": \"";
+    return head + std::string (size - head.size () - 2, 'x') + "\"}";
 }
 
 class DownloadFixture : public ImportFixture {
@@ -227,6 +236,7 @@ TEST_F (DownloadTest, FailuresLeaveTheProjectAsItWas)
     const std::string unreadable = ResourceText (32550, 4);
     const std::string document = Package ();
     const std::string bigDeflated = RawDeflate (std::string (1 << 20, ' '));
+    const std::string refusalAtCap = SizedRefusal (1 << 20);
     struct Case {
         const char* name;
         OlvService::Fault::Kind kind;
@@ -237,6 +247,8 @@ TEST_F (DownloadTest, FailuresLeaveTheProjectAsItWas)
     using Kind = OlvService::Fault::Kind;
     const Case cases[] = {
         {"refusal with a message", Kind::NonZip, "No package yet.", "No package yet."},
+        {"refusal of 1 MiB", Kind::Body, refusalAtCap, "Too large to read"},
+        {"refusal just over 1 MiB", Kind::Body, refusalAtCap + " ", unreadable},
         {"refusal without a message", Kind::Body, "{}", before},
         {"message that is no string", Kind::Body, R"({"Message": 5})", before},
         {"empty body", Kind::Body, "", ResourceText (32550, 24)},
@@ -298,6 +310,7 @@ TEST_F (DownloadTest, CopyUnderTheLastComponentOfTheEntryName)
     const Case cases[] = {
         {"../../x", "x"}, {"/etc/x", "x"}, {"a\\b\\c.json", "c.json"}, {"export/other.json", "other.json"},
         {"dir/", "package.json"}, {"..", "package.json"}, {"sub/.", "package.json"}, {"", "package.json"},
+        {"OlvanterPackageIn.zip", "package.json"}, {"in/olvanterpackagein.ZIP", "package.json"},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE (tc.entry);
@@ -311,6 +324,49 @@ TEST_F (DownloadTest, CopyUnderTheLastComponentOfTheEntryName)
     EXPECT_FALSE (Exists (work + "/x"));
     EXPECT_FALSE (Exists (folder.Path () + "/x"));
     EXPECT_FALSE (Exists ("/etc/x"));
+}
+
+// The package may come from another accepted address, but the token stays with the service; a redirect to a
+// refused address and a stalled body end the download as transfer errors.
+TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
+{
+    const OlvanterServiceRequest::StallLimits saved = OlvanterServiceRequest::GetStallLimits ();
+    OlvanterServiceRequest::SetStallLimits ({5, 1});
+    OlvanterLCA& c = LoggedInCore ();
+    OlvService::ServiceDouble::Options options;
+    options.https = false;
+    options.seedJson = ServiceSeed ();
+    OlvService::ServiceDouble elsewhere (options);
+    ASSERT_TRUE (elsewhere.Start ());
+    OlvService::Fault package;
+    package.kind = OlvService::Fault::Kind::Body;
+    package.body = OlvService::MakeZip ("package.json", Package ());
+    elsewhere.FailNext ("/Cad/DownloadCadFile", package);
+    OlvService::Fault redirect;
+    redirect.kind = OlvService::Fault::Kind::Redirect;
+    redirect.body = elsewhere.BaseURL () + "/Cad/DownloadCadFile/S1";
+    service->FailNext ("/Cad/DownloadCadFile", redirect);
+
+    GS::UniString error;
+    ASSERT_TRUE (c.DownloadProject ("S1", error, false, false));
+    EXPECT_EQ (UTF8 (error), WorkPath ("package.json"));
+    ASSERT_EQ (elsewhere.Requests ().size (), 1u);
+    EXPECT_FALSE (elsewhere.Requests ()[0].HasHeader ("Authorization"));
+    EXPECT_TRUE (service->Requests ("/Cad/DownloadCadFile")[0].HasHeader ("Authorization"));
+
+    HoldLocalData ();
+    redirect.body = "http://lca.test.example/api/Cad/DownloadCadFile/S1";
+    service->FailNext ("/Cad/DownloadCadFile", redirect);
+    EXPECT_FALSE (c.DownloadProject ("S1", error, false, false));
+    OlvService::Fault trickle;
+    trickle.kind = OlvService::Fault::Kind::Trickle;
+    trickle.delayMs = 1500;
+    service->FailNext ("/Cad/DownloadCadFile", trickle);
+    const auto start = std::chrono::steady_clock::now ();
+    EXPECT_FALSE (c.DownloadProject ("S1", error, false, false));
+    EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::seconds (30));
+    EXPECT_EQ (UTF8 (c.projectData.mappings[0].PropertyID), "local");
+    OlvanterServiceRequest::SetStallLimits (saved);
 }
 
 class ImportJSONFile : public DownloadFixture {};

@@ -216,6 +216,48 @@ TEST_F (ExportFixture, GDLParameterValuesByParameterType)
 	EXPECT_EQ (withValues, 1) << "only the chair's part matches; the table and the wall get nothing";
 }
 
+// An array parameter holds its cells in a handle: reading it as a single number or text would send the bits
+// of that handle. Such a parameter gives no value; the single ones beside it still do.
+TEST_F (ExportFixture, ArrayGDLParametersGiveNoValue)
+{
+	// Two-by-one arrays of texts and of lengths, and a single length.
+	HostTest::ParamDesc texts = Param ("names", APIParT_CString, 0.0);
+	HostTest::ParamDesc lengths = Param ("sizes", APIParT_Length, 0.0);
+	for (HostTest::ParamDesc* array : {&texts, &lengths}) {
+		array->isArray = true;
+		array->dim1 = 2;
+		array->dim2 = 1;
+	}
+	texts.texts = {"Oak", "Ash"};
+	lengths.reals = {1.5, 2.5};
+	HostTest::LibPartDesc part;
+	part.name = "Shelf";
+	part.params = {texts, lengths, Param ("len", APIParT_Length, 2.0)};
+	const Int32 libInd = HostTest::AddLibPart (part);
+	const API_Guid mainGuid = GSGuid2APIGuid (GS::Guid (HostTest::LibPartUnID (libInd).substr (0, 38).c_str ()));
+	HostTest::ElementDesc shelf;
+	shelf.type = API_ObjectID;
+	shelf.libInd = libInd;
+	HostTest::AddElement (shelf);
+
+	for (const char* name : {"names", "sizes", "len"}) {
+		OlvanterMapping m;
+		m.PropertyID = name;
+		m.DisplayName = name;
+		m.useType = OlvanterMapping::ObjectProperty;
+		m.PropertySet = "GDL_Library_Part_Parameter";
+		m.PropertyName = name;
+		m.SystemID = mainGuid;
+		core.projectData.mappings.Push (m);
+	}
+	json doc = Export (OlvanterLCA::UploadType::ProductionResource);
+	ASSERT_EQ (doc["ProductionResources"].size (), 1u);
+	const json& props = doc["ProductionResources"][0]["Properties"];
+	ASSERT_EQ (props.size (), 1u) << props.dump ();
+	EXPECT_EQ (props[0]["PropertyID"], "len");
+	EXPECT_EQ (props[0]["Value"], json (2.0));
+}
+
 TEST_F (ExportFixture, ElementKeysSecondaryIdAndResourceName)
 {
 	HostTest::ElementDesc plain;
@@ -294,6 +336,47 @@ TEST_F (ExportFixture, ProjectPropertiesUseTheDefinitionDefault)
 	EXPECT_EQ (values[0]["Value"], 12.5);
 	EXPECT_EQ (values[1]["PropertyID"], "unknown");
 	EXPECT_TRUE (values[1]["Value"].is_string ()) << "a definition with defaults only gives text";
+}
+
+TEST_F (ExportFixture, ProjectPropertyOfEachValueTypeGivesItsDefault)
+{
+	const API_Guid guidValue = APIGuidFromString ("0A1B2C3D-0000-4000-8000-00000000002A");
+	struct Case {
+		const char* id;
+		API_VariantType type;
+		json expected;
+	};
+	const Case cases[] = {
+		{ "int", API_PropertyIntegerValueType, 7 },
+		{ "real", API_PropertyRealValueType, 2.25 },
+		{ "bool", API_PropertyBooleanValueType, true },
+		{ "text", API_PropertyStringValueType, "Concrete" },
+		{ "guid", API_PropertyGuidValueType, "0A1B2C3D-0000-4000-8000-00000000002A" },
+	};
+	for (const Case& c : cases) {
+		HostTest::PropertyDesc prop;
+		prop.group = HostTest::ProjectInfoGroup ();
+		prop.name = c.id;
+		prop.valueType = c.type;
+		prop.defaultValue.intValue = 7;
+		prop.defaultValue.doubleValue = 2.25;
+		prop.defaultValue.boolValue = true;
+		prop.defaultValue.uniStringValue = "Concrete";
+		prop.defaultValue.guidValue = guidValue;
+		OlvanterMapping m = Mapping (c.id, OlvanterMapping::ProjectProperty, false);
+		m.PropertyName = c.id;
+		m.SystemID = HostTest::AddPropertyDefinition (prop);
+		core.projectData.mappings.Push (m);
+	}
+
+	json doc = Export (OlvanterLCA::UploadType::ProductionResource);
+	const json& values = doc["Project"]["ProjectProperties"];
+	ASSERT_EQ (values.size (), std::size (cases));
+	for (size_t i = 0; i < std::size (cases); ++i) {
+		SCOPED_TRACE (cases[i].id);
+		EXPECT_EQ (values[i]["PropertyID"], cases[i].id);
+		EXPECT_EQ (values[i]["Value"], cases[i].expected);
+	}
 }
 
 TEST_F (ExportFixture, CancelWritesNothingButDuplicatesStayRemoved)

@@ -103,19 +103,8 @@ protected:
         return *core;
     }
 
-    static void WriteFile (const std::string& path, const std::string& bytes)
-    {
-        std::ofstream out (path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    static std::string ReadFile (const std::string& path)
-    {
-        std::ifstream in (path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf ();
-        return text.str ();
-    }
+    static void WriteFile (const std::string& path, const std::string& bytes) { HostTest::WriteAll (path, bytes); }
+    static std::string ReadFile (const std::string& path) { return HostTest::ReadAll (path); }
 
     std::string WorkPath (const std::string& name) const { return work + "/" + name; }
 

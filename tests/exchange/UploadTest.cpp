@@ -2,6 +2,7 @@
 // refusal of an unknown type and of a package document that could not be written, the mapping uploads.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "../core/CoreFixture.hpp"
 #include "ExchangePackage.hpp"
 #include "HostTest/Model.hpp"
+#include "OlvanterLCA_Request.hpp"
 
 using nlohmann::json;
 using OlvService::Fault;
@@ -256,4 +258,46 @@ TEST_F (UploadFixture, MappingUploadListsTheRefusedOnes)
 	ASSERT_EQ (alerts.size (), 1u);
 	EXPECT_EQ (alerts[0].type, -3);
 	EXPECT_EQ (alerts[0].largeText, CoreTest::ResourceText (32550, 21));
+}
+
+// Uploads carry the token: a redirect is followed only within the service's origin. The mapping upload gives up
+// on a stalled reply, while the element-data upload waits, since its process window can cancel it.
+TEST_F (UploadFixture, RedirectsStayWithTheServiceAndOnlyTheMappingUploadGivesUpOnAStall)
+{
+	const OlvanterServiceRequest::StallLimits saved = OlvanterServiceRequest::GetStallLimits ();
+	OlvanterServiceRequest::SetStallLimits ({5, 1});
+	OlvanterLCA& c = Ready ();
+	auto redirect = [] (const std::string& to) {
+		Fault f;
+		f.kind = Fault::Kind::Redirect;
+		f.body = to;
+		return f;
+	};
+	GS::UniString error;
+	service->FailNext ("/Cad/SetPropertyMapping", redirect (service->BaseURL () + "/Cad/SetPropertyMapping/S1"));
+	EXPECT_TRUE (c.SetPropertyMapping ("S1", c.projectData.mappings[0], error));
+	ASSERT_EQ (service->Uploads ("S1").size (), 1u);
+	EXPECT_EQ (service->Uploads ("S1")[0].firstEntryName, "package.json");
+
+	const std::string elsewhere = "https://localhost:" + std::to_string (service->Port ()) + "/api/Cad/SetPropertyMapping/S1";
+	service->FailNext ("/Cad/SetPropertyMapping", redirect (elsewhere));
+	EXPECT_FALSE (c.SetPropertyMapping ("S1", c.projectData.mappings[0], error));
+	service->FailNext ("/Cad/UploadProductionResource", redirect (elsewhere));
+	EXPECT_FALSE (c.UploadProject ("S1", OlvanterLCA::UploadType::ProductionResource));
+	EXPECT_EQ (service->Uploads ("S1").size (), 1u) << "nothing was sent to the other origin";
+
+	Fault trickle;
+	trickle.kind = Fault::Kind::Trickle;
+	trickle.delayMs = 1500;
+	service->FailNext ("/Cad/SetPropertyMapping", trickle);
+	const auto start = std::chrono::steady_clock::now ();
+	EXPECT_FALSE (c.SetPropertyMapping ("S1", c.projectData.mappings[0], error));
+	EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::seconds (30));
+
+	Fault slow;
+	slow.kind = Fault::Kind::Slow;
+	slow.delayMs = 3000;
+	service->FailNext ("/Cad/UploadProductionResource", slow);
+	EXPECT_TRUE (c.UploadProject ("S1", OlvanterLCA::UploadType::ProductionResource));
+	OlvanterServiceRequest::SetStallLimits (saved);
 }

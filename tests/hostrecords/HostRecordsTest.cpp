@@ -3,11 +3,13 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "CDataRecorderHost.hpp"
 #include "HostTest/Memory.hpp"
+#include "MD5.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
@@ -153,6 +155,166 @@ API_AddParType** SampleParams ()
 	return list;
 }
 
+API_StoryVisibility SampleVisibility ()
+{
+	API_StoryVisibility vis = Zeroed<API_StoryVisibility> ();
+	vis.showAllAbove = true;
+	vis.showRelBelow = -3;
+	return vis;
+}
+
+API_LinkToSettings SampleLink ()
+{
+	API_LinkToSettings link = Zeroed<API_LinkToSettings> ();
+	link.linkedStory = 4;
+	link.linked = true;
+	return link;
+}
+
+API_MarkerData SampleMarker ()
+{
+	API_MarkerData marker = Zeroed<API_MarkerData> ();
+	marker.markerType = 3;
+	marker.markerPen = 4;
+	marker.markerSize = 0.75;
+	return marker;
+}
+
+API_HatchOrientation SampleHatch ()
+{
+	API_HatchOrientation hatch = Zeroed<API_HatchOrientation> ();
+	hatch.flags = 0x11;
+	hatch.origo = {1, 2};
+	hatch.matrix11 = 0.5;
+	hatch.innerRadius = 3;
+	return hatch;
+}
+
+API_NoteType SampleNote ()
+{
+	API_NoteType note = Zeroed<API_NoteType> ();
+	note.noteFont = 12;
+	note.noteSize = 2.5;
+	std::strcpy (note.noteContent, "1.20 m");
+	note.transparent = true;
+	note.frameStyle = 2;
+	return note;
+}
+
+API_DimBase SampleDimBase ()
+{
+	API_DimBase base = Zeroed<API_DimBase> ();
+	base.guid = GuidA;
+	base.line = 9;
+	base.onFloor = true;
+	base.loc3D = {1, 2, 3};
+	return base;
+}
+
+API_PropertyGroup SampleGroup ()
+{
+	API_PropertyGroup group;
+	group.groupType = API_PropertyDynamicBuiltInGroupType;
+	group.guid = GuidA;
+	group.name = "Dimensions";
+	return group;
+}
+
+API_PropertyValue SampleValue ()
+{
+	API_PropertyValue value;
+	value.variantStatus = API_VariantStatusUserUndefined;
+	value.singleVariant.variant = Variant (API_PropertyRealValueType);
+	value.listVariant.variants.Push (Variant (API_PropertyStringValueType));
+	value.listVariant.variants.Push (Variant (API_PropertyBooleanValueType));
+	return value;
+}
+
+API_ClassificationSystem SampleSystem ()
+{
+	API_ClassificationSystem system;
+	system.guid = GuidB;
+	system.name = "Uniclass";
+	system.description = "d";
+	system.source = "s";
+	system.editionVersion = "2015";
+	system.editionDate = 1577836800000ull;  // 2020-01-01
+	return system;
+}
+
+API_ClassificationItem SampleItem ()
+{
+	API_ClassificationItem item;
+	item.guid = GuidA;
+	item.id = "Ss_25";
+	item.name = "Wall systems";
+	item.description = "x";
+	return item;
+}
+
+API_Element SampleObject ()
+{
+	API_Element object = Zeroed<API_Element> ();
+	object.header.type = API_ElemType (API_ObjectID);
+	object.header.guid = GuidA;
+	object.header.hotlinkGuid = GuidB;
+	object.header.floorInd = 2;
+	object.header.layer = API_AttributeIndex (40000);
+	object.header.lockId = 1;
+	object.header.userId = 5;
+	object.header.hasMemo = true;
+	object.object.libInd = 12;
+	object.object.owner = GuidB;
+	object.object.pos = {3, 4};
+	object.object.xRatio = 1.5;
+	object.object.yRatio = 2.5;
+	object.object.useXYFixSize = true;
+	object.object.isAutoOnStoryVisibility = true;
+	return object;
+}
+
+API_Attribute SampleMaterial ()
+{
+	API_Attribute material = Zeroed<API_Attribute> ();
+	material.header.typeID = API_MaterialID;
+	material.header.index = API_AttributeIndex (17);
+	material.header.flags = 0x1A;  // two hex digits that a decimal reader would misread
+	std::strcpy (material.header.name, "Br\xE9que");
+	GS::UniString ("Brick*red").CopyToUStr (material.header.uniName, 256);
+	material.header.guid = GuidA;
+	material.material.surfaceRGB = {0.5, 0.25, 0.125};
+	return material;
+}
+
+API_AttributeDef SampleAttributeDef ()
+{
+	API_AttributeDef def;
+	def.ltype_dashItems.Push ({1.0, 0.5});
+	def.fill_lineItems.Push ({1, 2, 3, {4, 5}, 6});
+	def.cwall_compItems.Push ({API_AttributeIndex (4), 0.2, 3, 0x10});
+	def.layer_statItems.Push (9.0);
+	return def;
+}
+
+std::string Hex (const Bytes& bytes)
+{
+	static const char digits[] = "0123456789ABCDEF";
+	std::string text;
+	for (unsigned char b : bytes) {
+		text += digits[b >> 4];
+		text += digits[b & 0xF];
+	}
+	return text;
+}
+
+// A short image as its hexadecimal text; a long one as its size and MD5 digest.
+std::string Image (const Bytes& bytes)
+{
+	if (bytes.size () <= 40)
+		return Hex (bytes);
+	return std::to_string (bytes.size ()) + " bytes, MD5 " + MD5 (std::string (bytes.begin (), bytes.end ())).hexdigest ();
+}
+
 }	// namespace
 
 TEST (HostRecords, AttributeTypeNumberingBothWays)
@@ -210,42 +372,18 @@ TEST (HostRecords, PlainStructuresRoundTrip)
 		tran.tmx[i] = i * 1.5;
 	ExpectRoundTrip (tran);
 	ExpectRoundTrip (API_Polygon {5, 1, 2});
-	API_StoryVisibility vis = Zeroed<API_StoryVisibility> ();
-	vis.showAllAbove = true;
-	vis.showRelBelow = -3;
-	ExpectRoundTrip (vis);
+	ExpectRoundTrip (SampleVisibility ());
 	ExpectRoundTrip (API_ExtendedPenType {7, 8});
-	API_LinkToSettings link = Zeroed<API_LinkToSettings> ();
-	link.linkedStory = 4;
-	link.linked = true;
-	ExpectRoundTrip (link);
-	API_MarkerData marker = Zeroed<API_MarkerData> ();
-	marker.markerType = 3;
-	marker.markerPen = 4;
-	marker.markerSize = 0.75;
+	ExpectRoundTrip (SampleLink ());
+	const API_MarkerData marker = SampleMarker ();
 	API_MarkerData markerBack = Zeroed<API_MarkerData> ();
 	ASSERT_TRUE (Read (Write (marker), markerBack));
 	EXPECT_EQ (markerBack.markerType, 3);
 	EXPECT_EQ (markerBack.markerPen, 4);
 	EXPECT_EQ (markerBack.markerSize, 0.75);
-	API_HatchOrientation hatch = Zeroed<API_HatchOrientation> ();
-	hatch.flags = 0x11;
-	hatch.origo = {1, 2};
-	hatch.matrix11 = 0.5;
-	hatch.innerRadius = 3;
-	ExpectRoundTrip (hatch);
-	API_NoteType note = Zeroed<API_NoteType> ();
-	note.noteFont = 12;
-	note.noteSize = 2.5;
-	std::strcpy (note.noteContent, "1.20 m");
-	note.transparent = true;
-	note.frameStyle = 2;
-	ExpectRoundTrip (note);
-	API_DimBase base = Zeroed<API_DimBase> ();
-	base.guid = GuidA;
-	base.line = 9;
-	base.onFloor = true;
-	base.loc3D = {1, 2, 3};
+	ExpectRoundTrip (SampleHatch ());
+	ExpectRoundTrip (SampleNote ());
+	const API_DimBase base = SampleDimBase ();
 	ExpectRoundTrip (base);
 	// The dimension base carries a 32-bit zero after its GUID.
 	const Bytes baseBytes = Write (base);
@@ -292,21 +430,14 @@ TEST (HostRecords, AttributeIndexWidthFollowsRecordVersion)
 
 TEST (HostRecords, PropertiesAndClassificationsRoundTrip)
 {
-	API_PropertyGroup group;
-	group.groupType = API_PropertyDynamicBuiltInGroupType;
-	group.guid = GuidA;
-	group.name = "Dimensions";
+	const API_PropertyGroup group = SampleGroup ();
 	API_PropertyGroup groupBack;
 	ASSERT_TRUE (Read (Write (group), groupBack));
 	EXPECT_EQ (groupBack.groupType, group.groupType);
 	EXPECT_EQ (groupBack.guid, group.guid);
 	EXPECT_EQ (groupBack.name, group.name);
 
-	API_PropertyValue value;
-	value.variantStatus = API_VariantStatusUserUndefined;
-	value.singleVariant.variant = Variant (API_PropertyRealValueType);
-	value.listVariant.variants.Push (Variant (API_PropertyStringValueType));
-	value.listVariant.variants.Push (Variant (API_PropertyBooleanValueType));
+	const API_PropertyValue value = SampleValue ();
 	const Bytes valueBytes = Write (value);
 	// The enumeration part: two empty values and no entries.
 	EXPECT_EQ (Bytes (valueBytes.end () - 8, valueBytes.end ()), (Bytes {0, 0, 0, 0, 0, 0, 0, 0}));
@@ -336,13 +467,7 @@ TEST (HostRecords, PropertiesAndClassificationsRoundTrip)
 	EXPECT_TRUE (SameVariant (defBack.possibleEnumValues[0].first, def.possibleEnumValues[0].first));
 	EXPECT_TRUE (SameVariant (defBack.possibleEnumValues[0].second, def.possibleEnumValues[0].second));
 
-	API_ClassificationSystem system;
-	system.guid = GuidB;
-	system.name = "Uniclass";
-	system.description = "d";
-	system.source = "s";
-	system.editionVersion = "2015";
-	system.editionDate = 1577836800000ull;  // 2020-01-01
+	const API_ClassificationSystem system = SampleSystem ();
 	API_ClassificationSystem systemBack;
 	ASSERT_TRUE (Read (Write (system), systemBack));
 	EXPECT_EQ (systemBack.name, system.name);
@@ -350,11 +475,7 @@ TEST (HostRecords, PropertiesAndClassificationsRoundTrip)
 	EXPECT_EQ (systemBack.editionVersion, system.editionVersion);
 	EXPECT_EQ (systemBack.editionDate, system.editionDate);
 
-	API_ClassificationItem item;
-	item.guid = GuidA;
-	item.id = "Ss_25";
-	item.name = "Wall systems";
-	item.description = "x";
+	const API_ClassificationItem item = SampleItem ();
 	API_ClassificationItem itemBack;
 	ASSERT_TRUE (Read (Write (item), itemBack));
 	EXPECT_EQ (itemBack.id, item.id);
@@ -394,23 +515,7 @@ TEST (HostRecords, OlderPropertyLayoutsAreRead)
 
 TEST (HostRecords, ElementsRoundTripAndOlderRecordsAreRead)
 {
-	API_Element object = Zeroed<API_Element> ();
-	object.header.type = API_ElemType (API_ObjectID);
-	object.header.guid = GuidA;
-	object.header.hotlinkGuid = GuidB;
-	object.header.floorInd = 2;
-	object.header.layer = API_AttributeIndex (40000);
-	object.header.lockId = 1;
-	object.header.userId = 5;
-	object.header.hasMemo = true;
-	object.object.libInd = 12;
-	object.object.owner = GuidB;
-	object.object.pos = {3, 4};
-	object.object.xRatio = 1.5;
-	object.object.yRatio = 2.5;
-	object.object.useXYFixSize = true;
-	object.object.isAutoOnStoryVisibility = true;
-	ExpectRoundTrip (object);
+	ExpectRoundTrip (SampleObject ());
 
 	// A record without version byte: the type is the first byte, a 32-bit value follows the GUIDs,
 	// the layer is 16-bit and the newer object fields are absent.
@@ -451,15 +556,7 @@ TEST (HostRecords, ElementsRoundTripAndOlderRecordsAreRead)
 
 TEST (HostRecords, AttributesRoundTrip)
 {
-	API_Attribute material = Zeroed<API_Attribute> ();
-	material.header.typeID = API_MaterialID;
-	material.header.index = API_AttributeIndex (17);
-	material.header.flags = 0x1A;  // two hex digits that a decimal reader would misread
-	std::strcpy (material.header.name, "Br\xE9que");
-	GS::UniString ("Brick*red").CopyToUStr (material.header.uniName, 256);
-	material.header.guid = GuidA;
-	material.material.surfaceRGB = {0.5, 0.25, 0.125};
-	const Bytes bytes = Write (material);
+	const Bytes bytes = Write (SampleMaterial ());
 	EXPECT_EQ (bytes[1], 6);  // material 5 in the extended numbering
 	API_Attribute back = Zeroed<API_Attribute> ();
 	ASSERT_TRUE (Read (bytes, back));
@@ -480,11 +577,7 @@ TEST (HostRecords, AttributesRoundTrip)
 	fill.header.index = API_AttributeIndex (70000);
 	EXPECT_TRUE (Record ([&] (CDataRecorder& rec) { return rec << fill; }, false).empty ());
 
-	API_AttributeDef def;
-	def.ltype_dashItems.Push ({1.0, 0.5});
-	def.fill_lineItems.Push ({1, 2, 3, {4, 5}, 6});
-	def.cwall_compItems.Push ({API_AttributeIndex (4), 0.2, 3, 0x10});
-	def.layer_statItems.Push (9.0);
+	const API_AttributeDef def = SampleAttributeDef ();
 	API_AttributeDef defBack;
 	ASSERT_TRUE (Read (Write (def), defBack));
 	ASSERT_EQ (defBack.ltype_dashItems.GetSize (), 1u);
@@ -609,4 +702,49 @@ TEST (HostRecords, WritersReportAFullBlock)
 	EXPECT_FALSE (rec << SampleDefinition ());
 	API_Element element = Zeroed<API_Element> ();
 	EXPECT_FALSE (rec << element);
+}
+
+// One fixed image per record kind: a writer that changes its bytes breaks records stored before, even when
+// its own reader still follows it.
+TEST (HostRecords, ByteImageOfEachRecordKind)
+{
+	API_Tranmat tran;
+	for (int i = 0; i < 12; ++i)
+		tran.tmx[i] = i * 1.5;
+	API_AddParType** params = SampleParams ();
+	const struct {
+		const char* kind;
+		Bytes image;
+		const char* expected;
+	} cases[] = {
+		{ "coordinate", Write (API_Coord {1.5, -2.25}), "000000000000F83F00000000000002C0" },
+		{ "3D coordinate", Write (API_Coord3D {1, 2, 3}), "000000000000F03F00000000000000400000000000000840" },
+		{ "colour", Write (API_RGBColor {0.5, 0.25, 0.125}), "000000000000E03F000000000000D03F000000000000C03F" },
+		{ "transformation", Write (tran), "96 bytes, MD5 168038c146e2a28d302560c4e98dbc79" },
+		{ "polygon", Write (API_Polygon {5, 1, 2}), "050000000100000002000000" },
+		{ "story visibility", Write (SampleVisibility ()), "0001000000FDFF" },
+		{ "extended pen", Write (API_ExtendedPenType {7, 8}), "07000800" },
+		{ "link to settings", Write (SampleLink ()), "040001" },
+		{ "optional short", Write (APIOptional<short> (short (-5))), "FBFF01" },
+		{ "attribute index", Write (API_AttributeIndex (70000)), "70110100" },
+		{ "optional attribute index", Write (APIOptional<API_AttributeIndex> (API_AttributeIndex (4))), "0400000001" },
+		{ "marker", Write (SampleMarker ()), "03000400000000000000E83F" },
+		{ "hatch orientation", Write (SampleHatch ()), "64 bytes, MD5 8b6ebd68739a0f53549508c4f6c73515" },
+		{ "variant", Write (Variant (API_PropertyStringValueType)), "03000300000041006200E900" },
+		{ "note", Write (SampleNote ()), "61 bytes, MD5 86e2fbdbde81e3ef0a872d6e8256da19" },
+		{ "dimension base", Write (SampleDimBase ()), "76 bytes, MD5 3a5ae793880bb5721d424a8ea7dc8526" },
+		{ "property group", Write (SampleGroup ()), "43 bytes, MD5 4fb7c027be363f8a3f7665e2fb944d1c" },
+		{ "classification system", Write (SampleSystem ()), "66 bytes, MD5 8778f1597ec4cb3af01ca973fc2f9726" },
+		{ "classification item", Write (SampleItem ()), "64 bytes, MD5 4e57302e5bd06147f9796e11aa36a01b" },
+		{ "property value", Write (SampleValue ()), "1B0100020000000000000004400200000003000300000041006200E9000400010000000000000000" },
+		{ "property definition", Write (SampleDefinition ()), "170 bytes, MD5 729301dad70da44d84c85655be5231dd" },
+		{ "element", Write (SampleObject ()), "146 bytes, MD5 aca238ebeea2da71f635297cd3bcc9cd" },
+		{ "attribute", Write (SampleMaterial ()), "89 bytes, MD5 7934a0153245f13a4b81a233f2e844a7" },
+		{ "attribute definition", Write (SampleAttributeDef ()), "127 bytes, MD5 bb5680ce0091ae92b4f7eeaa0b5446dc" },
+		{ "parameter", Write ((*params)[0]), "65 bytes, MD5 122cbb00383ac0a07b6968a74e35aadd" },
+		{ "parameter list", Write (params), "284 bytes, MD5 b4a505c066e2455b252f0cdca63afd35" },
+	};
+	ACAPI_DisposeAddParHdl (&params);
+	for (const auto& c : cases)
+		EXPECT_EQ (Image (c.image), c.expected) << c.kind;
 }

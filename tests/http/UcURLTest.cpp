@@ -137,22 +137,33 @@ TEST_F(UcURLTest, UntrustedCertificateIsRefused)
     EXPECT_TRUE(service->Requests().empty());
 }
 
-TEST_F(UcURLTest, RedirectsStayOnTheSchemeAndDropTheTokenOnAnotherHost)
+TEST_F(UcURLTest, RedirectsStayOnTheOriginOfTheRequest)
 {
     const UcURL::HeaderList withToken = {{"Authorization", "Bearer secret-token"}, {"Accept", "application/json"}};
     const std::string port = std::to_string(service->Port());
 
-    // 127.0.0.1 -> localhost: another host name, so the token stays behind.
-    service->FailNext("/Authentication/login", {Fault::Kind::Redirect, 307, "https://localhost:" + port + "/api/Authentication/login", 0});
+    // The same scheme, host and port: followed with the same request.
+    service->FailNext("/Authentication/login", {Fault::Kind::Redirect, 307, service->BaseURL() + "/Authentication/login", 0});
     GS::UniString reply;
     ASSERT_TRUE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), withToken));
     auto requests = service->Requests("/Authentication/login");
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].Header("Authorization"), "Bearer secret-token");
-    EXPECT_FALSE(requests[1].HasHeader("Authorization"));
-    EXPECT_EQ(requests[1].Header("Host"), "localhost:" + port);
     EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_EQ(requests[1].body, Utf8(LoginBody()));
+    EXPECT_EQ(requests[1].Header("Authorization"), "Bearer secret-token");
     EXPECT_TRUE(json::parse(Utf8(reply))["data"].is_object());
+
+    // 127.0.0.1 -> localhost, and to another port: other origins, so the body with the password never goes there.
+    for (const std::string& target : {"https://localhost:" + port + "/api/Authentication/login",
+                                      other->BaseURL() + "/Authentication/login"}) {
+        SCOPED_TRACE(target);
+        service->ClearRequests();
+        service->FailNext("/Authentication/login", {Fault::Kind::Redirect, 307, target, 0});
+        EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), withToken));
+        EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_UNSUPPORTED_PROTOCOL);
+        EXPECT_EQ(service->Requests().size(), 1u);
+        EXPECT_TRUE(other->Requests().empty());
+    }
 
     // https -> http is not followed.
     service->FailNext("/Authentication/login", {Fault::Kind::Redirect, 307, plain->BaseURL() + "/Authentication/login", 0});
@@ -165,6 +176,52 @@ TEST_F(UcURLTest, RedirectsStayOnTheSchemeAndDropTheTokenOnAnotherHost)
         service->FailNext("/Authentication/login", {Fault::Kind::Redirect, 307, service->BaseURL() + "/Authentication/login", 0});
     EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), withToken));
     EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_TOO_MANY_REDIRECTS);
+}
+
+TEST_F(UcURLTest, RepliesOverTheCapEndTheTransfer)
+{
+    service->FailNext("/Authentication/login", {Fault::Kind::Body, 200, "{\"a\":\"" + std::string(UcURL::MaxReplyBytes, 'x') + "\"}", 0});
+    GS::UniString reply;
+    EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault));
+    EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_WRITE_ERROR);
+    EXPECT_LE(Utf8(reply).size(), UcURL::MaxReplyBytes);
+}
+
+// The address as libcurl reads it decides; a scheme must be named.
+TEST(UcURLAddress, LibcurlsReadingOfTheAddressDecides)
+{
+    struct Case {
+        const char* url;
+        bool accepted;
+        const char* host;
+    } cases[] = {
+        {"https://lca.test.example/api", true, "lca.test.example"},
+        {"HTTPS://Lca.Test.Example/api", true, "lca.test.example"},
+        {"http://127.0.0.1:8080/api", true, "127.0.0.1"},
+        {"http://LOCALHOST/api", true, "localhost"},
+        {"http://[::1]:9/api", true, "[::1]"},
+        {"http://127.0.0.1\\@127.0.0.2:8080/api", false, "127.0.0.2"},
+        {"http://127.0.0.1@evil.example/api", false, "evil.example"},
+        {"http://evil.example#@127.0.0.1/api", false, "evil.example"},
+        {"http://127.0.0.1.evil.example/api", false, "127.0.0.1.evil.example"},
+        {"ftp://127.0.0.1/api", false, "127.0.0.1"},
+        {"lca.test.example/api", false, ""},
+        {"http:///api", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(UcURL::IsAcceptedAddress(std::string(c.url)), c.accepted);
+        UcURL::Address address;
+        if (*c.host != '\0') {
+            ASSERT_TRUE(UcURL::ParseAddress(c.url, address));
+            EXPECT_EQ(address.host, c.host);
+        }
+    }
+    UcURL::Address a, b;
+    ASSERT_TRUE(UcURL::ParseAddress("https://h.example/x", a));
+    ASSERT_TRUE(UcURL::ParseAddress("HTTPS://H.example:443/y?z", b));
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.port, 443);
 }
 
 TEST_F(UcURLTest, BodiesAndHeadersHaveNoSizeLimit)

@@ -11,16 +11,8 @@
 
 namespace {
 
-std::string ReadAll (const std::string& path)
-{
-    std::ifstream in (path, std::ios::binary);
-    return std::string ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
-}
-
-void WriteAll (const std::string& path, const std::string& bytes)
-{
-    std::ofstream (path, std::ios::binary) << bytes;
-}
+using HostTest::ReadAll;
+using HostTest::WriteAll;
 
 std::string PathOf (const IO::Location& location)
 {

@@ -18,10 +18,10 @@ protected:
 	{
 		HostTest::NewProject ();
 		HostTest::ResetModel ();
-		ParamSpecs ();
+		AddChairPart ();
 	}
 
-	void ParamSpecs ()
+	void AddChairPart ()
 	{
 		HostTest::LibPartDesc desc;
 		desc.name = GS::UniString ("Chair");
@@ -232,6 +232,15 @@ TEST_F (ModelApi, PropertiesWriteReadAndDefaults)
 	GS::UniString text;
 	ACAPI_Property_GetPropertyValueString (back, &text);
 	EXPECT_EQ (text, GS::UniString ("0.80"));
+	// A property at its default is shown with its definition's default, whatever its own value holds.
+	back.isDefault = true;
+	text.Clear ();
+	ACAPI_Property_GetPropertyValueString (back, &text);
+	EXPECT_EQ (text, GS::UniString ("0.25"));
+	back.status = API_Property_NotAvailable;
+	text.Clear ();
+	ACAPI_Property_GetPropertyValueString (back, &text);
+	EXPECT_TRUE (text.IsEmpty ());
 
 	// A changed default is what elements without their own value read.
 	API_PropertyDefinition def;

@@ -11,19 +11,8 @@
 
 namespace {
 
-std::string ReadFile (const std::string& path)
-{
-	std::ifstream in (path, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf ();
-	return s.str ();
-}
-
-void WriteFile (const std::string& path, const std::string& text)
-{
-	std::ofstream out (path, std::ios::binary | std::ios::trunc);
-	out << text;
-}
+const auto ReadFile = HostTest::ReadAll;
+const auto WriteFile = HostTest::WriteAll;
 
 const std::string samplePath = std::string (OLV_SOURCE_DIR) + "/samples/sample.project.json";
 

@@ -10,11 +10,7 @@
 
 namespace {
 
-void WriteFile (const std::string& path, const std::string& text)
-{
-	std::ofstream out (path, std::ios::binary);
-	out << text;
-}
+const auto WriteFile = HostTest::WriteAll;
 
 const GSType FILEType = 0x46494C45;  // 'FILE'
 const GSType ICONType = 0x49434F4E;  // 'ICON'

@@ -12,16 +12,8 @@
 
 namespace {
 
-std::string ReadAll (const std::string& path)
-{
-    std::ifstream in (path, std::ios::binary);
-    return std::string ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
-}
-
-void WriteAll (const std::string& path, const std::string& bytes)
-{
-    std::ofstream (path, std::ios::binary) << bytes;
-}
+using HostTest::ReadAll;
+using HostTest::WriteAll;
 
 bool HaveDevFull ()
 {
@@ -153,6 +145,45 @@ TEST (RecorderFiles, CacheBoundaries)
     EXPECT_EQ (in.FileClose (), 0);
 }
 
+// The cache of a host file keeps the size it was made with until the next open or create, whatever
+// cache size is asked for in between.
+TEST (RecorderFiles, CacheSizeChangedWhileOpenWaitsForNextOpen)
+{
+    HostTest::TempFolder temp;
+    const std::string path = temp.File ("big.bin");
+    std::string content (300, '\0');
+    for (std::size_t i = 0; i < content.size (); ++i)
+        content[i] = static_cast<char> (i * 7);
+    WriteAll (path, content);
+
+    // Reading: a larger size asked for while open must not make the refill overrun the 16-byte cache.
+    CDataRecorder in (CDataRecorder::EightBitText);
+    in.SetRecordType (CDataRecorder::HostFileBinary);
+    in.SetFileName (path.c_str ());
+    in.SetCacheSize (16);
+    ASSERT_EQ (in.FileOpen (), 0);
+    in.SetCacheSize (200);
+    std::string read;
+    unsigned char byte = 0;
+    while (in >> byte)
+        read += static_cast<char> (byte);
+    EXPECT_EQ (read, content);
+    EXPECT_EQ (in.FileClose (), 0);
+
+    // Writing: the same for the bytes gathered in the cache.
+    const std::string outPath = temp.File ("out.bin");
+    CDataRecorder out (CDataRecorder::EightBitText);
+    out.SetRecordType (CDataRecorder::HostFileBinary);
+    out.SetFileName (outPath.c_str ());
+    out.SetCacheSize (16);
+    ASSERT_EQ (out.FileCreate (0, 0, IO::File::WriteMode), 0);
+    out.SetCacheSize (200);
+    EXPECT_TRUE (out.SaveData (content.data (), 100));
+    EXPECT_TRUE (out.SaveData (content.data () + 100, 200));
+    EXPECT_EQ (out.FileClose (), 0);
+    EXPECT_EQ (ReadAll (outPath), content);
+}
+
 TEST (RecorderFiles, HostTextLinesThroughASmallCache)
 {
     HostTest::TempFolder temp;
@@ -240,30 +271,32 @@ TEST (RecorderFiles, WriteErrorsAreReported)
 {
     if (!HaveDevFull ())
         GTEST_SKIP () << "no /dev/full";
-    // Cached bytes that cannot be written at close.
-    CDataRecorder cached (CDataRecorder::EightBitText);
-    cached.SetRecordType (CDataRecorder::HostFileBinary);
-    cached.SetFileName ("/dev/full");
-    ASSERT_EQ (cached.FileCreate (0, 0, IO::File::WriteMode), 0);
-    EXPECT_TRUE (cached << 14);
-    EXPECT_EQ (cached.FileClose (), 1);
-
-    // A write that goes past the cache fails at once, and the close reports it too.
-    CDataRecorder direct (CDataRecorder::EightBitText);
-    direct.SetRecordType (CDataRecorder::HostFileBinary);
-    direct.SetFileName ("/dev/full");
-    direct.SetCacheSize (4);
-    ASSERT_EQ (direct.FileCreate (0, 0, IO::File::WriteMode), 0);
-    EXPECT_FALSE (direct << 2.5);
-    EXPECT_EQ (direct.FileClose (), 1);
-
-    // C files: the close reports the failed flush.
-    CDataRecorder cFile (CDataRecorder::EightBitText);
-    cFile.SetRecordType (CDataRecorder::CFileBinary);
-    cFile.SetFileName ("/dev/full");
-    ASSERT_EQ (cFile.FileCreate (0, 0, IO::File::WriteMode), 0);
-    cFile << 14;
-    EXPECT_EQ (cFile.FileClose (), 1);
+    struct Case {
+        const char* what;
+        CDataRecorder::RecorderType type;
+        int cacheSize;      // 0: the default
+        bool pastTheCache;  // the value is larger than the cache, so it is written at once
+        int writeResult;    // 1 the write succeeds, 0 it fails, -1 not told (a C file buffers it)
+    };
+    const Case cases[] = {
+        { "cached bytes that cannot be written at close", CDataRecorder::HostFileBinary, 0, false, 1 },
+        { "a write past the cache fails at once, and the close reports it too", CDataRecorder::HostFileBinary, 4, true, 0 },
+        { "C files: the close reports the failed flush", CDataRecorder::CFileBinary, 0, false, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        CDataRecorder out (CDataRecorder::EightBitText);
+        out.SetRecordType (c.type);
+        out.SetFileName ("/dev/full");
+        if (c.cacheSize > 0)
+            out.SetCacheSize (c.cacheSize);
+        ASSERT_EQ (out.FileCreate (0, 0, IO::File::WriteMode), 0);
+        const bool written = c.pastTheCache ? static_cast<bool> (out << 2.5) : static_cast<bool> (out << 14);
+        if (c.writeResult >= 0) {
+            EXPECT_EQ (written, c.writeResult == 1);
+        }
+        EXPECT_EQ (out.FileClose (), 1);
+    }
 }
 
 TEST (RecorderFiles, MoveWhileWritingKeepsCachedBytes)

@@ -13,8 +13,7 @@ const std::string modulePath = std::string (OLV_BUILD_DIR) + "/libOlvanterLCA.so
 
 TEST (AddOnModule, LoadsAndRunsItsEntryPointsThroughTheRuntime)
 {
-	if (!std::ifstream (modulePath).good ())
-		GTEST_SKIP () << "the add-on module is not built: " << modulePath;
+	ASSERT_TRUE (std::ifstream (modulePath).good ()) << "the add-on module is not built: " << modulePath;
 	HostTest::TempFolder folder;
 	HostTest::SetOwnLocation (folder.File ("OlvanterLCA.bundle"));
 	HostTest::SetWorkFilesFolder (folder.MakeFolder ("work"));

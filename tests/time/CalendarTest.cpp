@@ -80,7 +80,13 @@ TEST (Calendar, SecondsFrom1904)
 	EXPECT_EQ (UTime::SToSystemTime (origin), 0);
 	STimeRecord back;
 	UTime::SystemToSTime (0, back);
-	EXPECT_EQ (std::memcmp (&back, &origin, sizeof (origin)), 0);
+	// Field by field: the record's padding byte holds nothing to compare.
+	EXPECT_EQ (back.year, origin.year);
+	EXPECT_EQ (back.month, origin.month);
+	EXPECT_EQ (back.day, origin.day);
+	EXPECT_EQ (back.hour, origin.hour);
+	EXPECT_EQ (back.minute, origin.minute);
+	EXPECT_EQ (back.second, origin.second);
 
 	// Against the C library's UTC calendar, across leap days and century years.
 	for (long seconds = 0; seconds < 6500000000L; seconds += 86400L * 17 + 3607) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxPartFixture.hpp"
 #include "ZEVUzid.hpp"
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
@@ -33,32 +34,8 @@ short LockOf (const API_Guid& guid)
 	return head.lockId;
 }
 
-class ForcedChangeTest : public ::testing::Test {
+class ForcedChangeTest : public BoxPartFixture {
 protected:
-	void SetUp () override
-	{
-		HostTest::NewProject ();
-		HostTest::ResetModel ();
-		HostTest::LibPartDesc box;
-		box.name = "Box";
-		HostTest::ParamDesc a;
-		a.name = "A";
-		a.real = 1.0;
-		box.params.push_back (a);
-		boxPart = HostTest::AddLibPart (box);
-	}
-
-	API_Guid AddObject (Int32 layer, bool locked, short owner = 0)
-	{
-		HostTest::ElementDesc desc;
-		desc.type = API_ObjectID;
-		desc.libInd = boxPart;
-		desc.layer = layer;
-		desc.locked = locked;
-		desc.owner = owner;
-		return HostTest::AddElement (desc);
-	}
-
 	double ParamA (const API_Guid& guid)
 	{
 		API_ElementMemo memo = {};
@@ -68,8 +45,6 @@ protected:
 		ACAPI_DisposeElemMemoHdls (&memo);
 		return value;
 	}
-
-	Int32 boxPart = 0;
 };
 
 }	// namespace
@@ -119,6 +94,27 @@ TEST_F (ForcedChangeTest, ParameterCountAndActualParameters)
 	ASSERT_GE (i, 0);
 	EXPECT_DOUBLE_EQ ((*params)[i].value.real, 4.0);
 	ACAPI_DisposeAddParHdl (&params);
+}
+
+TEST_F (ForcedChangeTest, ActualParametersLeaveAnotherCallersSessionOpen)
+{
+	const API_Guid object = AddObject (1, false);
+	ASSERT_TRUE (HostTest::SetElementParam (object, "A", 4.0));
+	API_ParamOwnerType owner = {};
+	owner.guid = object;
+	ASSERT_EQ (ACAPI_LibraryPart_OpenParameters (&owner), NoError);
+
+	// Its own open is refused while the other session runs: the memo's values, and the session stays.
+	API_AddParType** params = nullptr;
+	EXPECT_FALSE (ZEVUzid::GetParameters (object, &params));
+	ASSERT_NE (params, nullptr);
+	EXPECT_DOUBLE_EQ ((*params)[ZEVUzid::GetParamIndex ("A", params)].value.real, 4.0);
+	ACAPI_DisposeAddParHdl (&params);
+
+	API_GetParamsType actual = {};
+	EXPECT_EQ (ACAPI_LibraryPart_GetActParameters (&actual), NoError) << "the other caller's session was closed";
+	ACAPI_DisposeAddParHdl (&actual.params);
+	EXPECT_EQ (ACAPI_LibraryPart_CloseParameters (), NoError);
 }
 
 // ---- Forced memo change --------------------------------------------------------------------------------
@@ -331,6 +327,35 @@ TEST_F (ForcedChangeTest, UndoOfADragMovesTheElementBack)
 	EXPECT_DOUBLE_EQ (box.xMin, 0.0);
 	EXPECT_DOUBLE_EQ (box.yMax, 2.0);
 	EXPECT_DOUBLE_EQ (box.zMin, 0.0);
+}
+
+TEST_F (ForcedChangeTest, UndoOfAChangeWithoutEarlierStateLeavesTheElementAlone)
+{
+	HostTest::ElementDesc desc;
+	desc.type = API_ObjectID;
+	desc.libInd = boxPart;
+	desc.bounds = { 1, 1, 0, 2, 2, 1 };
+	const API_Guid object = HostTest::AddElement (desc);
+
+	// No change was reported for the element, so the host has no earlier state of it.
+	for (const Int32 kind : { APINotifyElement_Change, APINotifyElement_Undo_Deleted }) {
+		SCOPED_TRACE (kind);
+		API_NotifyElementType event = {};
+		event.notifID = kind;
+		event.elemHead.guid = object;
+		event.elemHead.type = API_ElemType (API_ObjectID);
+		EXPECT_EQ (ZEVUzid::UndoElemChange (&event, nullptr, nullptr, nullptr), object);
+
+		API_Element element = {};
+		element.header.guid = object;
+		ASSERT_EQ (ACAPI_Element_Get (&element, 0), NoError);
+		EXPECT_EQ (element.object.libInd, boxPart);
+		API_Box3D bounds = {};
+		ASSERT_EQ (ACAPI_Element_CalcBounds (&element.header, &bounds), NoError);
+		EXPECT_DOUBLE_EQ (bounds.xMin, 1.0);
+		EXPECT_DOUBLE_EQ (bounds.yMax, 2.0);
+		EXPECT_EQ (HostTest::ElementCount (), 1u);
+	}
 }
 
 TEST (ZEVUzidParams, TranToEditAndUndoCounter)

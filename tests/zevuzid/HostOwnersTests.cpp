@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoxPartFixture.hpp"
 #include "HostOwners.hpp"
 #include "ZEVUzid.hpp"
 #include "HostTest/Model.hpp"
@@ -13,26 +14,14 @@
 
 namespace {
 
-class HostOwnersTest : public ::testing::Test {
+class HostOwnersTest : public BoxPartFixture {
 protected:
 	void SetUp () override
 	{
-		HostTest::NewProject ();
-		HostTest::ResetModel ();
-		HostTest::LibPartDesc box;
-		box.name = "Box";
-		HostTest::ParamDesc a;
-		a.name = "A";
-		a.real = 1.0;
-		box.params.push_back (a);
-		boxPart = HostTest::AddLibPart (box);
-		HostTest::ElementDesc desc;
-		desc.type = API_ObjectID;
-		desc.libInd = boxPart;
-		object = HostTest::AddElement (desc);
+		BoxPartFixture::SetUp ();
+		object = AddObject ();
 	}
 
-	Int32 boxPart = 0;
 	API_Guid object = APINULLGuid;
 };
 

@@ -9,8 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "HostTest/Project.hpp"
 
 namespace {
 
@@ -26,19 +29,8 @@ public:
 	std::string path;
 };
 
-void WriteFile (const std::string& path, const std::string& bytes)
-{
-	std::ofstream out (path, std::ios::binary | std::ios::trunc);
-	out << bytes;
-}
-
-std::string ReadFile (const std::string& path)
-{
-	std::ifstream in (path, std::ios::binary);
-	std::ostringstream text;
-	text << in.rdbuf ();
-	return text.str ();
-}
+const auto WriteFile = HostTest::WriteAll;
+const auto ReadFile = HostTest::ReadAll;
 
 void Put16 (std::string& out, unsigned v)
 {
@@ -272,4 +264,21 @@ TEST (ZipKit, HostileEntryNamesAreReportedAsTheyStand)
 		EXPECT_TRUE (zip.ExtractToMemory (0, &bytes, Cap));
 		EXPECT_EQ (bytes, "{}");
 	}
+}
+
+// A 200-byte archive that declares an entry of the whole cap costs memory only for the bytes it holds.
+TEST (ZipKit, DeclaredSizeAllocatesNothingUpFront)
+{
+	TempDir dir;
+	WriteFile (dir / "in.zip", MakeRawZip (RawEntry {"package.json", "{\"Name\":\"x\"}", true, (long long) (Cap - 1), -1}));
+	CZipArchive zip;
+	ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly));
+	rusage before {};
+	getrusage (RUSAGE_SELF, &before);
+	std::string bytes;
+	EXPECT_FALSE (zip.ExtractToMemory (0, &bytes, Cap));
+	EXPECT_EQ (zip.GetLastError (), "entry shorter than declared");
+	rusage after {};
+	getrusage (RUSAGE_SELF, &after);
+	EXPECT_LT (after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak grew by " << (after.ru_maxrss - before.ru_maxrss) << " KiB";
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -215,12 +216,14 @@ struct ServiceDouble::State {
     Reply LogIn(const httplib::Request& req);
     Reply Refresh(const httplib::Request& req);
     const User* Authorize(const httplib::Request& req);
-    Reply MainProjects(const User& user, const httplib::Request& req);
+    Reply CustomerProjects(const User& user, const httplib::Request& req, bool withSubProjects);
     Reply SubProjectsOf(const User& user, const std::string& projectId);
-    Reply ProjectList(const User& user, const httplib::Request& req);
     Reply CadProjects(const User& user);
     Reply Upload(const User& user, const std::string& kind, const std::string& id, const httplib::Request& req);
     Reply Download(const User& user, const std::string& id);
+    // The sub-project of an upload or download, or null with the refusal to send.
+    SubProject* VisibleSubProject(const User& user, const std::string& id, Reply* refusal, bool messageOnly);
+    bool TakeFault(const std::string& route, Fault* fault);
 
     const User* FindUser(const std::string& name) const;
     bool CanSee(const User& user, const std::string& customerId) const;
@@ -413,7 +416,9 @@ const User* ServiceDouble::State::Authorize(const httplib::Request& req)
     return FindUser(it->second.userName);
 }
 
-Reply ServiceDouble::State::MainProjects(const User& user, const httplib::Request& req)
+// The projects of the customer asked for (the user's own by default): the main projects alone, or the project
+// list with the sub-projects and a total count.
+Reply ServiceDouble::State::CustomerProjects(const User& user, const httplib::Request& req, bool withSubProjects)
 {
     std::string customer = req.has_param("CustomerId") ? req.get_param_value("CustomerId") : user.customerId;
     if (!CanSee(user, customer))
@@ -421,8 +426,11 @@ Reply ServiceDouble::State::MainProjects(const User& user, const httplib::Reques
     json data = json::array();
     for (const auto& p : projects)
         if (p.customerId == customer)
-            data.push_back(ProjectJson(p, false));
-    return {200, json{{"isSuccess", true}, {"data", data}}, {}};
+            data.push_back(ProjectJson(p, withSubProjects));
+    json body{{"isSuccess", true}, {"data", data}};
+    if (withSubProjects)
+        body["totalCount"] = data.size();
+    return {200, body, {}};
 }
 
 Reply ServiceDouble::State::SubProjectsOf(const User& user, const std::string& projectId)
@@ -438,18 +446,6 @@ Reply ServiceDouble::State::SubProjectsOf(const User& user, const std::string& p
         return {200, json{{"isSuccess", true}, {"data", data}}, {}};
     }
     return {404, ErrorObject(404, "No project with this id."), {}};
-}
-
-Reply ServiceDouble::State::ProjectList(const User& user, const httplib::Request& req)
-{
-    std::string customer = req.has_param("CustomerId") ? req.get_param_value("CustomerId") : user.customerId;
-    if (!CanSee(user, customer))
-        return {403, ErrorObject(403), {}};
-    json data = json::array();
-    for (const auto& p : projects)
-        if (p.customerId == customer)
-            data.push_back(ProjectJson(p, true));
-    return {200, json{{"isSuccess", true}, {"data", data}, {"totalCount", data.size()}}, {}};
 }
 
 Reply ServiceDouble::State::CadProjects(const User& user)
@@ -608,12 +604,10 @@ json Refusal(const std::string& message)
 Reply ServiceDouble::State::Upload(const User& user, const std::string& kind, const std::string& id,
                                    const httplib::Request& req)
 {
-    auto sub = subProjects.find(id);
-    if (sub == subProjects.end())
-        return {404, ErrorObject(404, "No sub-project with this id."), {}};
-    for (const auto& p : projects)
-        if (p.id == sub->second.projectId && !CanSee(user, p.customerId))
-            return {403, ErrorObject(403), {}};
+    Reply refusal;
+    SubProject* sub = VisibleSubProject(user, id, &refusal, false);
+    if (sub == nullptr)
+        return refusal;
     if (!req.has_file("cadFile"))
         return {400, ErrorObject(400, "The form has no part \"cadFile\"."), {}};
     httplib::MultipartFormData part = req.get_file_value("cadFile");
@@ -624,10 +618,10 @@ Reply ServiceDouble::State::Upload(const User& user, const std::string& kind, co
     upload.contentType = part.content_type;
     upload.bytes = part.content;
     if (!ReadFirstZipEntry(upload.bytes, &upload.firstEntryName, &upload.firstEntryText)) {
-        sub->second.uploads.push_back(upload);
+        sub->uploads.push_back(upload);
         return {200, Refusal("The uploaded file is not a ZIP archive."), {}};
     }
-    sub->second.uploads.push_back(upload);
+    sub->uploads.push_back(upload);
     if (ZipEntryCount(upload.bytes) != 1 || upload.firstEntryName != "package.json")
         return {200, Refusal("The archive must hold the single entry \"package.json\"."), {}};
     json document = json::parse(upload.firstEntryText, nullptr, false);
@@ -635,14 +629,14 @@ Reply ServiceDouble::State::Upload(const User& user, const std::string& kind, co
     if (!fault.empty())
         return {200, Refusal(fault), {}};
 
-    json& package = sub->second.package;
+    json& package = sub->package;
     if (kind == "/Cad/SetPropertyMapping") {
         MergeMapping(package, document);
     } else {
         if (document.contains("PropertyMappings") && document["PropertyMappings"].is_array())
             for (const auto& m : document["PropertyMappings"])
                 MergeMapping(package, m);
-        const json& service = sub->second.serviceValues;
+        const json& service = sub->serviceValues;
         if (document.contains("ProductionResources"))
             package["ProductionResources"] =
                 OverlayResources(document["ProductionResources"], service.is_object() ? service.value("ProductionResources", json()) : json());
@@ -655,20 +649,34 @@ Reply ServiceDouble::State::Upload(const User& user, const std::string& kind, co
         }
         if (document.contains("Name"))
             package["Name"] = document["Name"];
-        sub->second.hasCadFile = true;
+        sub->hasCadFile = true;
     }
     return {200, json{{"isSuccess", true}, {"errorMessage", ""}}, {}};
 }
 
-Reply ServiceDouble::State::Download(const User& user, const std::string& id)
+SubProject* ServiceDouble::State::VisibleSubProject(const User& user, const std::string& id, Reply* refusal, bool messageOnly)
 {
+    auto refuse = [&](int status, const std::string& message) -> SubProject* {
+        // A download's refusal carries only the "Message" the add-on shows.
+        *refusal = {status, messageOnly ? json{{"Message", message}} : ErrorObject(status, message), {}};
+        return nullptr;
+    };
     auto sub = subProjects.find(id);
     if (sub == subProjects.end())
-        return {404, json{{"Message", "No sub-project with this id."}}, {}};
+        return refuse(404, "No sub-project with this id.");
     for (const auto& p : projects)
         if (p.id == sub->second.projectId && !CanSee(user, p.customerId))
-            return {403, json{{"Message", ReasonText(403)}}, {}};
-    return {200, sub->second.package, "package.json"};
+            return refuse(403, ReasonText(403));
+    return &sub->second;
+}
+
+Reply ServiceDouble::State::Download(const User& user, const std::string& id)
+{
+    Reply refusal;
+    const SubProject* sub = VisibleSubProject(user, id, &refusal, true);
+    if (sub == nullptr)
+        return refusal;
+    return {200, sub->package, "package.json"};
 }
 
 Reply ServiceDouble::State::Route(const std::string& route, const httplib::Request& req)
@@ -704,9 +712,9 @@ Reply ServiceDouble::State::Route(const std::string& route, const httplib::Reque
         return {401, ErrorObject(401), {}};
 
     if (route == "/Cad/GetAllMainProjects")
-        return MainProjects(*user, req);
+        return CustomerProjects(*user, req, false);
     if (route == "/Project/Projects")
-        return ProjectList(*user, req);
+        return CustomerProjects(*user, req, true);
     if (route == "/Cad/Projects")
         return CadProjects(*user);
     if (splitId("/Cad/GetOlvanterProjectsByProjectId", &id))
@@ -719,6 +727,19 @@ Reply ServiceDouble::State::Route(const std::string& route, const httplib::Reque
             return Upload(*user, kind, id, req);
     }
     return {404, ErrorObject(404), {}};
+}
+
+// The first queued fault whose route matches; called with the mutex held.
+bool ServiceDouble::State::TakeFault(const std::string& route, Fault* fault)
+{
+    for (auto it = faults.begin(); it != faults.end(); ++it) {
+        if (it->first.empty() || it->first == route || (route.compare(0, it->first.size() + 1, it->first + "/") == 0)) {
+            *fault = it->second;
+            faults.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ServiceDouble::State::SleepInterruptibly(int ms)
@@ -739,19 +760,12 @@ void ServiceDouble::State::Handle(const httplib::Request& req, httplib::Response
     const std::string prefix = "/api";
     std::string route = req.path.compare(0, prefix.size() + 1, prefix + "/") == 0 ? req.path.substr(prefix.size()) : "";
 
-    bool  hasFault = false;
     Fault fault;
     Reply reply;
+    bool  hasFault = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        for (auto it = faults.begin(); it != faults.end(); ++it) {
-            if (it->first.empty() || it->first == route || (route.compare(0, it->first.size() + 1, it->first + "/") == 0)) {
-                fault = it->second;
-                faults.erase(it);
-                hasFault = true;
-                break;
-            }
-        }
+        hasFault = TakeFault(route, &fault);
         record.faulted = hasFault;
         requests.push_back(record);
 
@@ -814,6 +828,21 @@ void ServiceDouble::State::Handle(const httplib::Request& req, httplib::Response
     if (hasFault && fault.kind == Fault::Kind::MalformedJson)
         text = text.substr(0, std::max<size_t>(1, text.size() / 2));
     res.status = reply.status;
+    if (hasFault && fault.kind == Fault::Kind::Trickle) {
+        auto shared = std::make_shared<std::string>(std::move(text));
+        const int delayMs = fault.delayMs;
+        res.set_content_provider(shared->size(), contentType,
+                                 [this, shared, delayMs](size_t offset, size_t, httplib::DataSink& sink) {
+                                     SleepInterruptibly(delayMs);
+                                     {
+                                         std::lock_guard<std::mutex> lock(mutex);
+                                         if (stopping)
+                                             return false;
+                                     }
+                                     return sink.write(shared->data() + offset, 1);
+                                 });
+        return;
+    }
     if (hasFault && fault.kind == Fault::Kind::Truncated) {
         auto shared = std::make_shared<std::string>(std::move(text));
         res.set_content_provider(shared->size(), contentType,

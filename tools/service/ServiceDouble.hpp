@@ -23,7 +23,8 @@ struct Fault {
         Truncated,      // the normal reply's headers and only half of its body
         NonZip,         // a JSON refusal {"Message": body or a default text} instead of a package
         Body,           // exactly `body` with the status below
-        Redirect        // status (default 307) with Location = body
+        Redirect,       // status (default 307) with Location = body
+        Trickle         // the normal reply, one byte every delayMs milliseconds
     };
     Kind        kind = Kind::ErrorStatus;
     int         status = 0;     // 0: the kind's default

@@ -64,6 +64,10 @@ std::string OwnLocation ();
 int KeepInMemoryCalls ();
 
 // A temporary folder for one test, removed with its content when the object goes.
+// The whole content of a file (empty when it cannot be read), and a file replaced by the bytes.
+std::string ReadAll (const std::string& path);
+void WriteAll (const std::string& path, const std::string& bytes);
+
 class TempFolder {
 public:
 	TempFolder ();

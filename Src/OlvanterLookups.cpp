@@ -1,10 +1,10 @@
 // Static look-ups that turn a mapping's Archicad reference back into host records.
-#include "OlvanterLCA.hpp"
+#include "OlvanterLookups.hpp"
 
 #include <cstring>
+#include <string>
 
-#include "API_Selection.h"
-#include "InputOutput.hpp"
+#include "HostOwners.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
@@ -12,34 +12,28 @@ namespace {
 // Searches the library part by its main GUID (any revision).
 bool SearchLibpart (const GS::Guid& mainGuid, API_LibPart& found)
 {
-    API_LibPart libPart {};
+    HostOwners::LibPart libPart;
     const std::string key = (GS::UniString ("{") + mainGuid.ToString () + "}-{00000000-0000-0000-0000-000000000000}").ToUTF8 ();
-    std::strncpy (libPart.ownUnID, key.c_str (), sizeof (libPart.ownUnID) - 1);
-    GSErrCode err = ACAPI_LibraryPart_Search (&libPart, false, true);
-    delete libPart.location;  // the host allocates it; only the record is used here
-    libPart.location = nullptr;
-    if (err != NoError)
+    std::strncpy (libPart->ownUnID, key.c_str (), sizeof (libPart->ownUnID) - 1);
+    if (ACAPI_LibraryPart_Search (libPart.Get (), false, true) != NoError)
         return false;
-    found = libPart;
+    found = libPart.WithoutLocations ();  // only the record is used here
     return true;
 }
 
-// The part's parameter list; the handle belongs to the caller.
-bool GetLibpartParams (Int32 libIndex, API_AddParType**& params, Int32& count)
+// The part's parameter list, with the number of records to read (never more than the handle holds).
+bool GetLibpartParams (Int32 libIndex, HostOwners::ParamList& params, Int32& count)
 {
     double a = 0.0;
     double b = 0.0;
     count = 0;
-    params = nullptr;
-    if (ACAPI_LibraryPart_GetParams (libIndex, &a, &b, &count, &params) != NoError) {
-        if (params != nullptr)
-            ACAPI_DisposeAddParHdl (&params);
+    if (ACAPI_LibraryPart_GetParams (libIndex, &a, &b, &count, params.Out ()) != NoError) {
+        params.Dispose ();
         return false;
     }
-    if (params == nullptr)
+    if (params.IsEmpty ())
         return false;
-    // The count never exceeds what the handle holds.
-    const Int32 held = static_cast<Int32> (BMGetHandleSize (reinterpret_cast<GSConstHandle> (params)) / sizeof (API_AddParType));
+    const Int32 held = params.RecordCount ();
     if (count > held || count < 0)
         count = held;
     return true;
@@ -54,7 +48,37 @@ bool NameEquals (const API_AddParType& parameter, const GS::UniString& name)
 
 }  // namespace
 
-bool OlvanterLCA::GetPropertyDefinition (const API_Guid& guid, const GS::UniString& groupName, const GS::UniString& propertyName,
+const API_ElemTypeID OlvanterLookups::gdlElemTypes[4] = {API_ObjectID, API_WindowID, API_DoorID, API_SkylightID};
+
+bool OlvanterLookups::IsGDLElemType (API_ElemTypeID type)
+{
+    for (API_ElemTypeID gdlType : gdlElemTypes)
+        if (type == gdlType)
+            return true;
+    return false;
+}
+
+bool OlvanterLookups::IsUsedGDLType (API_Elem_Head& head)
+{
+    return IsGDLElemType (head.type.typeID);
+}
+
+API_ElemFilterFlags OlvanterLookups::ShownElementsFilter ()
+{
+    API_ElemFilterFlags filter = APIFilt_OnVisLayer | APIFilt_IsVisibleByRenovation;
+    API_WindowInfo window {};
+    if (ACAPI_Window_GetCurrentWindow (&window) == NoError && window.typeID == APIWind_3DModelID)
+        filter |= APIFilt_In3D;
+    return filter;
+}
+
+API_Guid OlvanterLookups::LibPartMainGuid (const API_LibPart& libPart)
+{
+    const std::string unID (libPart.ownUnID, strnlen (libPart.ownUnID, sizeof (libPart.ownUnID)));
+    return APIGuidFromString (unID.substr (0, 38).c_str ());
+}
+
+bool OlvanterLookups::GetPropertyDefinition (const API_Guid& guid, const GS::UniString& groupName, const GS::UniString& propertyName,
                                          API_PropertyDefinition& definition)
 {
     definition.guid = guid;
@@ -85,7 +109,7 @@ bool OlvanterLCA::GetPropertyDefinition (const API_Guid& guid, const GS::UniStri
     return found;
 }
 
-bool OlvanterLCA::GetLibpart (const GS::Guid& mainGuid, API_LibPart& libPart)
+bool OlvanterLookups::GetLibpart (const GS::Guid& mainGuid, API_LibPart& libPart)
 {
     API_LibPart found {};
     if (!SearchLibpart (mainGuid, found))
@@ -94,33 +118,32 @@ bool OlvanterLCA::GetLibpart (const GS::Guid& mainGuid, API_LibPart& libPart)
     return true;
 }
 
-bool OlvanterLCA::IsLibpartNameValid (const GS::Guid& mainGuid, const char* parameterName)
+bool OlvanterLookups::IsLibpartNameValid (const GS::Guid& mainGuid, const char* parameterName)
 {
     API_LibPart libPart {};
     if (parameterName == nullptr || !SearchLibpart (mainGuid, libPart))
         return false;
-    API_AddParType** params = nullptr;
+    HostOwners::ParamList params;
     Int32 count = 0;
     if (!GetLibpartParams (libPart.index, params, count))
         return false;
-    const bool valid = ZEVUzid::GetParamIndex (parameterName, params) >= 0;
-    ACAPI_DisposeAddParHdl (&params);
+    const bool valid = ZEVUzid::GetParamIndex (parameterName, params.Get ()) >= 0;
     return valid;
 }
 
-bool OlvanterLCA::GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::UniString& parameterName, API_AddParType& parameter)
+bool OlvanterLookups::GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::UniString& parameterName, API_AddParType& parameter)
 {
     API_LibPart libPart {};
     if (!GetLibpart (mainGuid, libPart))
         return false;
-    API_AddParType** params = nullptr;
+    HostOwners::ParamList params;
     Int32 count = 0;
     if (!GetLibpartParams (libPart.index, params, count))
         return false;
     bool found = false;
     for (Int32 i = 0; i < count; ++i) {
-        if (NameEquals ((*params)[i], parameterName)) {
-            parameter = (*params)[i];
+        if (NameEquals (params[i], parameterName)) {
+            parameter = params[i];
             // The list's own array handles go with the list; the copy keeps the single values only.
             if (parameter.typeMod == API_ParArray) {
                 parameter.value.array = nullptr;
@@ -130,20 +153,14 @@ bool OlvanterLCA::GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::Uni
             break;
         }
     }
-    ACAPI_DisposeAddParHdl (&params);
     return found;
 }
 
-bool OlvanterLCA::GetPlacedGDLObjectList (GS::Array<API_Guid>& elements)
+bool OlvanterLookups::GetPlacedGDLObjectList (GS::Array<API_Guid>& elements)
 {
-    API_ElemFilterFlags filter = 0x402;
-    API_WindowInfo window {};
-    if (ACAPI_Window_GetCurrentWindow (&window) == NoError && window.typeID == 4)
-        filter = 0x40A;
-
-    static const API_ElemTypeID types[] = {API_ObjectID, API_WindowID, API_DoorID, API_SkylightID};
+    const API_ElemFilterFlags filter = ShownElementsFilter ();
     bool first = true;
-    for (API_ElemTypeID type : types) {
+    for (API_ElemTypeID type : gdlElemTypes) {
         // The host appends to the array it is given: query into a local one.
         GS::Array<API_Guid> found;
         if (ACAPI_Element_GetElemList (API_ElemType (type), &found, filter) != NoError)
@@ -157,20 +174,21 @@ bool OlvanterLCA::GetPlacedGDLObjectList (GS::Array<API_Guid>& elements)
     return true;
 }
 
-bool OlvanterLCA::GetPlacedGDLObjectsOfLibpart (const GS::Guid& mainGuid, const GS::UniString& parameterName,
-                                                GS::Array<API_Guid>& elements)
+bool OlvanterLookups::GetPlacedGDLObjectsOfLibpart (const GS::Guid& mainGuid, const GS::UniString& parameterName,
+                                                    GS::Array<API_Guid>& elements)
 {
     API_LibPart libPart {};
     if (!SearchLibpart (mainGuid, libPart))
         return false;
-    API_AddParType** params = nullptr;
-    Int32 count = 0;
-    if (!GetLibpartParams (libPart.index, params, count))
-        return false;
     bool hasParameter = false;
-    for (Int32 i = 0; i < count && !hasParameter; ++i)
-        hasParameter = NameEquals ((*params)[i], parameterName);
-    ACAPI_DisposeAddParHdl (&params);
+    {
+        HostOwners::ParamList params;
+        Int32 count = 0;
+        if (!GetLibpartParams (libPart.index, params, count))
+            return false;
+        for (Int32 i = 0; i < count && !hasParameter; ++i)
+            hasParameter = NameEquals (params[i], parameterName);
+    }
     if (!hasParameter)
         return false;
 
@@ -184,14 +202,7 @@ bool OlvanterLCA::GetPlacedGDLObjectsOfLibpart (const GS::Guid& mainGuid, const 
         element.header.guid = guid;
         if (ACAPI_Element_Get (&element) != NoError)
             continue;
-        Int32 libIndex = -1;
-        switch (element.header.type.typeID) {
-            case API_WindowID: libIndex = element.window.openingBase.libInd; break;
-            case API_DoorID: libIndex = element.door.openingBase.libInd; break;
-            case API_SkylightID: libIndex = element.skylight.openingBase.libInd; break;
-            case API_ObjectID: libIndex = element.object.libInd; break;
-            default: break;
-        }
+        const Int32 libIndex = ZEVUzid::GetLibraryIndex (element);
         if (libIndex >= 0 && libIndex == libPart.index) {
             elements.Push (guid);
             appended = true;
