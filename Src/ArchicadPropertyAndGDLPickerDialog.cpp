@@ -435,19 +435,8 @@ void ArchicadPropertyAndGDLPickerDialog::CollectGDLParamElements ()
 bool ArchicadPropertyAndGDLPickerDialog::GetPlacedGDLObjectList (GS::Array<API_Guid>& guids)
 {
     // Elements on visible layers, shown by the renovation filter, in the floor plan; any window.
-    const API_ElemFilterFlags filter = APIFilt_FromFloorplan | APIFilt_IsVisibleByRenovation | APIFilt_OnVisLayer;
-    bool first = true;
-    for (API_ElemTypeID type : OlvanterLookups::gdlElemTypes) {
-        GS::Array<API_Guid> found;
-        if (ACAPI_Element_GetElemList (API_ElemType (type), &found, filter) != NoError)
-            return false;
-        if (first)
-            guids = found;
-        else
-            guids.Append (found);
-        first = false;
-    }
-    return true;
+    return OlvanterLookups::GetPlacedGDLObjectList (
+        guids, APIFilt_FromFloorplan | APIFilt_IsVisibleByRenovation | APIFilt_OnVisLayer);
 }
 
 void ArchicadPropertyAndGDLPickerDialog::GetGDLObjectDefinitions (GS::Array<LibPartParam>& params,
