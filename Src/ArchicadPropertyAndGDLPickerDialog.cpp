@@ -4,6 +4,7 @@
 
 #include "HostOwners.hpp"
 #include "OlvanterLCA.hpp"
+#include "OlvanterLookups.hpp"
 #include "PickerDialogGuid.hpp"
 #include "UInterface.hpp"
 #include "ZEVUzid.hpp"
@@ -27,13 +28,6 @@ enum IconSlot {
 const char* const gdlCaption = "GDL";
 constexpr short boldStyle = 16;
 constexpr short notTakeable = 2;
-
-// The library part's main GUID: the braced first half of its "{main}-{revision}" unique ID.
-API_Guid MainGuidOf (const API_LibPart& libPart)
-{
-    const std::string unID (libPart.ownUnID, strnlen (libPart.ownUnID, sizeof (libPart.ownUnID)));
-    return GSGuid2APIGuid (GS::Guid (GS::UniString (unID.substr (0, 38).c_str ())));
-}
 
 GS::UniString NameOf (const API_AddParType& parameter)
 {
@@ -117,7 +111,7 @@ ArchicadPropertyAndGDLPickerDialog::~ArchicadPropertyAndGDLPickerDialog ()
 void ArchicadPropertyAndGDLPickerDialog::InitializeProjectPropertyGroups ()
 {
     static const char* const classificationAndProjectInfo[] = {
-        "93D478FF-6E0F-40AB-B898-44E6D15B52F7", "AD18DFB4-D519-48DF-9C4F-E31E6F6DF69B"};
+        "93D478FF-6E0F-40AB-B898-44E6D15B52F7", "AD18DFB4-D519-48DF-9C4F-E31E6F6DF69B"};  // classification, project info
     static const char* const dynamicGroups[] = {
         "5063BA69-BE4B-4AA3-A3E9-AA6703BF0667", "443E5C0B-F6C2-4140-883C-7B64D5212CB1",
         "CA065647-E4F1-41F6-B17A-BE1BE01CB37D", "8423F49E-8C17-4039-BF01-59B00506FD12",
@@ -440,19 +434,9 @@ void ArchicadPropertyAndGDLPickerDialog::CollectGDLParamElements ()
 
 bool ArchicadPropertyAndGDLPickerDialog::GetPlacedGDLObjectList (GS::Array<API_Guid>& guids)
 {
-    static const API_ElemTypeID types[] = {API_ObjectID, API_WindowID, API_DoorID, API_SkylightID};
-    bool first = true;
-    for (API_ElemTypeID type : types) {
-        GS::Array<API_Guid> found;
-        if (ACAPI_Element_GetElemList (API_ElemType (type), &found, 0x10000402) != NoError)
-            return false;
-        if (first)
-            guids = found;
-        else
-            guids.Append (found);
-        first = false;
-    }
-    return true;
+    // Elements on visible layers, shown by the renovation filter, in the floor plan; any window.
+    return OlvanterLookups::GetPlacedGDLObjectList (
+        guids, APIFilt_FromFloorplan | APIFilt_IsVisibleByRenovation | APIFilt_OnVisLayer);
 }
 
 void ArchicadPropertyAndGDLPickerDialog::GetGDLObjectDefinitions (GS::Array<LibPartParam>& params,
@@ -487,7 +471,7 @@ void ArchicadPropertyAndGDLPickerDialog::CollectLibPartParameters (const GS::Arr
 
         LibPartGroup part;
         part.elementType = element.header.type.typeID;
-        part.guid = MainGuidOf (*libPart);
+        part.guid = OlvanterLookups::LibPartMainGuid (*libPart);
         part.name = GS::UniString (libPart->docu_UName);
         collectedParts.Push (part);
 

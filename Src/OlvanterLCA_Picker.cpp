@@ -95,13 +95,7 @@ void OlvanterLCA::GetGDLObjectDefinitions (GS::Array<ArchicadPropertyAndGDLPicke
 
 Int32 OlvanterLCA::GetObjectLibIndex (API_Element& element)
 {
-    switch (element.header.type.typeID) {
-        case API_WindowID:
-        case API_DoorID:
-        case API_SkylightID:
-        case API_ObjectID: return ZEVUzid::GetLibraryIndex (element);
-        default: return -1;
-    }
+    return IsGDLElemType (element.header.type.typeID) ? ZEVUzid::GetLibraryIndex (element) : -1;
 }
 
 GS::UniString OlvanterLCA::GetGDLParamDescription (GS::Guid /*libPart*/, GS::UniString /*parameterName*/)

@@ -170,7 +170,11 @@ bool OlvanterLookups::GetGDLParamDefinition (const GS::Guid& mainGuid, const GS:
 
 bool OlvanterLookups::GetPlacedGDLObjectList (GS::Array<API_Guid>& elements)
 {
-    const API_ElemFilterFlags filter = ShownElementsFilter ();
+    return GetPlacedGDLObjectList (elements, ShownElementsFilter ());
+}
+
+bool OlvanterLookups::GetPlacedGDLObjectList (GS::Array<API_Guid>& elements, API_ElemFilterFlags filter)
+{
     bool first = true;
     for (API_ElemTypeID type : gdlElemTypes) {
         // The host appends to the array it is given: query into a local one.

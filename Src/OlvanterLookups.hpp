@@ -30,6 +30,9 @@ public:
     static bool IsLibpartNameValid (const GS::Guid& mainGuid, const char* parameterName);
     static bool GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::UniString& parameterName, API_AddParType& parameter);
     static bool GetPlacedGDLObjectList (GS::Array<API_Guid>& elements);
+    // The same with the caller's filter: objects, then windows, doors and skylights; false at the first
+    // failing list (the array keeps what was gathered).
+    static bool GetPlacedGDLObjectList (GS::Array<API_Guid>& elements, API_ElemFilterFlags filter);
     static bool GetPlacedGDLObjectsOfLibpart (const GS::Guid& mainGuid, const GS::UniString& parameterName,
                                               GS::Array<API_Guid>& elements);
 };

@@ -1,6 +1,7 @@
 // The palette's properties page.
 #include "Properties_RollDownPage.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "API_Properties.h"

@@ -202,6 +202,11 @@ void LoadSections (const json& doc)
 
 }  // namespace
 
+std::string ProjectFileText ()
+{
+	return StateToJson (Current ()).dump (1, '\t');
+}
+
 bool SaveProjectFile (const std::string& path, std::string* error)
 {
 	try {

@@ -27,6 +27,11 @@ bool SaveProject (const std::string& path, std::string* error)
 	return HostProject::SaveProjectFile (path, error);
 }
 
+std::string ProjectText ()
+{
+	return HostProject::ProjectFileText ();
+}
+
 bool OpenProject (const std::string& path, std::string* error)
 {
 	return HostProject::OpenProjectFile (path, error);

@@ -94,9 +94,6 @@ TEST_F (PickerDataTest, LibraryIndexOfWindowsDoorsSkylightsAndObjectsOnly)
         element.zone.libInd = 16;
         EXPECT_EQ (OlvanterLCA::GetObjectLibIndex (element), c.expected);
     }
-    EXPECT_TRUE (OlvanterLCA::GetGDLParamDescription (GS::Guid (HostTest::LibPartUnID (model.desk).substr (1, 36).c_str ()),
-                                                      U ("width"))
-                     .IsEmpty ());
 }
 
 // One group per placed part however often it is placed; lamps are not offered; a parameter without a
@@ -126,6 +123,8 @@ TEST_F (PickerDataTest, PlacedLibraryPartsAndTheirParameters)
                                                       "drawer=Drawer/13", "tilt=Tilt/3", "share%s=Share %s/4",
                                                       "shelfHeights=Shelf Heights/2"}));
     EXPECT_EQ (params.GetSize (), 11u);
+    // The description query answers nothing whatever it is asked.
+    EXPECT_TRUE (OlvanterLCA::GetGDLParamDescription (APIGuid2GSGuid (groups[0].guid), U ("width")).IsEmpty ());
 }
 
 TEST_F (PickerDataTest, WithoutPlacedPartsNothingIsCollected)

@@ -1,7 +1,8 @@
 // The properties page through the palette: after log-in and the choice of a sub-project whose
 // package holds the service's element properties, the user links them to Archicad properties and
 // GDL parameters through the picker, removes links and edits conversion factors.
-#include <cmath>
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "../palette/PaletteFixture.hpp"

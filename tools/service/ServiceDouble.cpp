@@ -474,7 +474,16 @@ void MergeMapping(json& package, const json& mapping)
     if (mapping.contains("PropertyID") && mapping["PropertyID"].is_string()) {
         for (auto& existing : list) {
             if (existing.is_object() && existing.value("PropertyID", std::string()) == mapping["PropertyID"]) {
-                existing = mapping;
+                // The add-on sends its side of a mapping only; the service's side (display name, code,
+                // unit) stays the service's.
+                json merged = mapping;
+                const bool keepServiceSide = merged.contains("Property") && merged["Property"].is_object() &&
+                                             !merged["Property"].contains("PropertyOlvanter") &&
+                                             existing.contains("Property") && existing["Property"].is_object() &&
+                                             existing["Property"].contains("PropertyOlvanter");
+                if (keepServiceSide)
+                    merged["Property"]["PropertyOlvanter"] = existing["Property"]["PropertyOlvanter"];
+                existing = merged;
                 return;
             }
         }

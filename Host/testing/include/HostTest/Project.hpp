@@ -18,6 +18,8 @@ void NewProject ();
 // failed open leaves the current project as it was. Both make `path` the project's file.
 bool SaveProject (const std::string& path, std::string* error = nullptr);
 bool OpenProject (const std::string& path, std::string* error = nullptr);
+// The text a save would write now; nothing is written and the project keeps its file.
+std::string ProjectText ();
 // The project's file; empty while untitled.
 std::string ProjectPath ();
 

@@ -1,0 +1,136 @@
+// The runner's script language, a run that stops at a failing step, and the main job itself: the whole
+// road through the palette against the service double, as the README's first command runs it.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "Script.hpp"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+ProgramRun Execute (const std::string& command)
+{
+    ProgramRun run;
+    FILE* pipe = popen ((command + " 2>&1").c_str (), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread (buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append (buffer, n);
+    const int raw = pclose (pipe);
+    run.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
+    return run;
+}
+
+std::string TempFolder (const char* name)
+{
+    const char* tmp = std::getenv ("TMPDIR");
+    std::string folder = std::string (tmp != nullptr ? tmp : "/tmp") + "/olvanter-runner-test-" + name + "-" +
+                         std::to_string (::getpid ());
+    Execute ("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
+    return folder;
+}
+
+TEST (RunnerScript, LinesParseOrNameTheirLine)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* error;  // expected start of the message after "s.script:"
+    } cases[] = {
+        {"# only a comment\n\n   \n", true, ""},
+        {"menu 32500 1   # open the palette\n", true, ""},
+        {"type 32520 2 \"anna \\\"the\\\" berg\"\n", true, ""},
+        {"step \"Log in\"\nkey return\nkey enter shift\n", true, ""},
+        {"modal 32539 {\n  click @ 3\n  modal 32540 {\n    accept\n  }\n  cancel\n}\n", true, ""},
+        {"menu 32500\n", false, "1: expected: menu MENU-RES-ID ITEM"},
+        {"menu 32500 1\nfly 1 2\n", false, "2: unknown step \"fly\""},
+        {"type 32520 2 \"open\n", false, "1: unclosed quote"},
+        {"echo \"a\\qb\"\n", false, "1: unknown escape \\q"},
+        {"echo a\"b\n", false, "1: a quote inside a word"},
+        {"\n\naccept\n", false, "3: \"accept\" outside a modal block"},
+        {"modal 32539\n", false, "1: expected: modal RES-ID|GUID {"},
+        {"modal 32539 {\nclick @ 1\n", false, "1: block not closed with \"}\""},
+        {"click 1 2\n}\n", false, "2: \"}\" without an open block"},
+        {"expect-cell 32523 3 1 2\n", false, "1: expected: expect-cell DIALOG LIST ROW TAB-FIELD TEXT"},
+    };
+    for (const Case& c : cases) {
+        Runner::Script script;
+        std::string error;
+        EXPECT_EQ (Runner::ParseScript (c.text, "s.script", script, &error), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ (error.rfind (std::string ("s.script:") + c.error, 0), 0u) << c.text << " gave " << error;
+        }
+    }
+}
+
+TEST (RunnerScript, StepsKeepTheirWordsLinesAndBlocks)
+{
+    Runner::Script script;
+    std::string error;
+    ASSERT_TRUE (Runner::ParseScript ("alert-answers 2 1\nmodal {33B3484C-471F-4BBF-9022-8169D84B12D8} {\n"
+                                      "  search @ 2 \"wall \\\\ slab\"\n  accept\n}\nundo\n",
+                                      "s", script, &error))
+        << error;
+    ASSERT_EQ (script.steps.size (), 3u);
+    EXPECT_EQ (script.steps[0].args, (std::vector<std::string> {"2", "1"}));
+    EXPECT_EQ (script.steps[1].verb, "modal");
+    EXPECT_EQ (script.steps[1].args, (std::vector<std::string> {"{33B3484C-471F-4BBF-9022-8169D84B12D8}"}));
+    ASSERT_EQ (script.steps[1].block.size (), 2u);
+    EXPECT_EQ (script.steps[1].block[0].line, 3);
+    EXPECT_EQ (script.steps[1].block[0].args.back (), "wall \\ slab");
+    EXPECT_EQ (script.steps[2].line, 6);
+}
+
+TEST (RunnerProgram, AFailingStepStopsTheRunWithItsLine)
+{
+    const std::string folder = TempFolder ("fail");
+    {
+        std::ofstream s (folder + "/fail.script");
+        s << "menu 32500 1\nexpect-dialog 32599\nmenu 32500 1\n";
+    }
+    const std::string build = OLV_BUILD_DIR;
+    const ProgramRun run = Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " +
+                             folder + " --work " + folder + " --script " + folder + "/fail.script");
+    EXPECT_EQ (run.status, 1) << run.output;
+    EXPECT_NE (run.output.find ("fail.script:2: expect-dialog: no open dialog 32599"), std::string::npos) << run.output;
+    // The step after the failing one never ran.
+    EXPECT_EQ (run.output.find ("  menu 32500 1\n  expect-dialog 32599\n  menu"), std::string::npos) << run.output;
+}
+
+TEST (RunnerProgram, AScriptWithAnErrorDoesNotStart)
+{
+    const std::string folder = TempFolder ("bad");
+    {
+        std::ofstream s (folder + "/bad.script");
+        s << "menu 32500 1\nclick 32520\n";
+    }
+    const std::string build = OLV_BUILD_DIR;
+    const ProgramRun run = Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " +
+                             folder + " --work " + folder + " --script " + folder + "/bad.script");
+    EXPECT_EQ (run.status, 2) << run.output;
+    EXPECT_NE (run.output.find ("bad.script:2: expected: click DIALOG ITEM"), std::string::npos) << run.output;
+    EXPECT_EQ (run.output.find ("add-on started"), std::string::npos) << run.output;
+}
+
+// The README's main job: log in, choose, map, upload, download, write back, save, reopen, check.
+TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
+{
+    const std::string folder = TempFolder ("roundtrip");
+    const ProgramRun run = Execute ("bash " OLV_SOURCE_DIR "/tools/host/roundtrip.sh " OLV_BUILD_DIR " " + folder + "/run");
+    EXPECT_EQ (run.status, 0) << run.output;
+    EXPECT_NE (run.output.find ("all steps passed"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The runner: plays the host around the add-on module and carries out a script's steps through the
+// stand-in's test interface, writing a transcript of what the add-on showed.
+#ifndef OLVANTER_HOST_RUNNER_HPP
+#define OLVANTER_HOST_RUNNER_HPP
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Script.hpp"
+
+namespace Runner {
+
+struct Options {
+    std::string modulePath;      // the add-on module to load
+    std::string addOnFolder;     // the add-on's own folder (its configuration file lies there)
+    std::string workFolder;      // the host's work-files folder
+    std::string picturesFolder;  // where "picture" steps write their SVG files; empty: no pictures
+    std::string projectPath;     // opened after the add-on started; empty: a new project
+};
+
+struct StepTime {
+    std::string title;
+    double seconds = 0.0;
+};
+
+struct Summary {
+    long elementsExported = -1;      // from the last "count-exported"; -1: not counted
+    long valuesWrittenBack = -1;     // model values changed between "mark-values" and "count-changed-values"
+    std::vector<StepTime> steps;
+    std::vector<std::string> pictures;
+    int alerts = 0;
+};
+
+class Host {
+public:
+    Host (const Options& options, std::ostream& out);
+    ~Host ();
+
+    // Loads and starts the add-on, then opens the project. False with a message when anything fails.
+    bool Start (std::string* error);
+    // Runs the script; stops at the first failing step. False with "file:line: message".
+    bool Run (const Script& script, std::string* error);
+    const Summary& GetSummary () const { return summary; }
+
+private:
+    bool RunSteps (const std::vector<Step>& steps, short modalId);
+    bool RunStep (const Step& step, short modalId);
+    bool Fail (const Step& step, const std::string& message);
+    short Dialog (const Step& step, const std::string& word, short modalId, bool mustExist = true);
+    void EndStepTimer ();
+
+    Options options;
+    std::ostream& out;
+    std::string scriptFile;
+    std::string failure;        // the first failure, "file:line: message"
+    std::vector<short> alertAnswers;
+    Summary summary;
+    std::string markedModel;    // the saved model at "mark-values"
+    bool started = false;
+    std::chrono::steady_clock::time_point stepStart;
+    bool stepOpen = false;
+};
+
+// Numbers of a project file's "model" section that differ between two saves (changed, added or removed
+// leaves); the add-on's stored records are left out.
+long CountChangedValues (const std::string& before, const std::string& after);
+
+}  // namespace Runner
+
+#endif

@@ -1,0 +1,37 @@
+// The runner's script: one step a line, words separated by blanks, texts in double quotes, comments
+// from '#' to the end of a line, and blocks in braces for the steps a modal dialog runs while it is open.
+#ifndef OLVANTER_HOST_SCRIPT_HPP
+#define OLVANTER_HOST_SCRIPT_HPP
+
+#include <string>
+#include <vector>
+
+namespace Runner {
+
+struct Step {
+    int line = 0;                   // line of the script the step stands on, from 1
+    std::string verb;
+    std::vector<std::string> args;
+    std::vector<Step> block;        // the steps of a "modal" block
+};
+
+struct Script {
+    std::string file;               // as named by the caller, for messages
+    std::vector<Step> steps;
+};
+
+// Reads a script from its text. False with "file:line: message" in `error` on the first bad line;
+// every verb is known and has the number of words it takes.
+bool ParseScript (const std::string& text, const std::string& file, Script& script, std::string* error);
+bool LoadScript (const std::string& path, Script& script, std::string* error);
+
+// Splits one line into words (quotes removed, escapes \" \\ \n \t resolved, comment dropped). False
+// with a message for an unclosed quote or an unknown escape.
+bool SplitWords (const std::string& line, std::vector<std::string>& words, std::string* error);
+
+// What the script language knows, for the README and the error messages: "verb args".
+const std::vector<std::string>& VerbUsages ();
+
+}  // namespace Runner
+
+#endif
