@@ -577,8 +577,8 @@ bool CDataRecorder::operator<< (const char* text)
     if (text == nullptr)
         text = "";
     const std::size_t length = std::strlen (text);
-    const bool withCount =
-        recordType != CFileText && recordType != HostFileText && recordType != SizeCounterText && recordType != MemoryBlockText;
+    const bool withCount = recordType != CFileText && recordType != HostFileText && recordType != SizeCounterText &&
+                           recordType != MemoryBlockText;
     if (withCount) {
         const Int32 count = static_cast<Int32> (length);
         if (!SaveData (&count, 4))
@@ -813,7 +813,7 @@ bool CDataRecorder::WriteLine (const char* text)
 void CDataRecorder::DetectTextForm ()
 {
     const unsigned int start = GetPosition ();
-    unsigned char bom[3] = { 0, 0, 0 };
+    unsigned char bom[3] = {0, 0, 0};
     textForm = 1;
     if (!LoadData (bom, 3)) {
         SetPosition (start);
@@ -865,7 +865,7 @@ int CDataRecorder::ReadLine (char* buffer, unsigned int maxLen)
     }
     const unsigned int unitSize = textForm == 3 ? 2 : 1;
     USize copied = 0;
-    unsigned char unit[2] = { 0, 0 };
+    unsigned char unit[2] = {0, 0};
     int result = LineRead;
     bool lineEnd = false;
     while (true) {
@@ -905,7 +905,7 @@ int CDataRecorder::ReadLine (char* buffer, unsigned int maxLen)
 
 bool CDataRecorder::ReadUnit16 (UInt16* unit)
 {
-    unsigned char bytes[2] = { 0, 0 };
+    unsigned char bytes[2] = {0, 0};
     if (recordType == MemoryBlockText) {
         if (!LoadData (bytes, 2))
             return false;
@@ -925,7 +925,7 @@ void CDataRecorder::UnreadUnit16 (UInt16 unit)
     if (recordType == MemoryBlockText) {
         memoryPosition -= 2;
     } else if (hostFile != nullptr) {
-        const char bytes[2] = { static_cast<char> (unit & 0xFF), static_cast<char> (unit >> 8) };
+        const char bytes[2] = {static_cast<char> (unit & 0xFF), static_cast<char> (unit >> 8)};
         hostFile->PushBack (bytes, 2);
     }
 }

@@ -84,8 +84,8 @@ public:
     bool operator<< (bool value);
     bool operator<< (char value);
     bool operator<< (unsigned char value);
-    bool operator<< (const char* text);             // eight-bit string
-    bool operator<< (const unsigned short* text);   // UTF-16 string up to its zero unit
+    bool operator<< (const char* text);            // eight-bit string
+    bool operator<< (const unsigned short* text);  // UTF-16 string up to its zero unit
     bool operator<< (const GS::UniString& text);
     bool operator<< (const API_Guid& guid);
 
@@ -104,12 +104,18 @@ public:
     bool operator>> (API_Guid& guid);
     // Eight-bit string into a caller's array; the capacity is the array's.
     template <std::size_t N>
-    bool operator>> (char (&buffer)[N]) { return ReadString (buffer, static_cast<USize> (N)); }
+    bool operator>> (char (&buffer)[N])
+    {
+        return ReadString (buffer, static_cast<USize> (N));
+    }
     // Eight-bit string into a new array (new[], the caller's) of length + 1 bytes; *text is set on success only.
     bool operator>> (char** text);
     // UTF-16 string into a caller's array; the capacity is the array's, in units.
     template <std::size_t N>
-    bool operator>> (unsigned short (&buffer)[N]) { return ReadString (buffer, static_cast<USize> (N)); }
+    bool operator>> (unsigned short (&buffer)[N])
+    {
+        return ReadString (buffer, static_cast<USize> (N));
+    }
 
     // String readers with the buffer's capacity (bytes, or units, terminator included). A string that does
     // not fit fails and is passed over, so the next read starts after it. A negative count, or one larger
@@ -177,8 +183,8 @@ protected:
     void UnreadUnit16 (UInt16 unit);
     int SkipLineEnds16 ();
 
-    Int8 recordVersion = -17;         // version of the host-structure records being read
-    Int32 textForm = 0;               // 0 unknown, 1 eight-bit, 2 UTF-8 with BOM, 3 UTF-16LE with BOM
+    Int8 recordVersion = -17;  // version of the host-structure records being read
+    Int32 textForm = 0;        // 0 unknown, 1 eight-bit, 2 UTF-8 with BOM, 3 UTF-16LE with BOM
     TextEnc textEnc;
     RecorderType recordType = SizeCounter;
     GS::PlatformSign platformSign = GS::Mactel_Platform_Sign;
@@ -187,15 +193,15 @@ protected:
     IO::Location* fileLocation = nullptr;
     char* cache = nullptr;
     Int32 cacheSize = 40000;
-    Int32 cacheCapacity = 0;          // bytes of the cache as made (cacheSize may change before the next open)
+    Int32 cacheCapacity = 0;  // bytes of the cache as made (cacheSize may change before the next open)
     Int32 cachePosition = 0;
     Int32 cacheFill = 0;
     bool openForWriting = false;
     char* memoryStart = nullptr;
-    UInt32 memoryPosition = 0;        // offset of the next byte from memoryStart
-    UInt32 size = 0;                  // memory block size, or the running count of a size counter
+    UInt32 memoryPosition = 0;  // offset of the next byte from memoryStart
+    UInt32 size = 0;            // memory block size, or the running count of a size counter
     IO::File* hostFile = nullptr;
-    bool hostWriteFailed = false;     // some write of the host file failed since it was created
+    bool hostWriteFailed = false;  // some write of the host file failed since it was created
 
 private:
     static int fileCreator;

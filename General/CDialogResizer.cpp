@@ -204,8 +204,7 @@ void CDialogResizer::GetItemOrigGeometry (short itemId, short* left, short* top,
     }
 }
 
-void CDialogResizer::GrowItemOrigGeometry (short id, short itemId, short dLeft, short dTop, short dWidth,
-                                           short dHeight)
+void CDialogResizer::GrowItemOrigGeometry (short id, short itemId, short dLeft, short dTop, short dWidth, short dHeight)
 {
     const int index = GetItemIndex (id, itemId);
     if (index < 0)

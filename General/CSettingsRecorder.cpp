@@ -37,21 +37,16 @@ void MakeHeader (const char* format, const char* name, std::string* header, std:
     *header = at == std::string::npos ? text : *prefix + name + text.substr (at + 2);
 }
 
-}
+}  // namespace
 
 // ---- STextWord ----
 
-STextWord::STextWord (const STextWord& other) :
-    isNumber (other.isNumber),
-    value (other.value)
+STextWord::STextWord (const STextWord& other) : isNumber (other.isNumber), value (other.value)
 {
     SetWord (other.text);
 }
 
-STextWord::STextWord (STextWord&& other) noexcept :
-    isNumber (other.isNumber),
-    value (other.value),
-    text (other.text)
+STextWord::STextWord (STextWord&& other) noexcept : isNumber (other.isNumber), value (other.value), text (other.text)
 {
     other.text = nullptr;
 }
@@ -98,10 +93,8 @@ void STextWord::SetWord (const char* newText, Int32 length)
 
 // ---- CSettingsRecorder ----
 
-CSettingsRecorder::CSettingsRecorder (CDataRecorder::TextEnc encoding, bool escapes) :
-    CDataRecorder (encoding),
-    rowStream (CDataRecorder::EightBitText),
-    escapes (escapes)
+CSettingsRecorder::CSettingsRecorder (CDataRecorder::TextEnc encoding, bool escapes)
+    : CDataRecorder (encoding), rowStream (CDataRecorder::EightBitText), escapes (escapes)
 {
     rowStream.SetRecordType (CDataRecorder::MemoryBlock);
 }
@@ -220,7 +213,7 @@ void CSettingsRecorder::AnalyseRow (char* row, bool commaMode)
 
         if (*end == '\0')
             return;
-        p = end + 1;		// the closing quote or the delimiter
+        p = end + 1;  // the closing quote or the delimiter
     }
 }
 

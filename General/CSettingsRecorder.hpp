@@ -9,9 +9,9 @@
 
 // One word of a row.
 struct STextWord {
-    Int32 isNumber = 0;      // 1 when the text starts with a number ("%lf"), else 0
-    double value = 0.0;      // that number, 0 otherwise
-    char* text = nullptr;    // the word after quote removal and escape resolution; null when it has none
+    Int32 isNumber = 0;    // 1 when the text starts with a number ("%lf"), else 0
+    double value = 0.0;    // that number, 0 otherwise
+    char* text = nullptr;  // the word after quote removal and escape resolution; null when it has none
 
     STextWord () = default;
     STextWord (const STextWord& other);

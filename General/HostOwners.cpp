@@ -71,7 +71,8 @@ Int32 ParamList::RecordCount () const
 {
     if (params == nullptr)
         return 0;
-    return static_cast<Int32> (BMGetHandleSize (reinterpret_cast<GSConstHandle> (params)) / static_cast<GSSize> (sizeof (API_AddParType)));
+    return static_cast<Int32> (BMGetHandleSize (reinterpret_cast<GSConstHandle> (params)) /
+                               static_cast<GSSize> (sizeof (API_AddParType)));
 }
 
 API_AddParType** ParamList::Release ()
@@ -117,9 +118,7 @@ void MemHandle::Dispose ()
 
 // ---- parameter session -------------------------------------------------------------------------
 
-ParamSession::ParamSession (API_ParamOwnerType& owner) : open (ACAPI_LibraryPart_OpenParameters (&owner) == NoError)
-{
-}
+ParamSession::ParamSession (API_ParamOwnerType& owner) : open (ACAPI_LibraryPart_OpenParameters (&owner) == NoError) {}
 
 ParamSession& ParamSession::operator= (ParamSession&& other) noexcept
 {

@@ -24,7 +24,7 @@ public:
 
     API_ElementMemo* Get () { return &memo; }
     API_ElementMemo& operator* () { return memo; }
-    API_ElementMemo* operator-> () { return &memo; }
+    API_ElementMemo* operator->() { return &memo; }
 
     // Hands the parameter list to the caller, who disposes it; the rest stays owned.
     API_AddParType** TakeParams ();
@@ -107,9 +107,9 @@ public:
 
     Record* Get () { return &record; }
     Record& operator* () { return record; }
-    Record* operator-> () { return &record; }
+    Record* operator->() { return &record; }
     const Record& operator* () const { return record; }
-    const Record* operator-> () const { return &record; }
+    const Record* operator->() const { return &record; }
 
     // A copy of the record without the locations, for a caller that keeps the record only.
     Record WithoutLocations () const
@@ -120,10 +120,7 @@ public:
     }
 
 private:
-    void DeleteLocations ()
-    {
-        ((delete (record.*Locations), record.*Locations = nullptr), ...);
-    }
+    void DeleteLocations () { ((delete (record.*Locations), record.*Locations = nullptr), ...); }
     void ForgetLocations () { ((record.*Locations = nullptr), ...); }
 
     Record record;
@@ -188,8 +185,8 @@ public:
 
 private:
     API_AttributeIndex index = API_AttributeIndex (0);
-    GSFlags            savedFlags = 0;
-    bool               lifted = false;
+    GSFlags savedFlags = 0;
+    bool lifted = false;
 };
 
 // Elements whose lock was lifted (the group tool's unlock); they are locked again with the owner

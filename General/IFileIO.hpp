@@ -7,12 +7,12 @@ class CDataRecorder;
 
 class IFileIO {
 public:
-	// The record of the object.
-	virtual bool Save (CDataRecorder&) { return true; }
-	virtual bool Load (CDataRecorder&) { return true; }
-	// The object as user data of the given data version.
-	virtual bool SaveToUserData (int /*version*/, CDataRecorder&) { return true; }
-	virtual bool LoadFromUserData (int /*version*/, CDataRecorder&) { return true; }
+    // The record of the object.
+    virtual bool Save (CDataRecorder&) { return true; }
+    virtual bool Load (CDataRecorder&) { return true; }
+    // The object as user data of the given data version.
+    virtual bool SaveToUserData (int /*version*/, CDataRecorder&) { return true; }
+    virtual bool LoadFromUserData (int /*version*/, CDataRecorder&) { return true; }
 };
 
 #endif

@@ -51,8 +51,8 @@ void SetPixel (GSPixMapHandle pixMap, Int32 x, Int32 y, const GX_ARGBColor& colo
 
 }  // namespace
 
-short AlertBox (short type, int resId, int title, int largeText, int smallText, int button1, int button2,
-                int button3, GSResModule module, ResStringType stringType)
+short AlertBox (short type, int resId, int title, int largeText, int smallText, int button1, int button2, int button3,
+                GSResModule module, ResStringType stringType)
 {
     const GS::UniString titleText = IndString (resId, title, module, stringType);
     const GS::UniString large = IndString (resId, largeText, module, stringType);
@@ -277,8 +277,8 @@ void UpdateHeaderSizes (short dialogId, short listId)
         short truncation = 0;
         bool hasSeparator = false;
         bool status = true;
-        if (!DGListGetTabFieldData (dialogId, listId, field, &begin, &end, &justification, &truncation,
-                                    &hasSeparator, &status))
+        if (!DGListGetTabFieldData (dialogId, listId, field, &begin, &end, &justification, &truncation, &hasSeparator,
+                                    &status))
             continue;
         const bool sizeable = (DGListGetHeaderItemFlags (dialogId, listId, field) & DG_LIST_HEADERSIZEABLE) != 0;
         const short minimum = DGListGetHeaderItemMinSize (dialogId, listId, field);

@@ -12,8 +12,8 @@
 namespace UInterface {
 
 // Alerts and messages. An index of -1 leaves that text empty; the result is the button pressed.
-short AlertBox (short type, int resId, int title, int largeText, int smallText, int button1, int button2,
-                int button3, GSResModule module, ResStringType stringType);
+short AlertBox (short type, int resId, int title, int largeText, int smallText, int button1, int button2, int button3,
+                GSResModule module, ResStringType stringType);
 // Reports a fixed string as an alert; nothing when the string does not exist.
 void ResMessage (short resId, short index, GSResModule module);
 // Sets a fixed string as the item's text; the item stays as it is when the string does not exist.

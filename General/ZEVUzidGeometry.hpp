@@ -12,13 +12,13 @@
 // ---- Linked point buffers ----------------------------------------------------------------------
 
 struct chainPoly {
-	chainPoly* next;
-	Int32 count;
-	API_Coord* points;       // count points, host memory
-	double xMin;
-	double yMin;
-	double xMax;
-	double yMax;
+    chainPoly* next;
+    Int32 count;
+    API_Coord* points;  // count points, host memory
+    double xMin;
+    double yMin;
+    double xMax;
+    double yMax;
 };
 
 // A node with a buffer of count points; it follows previous when that is given. Null when count is
@@ -45,16 +45,16 @@ namespace ZEVUzid {
 
 // How GetPolygonArea combines the contours' areas.
 enum PolyCalc {
-	PolyCalc_FirstContour = 0,      // the outline only
-	PolyCalc_WithoutHoles = 1,      // the outline minus every other contour
-	PolyCalc_HolesOnly = 2          // the sum of every contour but the first
+    PolyCalc_FirstContour = 0,  // the outline only
+    PolyCalc_WithoutHoles = 1,  // the outline minus every other contour
+    PolyCalc_HolesOnly = 2      // the sum of every contour but the first
 };
 
 // Node flags of GetPolyNodes.
 constexpr short PolyNode_Vertex = 15;
-constexpr short PolyNode_OnArc = 79;        // a point placed on an arc, or an arc start where the outline is tangent
-constexpr short PolyNode_Spike = 64;        // added: the outline turns back on itself here
-constexpr short PolyNode_Closing = -1;      // 0xFFFF: the closing point of a contour
+constexpr short PolyNode_OnArc = 79;    // a point placed on an arc, or an arc start where the outline is tangent
+constexpr short PolyNode_Spike = 64;    // added: the outline turns back on itself here
+constexpr short PolyNode_Closing = -1;  // 0xFFFF: the closing point of a contour
 
 // Used while collecting drawing polygons.
 extern Geometry::CustomMultiIrregularPolygon2D* actPolygons;
@@ -69,7 +69,8 @@ void ConvertMemoAdditionalToPolygon2D (API_ElementMemo const& memo, Geometry::Cu
 // Replaces the memo's coordinate, contour-end and arc handles by the polygon's; counts go to *poly when given.
 // Returns false (memo untouched) when memory runs out.
 bool ConvertPolygon2DToMemoPolygon (Geometry::CustomPolygon2D const& polygon, API_ElementMemo* memo, API_Polygon* poly);
-bool ConvertPolygon2DToMemoPolygon (Geometry::CustomIrregularPolygon2D const& polygon, API_ElementMemo* memo, API_Polygon* poly);
+bool ConvertPolygon2DToMemoPolygon (Geometry::CustomIrregularPolygon2D const& polygon, API_ElementMemo* memo,
+                                    API_Polygon* poly);
 
 // ---- Points, areas, polygons -------------------------------------------------------------------
 
@@ -78,13 +79,14 @@ bool ConvertPolygon2DToMemoPolygon (Geometry::CustomIrregularPolygon2D const& po
 // vertexNodes is given, the node index of every vertex of the data (indexed like the data's vertices).
 // *count is the starting capacity on entry and the node count on return; *lastEnd the last contour end.
 bool GetPolyNodes (Geometry::Polygon2DData const* data, double*** x, double*** y, short*** flags, int* count,
-	int*** vertexNodes, int* lastEnd);
+                   int*** vertexNodes, int* lastEnd);
 // Stores a node at index, growing the handles first when needed; when growing fails all three
 // handles are released (set to null) and *capacity becomes 0.
-void StorePolyPoint (double x, double y, short flag, double*** xs, double*** ys, short*** flags, int* capacity, int index);
+void StorePolyPoint (double x, double y, short flag, double*** xs, double*** ys, short*** flags, int* capacity,
+                     int index);
 // Area of a memo polygon with arcs (contours as absolute areas, combined by mode; other modes give 0).
 double GetPolygonArea (PolyCalc mode, int nCoords, API_Coord** coords, int nSubPolys, int** ends, int nArcs,
-	API_PolyArc** arcs);
+                       API_PolyArc** arcs);
 // The first polygon with the largest positive signed area; 0 when none is positive, -1 for an empty list.
 int GetLargestPolygonIndex (Geometry::CustomMultiIrregularPolygon2D const& polygons);
 // A point inside the polygon (x, y untouched for an empty polygon).
@@ -108,6 +110,6 @@ bool IsSectionLeftDir (API_Element const* element, API_ElementMemo const* memo, 
 // elevation view; the outputs stay untouched in any other view.
 void TransformCoordinateToProjectedView (double x, double y, double z, double* viewX, double* viewY);
 
-}	// namespace ZEVUzid
+}  // namespace ZEVUzid
 
 #endif

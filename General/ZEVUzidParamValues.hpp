@@ -73,8 +73,8 @@ void UpdateParamsToActualLibrary (int libInd, API_AddParType*** params, bool ski
 // Updates *params to the library part, optionally sets one parameter (to *realValue or textValue, or
 // its own value), and replaces *params by the actual values the part's script gives, through the
 // object tool's defaults, which are put back afterwards. True when the parameter editing opened.
-bool UpdateParameters2 (int libInd, API_ElemTypeID type, API_AddParType*** params, char const* name,
-	double* realValue, unsigned short* textValue);
+bool UpdateParameters2 (int libInd, API_ElemTypeID type, API_AddParType*** params, char const* name, double* realValue,
+                        unsigned short* textValue);
 
 // ---- tool defaults -----------------------------------------------------------------------------
 
@@ -85,12 +85,12 @@ extern API_ElementMemo defElemMemo;
 extern API_Element defElemMask;
 
 // Keeps the tool's current default element aside; the host's error code.
-int  StoreDefaultElem (API_ElemTypeID type);
+int StoreDefaultElem (API_ElemTypeID type);
 // Puts the kept default back and forgets it.
 void RestoreDefaultElem ();
 // The default element of the tool named by elem's type; objects get plain size ratios and placement.
-int  GetDefaultElement (API_Element* elem, API_ElementMemo* memo);
+int GetDefaultElement (API_Element* elem, API_ElementMemo* memo);
 
-}	// namespace ZEVUzid
+}  // namespace ZEVUzid
 
 #endif

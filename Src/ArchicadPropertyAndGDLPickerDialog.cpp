@@ -13,16 +13,38 @@ namespace {
 
 // Slots of the caption and icon arrays the opener hands over.
 enum CaptionSlot {
-    TakeText = 0, SecondText = 1, RemoveText = 2, ChooseText = 3, SearchHint = 4,
-    NameHeader = 5, GroupHeader = 6, KindHeader = 7,
-    StaticKindCaption = 8, DynamicKindCaption = 9, CustomKindCaption = 10,
-    MappedLabel = 11, NothingMapped = 12
+    TakeText = 0,
+    SecondText = 1,
+    RemoveText = 2,
+    ChooseText = 3,
+    SearchHint = 4,
+    NameHeader = 5,
+    GroupHeader = 6,
+    KindHeader = 7,
+    StaticKindCaption = 8,
+    DynamicKindCaption = 9,
+    CustomKindCaption = 10,
+    MappedLabel = 11,
+    NothingMapped = 12
 };
 enum IconSlot {
-    KindIcon = 0, GroupIcon = 1, GDLUnloadedState = 2, GDLIcon = 3, GDLClickedState = 4,
-    ObjectPart = 5, WindowPart = 6, DoorPart = 7, SkylightPart = 8,
-    IntegerValue = 9, LengthValue = 10, RealValue = 11, OtherValue = 12, VolumeValue = 13, AngleValue = 14,
-    AreaValue = 15, BooleanValue = 16
+    KindIcon = 0,
+    GroupIcon = 1,
+    GDLUnloadedState = 2,
+    GDLIcon = 3,
+    GDLClickedState = 4,
+    ObjectPart = 5,
+    WindowPart = 6,
+    DoorPart = 7,
+    SkylightPart = 8,
+    IntegerValue = 9,
+    LengthValue = 10,
+    RealValue = 11,
+    OtherValue = 12,
+    VolumeValue = 13,
+    AngleValue = 14,
+    AreaValue = 15,
+    BooleanValue = 16
 };
 
 const char* const gdlCaption = "GDL";
@@ -51,9 +73,7 @@ ArchicadPropertyAndGDLPickerDialog::ArchicadPropertyAndGDLPickerDialog (const DG
                                                                         Int16 width, Int16 height)
     : DG::ModalDialog (DG::NativePoint (0, 0), width, height, pickerDialogGuid, DG::Dialog::NoGrow,
                        DG::Dialog::NoCaption, DG::Dialog::NoFrame),
-      flags (flagsIn),
-      mode (modeIn),
-      anchorRect (anchor)
+      flags (flagsIn), mode (modeIn), anchorRect (anchor)
 {
     const short dialog = GetId ();
     const short w = width;
@@ -111,7 +131,8 @@ ArchicadPropertyAndGDLPickerDialog::~ArchicadPropertyAndGDLPickerDialog ()
 void ArchicadPropertyAndGDLPickerDialog::InitializeProjectPropertyGroups ()
 {
     static const char* const classificationAndProjectInfo[] = {
-        "93D478FF-6E0F-40AB-B898-44E6D15B52F7", "AD18DFB4-D519-48DF-9C4F-E31E6F6DF69B"};  // classification, project info
+        "93D478FF-6E0F-40AB-B898-44E6D15B52F7",
+        "AD18DFB4-D519-48DF-9C4F-E31E6F6DF69B"};  // classification, project info
     static const char* const dynamicGroups[] = {
         "5063BA69-BE4B-4AA3-A3E9-AA6703BF0667", "443E5C0B-F6C2-4140-883C-7B64D5212CB1",
         "CA065647-E4F1-41F6-B17A-BE1BE01CB37D", "8423F49E-8C17-4039-BF01-59B00506FD12",
@@ -278,26 +299,40 @@ const DG::Icon& ArchicadPropertyAndGDLPickerDialog::ValueIcon (const ElementProp
 {
     if (item.isGDL) {
         switch (item.parameterType) {
-            case APIParT_Integer: return icons[IntegerValue];
-            case APIParT_Length: return icons[LengthValue];
-            case APIParT_Angle: return icons[AngleValue];
-            case APIParT_RealNum: return icons[RealValue];
-            case APIParT_Boolean: return icons[BooleanValue];
-            default: return icons[OtherValue];
+            case APIParT_Integer:
+                return icons[IntegerValue];
+            case APIParT_Length:
+                return icons[LengthValue];
+            case APIParT_Angle:
+                return icons[AngleValue];
+            case APIParT_RealNum:
+                return icons[RealValue];
+            case APIParT_Boolean:
+                return icons[BooleanValue];
+            default:
+                return icons[OtherValue];
         }
     }
     switch (item.valueType) {
-        case API_PropertyBooleanValueType: return icons[BooleanValue];
-        case API_PropertyIntegerValueType: return icons[IntegerValue];
+        case API_PropertyBooleanValueType:
+            return icons[BooleanValue];
+        case API_PropertyIntegerValueType:
+            return icons[IntegerValue];
         case API_PropertyRealValueType:
             switch (item.measureType) {
-                case API_PropertyLengthMeasureType: return icons[LengthValue];
-                case API_PropertyAreaMeasureType: return icons[AreaValue];
-                case API_PropertyVolumeMeasureType: return icons[VolumeValue];
-                case API_PropertyAngleMeasureType: return icons[AngleValue];
-                default: return icons[RealValue];
+                case API_PropertyLengthMeasureType:
+                    return icons[LengthValue];
+                case API_PropertyAreaMeasureType:
+                    return icons[AreaValue];
+                case API_PropertyVolumeMeasureType:
+                    return icons[VolumeValue];
+                case API_PropertyAngleMeasureType:
+                    return icons[AngleValue];
+                default:
+                    return icons[RealValue];
             }
-        default: return icons[OtherValue];
+        default:
+            return icons[OtherValue];
     }
 }
 
@@ -331,11 +366,20 @@ void ArchicadPropertyAndGDLPickerDialog::RefreshTree ()
             IconSlot groupIcon = GroupIcon;
             if (item.isGDL) {
                 switch (item.elementType) {
-                    case API_ObjectID: groupIcon = ObjectPart; break;
-                    case API_WindowID: groupIcon = WindowPart; break;
-                    case API_DoorID: groupIcon = DoorPart; break;
-                    case API_SkylightID: groupIcon = SkylightPart; break;
-                    default: break;
+                    case API_ObjectID:
+                        groupIcon = ObjectPart;
+                        break;
+                    case API_WindowID:
+                        groupIcon = WindowPart;
+                        break;
+                    case API_DoorID:
+                        groupIcon = DoorPart;
+                        break;
+                    case API_SkylightID:
+                        groupIcon = SkylightPart;
+                        break;
+                    default:
+                        break;
                 }
             }
             tree->SetItemNormalIcon (groupNode, icons[groupIcon]);
@@ -435,8 +479,8 @@ void ArchicadPropertyAndGDLPickerDialog::CollectGDLParamElements ()
 bool ArchicadPropertyAndGDLPickerDialog::GetPlacedGDLObjectList (GS::Array<API_Guid>& guids)
 {
     // Elements on visible layers, shown by the renovation filter, in the floor plan; any window.
-    return OlvanterLookups::GetPlacedGDLObjectList (
-        guids, APIFilt_FromFloorplan | APIFilt_IsVisibleByRenovation | APIFilt_OnVisLayer);
+    return OlvanterLookups::GetPlacedGDLObjectList (guids, APIFilt_FromFloorplan | APIFilt_IsVisibleByRenovation |
+                                                               APIFilt_OnVisLayer);
 }
 
 void ArchicadPropertyAndGDLPickerDialog::GetGDLObjectDefinitions (GS::Array<LibPartParam>& params,
@@ -445,8 +489,8 @@ void ArchicadPropertyAndGDLPickerDialog::GetGDLObjectDefinitions (GS::Array<LibP
     GS::Array<API_Guid> elements;
     if (!GetPlacedGDLObjectList (elements))
         return;
-    CollectLibPartParameters (elements, [] (API_Element& element) -> Int32 { return ZEVUzid::GetLibraryIndex (element); },
-                              params, parts);
+    CollectLibPartParameters (
+        elements, [] (API_Element& element) -> Int32 { return ZEVUzid::GetLibraryIndex (element); }, params, parts);
 }
 
 void ArchicadPropertyAndGDLPickerDialog::CollectLibPartParameters (const GS::Array<API_Guid>& elements,

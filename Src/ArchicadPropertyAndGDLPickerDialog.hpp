@@ -29,11 +29,11 @@ public:
     // One offered or mapped item: a property definition or a GDL parameter of a placed library part.
     struct ElementPropertyOrGDLItem {
         bool isGDL = false;
-        API_Guid guid = APINULLGuid;          // property definition, or the library part's main GUID
-        GS::UniString typeCaption;            // caption of the group kind, or "GDL"
-        GS::UniString groupName;              // property group, or library part name
-        GS::UniString name;                   // property name, or parameter name (the model's key)
-        GS::UniString parameterDescription;   // GDL: the text shown
+        API_Guid guid = APINULLGuid;         // property definition, or the library part's main GUID
+        GS::UniString typeCaption;           // caption of the group kind, or "GDL"
+        GS::UniString groupName;             // property group, or library part name
+        GS::UniString name;                  // property name, or parameter name (the model's key)
+        GS::UniString parameterDescription;  // GDL: the text shown
         API_VariantType valueType = API_PropertyUndefinedValueType;
         API_PropertyMeasureType measureType = API_PropertyUndefinedMeasureType;
         API_AddParID parameterType = APIParT_Undefined;
@@ -43,16 +43,16 @@ public:
     // A library part placed in the model.
     struct LibPartGroup {
         Int32 elementType = 0;
-        API_Guid guid = APINULLGuid;          // main GUID from the part's unique ID
+        API_Guid guid = APINULLGuid;  // main GUID from the part's unique ID
         GS::UniString name;
     };
 
     // One parameter of a placed library part.
     struct LibPartParam {
-        API_Guid guid = APINULLGuid;          // the part's main GUID
+        API_Guid guid = APINULLGuid;  // the part's main GUID
         GS::UniString libPartName;
         GS::UniString paramName;
-        GS::UniString description;            // the parameter's description, else its name
+        GS::UniString description;  // the parameter's description, else its name
         API_AddParID paramType = APIParT_Undefined;
     };
 
@@ -86,7 +86,15 @@ protected:
     void ListBoxHeaderItemResized (const DG::ListBoxHeaderItemResizeEvent& ev) override;
 
 private:
-    enum ItemId : short { MappedLine = 1, Search = 2, ResultList = 3, Tree = 4, TakeButton = 5, SecondButton = 6, RemoveButton = 7 };
+    enum ItemId : short {
+        MappedLine = 1,
+        Search = 2,
+        ResultList = 3,
+        Tree = 4,
+        TakeButton = 5,
+        SecondButton = 6,
+        RemoveButton = 7
+    };
 
     DG::Icon icons[IconCount];
     GS::UniString captions[CaptionCount];

@@ -18,11 +18,7 @@ ClassificationItemPickerDialog::ClassificationItemPickerDialog (const DG::Native
                                                                 const DG::Icon& leaf, Int16 width, Int16 height)
     : DG::ModalDialog (DG::NativePoint (0, 0), width, height, pickerDialogGuid, DG::Dialog::NoGrow,
                        DG::Dialog::NoCaption, DG::Dialog::NoFrame),
-      anchorRect (anchor),
-      leafIcon (leaf),
-      branchIcon (branch),
-      systemGuid (system),
-      buttonText (text)
+      anchorRect (anchor), leafIcon (leaf), branchIcon (branch), systemGuid (system), buttonText (text)
 {
     const short dialog = GetId ();
     DGAppendDialogItem (dialog, 20, 8, 0, 0, 0, width, static_cast<short> (height - 30));

@@ -12,8 +12,9 @@ class ClassificationItemPickerDialog : public DG::ModalDialog,
                                        public DG::TreeViewObserver,
                                        public DG::ButtonItemObserver {
 public:
-    ClassificationItemPickerDialog (const DG::NativeRect& anchor, const API_Guid& system, const GS::UniString& buttonText,
-                                    const DG::Icon& branchIcon, const DG::Icon& leafIcon, Int16 width, Int16 height);
+    ClassificationItemPickerDialog (const DG::NativeRect& anchor, const API_Guid& system,
+                                    const GS::UniString& buttonText, const DG::Icon& branchIcon,
+                                    const DG::Icon& leafIcon, Int16 width, Int16 height);
     ~ClassificationItemPickerDialog () override;
 
     // Fills the tree with the items of the system, depth first.

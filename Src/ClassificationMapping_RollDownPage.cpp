@@ -21,11 +21,7 @@ constexpr Int32 ObjectTypeCount = 21;
 constexpr short OnTabMargin = 2;
 const char* const WidthsObjectName = "CLASSOBJECT_LISTCOLS";
 
-enum : short {
-    SystemPopupItem = 2,
-    PickerButtonItem = 4,
-    ListItem = 5
-};
+enum : short { SystemPopupItem = 2, PickerButtonItem = 4, ListItem = 5 };
 
 using ListCol = ClassificationMapping_RollDownPage::ListCol;
 
@@ -35,9 +31,9 @@ struct Column {
 };
 
 const Column Columns[] = {
-    { ListCol::ObjectType, "ObjectType" },
-    { ListCol::ClassificationItem, "ClassificationItem" },
-    { ListCol::ClassficationPicker, "ClassficationPicker" },
+    {ListCol::ObjectType, "ObjectType"},
+    {ListCol::ClassificationItem, "ClassificationItem"},
+    {ListCol::ClassficationPicker, "ClassficationPicker"},
 };
 
 GS::UniString Text (short listId, short item)
@@ -53,10 +49,8 @@ GS::UniString SystemText (const API_ClassificationSystem& system)
 }  // namespace
 
 ClassificationMapping_RollDownPage::ClassificationMapping_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId),
-      systemPopup (*this, SystemPopupItem),
-      objectTypeList (*this, ListItem),
-      pickerButton (*this, PickerButtonItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), systemPopup (*this, SystemPopupItem),
+      objectTypeList (*this, ListItem), pickerButton (*this, PickerButtonItem)
 {
     Attach (static_cast<DG::PanelObserver&> (*this));
     systemPopup.Attach (static_cast<DG::PopUpObserver&> (*this));
@@ -128,7 +122,7 @@ void ClassificationMapping_RollDownPage::Init ()
     ChooseSystem (*data);
 
     const short width = objectTypeList.GetItemWidth ();
-    short sizes[] = { 80, 80, 16 };
+    short sizes[] = {80, 80, 16};
     namedWidths.GetNamedWidth (Columns[0].key, sizes[0]);
     namedWidths.GetNamedWidth (Columns[1].key, sizes[1]);
     objectTypeList.SetHeaderItemCount (3);
@@ -136,18 +130,19 @@ void ClassificationMapping_RollDownPage::Init ()
     objectTypeList.SetHeaderSynchronState (true);
     objectTypeList.SetHeaderPushableButtons (false);
     objectTypeList.SetHeaderDragableButtons (false);
-    const short minSizes[] = { 30, 30, 14 };
-    const short headerTexts[] = { 5, 6, 0 };
+    const short minSizes[] = {30, 30, 14};
+    const short headerTexts[] = {5, 6, 0};
     for (short k = 0; k < 3; ++k) {
         const short column = static_cast<short> (k + 1);
         objectTypeList.SetHeaderItemSize (column, sizes[k]);
         objectTypeList.SetHeaderItemMinSize (column, minSizes[k]);
         objectTypeList.SetHeaderItemSizeableFlag (column, column != ListCol::ClassficationPicker);
-        objectTypeList.SetHeaderItemText (column, headerTexts[k] != 0 ? Text (HeaderListId, headerTexts[k]) : GS::UniString ());
+        objectTypeList.SetHeaderItemText (column,
+                                          headerTexts[k] != 0 ? Text (HeaderListId, headerTexts[k]) : GS::UniString ());
     }
     const short end1 = static_cast<short> (2 + sizes[0]);
-    objectTypeList.SetTabFieldProperties (ListCol::ObjectType, 2, end1, DG::ListBox::DefaultJust, DG::ListBox::EndTruncate,
-                                          true, true);
+    objectTypeList.SetTabFieldProperties (ListCol::ObjectType, 2, end1, DG::ListBox::DefaultJust,
+                                          DG::ListBox::EndTruncate, true, true);
     objectTypeList.SetTabFieldProperties (ListCol::ClassificationItem, end1, static_cast<short> (end1 + sizes[1]),
                                           DG::ListBox::DefaultJust, DG::ListBox::EndTruncate, true, true);
     objectTypeList.SetTabFieldProperties (ListCol::ClassficationPicker, static_cast<short> (width - 16), width,
@@ -176,7 +171,8 @@ void ClassificationMapping_RollDownPage::FillItemColumn ()
     const ClassificationObjectTypeMappings table = data->classificationMappings;
     for (short row = 1; row <= objectTypeList.GetItemCount (); ++row) {
         const Int32 objectType = static_cast<Int32> (objectTypeList.GetItemValue (row));
-        objectTypeList.SetTabItemText (row, ListCol::ClassificationItem, table.GetClassificationItemFullName (objectType));
+        objectTypeList.SetTabItemText (row, ListCol::ClassificationItem,
+                                       table.GetClassificationItemFullName (objectType));
     }
 }
 

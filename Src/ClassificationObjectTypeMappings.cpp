@@ -24,7 +24,8 @@ void AppendDescendants (const API_Guid& item, GS::Array<API_ClassificationItem>&
 }  // namespace
 
 ClassificationObjectTypeMapping::ClassificationObjectTypeMapping (Int32 objectType, const GS::UniString& itemId,
-                                                                  const GS::UniString& itemName, const GS::Guid& itemGuid)
+                                                                  const GS::UniString& itemName,
+                                                                  const GS::Guid& itemGuid)
     : objectType (objectType), itemId (itemId), itemName (itemName), itemGuid (GSGuid2APIGuid (itemGuid))
 {
 }
@@ -54,7 +55,8 @@ void ClassificationObjectTypeMappings::Initialize ()
     Clear ();
     systemGuid = GSGuid2APIGuid (GS::Guid ("632C30E5-2B82-4A75-BFAD-D52FEBCE9A4A"));
     for (const auto& row : defaults)
-        rows.Push (ClassificationObjectTypeMapping (row.objectType, GS::UniString (), GS::UniString (), GS::Guid (row.guid)));
+        rows.Push (
+            ClassificationObjectTypeMapping (row.objectType, GS::UniString (), GS::UniString (), GS::Guid (row.guid)));
 }
 
 void ClassificationObjectTypeMappings::UpdateClassificationsInMappings ()
@@ -111,7 +113,8 @@ void ClassificationObjectTypeMappings::UpdateClassItems (GS::Array<API_Classific
     items = roots;
 }
 
-void ClassificationObjectTypeMappings::UpdateClassItemsRecursive (const API_Guid& item, GS::Array<API_ClassificationItem>& items)
+void ClassificationObjectTypeMappings::UpdateClassItemsRecursive (const API_Guid& item,
+                                                                  GS::Array<API_ClassificationItem>& items)
 {
     AppendDescendants (item, items, 1);
 }
@@ -160,7 +163,8 @@ void ClassificationObjectTypeMappings::SetMapping (const ClassificationObjectTyp
         rows.Push (row);
 }
 
-bool ClassificationObjectTypeMappings::GetObjectType (const API_Guid& element, const ClassItemTree& tree, Int32& objectType) const
+bool ClassificationObjectTypeMappings::GetObjectType (const API_Guid& element, const ClassItemTree& tree,
+                                                      Int32& objectType) const
 {
     API_ClassificationItem elementItem;
     ACAPI_Element_GetClassificationInSystem (element, systemGuid, elementItem);

@@ -43,7 +43,8 @@ public:
     GS::UniString GetClassificationItemFullName (Int32 objectType) const;
     void SetMapping (const ClassificationObjectTypeMapping& row);
     bool GetObjectType (const API_Guid& element, const ClassItemTree& tree, Int32& objectType) const;
-    bool GetObjectType (const API_Guid& element, const ClassItemTree& tree, OlvanterMapping::ObjectType& objectType) const;
+    bool GetObjectType (const API_Guid& element, const ClassItemTree& tree,
+                        OlvanterMapping::ObjectType& objectType) const;
 };
 
 #endif

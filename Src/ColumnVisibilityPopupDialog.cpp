@@ -31,8 +31,7 @@ bool IsReceived (const OlvanterMapping& mapping)
 
 ColumnVisibilityPopupDialog::ColumnVisibilityPopupDialog (DG::NativeRect rect)
     : DG::ModalDialog (ACAPI_GetOwnResModule (), ColumnDialogResId, ACAPI_GetOwnResModule ()),
-      columnList (*this, ColumnListId),
-      anchorRect (rect)
+      columnList (*this, ColumnListId), anchorRect (rect)
 {
     AttachToAllItems (*this);
     Attach (*this);
@@ -101,9 +100,7 @@ void ColumnVisibilityPopupDialog::RefreshList ()
     columnList.Redraw ();
 }
 
-void ColumnVisibilityPopupDialog::ListBoxSelectionChanged (const DG::ListBoxSelectionEvent& /*ev*/)
-{
-}
+void ColumnVisibilityPopupDialog::ListBoxSelectionChanged (const DG::ListBoxSelectionEvent& /*ev*/) {}
 
 void ColumnVisibilityPopupDialog::ListBoxClicked (const DG::ListBoxClickEvent& ev)
 {

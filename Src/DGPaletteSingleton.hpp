@@ -32,7 +32,8 @@ template <class T>
 bool DGPaletteSingleton<T>::wasVisible = false;
 
 template <class T>
-GSErrCode DGPaletteSingleton<T>::PaletteCallbackBase (Int32 /*referenceId*/, API_PaletteMessageID messageID, GS::IntPtr param)
+GSErrCode DGPaletteSingleton<T>::PaletteCallbackBase (Int32 /*referenceId*/, API_PaletteMessageID messageID,
+                                                      GS::IntPtr param)
 {
     switch (static_cast<Int32> (messageID)) {
         case 1:

@@ -32,7 +32,8 @@ void DGPanelResizer::SetDialogID (short id)
     dialogId = id;
 }
 
-void DGPanelResizer::AddAdjustableItem (short panelId, short itemId, double moveH, double moveV, double growH, double growV)
+void DGPanelResizer::AddAdjustableItem (short panelId, short itemId, double moveH, double moveV, double growH,
+                                        double growV)
 {
     TItemAdjustSpec entry;
     entry.panelId = panelId;

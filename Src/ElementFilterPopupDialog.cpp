@@ -46,14 +46,9 @@ void RestartWithAllEntry (DG::PopUp& popup)
 
 ElementFilterPopupDialog::ElementFilterPopupDialog (DG::NativeRect rect)
     : DG::ModalDialog (ACAPI_GetOwnResModule (), FilterDialogResId, ACAPI_GetOwnResModule ()),
-      storyPopUp (*this, StoryPopUpId),
-      systemPopUp (*this, SystemPopUpId),
-      itemChoicePopUp (*this, ItemChoicePopUpId),
-      itemIdText (*this, ItemIdTextId),
-      pickItemButton (*this, PickItemButtonId),
-      checkBox (*this, CheckBoxId),
-      okButton (*this, OkButtonId),
-      anchorRect (rect)
+      storyPopUp (*this, StoryPopUpId), systemPopUp (*this, SystemPopUpId), itemChoicePopUp (*this, ItemChoicePopUpId),
+      itemIdText (*this, ItemIdTextId), pickItemButton (*this, PickItemButtonId), checkBox (*this, CheckBoxId),
+      okButton (*this, OkButtonId), anchorRect (rect)
 {
     Attach (*this);
     storyPopUp.Attach (*this);

@@ -22,13 +22,13 @@ public:
     // The element list's story and classification filter.
     class FilterSettings {
     public:
-        short story = AllEntryValue;        // meaningful only when allStories is false
+        short story = AllEntryValue;  // meaningful only when allStories is false
         bool allStories = true;
-        API_ClassificationSystem system;    // the whole host record of the chosen system
+        API_ClassificationSystem system;  // the whole host record of the chosen system
         bool allSystems = true;
-        API_ClassificationItem item;        // the chosen item (its descendants count too)
+        API_ClassificationItem item;  // the chosen item (its descendants count too)
         bool allItems = true;
-        bool checkBox = false;              // stored and copied, read by nothing else
+        bool checkBox = false;  // stored and copied, read by nothing else
 
         FilterSettings () = default;
         FilterSettings (const FilterSettings& other) = default;

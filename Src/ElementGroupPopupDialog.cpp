@@ -20,11 +20,8 @@ constexpr Int16 PickerHeight = 700;
 }  // namespace
 
 ElementGroupPopupDialog::ElementGroupPopupDialog (DG::NativeRect rect)
-    : DG::ModalDialog (ACAPI_GetOwnResModule (), GroupDialogResId, ACAPI_GetOwnResModule ()),
-      anchorRect (rect),
-      addButton (*this, AddButtonId),
-      deleteButton (*this, DeleteButtonId),
-      replaceButton (*this, ReplaceButtonId),
+    : DG::ModalDialog (ACAPI_GetOwnResModule (), GroupDialogResId, ACAPI_GetOwnResModule ()), anchorRect (rect),
+      addButton (*this, AddButtonId), deleteButton (*this, DeleteButtonId), replaceButton (*this, ReplaceButtonId),
       levelList (*this, LevelListId)
 {
     Attach (*this);
@@ -55,7 +52,8 @@ void ElementGroupPopupDialog::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
     const short width = levelList.GetItemWidth ();
     levelList.SetTabFieldCount (3);
     levelList.SetTabFieldProperties (HandleField, 0, 20, DG::ListBox::CenterJust, DG::ListBox::NoTruncate);
-    levelList.SetTabFieldProperties (NameField, 20, short (width - 20), DG::ListBox::DefaultJust, DG::ListBox::NoTruncate);
+    levelList.SetTabFieldProperties (NameField, 20, short (width - 20), DG::ListBox::DefaultJust,
+                                     DG::ListBox::NoTruncate);
     levelList.SetTabFieldProperties (ReplaceField, short (width - 20), width, DG::ListBox::DefaultJust,
                                      DG::ListBox::NoTruncate);
     RefreshList ();

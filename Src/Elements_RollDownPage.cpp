@@ -59,14 +59,14 @@ const GS::UniString& EmptyValueText ()
 struct ColumnSource {
     const OlvanterMapping* mapping = nullptr;
     bool classification = false;
-    bool restricted = false;        // the mapping belongs to an element type other than the type filter's
+    bool restricted = false;  // the mapping belongs to an element type other than the type filter's
     bool bold = false;
     bool gdl = false;
     API_Guid definition = APINULLGuid;
     GS::Array<API_Guid> alternatives;  // definitions of the mappings with the same id and system, in list order
-    Int32 libInd = 0;               // GDL: index of the mapping's library part, 0 when it is not found
+    Int32 libInd = 0;                  // GDL: index of the mapping's library part, 0 when it is not found
     std::string parameterName;
-    bool received = false;          // the service sent values under the mapping's id
+    bool received = false;  // the service sent values under the mapping's id
 };
 
 bool IsReceive (const OlvanterMapping& mapping)
@@ -108,15 +108,26 @@ Int64 TruncToInt64 (double value)
 bool ParameterEqualsReceived (const API_AddParType& parameter, const API_Variant& received)
 {
     switch (parameter.typeID) {
-        case APIParT_Integer: case APIParT_ColRGB: case APIParT_Intens: case APIParT_LineTyp: case APIParT_Mater:
-        case APIParT_FillPat: case APIParT_PenCol: case APIParT_BuildingMaterial: case APIParT_Profile:
+        case APIParT_Integer:
+        case APIParT_ColRGB:
+        case APIParT_Intens:
+        case APIParT_LineTyp:
+        case APIParT_Mater:
+        case APIParT_FillPat:
+        case APIParT_PenCol:
+        case APIParT_BuildingMaterial:
+        case APIParT_Profile:
             return TruncToInt64 (parameter.value.real) == received.intValue;
-        case APIParT_Length: case APIParT_Angle: case APIParT_RealNum:
+        case APIParT_Length:
+        case APIParT_Angle:
+        case APIParT_RealNum:
             return received.doubleValue > parameter.value.real - RealTolerance &&
                    received.doubleValue < parameter.value.real + RealTolerance;
-        case APIParT_LightSw: case APIParT_Boolean:
+        case APIParT_LightSw:
+        case APIParT_Boolean:
             return (TruncToInt64 (parameter.value.real) != 0) == received.boolValue;
-        case APIParT_CString: case APIParT_Title:
+        case APIParT_CString:
+        case APIParT_Title:
             return GS::UniString (parameter.value.uStr) == received.uniStringValue;
         default:
             return false;
@@ -176,14 +187,16 @@ ColumnSource MakeColumnSource (const OlvanterMapping& mapping, Int32 typeFilter,
         return source;
     OlvanterMapping::ObjectType objectType = static_cast<OlvanterMapping::ObjectType> (mapping.objectType);
     API_ElemTypeID mappedType = API_ZombieElemID;
-    source.restricted = typeFilter != Elements_RollDownPage::AllValue && OlvanterLCA::GetArchicadTypeForOlvanterType (objectType, mappedType) &&
+    source.restricted = typeFilter != Elements_RollDownPage::AllValue &&
+                        OlvanterLCA::GetArchicadTypeForOlvanterType (objectType, mappedType) &&
                         static_cast<Int32> (mappedType) != typeFilter;
     source.bold = IsReceive (mapping);
     source.gdl = mapping.IsGDLParameter ();
     if (source.restricted)
         return source;
     if (source.gdl) {
-        const GS::UniString unID = "{" + APIGuid2GSGuid (mapping.SystemID).ToUniString () + "}-{00000000-0000-0000-0000-000000000000}";
+        const GS::UniString unID =
+            "{" + APIGuid2GSGuid (mapping.SystemID).ToUniString () + "}-{00000000-0000-0000-0000-000000000000}";
         HostOwners::LibPart libPart;
         const std::string unIDText = unID.ToCStr (CC_UTF8).Get ();
         std::snprintf (libPart->ownUnID, sizeof (libPart->ownUnID), "%s", unIDText.c_str ());
@@ -246,7 +259,8 @@ void ParameterCell (RowParameters& row, const ColumnSource& source, const API_Va
     if (index < 0)
         return;
     const API_AddParType& parameter = params[index];
-    cell.text = parameter.typeID == APIParT_CString ? GS::UniString (parameter.value.uStr) : FormatReal (parameter.value.real);
+    cell.text =
+        parameter.typeID == APIParT_CString ? GS::UniString (parameter.value.uStr) : FormatReal (parameter.value.real);
     if (received != nullptr) {
         cell.differs = !ParameterEqualsReceived (parameter, *received);
         if (cell.text.IsEmpty ())
@@ -258,18 +272,11 @@ void ParameterCell (RowParameters& row, const ColumnSource& source, const API_Va
 
 Elements_RollDownPage::Elements_RollDownPage (const DG::TabControl& tabControl)
     : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), ResourceId, ACAPI_GetOwnResModule ()),
-      elementList (*this, ElementListId),
-      selectOnPlanButton (*this, SelectOnPlanButtonId),
-      pickUpButton (*this, PickUpButtonId),
-      refreshButton (*this, RefreshButtonId),
-      filterButton (*this, FilterButtonId),
-      groupingButton (*this, GroupingButtonId),
-      columnsButton (*this, ColumnsButtonId),
-      typePopup (*this, TypePopupId),
-      filterText (*this, FilterTextId),
-      groupsText (*this, GroupsTextId),
-      groupTree (*this, GroupTreeId),
-      splitter (*this, SplitterId)
+      elementList (*this, ElementListId), selectOnPlanButton (*this, SelectOnPlanButtonId),
+      pickUpButton (*this, PickUpButtonId), refreshButton (*this, RefreshButtonId),
+      filterButton (*this, FilterButtonId), groupingButton (*this, GroupingButtonId),
+      columnsButton (*this, ColumnsButtonId), typePopup (*this, TypePopupId), filterText (*this, FilterTextId),
+      groupsText (*this, GroupsTextId), groupTree (*this, GroupTreeId), splitter (*this, SplitterId)
 {
     filterText.Attach (*this);
     elementList.Attach (*this);
@@ -364,7 +371,8 @@ void Elements_RollDownPage::GatherMappingListToShow (GS::Array<OlvanterMapping>&
     for (const OlvanterMapping& mapping : addOn->projectData.mappings) {
         if (!mapping.IsMapped () || (!includeHidden && !mapping.columnVisible) || mapping.useType < 2)
             continue;
-        if ((mapping.IsElemProperty () && mapping.exportSelected) || mapping.useType == OlvanterMapping::ArchicadProperty ||
+        if ((mapping.IsElemProperty () && mapping.exportSelected) ||
+            mapping.useType == OlvanterMapping::ArchicadProperty ||
             mapping.useType == OlvanterMapping::ClassificationSystem)
             out.Push (mapping);
     }
@@ -403,7 +411,7 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
 
     const Int32 typeFilter = static_cast<Int32> (typePopup.GetItemValue (typePopup.GetSelectedItem ()));
     const UIndex columnCount = columnMappings.GetSize ();
-    GS::Array<ValueData> cells;   // row by row, columnCount cells a row
+    GS::Array<ValueData> cells;  // row by row, columnCount cells a row
     rowElements.Clear ();
 
     if (!skipCollect && addOn != nullptr) {
@@ -417,7 +425,8 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
             API_Elem_Head head {};
             head.guid = guid;
             ACAPI_Element_GetHeader (&head);
-            if (ZEVUzid::IsMainElement (head.type.typeID) && (typeFilter == AllValue || static_cast<Int32> (head.type.typeID) == typeFilter))
+            if (ZEVUzid::IsMainElement (head.type.typeID) &&
+                (typeFilter == AllValue || static_cast<Int32> (head.type.typeID) == typeFilter))
                 candidates.Push (head);
         }
 
@@ -441,7 +450,8 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
         ElementKeys keys;
 
         const GS::UniString phase = RSGetIndString (TextListId, ProcessPhaseItem, ACAPI_GetOwnResModule ());
-        HostOwners::ProcessWindow processWindow (RSGetIndString (TextListId, ProcessTitleItem, ACAPI_GetOwnResModule ()), 1);
+        HostOwners::ProcessWindow processWindow (
+            RSGetIndString (TextListId, ProcessTitleItem, ACAPI_GetOwnResModule ()), 1);
         const Int32 n = static_cast<Int32> (candidates.GetSize ());
         ACAPI_ProcessWindow_SetNextProcessPhase (&phase, n, true);
         const Int32 step = n / 100 > 1 ? n / 100 : 1;
@@ -500,7 +510,8 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
                     cell.bold = source.bold;
                     const API_Variant* received = nullptr;
                     if (source.received)
-                        received = data.resourceValues.GetPtr (GS::Pair<GS::UniString, GS::UniString> (key, source.mapping->PropertyID));
+                        received = data.resourceValues.GetPtr (
+                            GS::Pair<GS::UniString, GS::UniString> (key, source.mapping->PropertyID));
                     if (!source.gdl)
                         PropertyCell (head.guid, source, received, cell);
                     else
@@ -616,7 +627,7 @@ void Elements_RollDownPage::ListBoxHeaderItemDragged (const DG::ListBoxHeaderIte
         OlvanterMappingList& mappings = addOn->projectData.mappings;
         const Int32 from = MappingIndexOfHeader (oldPos);
         const Int32 to = newPos < elementList.GetHeaderItemCount () ? MappingIndexOfHeader (newPos)
-                                                                     : static_cast<Int32> (mappings.GetSize ()) - 1;
+                                                                    : static_cast<Int32> (mappings.GetSize ()) - 1;
         if (from >= 0 && to >= 0)
             mappings.MoveTo (static_cast<UInt32> (from), static_cast<UInt32> (to));
     }

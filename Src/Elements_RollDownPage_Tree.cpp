@@ -55,7 +55,8 @@ void SelectAndZoom (const GS::Array<API_Neig>& neigs)
 void Elements_RollDownPage::RefreshGroupTree ()
 {
     const Int32 selectedItem = groupTree.GetSelectedItem ();
-    const Int32 remembered = selectedItem != DG::TreeView::NoItem ? static_cast<Int32> (groupTree.GetItemValue (selectedItem)) : -1;
+    const Int32 remembered =
+        selectedItem != DG::TreeView::NoItem ? static_cast<Int32> (groupTree.GetItemValue (selectedItem)) : -1;
     const Int32 scroll = groupTree.GetScrollPosition ();
 
     API_WindowInfo window {};
@@ -99,7 +100,8 @@ void Elements_RollDownPage::AddTreeViewChildren (Int32 parentItem, OlvanterEleme
 void Elements_RollDownPage::GetSelectedGroupElments (GS::Array<API_Guid>& out)
 {
     const Int32 selectedItem = groupTree.GetSelectedItem ();
-    const Int32 id = selectedItem != DG::TreeView::NoItem ? static_cast<Int32> (groupTree.GetItemValue (selectedItem)) : 0;
+    const Int32 id =
+        selectedItem != DG::TreeView::NoItem ? static_cast<Int32> (groupTree.GetItemValue (selectedItem)) : 0;
     if (rootGroup.children.IsEmpty ())
         rootGroup.GetElemList (out);
     else
@@ -292,8 +294,8 @@ void Elements_RollDownPage::GetPlanSelectedACElementsGuids (GS::Array<API_Guid>&
         out.Push (neig.guid);
 }
 
-bool Elements_RollDownPage::IsElementsFoundInList_AndGetFiltersToChange (GS::Array<API_Guid> const& guids, bool& storyFilter,
-                                                                         bool& classificationFilter)
+bool Elements_RollDownPage::IsElementsFoundInList_AndGetFiltersToChange (GS::Array<API_Guid> const& guids,
+                                                                         bool& storyFilter, bool& classificationFilter)
 {
     storyFilter = false;
     classificationFilter = false;
@@ -330,8 +332,8 @@ bool Elements_RollDownPage::IsElementsFoundInList_AndGetFiltersToChange (GS::Arr
     }
 
     if (otherTypes && type != AllValue)
-        DGAlert (DG_INFORMATION, Text (AlertTitleItem), Text (OtherTypesLargeItem), Text (OtherTypesSmallItem), Text (OkItem),
-                 GS::UniString (), GS::UniString ());
+        DGAlert (DG_INFORMATION, Text (AlertTitleItem), Text (OtherTypesLargeItem), Text (OtherTypesSmallItem),
+                 Text (OkItem), GS::UniString (), GS::UniString ());
     return found;
 }
 
@@ -422,9 +424,7 @@ void Elements_RollDownPage::SplitterDragged (const DG::SplitterDragEvent& ev)
     GetParentDialog ()->EndMoveResizeItems ();
 }
 
-void Elements_RollDownPage::SplitterDragExited (const DG::SplitterDragEvent& /*ev*/)
-{
-}
+void Elements_RollDownPage::SplitterDragExited (const DG::SplitterDragEvent& /*ev*/) {}
 
 // ---- operations without a caller ------------------------------------------------------------------------
 

@@ -42,7 +42,7 @@ constexpr const char* ErrorMessage = "errorMessage";
 
 // Writer options of the document text: formatted, 10 significant digits for reals.
 constexpr bool WriterFormatted = true;
-constexpr int  WriterRealDigits = 10;
+constexpr int WriterRealDigits = 10;
 // Compression level of the outgoing archive.
 constexpr int ArchiveLevel = 9;
 

@@ -16,23 +16,22 @@ struct ColumnSpec {
     short defaultWidth;  // 0: what the other columns leave of the list's width
     short minSize;
     bool sizeable;
-    short headerText;    // of string list 32566; 0: none
+    short headerText;  // of string list 32566; 0: none
     UInt32 headerFlags;
 };
 
 const ColumnSpec Columns[ColumnCount] = {
-    { "Drag", "kTAB_Drag", 8, 8, false, 0, 0x1100 },
-    { "Name", "kTAB_Name", 182, 20, true, 1, 0x1000 },
-    { "System", "kTAB_System", 82, 20, true, 2, 0x1000 },
-    { "ObjectType", "kTAB_ObjectType", 0, 20, true, 3, 0x1000 },
-    { "CheckBox", "kTAB_CheckBox", 40, 40, false, 4, 0x1000 },
+    {"Drag", "kTAB_Drag", 8, 8, false, 0, 0x1100},           {"Name", "kTAB_Name", 182, 20, true, 1, 0x1000},
+    {"System", "kTAB_System", 82, 20, true, 2, 0x1000},      {"ObjectType", "kTAB_ObjectType", 0, 20, true, 3, 0x1000},
+    {"CheckBox", "kTAB_CheckBox", 40, 40, false, 4, 0x1000},
 };
 
 constexpr short OtherColumnsWidth = 314;
 
 bool IsPropertyGroupRow (const OlvanterMapping& mapping)
 {
-    return mapping.useType == OlvanterMapping::ArchicadProperty || mapping.useType == OlvanterMapping::ClassificationSystem;
+    return mapping.useType == OlvanterMapping::ArchicadProperty ||
+           mapping.useType == OlvanterMapping::ClassificationSystem;
 }
 
 OlvanterMapping* MappingOf (short dialogId, short listId, short row, OlvanterMappingList& mappings)
@@ -85,8 +84,9 @@ void SetUpColumns (short dialogId, short listId, const NamedWidths& widths, Widt
         DGListSetHeaderItemSizeableFlag (dialogId, listId, k, c.sizeable);
         DGListSetHeaderItemFlags (dialogId, listId, k, c.headerFlags);
         DGListSetHeaderItemText (dialogId, listId, k,
-                                 c.headerText != 0 ? RSGetIndString (HeaderListId, c.headerText, ACAPI_GetOwnResModule ())
-                                                   : GS::UniString ());
+                                 c.headerText != 0
+                                     ? RSGetIndString (HeaderListId, c.headerText, ACAPI_GetOwnResModule ())
+                                     : GS::UniString ());
         short fieldBegin = begin;
         short fieldEnd = static_cast<short> (begin + width);
         if (k == DragColumn) {
@@ -102,7 +102,8 @@ void SetUpColumns (short dialogId, short listId, const NamedWidths& widths, Widt
     }
 }
 
-void AppendRows (short dialogId, short listId, const OlvanterMappingList& mappings, bool codeAsTitle, const Icons& icons)
+void AppendRows (short dialogId, short listId, const OlvanterMappingList& mappings, bool codeAsTitle,
+                 const Icons& icons)
 {
     for (UIndex k = 0; k < mappings.GetSize (); ++k) {
         const OlvanterMapping& m = mappings[k];
@@ -122,7 +123,8 @@ void AppendRows (short dialogId, short listId, const OlvanterMappingList& mappin
         DGListSetTabItemIcon (dialogId, listId, row, DragColumn, DG::Icon (DG::HostIconModule, -2));
         DGListSetTabItemText (dialogId, listId, row, NameColumn, name);
         DGListSetTabItemText (dialogId, listId, row, SystemColumn, system);
-        DGListSetTabItemText (dialogId, listId, row, ObjectTypeColumn, m.IsElemProperty () ? m.GetObjectType () : GS::UniString ());
+        DGListSetTabItemText (dialogId, listId, row, ObjectTypeColumn,
+                              m.IsElemProperty () ? m.GetObjectType () : GS::UniString ());
         DGListSetTabItemIcon (dialogId, listId, row, CheckColumn, CheckIcon (m, icons));
     }
 }

@@ -33,7 +33,8 @@ bool HasExportFlag (const OlvanterMapping& mapping);
 void SetUpColumns (short dialogId, short listId, const NamedWidths& widths, WidthKeys keys);
 // Appends a row per listed mapping (its value: the mapping's index). Column 2 starts with the display
 // name, or with the code when `codeAsTitle`.
-void AppendRows (short dialogId, short listId, const OlvanterMappingList& mappings, bool codeAsTitle, const Icons& icons);
+void AppendRows (short dialogId, short listId, const OlvanterMappingList& mappings, bool codeAsTitle,
+                 const Icons& icons);
 // A click at `xOffset` in a row: inside the check column every selected row that has an export flag
 // takes the opposite of the first selected row's flag; the check icons are set again.
 void ClickRows (short dialogId, short listId, OlvanterMappingList& mappings, short xOffset, const Icons& icons);

@@ -15,11 +15,8 @@ const char* const WidthsObjectName = "EXPORTDIALOG_LISTCOLS";
 }  // namespace
 
 ExportProperties_RollDownPage::ExportProperties_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId),
-      uncheckedIcon (DG::HostIconModule, -4),
-      checkedIcon (DG::HostIconModule, -3),
-      emptyIcon (),
-      exportList (*this, ListItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), uncheckedIcon (DG::HostIconModule, -4),
+      checkedIcon (DG::HostIconModule, -3), emptyIcon (), exportList (*this, ListItem)
 {
     Attach (static_cast<DG::PanelObserver&> (*this));
     exportList.Attach (static_cast<DG::ListBoxObserver&> (*this));
@@ -60,7 +57,7 @@ void ExportProperties_RollDownPage::FillList ()
 {
     exportList.DeleteItem (DG::ListBox::AllItems);
     if (const OlvanterData* data = Data ())
-        ExportList::AppendRows (GetId (), ListItem, data->mappings, false, { checkedIcon, uncheckedIcon, emptyIcon });
+        ExportList::AppendRows (GetId (), ListItem, data->mappings, false, {checkedIcon, uncheckedIcon, emptyIcon});
 }
 
 void ExportProperties_RollDownPage::ListBoxMouseMoved (const DG::ListBoxMouseMoveEvent& ev, bool* mayDrag)
@@ -88,7 +85,8 @@ void ExportProperties_RollDownPage::ListBoxItemDragged (const DG::ListBoxItemDra
 void ExportProperties_RollDownPage::ListBoxClicked (const DG::ListBoxClickEvent& ev)
 {
     if (OlvanterData* data = Data (); data != nullptr && ev.GetSource () == &exportList)
-        ExportList::ClickRows (GetId (), ListItem, data->mappings, ev.GetMouseOffsetX (), { checkedIcon, uncheckedIcon, emptyIcon });
+        ExportList::ClickRows (GetId (), ListItem, data->mappings, ev.GetMouseOffsetX (),
+                               {checkedIcon, uncheckedIcon, emptyIcon});
 }
 
 void ExportProperties_RollDownPage::PanelResized (const DG::PanelResizeEvent& ev)
@@ -106,6 +104,7 @@ void ExportProperties_RollDownPage::PanelClosed (const DG::PanelCloseEvent& /*ev
 {
     // Accepted or not.
     for (short k = ExportList::DragColumn; k <= ExportList::CheckColumn; ++k)
-        namedWidths.AddNamedWidth (ExportList::WidthKey (k, ExportList::WidthKeys::Page), exportList.GetHeaderItemSize (k));
+        namedWidths.AddNamedWidth (ExportList::WidthKey (k, ExportList::WidthKeys::Page),
+                                   exportList.GetHeaderItemSize (k));
     namedWidths.SaveToAddOnObject (WidthsObjectName);
 }

@@ -20,9 +20,7 @@ const char* const WidthsObjectName = "EXPORTDIALOG_LISTCOLS";
 using namespace ExportList;
 
 ExportedPropertiesDialog::ExportedPropertiesDialog ()
-    : CDialogBase (),
-      uncheckedIcon (DG::HostIconModule, -4),
-      checkedIcon (DG::HostIconModule, -3),
+    : CDialogBase (), uncheckedIcon (DG::HostIconModule, -4), checkedIcon (DG::HostIconModule, -3),
       emptyIcon (DG::HostIconModule, -1)
 {
     dialogId = DialogResId;
@@ -134,13 +132,13 @@ void ExportedPropertiesDialog::InitResizer ()
 void ExportedPropertiesDialog::DrawPropertiesAndColumnsListBox ()
 {
     if (!mappings.IsEmpty ())
-        AppendRows (GetDialogID (), ListItem, mappings, true, { checkedIcon, uncheckedIcon, emptyIcon });
+        AppendRows (GetDialogID (), ListItem, mappings, true, {checkedIcon, uncheckedIcon, emptyIcon});
 }
 
 void ExportedPropertiesDialog::SelectionCheckBoxHandler (DG::ListBoxItemMouseEventArg* arg)
 {
     if (arg != nullptr)
-        ClickRows (GetDialogID (), ListItem, mappings, arg->xOffset, { checkedIcon, uncheckedIcon, emptyIcon });
+        ClickRows (GetDialogID (), ListItem, mappings, arg->xOffset, {checkedIcon, uncheckedIcon, emptyIcon});
 }
 
 void ExportedPropertiesDialog::DragListItems (long long data)

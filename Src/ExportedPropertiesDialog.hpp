@@ -39,7 +39,7 @@ private:
     DG::Icon emptyIcon;
     OlvanterMappingList mappings;
     NamedWidths widths;
-    short shownWidths[5] = { 0, 0, 0, 0, 0 };
+    short shownWidths[5] = {0, 0, 0, 0, 0};
 };
 
 #endif

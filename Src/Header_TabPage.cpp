@@ -36,8 +36,7 @@ GS::UniString HttpsHost (const GS::UniString& url)
 }  // namespace
 
 Header_TabPage::Header_TabPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId),
-      banner (*this, BannerItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), banner (*this, BannerItem)
 {
     const double factor = DGGetItemResolutionFactor (GetId (), BannerItem);
     leftLogo = Logo (LeftLogoIcon, factor);
@@ -75,7 +74,8 @@ void Header_TabPage::PanelResized (const DG::PanelResizeEvent& ev)
 void Header_TabPage::PanelResizeExited (const DG::PanelResizeEvent& /*ev*/)
 {
     // The steps round; the end of the resize makes the banner cover the page exactly.
-    banner.Resize (static_cast<short> (GetWidth () - banner.GetWidth ()), static_cast<short> (GetHeight () - banner.GetHeight ()));
+    banner.Resize (static_cast<short> (GetWidth () - banner.GetWidth ()),
+                   static_cast<short> (GetHeight () - banner.GetHeight ()));
     banner.Redraw (false, true);
 }
 
@@ -98,8 +98,8 @@ void Header_TabPage::UserItemUpdate (const DG::UserItemUpdateEvent& ev)
     const Int32 rightLogoWidth = rightLogo.GetWidth ();
 
     context.SetFillEffect (NewDisplay::LinearGradientFillEffect (NewDisplay::Point (L, T), start,
-                                                                  NewDisplay::Point (R - rightLogoWidth / 2, T),
-                                                                  Gfx::Color (255, 255, 255, 255)));
+                                                                 NewDisplay::Point (R - rightLogoWidth / 2, T),
+                                                                 Gfx::Color (255, 255, 255, 255)));
     context.BeginPolygon ();
     context.MoveTo (L, B);
     context.LineTo (R, B);
@@ -116,6 +116,6 @@ void Header_TabPage::UserItemUpdate (const DG::UserItemUpdateEvent& ev)
     }
 
     context.DrawImage (leftLogo, 0.5, 0.5, 0.0, 0, ((B - T) - leftLogo.GetHeight () / 2) / 2, true, 1.0, 2, 0);
-    context.DrawImage (rightLogo, 0.5, 0.5, 0.0, (R - L) - rightLogoWidth / 2, ((B - T) - rightLogo.GetHeight () / 2) / 2,
-                       true, 1.0, 2, 0);
+    context.DrawImage (rightLogo, 0.5, 0.5, 0.0, (R - L) - rightLogoWidth / 2,
+                       ((B - T) - rightLogo.GetHeight () / 2) / 2, true, 1.0, 2, 0);
 }

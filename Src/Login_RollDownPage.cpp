@@ -37,20 +37,12 @@ GS::UniString Text (short listId, short item)
 }  // namespace
 
 Login_RollDownPage::Login_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId),
-      keyHandler (*this),
-      userName (*this, UserNameItem),
-      password (*this, PasswordItem),
-      decoy (*this, DecoyItem),
-      loggedOutLabel (*this, LoggedOutLabelItem),
-      loggedInLabel (*this, LoggedInLabelItem),
-      loggedInName (*this, LoggedInNameItem),
-      customerName (*this, CustomerItem),
-      logInButton (*this, LogInButtonItem),
-      loggedOutIcon (*this, LoggedOutIconItem),
-      loggedInIcon (*this, LoggedInIconItem),
-      description (*this, DescriptionItem),
-      link (*this, LinkItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), keyHandler (*this),
+      userName (*this, UserNameItem), password (*this, PasswordItem), decoy (*this, DecoyItem),
+      loggedOutLabel (*this, LoggedOutLabelItem), loggedInLabel (*this, LoggedInLabelItem),
+      loggedInName (*this, LoggedInNameItem), customerName (*this, CustomerItem), logInButton (*this, LogInButtonItem),
+      loggedOutIcon (*this, LoggedOutIconItem), loggedInIcon (*this, LoggedInIconItem),
+      description (*this, DescriptionItem), link (*this, LinkItem)
 {
     logInButton.Attach (static_cast<DG::ButtonItemObserver&> (*this));
     userName.Attach (static_cast<DG::TextEditBaseObserver&> (*this));
@@ -93,7 +85,7 @@ void Login_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
     resizer.Initialize ();
     resizer.SetDialogID (GetParentDialog () != nullptr ? GetParentDialog ()->GetId () : 0);
-    for (short item : { LoggedOutIconItem, LoggedInIconItem, LinkItem, DescriptionItem })
+    for (short item : {LoggedOutIconItem, LoggedInIconItem, LinkItem, DescriptionItem})
         resizer.AddAdjustableItem (GetId (), item, 1.0, 0.0, 0.0, 0.0);
     Refresh ();
 }
@@ -200,8 +192,9 @@ void Login_RollDownPage::LogIn ()
             const bool loaded = addOn->DownloadProject (data.selectedSubProjectId, errorText, false, false, nullptr);
             DBPrint ("project downloaded\n");
             if (loaded)
-                DGAlert (DG_INFORMATION, Text (AlertListId, 6), Text (AlertListId, 23) + "\n\n" + data.selectedSubProjectName,
-                         GS::UniString (), Text (AlertListId, 1));
+                DGAlert (DG_INFORMATION, Text (AlertListId, 6),
+                         Text (AlertListId, 23) + "\n\n" + data.selectedSubProjectName, GS::UniString (),
+                         Text (AlertListId, 1));
             else
                 DGAlert (DG_ERROR, Text (AlertListId, 7), Text (AlertListId, 22), errorText, Text (AlertListId, 1));
             if (palette != nullptr && palette->projectChooserPage != nullptr)
@@ -234,18 +227,20 @@ void Login_RollDownPage::ResetAfterLogout ()
 
 void Login_RollDownPage::ShowAndFillElementsIfLoggedIn ()
 {
-    for (DG::Item* item : std::initializer_list<DG::Item*> { &loggedInName, &loggedInLabel, &customerName, &loggedInIcon })
+    for (DG::Item* item :
+         std::initializer_list<DG::Item*> {&loggedInName, &loggedInLabel, &customerName, &loggedInIcon})
         item->Show ();
-    for (DG::Item* item : std::initializer_list<DG::Item*> { &userName, &loggedOutLabel, &password, &loggedOutIcon })
+    for (DG::Item* item : std::initializer_list<DG::Item*> {&userName, &loggedOutLabel, &password, &loggedOutIcon})
         item->Hide ();
     logInButton.SetText (Text (ButtonTextListId, 3));
 }
 
 void Login_RollDownPage::HideAndSetElementsIfNotLoggedIn ()
 {
-    for (DG::Item* item : std::initializer_list<DG::Item*> { &userName, &loggedOutLabel, &password, &loggedOutIcon })
+    for (DG::Item* item : std::initializer_list<DG::Item*> {&userName, &loggedOutLabel, &password, &loggedOutIcon})
         item->Show ();
-    for (DG::Item* item : std::initializer_list<DG::Item*> { &loggedInName, &loggedInLabel, &customerName, &loggedInIcon })
+    for (DG::Item* item :
+         std::initializer_list<DG::Item*> {&loggedInName, &loggedInLabel, &customerName, &loggedInIcon})
         item->Hide ();
     logInButton.SetText (Text (ButtonTextListId, 2));
 }

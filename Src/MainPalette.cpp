@@ -59,12 +59,12 @@ struct PageRow {
 };
 
 const PageRow PageTable[] = {
-    { 2, 1, Always, Build<Login_RollDownPage, &MainPalette::loginPage> },
-    { 11, 1, Always, Build<ProjectChooser_RollDownPage, &MainPalette::projectChooserPage> },
-    { 12, 3, ShowProjectProperties, Build<ProjectProperties_RollDownPage, &MainPalette::projectPropertiesPage> },
-    { 4, 3, Always, Build<Properties_RollDownPage, &MainPalette::propertiesPage> },
-    { 5, 3, Always, Build<Elements_RollDownPage, &MainPalette::elementsPage> },
-    { 10, 1, Always, Build<UploadUpdate_RollDownPage, &MainPalette::uploadUpdatePage> },
+    {2, 1, Always, Build<Login_RollDownPage, &MainPalette::loginPage>},
+    {11, 1, Always, Build<ProjectChooser_RollDownPage, &MainPalette::projectChooserPage>},
+    {12, 3, ShowProjectProperties, Build<ProjectProperties_RollDownPage, &MainPalette::projectPropertiesPage>},
+    {4, 3, Always, Build<Properties_RollDownPage, &MainPalette::propertiesPage>},
+    {5, 3, Always, Build<Elements_RollDownPage, &MainPalette::elementsPage>},
+    {10, 1, Always, Build<UploadUpdate_RollDownPage, &MainPalette::uploadUpdatePage>},
 };
 
 // The project data's add-on object and who holds it: 0 when nobody does or it does not exist.

@@ -76,9 +76,9 @@ public:
     // The add-on's menu command text: string list 32540 item 1 (show) or 2 (hide).
     static void SetMenuText (short item);
 
+    using DG::ModelessBase::Hide;
     using DG::ModelessBase::IsVisible;
     using DG::ModelessBase::Show;
-    using DG::ModelessBase::Hide;
 
 private:
     void PanelOpened (const DG::PanelOpenEvent& ev) override;

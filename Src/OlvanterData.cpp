@@ -71,9 +71,9 @@ bool OlvanterData::Save (CDataRecorder& recorder)
 {
     const USize n = mappings.GetSize ();
     recorder << static_cast<int> (CurrentVersion);
-    for (const GS::UniString* text : {&loginName, &selectedProjectId, &selectedSubProjectId, &reservedText, &selectedProjectName,
-                                      &selectedProjectNo, &selectedSubProjectId, &selectedSubProjectName,
-                                      &selectedSubProjectParentId, &selectedSubProjectNo})
+    for (const GS::UniString* text : {&loginName, &selectedProjectId, &selectedSubProjectId, &reservedText,
+                                      &selectedProjectName, &selectedProjectNo, &selectedSubProjectId,
+                                      &selectedSubProjectName, &selectedSubProjectParentId, &selectedSubProjectNo})
         recorder << *text;
     recorder << selectedSubProjectHasCadFile;
 

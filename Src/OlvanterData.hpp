@@ -20,10 +20,10 @@ public:
     static const char* const AddOnObjectName;  // "OLVANTERLCADATA"
 
     GS::UniString loginName;
-    GS::UniString password;       // never stored
-    GS::UniString spareText;      // never stored
+    GS::UniString password;   // never stored
+    GS::UniString spareText;  // never stored
     GS::UniString reservedText;
-    bool isLoggedIn = false;      // never stored
+    bool isLoggedIn = false;  // never stored
     GS::UniString selectedProjectId;
     GS::UniString selectedProjectName;
     GS::UniString selectedProjectNo;
@@ -35,8 +35,8 @@ public:
     OlvanterMappingList mappings;
     ClassificationObjectTypeMappings classificationMappings;
     GS::UniString packageName;
-    GS::HashTable<GS::UniString, API_Variant> projectValues;                                   // in memory only
-    GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;         // in memory only
+    GS::HashTable<GS::UniString, API_Variant> projectValues;                            // in memory only
+    GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;  // in memory only
     OlvanterElementGrouping grouping;
 
     OlvanterData () = default;

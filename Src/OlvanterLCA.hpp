@@ -77,20 +77,26 @@ public:
     static const Int32 elemTypeNum;
     bool serverAddressRefused = false;  // the configured ServerAddress is not allowed: nothing is sent
     // import
-    bool GetDataFromJSONString (const GS::UniString& text, OlvanterMappingList& mappings, GS::HashTable<GS::UniString, API_Variant>& projectValues, GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
+    bool GetDataFromJSONString (const GS::UniString& text, OlvanterMappingList& mappings,
+                                GS::HashTable<GS::UniString, API_Variant>& projectValues,
+                                GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
     // The same from a parsed document.
-    bool GetDataFromJSONDocument (const JSON::ValueRef& document, OlvanterMappingList& mappings, GS::HashTable<GS::UniString, API_Variant>& projectValues, GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
+    bool GetDataFromJSONDocument (const JSON::ValueRef& document, OlvanterMappingList& mappings,
+                                  GS::HashTable<GS::UniString, API_Variant>& projectValues,
+                                  GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
     void GetPropertyVariant (GS::Ref<JSON::ObjectValue>& object, GS::UniString& id, API_Variant& value);
     // Reads a downloaded package archive: the document of its first entry into the project (or into rawText), and
     // the received copy in the work folder, whose name goes into message. A body that is no archive is the
     // service's refusal. False, with the reason in errorText, when nothing was read.
-    bool ReadDownloadedPackage (const IO::Location& archiveLocation, bool applyValues, bool rawOnly, GS::UniString* rawText,
-                                GS::UniString& message, GS::UniString& errorText);
-    bool DownloadProject (const GS::UniString& id, GS::UniString& errorText, bool applyValues, bool rawOnly, GS::UniString* rawText = nullptr);
+    bool ReadDownloadedPackage (const IO::Location& archiveLocation, bool applyValues, bool rawOnly,
+                                GS::UniString* rawText, GS::UniString& message, GS::UniString& errorText);
+    bool DownloadProject (const GS::UniString& id, GS::UniString& errorText, bool applyValues, bool rawOnly,
+                          GS::UniString* rawText = nullptr);
     void LoadFromJSON ();
     void SaveToJSON ();
     void UpdateValuesInPlan ();
-    void OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hotlinkSources, GS::HashTable<short, GS::Array<API_Guid>>& unreservedElements);
+    void OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hotlinkSources,
+                                             GS::HashTable<short, GS::Array<API_Guid>>& unreservedElements);
     void InitializeCreateOlvanterMappings ();
     // export
     bool CreateProjectJSON (const IO::Location& file, OlvanterLCA::UploadType::ID type, bool* written = nullptr);
@@ -100,9 +106,11 @@ public:
     bool SetPropertyMapping (const GS::UniString& id, const OlvanterMapping& mapping, GS::UniString& errorText);
     void UploadMappings ();
     // picker data (only GetPickerIconsAndStrings and GetDefaultPropertyDefinitions have callers)
-    static void GetDefaultPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions, GS::Array<API_PropertyGroup>& groups);
+    static void GetDefaultPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions,
+                                               GS::Array<API_PropertyGroup>& groups);
     static void GetPickerIconsAndStrings (GS::UniString* captions, DG::Icon* icons);
-    static void GetElemPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions, GS::Array<API_PropertyGroup>& groups);
+    static void GetElemPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions,
+                                            GS::Array<API_PropertyGroup>& groups);
     static void GetGDLObjectDefinitions (GS::Array<ArchicadPropertyAndGDLPickerDialog::LibPartParam>& params,
                                          GS::Array<ArchicadPropertyAndGDLPickerDialog::LibPartGroup>& groups);
     static Int32 GetObjectLibIndex (API_Element& element);

@@ -14,32 +14,30 @@
 OlvanterLCA* addOn = nullptr;
 
 const API_ElemTypeID OlvanterLCA::elemTypes[] = {
-    API_WallID,   API_ColumnID,      API_BeamID,  API_WindowID, API_DoorID,  API_ObjectID,
-    API_LampID,   API_SlabID,        API_RoofID,  API_MeshID,   API_CurtainWallID,
-    API_ShellID,  API_SkylightID,    API_MorphID, API_StairID,  API_RailingID, API_ZoneID};
+    API_WallID,     API_ColumnID, API_BeamID,  API_WindowID,  API_DoorID,        API_ObjectID,
+    API_LampID,     API_SlabID,   API_RoofID,  API_MeshID,    API_CurtainWallID, API_ShellID,
+    API_SkylightID, API_MorphID,  API_StairID, API_RailingID, API_ZoneID};
 const Int32 OlvanterLCA::elemNum = sizeof (OlvanterLCA::elemTypes) / sizeof (OlvanterLCA::elemTypes[0]);
 
 const API_ElemTypeID OlvanterLCA::elementTypes[] = {
-    API_WallID,        API_ColumnID, API_BeamID,     API_WindowID, API_DoorID,  API_ObjectID,
-    API_LampID,        API_SlabID,   API_RoofID,     API_MeshID,   API_ZoneID,  API_CurtainWallID,
-    API_ShellID,       API_SkylightID, API_MorphID,  API_StairID,  API_RailingID,
-    static_cast<API_ElemTypeID> (72)};
+    API_WallID,  API_ColumnID,   API_BeamID,  API_WindowID, API_DoorID,    API_ObjectID,
+    API_LampID,  API_SlabID,     API_RoofID,  API_MeshID,   API_ZoneID,    API_CurtainWallID,
+    API_ShellID, API_SkylightID, API_MorphID, API_StairID,  API_RailingID, static_cast<API_ElemTypeID> (72)};
 const Int32 OlvanterLCA::elemTypeNum = sizeof (OlvanterLCA::elementTypes) / sizeof (OlvanterLCA::elementTypes[0]);
 
 namespace {
 
-const char* const WebAddressPaths[OlvanterLCA::WebAddress::Count] = {
-    "/Project/Projects",
-    "/Cad/UploadCadFile",
-    "/Authentication/login",
-    "/Cad/DownloadCadFile",
-    "/Cad/Projects",
-    "/Cad/UploadMapping",
-    "/Cad/UploadProductionResource",
-    "/Cad/SetPropertyMapping",
-    "/Cad/GetAllMainProjects",
-    "/Cad/GetOlvanterProjectsByProjectId",
-    "/Authentication/refresh-token"};
+const char* const WebAddressPaths[OlvanterLCA::WebAddress::Count] = {"/Project/Projects",
+                                                                     "/Cad/UploadCadFile",
+                                                                     "/Authentication/login",
+                                                                     "/Cad/DownloadCadFile",
+                                                                     "/Cad/Projects",
+                                                                     "/Cad/UploadMapping",
+                                                                     "/Cad/UploadProductionResource",
+                                                                     "/Cad/SetPropertyMapping",
+                                                                     "/Cad/GetAllMainProjects",
+                                                                     "/Cad/GetOlvanterProjectsByProjectId",
+                                                                     "/Authentication/refresh-token"};
 
 // The location of a file that lies beside the add-on.
 bool BesideAddOn (const char* name, IO::Location& location)
@@ -116,9 +114,10 @@ OlvanterLCA::OlvanterLCA ()
 
     const Int32 referenceId = static_cast<Int32> (MainPalette::dialogGuid.GetHashValue () & 0xFFFF);
     // Enabled in every window but the settings dialogs.
-    const GSFlags enabledIn = API_PalEnabled_FloorPlan | API_PalEnabled_Section | API_PalEnabled_3D | API_PalEnabled_Detail |
-                              API_PalEnabled_Layout | API_PalEnabled_Worksheet | API_PalEnabled_Elevation |
-                              API_PalEnabled_InteriorElevation | API_PalEnabled_DocumentFrom3D;
+    const GSFlags enabledIn = API_PalEnabled_FloorPlan | API_PalEnabled_Section | API_PalEnabled_3D |
+                              API_PalEnabled_Detail | API_PalEnabled_Layout | API_PalEnabled_Worksheet |
+                              API_PalEnabled_Elevation | API_PalEnabled_InteriorElevation |
+                              API_PalEnabled_DocumentFrom3D;
     ACAPI_RegisterModelessWindow (referenceId, DGPaletteSingleton<MainPalette>::PaletteCallbackBase, enabledIn,
                                   GSGuid2APIGuid (MainPalette::dialogGuid));
 }

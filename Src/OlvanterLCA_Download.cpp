@@ -64,7 +64,8 @@ GS::UniString CopyName (const std::string& entryName)
     const size_t separator = entryName.find_last_of ("/\\");
     const std::string last = separator == std::string::npos ? entryName : entryName.substr (separator + 1);
     const GS::UniString name = GS::UniString::FromUTF8Buffer (last.data (), static_cast<USize> (last.size ()));
-    if (last.empty () || last == "." || last == ".." || !IO::Name (name).IsValid () || EqualsIgnoringCase (last, DownloadFileName))
+    if (last.empty () || last == "." || last == ".." || !IO::Name (name).IsValid () ||
+        EqualsIgnoringCase (last, DownloadFileName))
         return DefaultCopyName;
     return name;
 }
@@ -83,7 +84,8 @@ ReadResult ReadWholeFile (const IO::Location& location, std::string& bytes, std:
         return ReadResult::TooLarge;
     bytes.assign (static_cast<size_t> (length), '\0');
     USize delivered = 0;
-    if (length > 0 && (file.ReadBin (bytes.data (), static_cast<USize> (length), delivered) != NoError || delivered != length))
+    if (length > 0 &&
+        (file.ReadBin (bytes.data (), static_cast<USize> (length), delivered) != NoError || delivered != length))
         return ReadResult::CannotRead;
     file.Close ();
     return ReadResult::Read;
@@ -177,8 +179,8 @@ GS::Array<DGFileType> JSONFileTypes ()
 
 void ShowFileLoadAlert (bool success)
 {
-    DGAlert (success ? DG_INFORMATION : DG_ERROR, ListText (FileExchangeListId, 5), ListText (FileExchangeListId, success ? 7 : 6),
-             GS::UniString (), ListText (FileExchangeListId, 8));
+    DGAlert (success ? DG_INFORMATION : DG_ERROR, ListText (FileExchangeListId, 5),
+             ListText (FileExchangeListId, success ? 7 : 6), GS::UniString (), ListText (FileExchangeListId, 8));
 }
 
 }  // namespace

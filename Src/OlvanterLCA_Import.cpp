@@ -174,7 +174,8 @@ bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, Olvan
             }
         }
 
-        if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, "ProductionResources"); !list.IsNull ()) {
+        if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, "ProductionResources");
+            !list.IsNull ()) {
             for (UIndex i = 0; i < list->GetSize (); ++i) {
                 JSON::ObjectValueRef resource = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
                 if (!resource.IsNull ())

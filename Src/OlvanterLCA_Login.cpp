@@ -11,7 +11,8 @@ namespace {
 
 // A body of two text members in the layout the service has always received:
 // "{", two indented "key": "value" lines, "}", single line feeds, none after the brace.
-GS::UniString TwoMemberBody (const char* key1, const GS::UniString& value1, const char* key2, const GS::UniString& value2)
+GS::UniString TwoMemberBody (const char* key1, const GS::UniString& value1, const char* key2,
+                             const GS::UniString& value2)
 {
     std::string body = "{\n  \"";
     body += key1;

@@ -57,7 +57,8 @@ void OlvanterLCA::UpdateWithMappings (OlvanterMappingList& downloaded)
         UIndex i = 0;
         while (i < local.GetSize ()) {
             const OlvanterMapping& row = local[i];
-            const bool kept = row.useType == OlvanterMapping::NoneType || row.useType == OlvanterMapping::ArchicadProperty ||
+            const bool kept = row.useType == OlvanterMapping::NoneType ||
+                              row.useType == OlvanterMapping::ArchicadProperty ||
                               row.useType == OlvanterMapping::ClassificationSystem;
             if (!kept && !IsInList (downloaded, row.PropertyID))
                 local.Delete (i);
@@ -85,7 +86,8 @@ void OlvanterLCA::AddDefaultOlvanterMapping ()
             list.AddArchicadProperty (group, name, guid);
         }
     }
-    if (list.FindProperty (OlvanterMapping::ClassificationSystem, ClassificationGroup, ClassificationName, APINULLGuid) < 0)
+    if (list.FindProperty (OlvanterMapping::ClassificationSystem, ClassificationGroup, ClassificationName,
+                           APINULLGuid) < 0)
         list.AddClassificationSystem (ClassificationGroup, ClassificationName);
 }
 
@@ -93,17 +95,40 @@ bool OlvanterLCA::GetArchicadTypeForOlvanterType (OlvanterMapping::ObjectType& o
 {
     elemType = API_ZombieElemID;
     switch (objectType) {
-        case OlvanterMapping::Wall: elemType = API_WallID; return true;
-        case OlvanterMapping::Window: elemType = API_WindowID; return true;
-        case OlvanterMapping::Door: elemType = API_DoorID; return true;
-        case OlvanterMapping::Curtainwall: elemType = API_CurtainWallID; return true;
-        case OlvanterMapping::Stair: elemType = API_StairID; return true;
-        case OlvanterMapping::Slab: elemType = API_SlabID; return true;
-        case OlvanterMapping::Roof: elemType = API_RoofID; return true;
-        case OlvanterMapping::Column: elemType = API_ColumnID; return true;
-        case OlvanterMapping::Beam: elemType = API_BeamID; return true;
-        case OlvanterMapping::Object: elemType = API_ObjectID; return true;
-        case OlvanterMapping::Railing: elemType = API_RailingID; return true;
-        default: return false;
+        case OlvanterMapping::Wall:
+            elemType = API_WallID;
+            return true;
+        case OlvanterMapping::Window:
+            elemType = API_WindowID;
+            return true;
+        case OlvanterMapping::Door:
+            elemType = API_DoorID;
+            return true;
+        case OlvanterMapping::Curtainwall:
+            elemType = API_CurtainWallID;
+            return true;
+        case OlvanterMapping::Stair:
+            elemType = API_StairID;
+            return true;
+        case OlvanterMapping::Slab:
+            elemType = API_SlabID;
+            return true;
+        case OlvanterMapping::Roof:
+            elemType = API_RoofID;
+            return true;
+        case OlvanterMapping::Column:
+            elemType = API_ColumnID;
+            return true;
+        case OlvanterMapping::Beam:
+            elemType = API_BeamID;
+            return true;
+        case OlvanterMapping::Object:
+            elemType = API_ObjectID;
+            return true;
+        case OlvanterMapping::Railing:
+            elemType = API_RailingID;
+            return true;
+        default:
+            return false;
     }
 }

@@ -16,12 +16,12 @@ struct ResourceText {
 // Caption slots of the picker, in slot order.
 const ResourceText pickerCaptions[ArchicadPropertyAndGDLPickerDialog::CaptionCount] = {
     {32552, 4}, {32552, 5}, {32552, 6}, {32552, 14}, {32552, 11}, {32566, 9}, {32566, 8},
-    {32566, 7}, {32552, 7}, {32552, 8}, {32552, 9}, {32552, 12}, {32552, 13}};
+    {32566, 7}, {32552, 7}, {32552, 8}, {32552, 9},  {32552, 12}, {32552, 13}};
 
 // Icon slots of the picker, in slot order.
-const short pickerIcons[ArchicadPropertyAndGDLPickerDialog::IconCount] = {
-    32550, 32551, 32560, 32565, 32566, 32561, 32562, 32563, 32564,
-    32552, 32553, 32554, 32555, 32556, 32557, 32558, 32559, 32677};
+const short pickerIcons[ArchicadPropertyAndGDLPickerDialog::IconCount] = {32550, 32551, 32560, 32565, 32566, 32561,
+                                                                          32562, 32563, 32564, 32552, 32553, 32554,
+                                                                          32555, 32556, 32557, 32558, 32559, 32677};
 
 // Appends the definitions of each group, group after group. Each group is read apart and appended,
 // whether the host appends to the array it is given or replaces it.

@@ -16,7 +16,8 @@ enum class ListReply {
 
 // GETs a list with the bearer token, as every list request of the service is made. A text that starts like
 // JSON but does not parse to an object is applied as one without "data".
-ListReply GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::ObjectValueRef& top, std::string* rawReply = nullptr)
+ListReply GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::ObjectValueRef& top,
+                   std::string* rawReply = nullptr)
 {
     OlvanterServiceRequest request (core);
     DBPrintf ("%s\n", url.ToUTF8 ().c_str ());

@@ -61,17 +61,32 @@ std::string OlvanterServiceRequest::EscapeJSONString (const GS::UniString& text)
     std::string out;
     for (char c : text.ToUTF8 ()) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (static_cast<unsigned char> (c) < 0x20) {
                     char escaped[8];
-                    std::snprintf (escaped, sizeof (escaped), "\\u%04X", static_cast<unsigned> (static_cast<unsigned char> (c)));
+                    std::snprintf (escaped, sizeof (escaped), "\\u%04X",
+                                   static_cast<unsigned> (static_cast<unsigned char> (c)));
                     out += escaped;
                 } else {
                     out += c;
@@ -234,7 +249,8 @@ curl_slist* OlvanterServiceRequest::BuildHeaders (bool withAuthorization)
         lines.push_back (&line);
     // The token line follows the accept line, where the service has always received it.
     if (withAuthorization && !authorization.empty ())
-        lines.insert (lines.begin () + static_cast<std::ptrdiff_t> (std::min (authorizationIndex, lines.size ())), &authorization);
+        lines.insert (lines.begin () + static_cast<std::ptrdiff_t> (std::min (authorizationIndex, lines.size ())),
+                      &authorization);
     for (const std::string* line : lines) {
         curl_slist* extended = curl_slist_append (headers, line->c_str ());
         if (extended == nullptr)

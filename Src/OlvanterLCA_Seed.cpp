@@ -14,7 +14,8 @@ constexpr short SeedMappingsId = 32500;
 
 GS::UniString LoadSeedText ()
 {
-    const HostOwners::MemHandle handle (RSLoadResource_ParamAdapter (FileResourceType, ACAPI_GetOwnResModule (), SeedMappingsId));
+    const HostOwners::MemHandle handle (
+        RSLoadResource_ParamAdapter (FileResourceType, ACAPI_GetOwnResModule (), SeedMappingsId));
     const GSSize size = handle.Size ();
     return size > 0 ? GS::UniString (*handle.Get (), static_cast<USize> (size), CC_UTF8) : GS::UniString ();
 }

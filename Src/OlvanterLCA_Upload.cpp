@@ -18,203 +18,209 @@ constexpr short AlertListId = 32550;
 
 GS::UniString AlertText (Int32 item)
 {
-	GS::UniString text;
-	RSGetIndString_ParamAdapter (&text, AlertListId, item, ACAPI_GetOwnResModule ());
-	return text;
+    GS::UniString text;
+    RSGetIndString_ParamAdapter (&text, AlertListId, item, ACAPI_GetOwnResModule ());
+    return text;
 }
 
 bool GetWorkFolder (IO::Location& folder)
 {
-	API_SpecFolderID id = API_WorkFilesFolderID;
-	return ACAPI_ProjectSettings_GetSpecFolder (&id, &folder) == NoError;
+    API_SpecFolderID id = API_WorkFilesFolderID;
+    return ACAPI_ProjectSettings_GetSpecFolder (&id, &folder) == NoError;
 }
 
 IO::Location InFolder (const IO::Location& folder, const char* name)
 {
-	IO::Location location = folder;
-	location.AppendToLocal (IO::Name (name));
-	return location;
+    IO::Location location = folder;
+    location.AppendToLocal (IO::Name (name));
+    return location;
 }
 
 std::string PathUTF8 (const IO::Location& location)
 {
-	GS::UniString path;
-	location.ToPath (&path);
-	return path.ToUTF8 ();
+    GS::UniString path;
+    location.ToPath (&path);
+    return path.ToUTF8 ();
 }
 
 // The archive step of both uploads: "package.json" of the work folder, alone in a new archive at level 9.
 bool CreateOutgoingArchive (const IO::Location& folder)
 {
-	CZipArchive zip;
-	if (!zip.Open (PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)).c_str (), CZipArchive::zipCreate))
-		return false;
-	if (!zip.AddNewFiles (PathUTF8 (folder).c_str (), EP::DocumentFileName, false, EP::ArchiveLevel, true, 7, 65536)) {
-		zip.Close ();
-		return false;
-	}
-	return zip.Close ();
+    CZipArchive zip;
+    if (!zip.Open (PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)).c_str (), CZipArchive::zipCreate))
+        return false;
+    if (!zip.AddNewFiles (PathUTF8 (folder).c_str (), EP::DocumentFileName, false, EP::ArchiveLevel, true, 7, 65536)) {
+        zip.Close ();
+        return false;
+    }
+    return zip.Close ();
 }
 
 // The multipart POST of an upload: one part "cadFile" carrying the archive, sent to the service's own origin only.
 void PrepareArchivePost (OlvanterServiceRequest& request, const GS::UniString& url, const std::string& archivePath,
-						 const GS::UniString& accessToken)
+                         const GS::UniString& accessToken)
 {
-	request.PrepareAuthorised ("POST", url, OlvanterServiceRequest::Redirects::SameOrigin, accessToken);
-	request.AddHeader ("Content-Type: multipart/form-data");
-	request.AttachArchive (archivePath);
+    request.PrepareAuthorised ("POST", url, OlvanterServiceRequest::Redirects::SameOrigin, accessToken);
+    request.AddHeader ("Content-Type: multipart/form-data");
+    request.AttachArchive (archivePath);
 }
 
 // The reply's root object, when the reply is JSON with an object at its root.
 GS::Ref<JSON::ObjectValue> ReplyObject (const std::string& bytes)
 {
-	const GS::UniString reply = OlvanterServiceRequest::DecodeReply (bytes);
-	if (!OlvanterServiceRequest::StartsLikeJSON (reply))
-		return GS::Ref<JSON::ObjectValue> ();
-	JSON::JDOMStringParser parser;
-	JSON::ValueRef root = parser.Parse (reply);
-	if (root == nullptr || !root->IsObject ())
-		return GS::Ref<JSON::ObjectValue> ();
-	return GS::DynamicCast<JSON::ObjectValue> (root);
+    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (bytes);
+    if (!OlvanterServiceRequest::StartsLikeJSON (reply))
+        return GS::Ref<JSON::ObjectValue> ();
+    JSON::JDOMStringParser parser;
+    JSON::ValueRef root = parser.Parse (reply);
+    if (root == nullptr || !root->IsObject ())
+        return GS::Ref<JSON::ObjectValue> ();
+    return GS::DynamicCast<JSON::ObjectValue> (root);
 }
 
 bool IsSuccess (const GS::Ref<JSON::ObjectValue>& reply)
 {
-	if (reply == nullptr)
-		return false;
-	JSON::ValueRef value = reply->Get (EP::IsSuccess);
-	if (value == nullptr || !value->IsBool ())
-		return false;
-	return GS::DynamicCast<JSON::BoolValue> (value)->Get ();
+    if (reply == nullptr)
+        return false;
+    JSON::ValueRef value = reply->Get (EP::IsSuccess);
+    if (value == nullptr || !value->IsBool ())
+        return false;
+    return GS::DynamicCast<JSON::BoolValue> (value)->Get ();
 }
 
 }  // namespace
 
 bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadType::ID type)
 {
-	WebAddress::ID address;
-	switch (type) {
-		case UploadType::CadFile: address = WebAddress::UploadCadFile; break;
-		case UploadType::ProductionResource: address = WebAddress::UploadProductionResource; break;
-		case UploadType::Mapping: address = WebAddress::UploadMapping; break;
-		default:
-			// Nothing to export and no route to send it to.
-			DBPrint ("upload refused: unknown upload type\n");
-			return false;
-	}
-	const bool withProgress = type == UploadType::ProductionResource;
-	// Closed on every way out of the element-data upload.
-	HostOwners::ProcessWindow processWindow;
-	if (withProgress) {
-		processWindow.Open (AlertText (42));
-		const GS::UniString phase = AlertText (43);
-		ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
-	}
+    WebAddress::ID address;
+    switch (type) {
+        case UploadType::CadFile:
+            address = WebAddress::UploadCadFile;
+            break;
+        case UploadType::ProductionResource:
+            address = WebAddress::UploadProductionResource;
+            break;
+        case UploadType::Mapping:
+            address = WebAddress::UploadMapping;
+            break;
+        default:
+            // Nothing to export and no route to send it to.
+            DBPrint ("upload refused: unknown upload type\n");
+            return false;
+    }
+    const bool withProgress = type == UploadType::ProductionResource;
+    // Closed on every way out of the element-data upload.
+    HostOwners::ProcessWindow processWindow;
+    if (withProgress) {
+        processWindow.Open (AlertText (42));
+        const GS::UniString phase = AlertText (43);
+        ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
+    }
 
-	RefreshLogin ();
+    RefreshLogin ();
 
-	IO::Location folder;
-	if (!GetWorkFolder (folder))
-		return false;
-	bool written = false;
-	if (!CreateProjectJSON (InFolder (folder, EP::DocumentFileName), type, &written))
-		return false;
-	// Never send whatever document an earlier upload left in the folder.
-	if (!written) {
-		DBPrint ("upload not sent: the package document could not be written\n");
-		return false;
-	}
-	if (withProgress) {
-		const GS::UniString phase = AlertText (45);
-		ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
-	}
-	if (!CreateOutgoingArchive (folder))
-		return false;
+    IO::Location folder;
+    if (!GetWorkFolder (folder))
+        return false;
+    bool written = false;
+    if (!CreateProjectJSON (InFolder (folder, EP::DocumentFileName), type, &written))
+        return false;
+    // Never send whatever document an earlier upload left in the folder.
+    if (!written) {
+        DBPrint ("upload not sent: the package document could not be written\n");
+        return false;
+    }
+    if (withProgress) {
+        const GS::UniString phase = AlertText (45);
+        ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
+    }
+    if (!CreateOutgoingArchive (folder))
+        return false;
 
-	OlvanterServiceRequest request (*this);
-	const GS::UniString url = webAddresses[address] + "/" + UcURL::Escape (id);
-	PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
-	// The element-data upload waits as long as the user lets it: its process window can cancel it.
-	if (withProgress)
-		request.ReportUploadProgress ();
-	else
-		request.LimitStalls ();
-	if (!request.IsValid () || request.Perform () != CURLE_OK)
-		return false;
+    OlvanterServiceRequest request (*this);
+    const GS::UniString url = webAddresses[address] + "/" + UcURL::Escape (id);
+    PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
+    // The element-data upload waits as long as the user lets it: its process window can cancel it.
+    if (withProgress)
+        request.ReportUploadProgress ();
+    else
+        request.LimitStalls ();
+    if (!request.IsValid () || request.Perform () != CURLE_OK)
+        return false;
 
-	const bool result = IsSuccess (ReplyObject (request.ReplyBytes ()));
-	if (result) {
-		projectData.mappings.ResetChanged ();
-		projectData.SaveToAddOnObject ();
-	}
-	return result;
+    const bool result = IsSuccess (ReplyObject (request.ReplyBytes ()));
+    if (result) {
+        projectData.mappings.ResetChanged ();
+        projectData.SaveToAddOnObject ();
+    }
+    return result;
 }
 
 bool OlvanterLCA::SetPropertyMapping (const GS::UniString& id, const OlvanterMapping& mapping, GS::UniString& errorText)
 {
-	RefreshLogin ();
+    RefreshLogin ();
 
-	IO::Location folder;
-	if (!GetWorkFolder (folder))
-		return false;
-	GS::Ref<JSON::ObjectValue> root (new JSON::ObjectValue ());
-	mapping.SaveToJSONObject (root);
-	GS::UniString text;
-	JSON::JDOMStringWriter (root, text, EP::WriterFormatted, EP::WriterRealDigits);
-	if (!EP::WriteDocument (InFolder (folder, EP::DocumentFileName), text)) {
-		DBPrint ("mapping upload not sent: the document could not be written\n");
-		return false;
-	}
-	if (!CreateOutgoingArchive (folder))
-		return false;
+    IO::Location folder;
+    if (!GetWorkFolder (folder))
+        return false;
+    GS::Ref<JSON::ObjectValue> root (new JSON::ObjectValue ());
+    mapping.SaveToJSONObject (root);
+    GS::UniString text;
+    JSON::JDOMStringWriter (root, text, EP::WriterFormatted, EP::WriterRealDigits);
+    if (!EP::WriteDocument (InFolder (folder, EP::DocumentFileName), text)) {
+        DBPrint ("mapping upload not sent: the document could not be written\n");
+        return false;
+    }
+    if (!CreateOutgoingArchive (folder))
+        return false;
 
-	OlvanterServiceRequest request (*this);
-	const GS::UniString url = webAddresses[WebAddress::SetPropertyMappingURL] + "/" + UcURL::Escape (id);
-	PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
-	request.LimitStalls ();
-	if (!request.IsValid () || request.Perform () != CURLE_OK)
-		return false;
+    OlvanterServiceRequest request (*this);
+    const GS::UniString url = webAddresses[WebAddress::SetPropertyMappingURL] + "/" + UcURL::Escape (id);
+    PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
+    request.LimitStalls ();
+    if (!request.IsValid () || request.Perform () != CURLE_OK)
+        return false;
 
-	GS::Ref<JSON::ObjectValue> reply = ReplyObject (request.ReplyBytes ());
-	if (reply == nullptr)
-		return false;
-	JSON::ValueRef message = reply->Get (EP::ErrorMessage);
-	if (message != nullptr && message->IsString ())
-		errorText = GS::DynamicCast<JSON::StringValue> (message)->Get ();
-	return IsSuccess (reply);
+    GS::Ref<JSON::ObjectValue> reply = ReplyObject (request.ReplyBytes ());
+    if (reply == nullptr)
+        return false;
+    JSON::ValueRef message = reply->Get (EP::ErrorMessage);
+    if (message != nullptr && message->IsString ())
+        errorText = GS::DynamicCast<JSON::StringValue> (message)->Get ();
+    return IsSuccess (reply);
 }
 
 void OlvanterLCA::UploadMappings ()
 {
-	GS::UniString failed;
-	for (UIndex i = 0; i < projectData.mappings.GetSize (); ++i) {
-		if (!projectData.mappings[i].changed)
-			continue;
-		GS::UniString errorText;
-		if (SetPropertyMapping (projectData.selectedSubProjectId, projectData.mappings[i], errorText)) {
-			projectData.mappings[i].Preliminary = false;
-			projectData.mappings[i].changed = false;
-		} else {
-			if (!failed.IsEmpty ())
-				failed += "; ";
-			failed += projectData.mappings[i].GetDisplayName ();
-		}
-	}
-	projectData.SaveToAddOnObject ();
+    GS::UniString failed;
+    for (UIndex i = 0; i < projectData.mappings.GetSize (); ++i) {
+        if (!projectData.mappings[i].changed)
+            continue;
+        GS::UniString errorText;
+        if (SetPropertyMapping (projectData.selectedSubProjectId, projectData.mappings[i], errorText)) {
+            projectData.mappings[i].Preliminary = false;
+            projectData.mappings[i].changed = false;
+        } else {
+            if (!failed.IsEmpty ())
+                failed += "; ";
+            failed += projectData.mappings[i].GetDisplayName ();
+        }
+    }
+    projectData.SaveToAddOnObject ();
 
-	if (!projectData.mappings.isfAnyMappingChanged ()) {
-		DGAlert (DG_INFORMATION, AlertText (6), AlertText (21), GS::UniString (), AlertText (1));
-		return;
-	}
-	const short answer = DGAlert (DG_ERROR, AlertText (3), AlertText (26), AlertText (26) + "\r" + failed, AlertText (28),
-								  AlertText (29));
-	if (answer != 2)
-		return;
-	GS::UniString errorText;
-	if (DownloadProject (projectData.selectedSubProjectId, errorText, false, false))
-		DGAlert (DG_INFORMATION, AlertText (6), AlertText (14), GS::UniString (), AlertText (1));
-	else
-		DGAlert (DG_ERROR, AlertText (7), AlertText (16), errorText, AlertText (1));
-	if (MainPalette* palette = DGPaletteSingleton<MainPalette>::instance)
-		palette->RefreshMappingPages ();
+    if (!projectData.mappings.isfAnyMappingChanged ()) {
+        DGAlert (DG_INFORMATION, AlertText (6), AlertText (21), GS::UniString (), AlertText (1));
+        return;
+    }
+    const short answer = DGAlert (DG_ERROR, AlertText (3), AlertText (26), AlertText (26) + "\r" + failed,
+                                  AlertText (28), AlertText (29));
+    if (answer != 2)
+        return;
+    GS::UniString errorText;
+    if (DownloadProject (projectData.selectedSubProjectId, errorText, false, false))
+        DGAlert (DG_INFORMATION, AlertText (6), AlertText (14), GS::UniString (), AlertText (1));
+    else
+        DGAlert (DG_ERROR, AlertText (7), AlertText (16), errorText, AlertText (1));
+    if (MainPalette* palette = DGPaletteSingleton<MainPalette>::instance)
+        palette->RefreshMappingPages ();
 }

@@ -226,7 +226,8 @@ GSErrCode ReceiveValues (OlvanterLCA& core, const GuidTable& inverse, GS::HashSe
             continue;
         API_PropertyDefinition definition;
         mapping->GetPropertyDefinition (definition);
-        SetReceivedVariant (definition.defaultValue.basicValue.singleVariant.variant, entry.second, mapping->ConversionFactor);
+        SetReceivedVariant (definition.defaultValue.basicValue.singleVariant.variant, entry.second,
+                            mapping->ConversionFactor);
         ACAPI_Property_ChangePropertyDefinition (definition);
     }
     return NoError;
@@ -264,7 +265,8 @@ GS::UniString ApplicationPath ()
         folder.ToPath (&path);
     API_ServerApplicationInfo application {};
     ACAPI_AddOnIdentification_Application (&application);
-    return path + GS::UniString::Printf ("/Archicad %d.app/Contents/MacOS/Archicad", static_cast<int> (application.mainVersion));
+    return path + GS::UniString::Printf ("/Archicad %d.app/Contents/MacOS/Archicad",
+                                         static_cast<int> (application.mainVersion));
 }
 
 }  // namespace

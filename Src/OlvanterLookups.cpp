@@ -13,7 +13,8 @@ namespace {
 bool SearchLibpart (const GS::Guid& mainGuid, API_LibPart& found)
 {
     HostOwners::LibPart libPart;
-    const std::string key = (GS::UniString ("{") + mainGuid.ToString () + "}-{00000000-0000-0000-0000-000000000000}").ToUTF8 ();
+    const std::string key =
+        (GS::UniString ("{") + mainGuid.ToString () + "}-{00000000-0000-0000-0000-000000000000}").ToUTF8 ();
     std::strncpy (libPart->ownUnID, key.c_str (), sizeof (libPart->ownUnID) - 1);
     if (ACAPI_LibraryPart_Search (libPart.Get (), false, true) != NoError)
         return false;
@@ -90,8 +91,8 @@ API_Guid OlvanterLookups::LibPartMainGuid (const API_LibPart& libPart)
     return APIGuidFromString (unID.substr (0, 38).c_str ());
 }
 
-bool OlvanterLookups::GetPropertyDefinition (const API_Guid& guid, const GS::UniString& groupName, const GS::UniString& propertyName,
-                                         API_PropertyDefinition& definition)
+bool OlvanterLookups::GetPropertyDefinition (const API_Guid& guid, const GS::UniString& groupName,
+                                             const GS::UniString& propertyName, API_PropertyDefinition& definition)
 {
     definition.guid = guid;
     if (ACAPI_Property_GetPropertyDefinition (definition) == NoError)
@@ -143,7 +144,8 @@ bool OlvanterLookups::IsLibpartNameValid (const GS::Guid& mainGuid, const char* 
     return valid;
 }
 
-bool OlvanterLookups::GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::UniString& parameterName, API_AddParType& parameter)
+bool OlvanterLookups::GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::UniString& parameterName,
+                                             API_AddParType& parameter)
 {
     API_LibPart libPart {};
     if (!GetLibpart (mainGuid, libPart))

@@ -24,11 +24,12 @@ public:
     // GUID in the hotlink's source file, added to `table`.
     static void GetHotlinkProxyTable (GS::HashTable<API_Guid, API_Guid>& table);
 
-    static bool GetPropertyDefinition (const API_Guid& guid, const GS::UniString& groupName, const GS::UniString& propertyName,
-                                       API_PropertyDefinition& definition);
+    static bool GetPropertyDefinition (const API_Guid& guid, const GS::UniString& groupName,
+                                       const GS::UniString& propertyName, API_PropertyDefinition& definition);
     static bool GetLibpart (const GS::Guid& mainGuid, API_LibPart& libPart);
     static bool IsLibpartNameValid (const GS::Guid& mainGuid, const char* parameterName);
-    static bool GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::UniString& parameterName, API_AddParType& parameter);
+    static bool GetGDLParamDefinition (const GS::Guid& mainGuid, const GS::UniString& parameterName,
+                                       API_AddParType& parameter);
     static bool GetPlacedGDLObjectList (GS::Array<API_Guid>& elements);
     // The same with the caller's filter: objects, then windows, doors and skylights; false at the first
     // failing list (the array keeps what was gathered).

@@ -82,13 +82,20 @@ GS::UniString OlvanterMapping::GetObjectType () const
 GS::UniString OlvanterMapping::GetDataType () const
 {
     switch (dataType) {
-        case 0: return "String";
-        case 1: return "Integer";
-        case 2: return "Decimal";
-        case 3: return "String";
-        case 4: return "Boolean";
-        case 5: return "GUID";
-        default: return GS::UniString ();
+        case 0:
+            return "String";
+        case 1:
+            return "Integer";
+        case 2:
+            return "Decimal";
+        case 3:
+            return "String";
+        case 4:
+            return "Boolean";
+        case 5:
+            return "GUID";
+        default:
+            return GS::UniString ();
     }
 }
 
@@ -118,14 +125,22 @@ GS::UniString OlvanterMapping::GetLibpartName () const
 GS::UniString OlvanterMapping::GetUseTypeText (Int32 type)
 {
     switch (type) {
-        case ProjectProperty: return "ProjectProperty";
-        case ObjectProperty: return "ObjectProperty";
-        case Group: return "Group";
-        case EnvResultProperty: return "EnvResultProperty";
-        case FormulaVariable: return "FormulaVariable";
-        case ObjectTypeProperty: return "ObjectTypeProperty";
-        case ResourceProperty: return "ResourceProperty";
-        default: return "ProjectProperty";  // 3, 4 and unknown use types
+        case ProjectProperty:
+            return "ProjectProperty";
+        case ObjectProperty:
+            return "ObjectProperty";
+        case Group:
+            return "Group";
+        case EnvResultProperty:
+            return "EnvResultProperty";
+        case FormulaVariable:
+            return "FormulaVariable";
+        case ObjectTypeProperty:
+            return "ObjectTypeProperty";
+        case ResourceProperty:
+            return "ResourceProperty";
+        default:
+            return "ProjectProperty";  // 3, 4 and unknown use types
     }
 }
 
@@ -288,18 +303,30 @@ bool OlvanterMapping::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object)
 OlvanterMapping::ObjectType OlvanterMapping::GetObjectType (API_ElemTypeID elementType)
 {
     switch (static_cast<Int32> (elementType)) {
-        case 1: return Wall;
-        case 2: return Column;
-        case 3: return Beam;
-        case 4: return Window;
-        case 5: return Door;
-        case 6: return Object;
-        case 8: return Slab;
-        case 9: return Roof;
-        case 37: return Curtainwall;
-        case 47: return Stair;
-        case 51: return Railing;
-        default: return NoObjectType;
+        case 1:
+            return Wall;
+        case 2:
+            return Column;
+        case 3:
+            return Beam;
+        case 4:
+            return Window;
+        case 5:
+            return Door;
+        case 6:
+            return Object;
+        case 8:
+            return Slab;
+        case 9:
+            return Roof;
+        case 37:
+            return Curtainwall;
+        case 47:
+            return Stair;
+        case 51:
+            return Railing;
+        default:
+            return NoObjectType;
     }
 }
 
@@ -380,10 +407,10 @@ void Unlink (OlvanterMapping& row)
 
 }  // namespace
 
-void OlvanterMappingList::LinkOlvanterWithProperty (OlvanterMapping::ACPropertyType useType, OlvanterMapping::ObjectType objectType,
-                                                    const GS::UniString& system, const GS::UniString& code,
-                                                    const GS::UniString& propertySet, const GS::UniString& propertyName,
-                                                    const API_Guid& guid)
+void OlvanterMappingList::LinkOlvanterWithProperty (OlvanterMapping::ACPropertyType useType,
+                                                    OlvanterMapping::ObjectType objectType, const GS::UniString& system,
+                                                    const GS::UniString& code, const GS::UniString& propertySet,
+                                                    const GS::UniString& propertyName, const API_Guid& guid)
 {
     UnlinkACProperty (propertySet, propertyName, guid);
     OlvanterMapping row;
@@ -400,26 +427,29 @@ void OlvanterMappingList::LinkOlvanterWithProperty (OlvanterMapping::ACPropertyT
     Push (row);
 }
 
-void OlvanterMappingList::AddArchicadProperty (const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid)
+void OlvanterMappingList::AddArchicadProperty (const GS::UniString& propertySet, const GS::UniString& propertyName,
+                                               const API_Guid& guid)
 {
-    LinkOlvanterWithProperty (OlvanterMapping::ArchicadProperty, OlvanterMapping::NoObjectType, GS::UniString (), GS::UniString (),
-                              propertySet, propertyName, guid);
+    LinkOlvanterWithProperty (OlvanterMapping::ArchicadProperty, OlvanterMapping::NoObjectType, GS::UniString (),
+                              GS::UniString (), propertySet, propertyName, guid);
 }
 
 void OlvanterMappingList::AddClassificationSystem (const GS::UniString& propertySet, const GS::UniString& propertyName)
 {
-    LinkOlvanterWithProperty (OlvanterMapping::ClassificationSystem, OlvanterMapping::NoObjectType, GS::UniString (), GS::UniString (),
-                              propertySet, propertyName, APINULLGuid);
+    LinkOlvanterWithProperty (OlvanterMapping::ClassificationSystem, OlvanterMapping::NoObjectType, GS::UniString (),
+                              GS::UniString (), propertySet, propertyName, APINULLGuid);
 }
 
-void OlvanterMappingList::UnlinkACProperty (const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid)
+void OlvanterMappingList::UnlinkACProperty (const GS::UniString& propertySet, const GS::UniString& propertyName,
+                                            const API_Guid& guid)
 {
     for (OlvanterMapping& row : *this)
         if (row.SystemID == guid || (row.PropertySet == propertySet && row.PropertyName == propertyName))
             Unlink (row);
 }
 
-void OlvanterMappingList::UnlinkLibartParam (const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid)
+void OlvanterMappingList::UnlinkLibartParam (const GS::UniString& propertySet, const GS::UniString& propertyName,
+                                             const API_Guid& guid)
 {
     for (OlvanterMapping& row : *this)
         if (row.PropertyName == propertyName && (row.SystemID == guid || row.PropertySet == propertySet))
@@ -456,10 +486,14 @@ OlvanterMapping::ObjectType OlvanterMappingList::GetObjectType (Int32 elementTyp
 {
     switch (elementType) {
         case 4:
-        case 44: return OlvanterMapping::Window;
-        case 5: return OlvanterMapping::Door;
-        case 6: return OlvanterMapping::Object;
-        default: return OlvanterMapping::NoObjectType;
+        case 44:
+            return OlvanterMapping::Window;
+        case 5:
+            return OlvanterMapping::Door;
+        case 6:
+            return OlvanterMapping::Object;
+        default:
+            return OlvanterMapping::NoObjectType;
     }
 }
 
@@ -469,10 +503,17 @@ OlvanterMapping::ObjectType OlvanterMappingList::GetObjectType (const GS::UniStr
         const char* word;
         OlvanterMapping::ObjectType type;
     } words[] = {
-        {"Curtainwall", OlvanterMapping::Curtainwall}, {"Wall", OlvanterMapping::Wall}, {"Beam", OlvanterMapping::Beam},
-        {"Column", OlvanterMapping::Column}, {"Door", OlvanterMapping::Door}, {"Window", OlvanterMapping::Window},
-        {"Stair", OlvanterMapping::Stair}, {"Slab", OlvanterMapping::Slab}, {"Roof", OlvanterMapping::Roof},
-        {"Railing", OlvanterMapping::Railing}, {"Object", OlvanterMapping::Object},
+        {"Curtainwall", OlvanterMapping::Curtainwall},
+        {"Wall", OlvanterMapping::Wall},
+        {"Beam", OlvanterMapping::Beam},
+        {"Column", OlvanterMapping::Column},
+        {"Door", OlvanterMapping::Door},
+        {"Window", OlvanterMapping::Window},
+        {"Stair", OlvanterMapping::Stair},
+        {"Slab", OlvanterMapping::Slab},
+        {"Roof", OlvanterMapping::Roof},
+        {"Railing", OlvanterMapping::Railing},
+        {"Object", OlvanterMapping::Object},
     };
     for (const auto& entry : words)
         if (text.Contains (GS::UniString (entry.word)))

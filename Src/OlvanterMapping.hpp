@@ -122,10 +122,10 @@ public:
     using Base::Insert;
     using Base::IsEmpty;
     using Base::operator[];
+    using Base::const_iterator;
+    using Base::iterator;
     using Base::Push;
     using Base::SetSize;
-    using Base::iterator;
-    using Base::const_iterator;
 
     // The rows as a plain array (read-only).
     const GS::Array<OlvanterMapping>& AsArray () const { return *this; }
@@ -138,8 +138,10 @@ public:
 
     void LinkOlvanterWithProperty (OlvanterMapping::ACPropertyType useType, OlvanterMapping::ObjectType objectType,
                                    const GS::UniString& system, const GS::UniString& code,
-                                   const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid);
-    void AddArchicadProperty (const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid);
+                                   const GS::UniString& propertySet, const GS::UniString& propertyName,
+                                   const API_Guid& guid);
+    void AddArchicadProperty (const GS::UniString& propertySet, const GS::UniString& propertyName,
+                              const API_Guid& guid);
     void AddClassificationSystem (const GS::UniString& propertySet, const GS::UniString& propertyName);
     void UnlinkACProperty (const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid);
     void UnlinkLibartParam (const GS::UniString& propertySet, const GS::UniString& propertyName, const API_Guid& guid);

@@ -54,6 +54,4 @@ GS::UniString OlvanterProjects::GetSubprojectId (const GS::UniString& id) const
     return GS::UniString ();
 }
 
-void OlvanterProjects::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>)
-{
-}
+void OlvanterProjects::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>) {}

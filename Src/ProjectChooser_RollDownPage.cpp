@@ -64,21 +64,13 @@ short ItemId (const DG::ItemEvent& ev)
 }  // namespace
 
 ProjectChooser_RollDownPage::ProjectChooser_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId),
-      projectLabel (*this, ProjectLabelItem),
-      subProjectLabel (*this, SubProjectLabelItem),
-      settingsLabel (*this, SettingsLabelItem),
-      projectText (*this, ProjectTextItem),
-      subProjectText (*this, SubProjectTextItem),
-      subProjectName (*this, SubProjectNameItem),
-      projectName (*this, ProjectNameItem),
-      subProjectPopup (*this, SubProjectPopupItem),
-      projectPopup (*this, ProjectPopupItem),
-      settingsButton (*this, SettingsItem),
-      saveJSONButton (*this, SaveJSONItem),
-      loadJSONButton (*this, LoadJSONItem),
-      reloadSubProjectsButton (*this, ReloadSubProjectsItem),
-      reloadProjectsButton (*this, ReloadProjectsItem),
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), projectLabel (*this, ProjectLabelItem),
+      subProjectLabel (*this, SubProjectLabelItem), settingsLabel (*this, SettingsLabelItem),
+      projectText (*this, ProjectTextItem), subProjectText (*this, SubProjectTextItem),
+      subProjectName (*this, SubProjectNameItem), projectName (*this, ProjectNameItem),
+      subProjectPopup (*this, SubProjectPopupItem), projectPopup (*this, ProjectPopupItem),
+      settingsButton (*this, SettingsItem), saveJSONButton (*this, SaveJSONItem), loadJSONButton (*this, LoadJSONItem),
+      reloadSubProjectsButton (*this, ReloadSubProjectsItem), reloadProjectsButton (*this, ReloadProjectsItem),
       cadFileIcon (ACAPI_GetOwnResModule (), CadFileIconId)
 {
     subProjectPopup.Attach (static_cast<DG::UserControlObserver&> (*this));
@@ -115,7 +107,7 @@ void ProjectChooser_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
     resizer.Initialize ();
     resizer.SetDialogID (GetParentDialog () != nullptr ? GetParentDialog ()->GetId () : 0);
-    for (short item : { SettingsItem, SaveJSONItem, LoadJSONItem })
+    for (short item : {SettingsItem, SaveJSONItem, LoadJSONItem})
         resizer.AddAdjustableItem (GetId (), item, 1.0, 0.0, 0.0, 0.0);
     projectPopup.SetButtonType (3);
     subProjectPopup.SetButtonType (3);
@@ -269,9 +261,8 @@ void ProjectChooser_RollDownPage::SubProjectChosen ()
             for (const OlvanterSubProject& sub : project.subProjects) {
                 if (sub.id != id)
                     continue;
-                if (sub.hasCadFile &&
-                    DGAlert (DG_INFORMATION, Text (AlertListId, 6), Text (AlertListId, 18), GS::UniString (),
-                             Text (AlertListId, 1), Text (AlertListId, 2)) == 2)
+                if (sub.hasCadFile && DGAlert (DG_INFORMATION, Text (AlertListId, 6), Text (AlertListId, 18),
+                                               GS::UniString (), Text (AlertListId, 1), Text (AlertListId, 2)) == 2)
                     return;
                 data.selectedProjectId = project.id;
                 data.selectedProjectName = project.name;
@@ -349,14 +340,14 @@ void ProjectChooser_RollDownPage::OpenSettings ()
 
 void ProjectChooser_RollDownPage::DisableForTwReservation ()
 {
-    for (DG::Item* item : std::initializer_list<DG::Item*> { &subProjectPopup, &reloadSubProjectsButton, &settingsButton,
-                                                             &saveJSONButton, &loadJSONButton })
+    for (DG::Item* item : std::initializer_list<DG::Item*> {&subProjectPopup, &reloadSubProjectsButton, &settingsButton,
+                                                            &saveJSONButton, &loadJSONButton})
         item->Disable ();
 }
 
 void ProjectChooser_RollDownPage::EnableForTwReservation ()
 {
-    for (DG::Item* item : std::initializer_list<DG::Item*> { &subProjectPopup, &reloadSubProjectsButton, &settingsButton,
-                                                             &saveJSONButton, &loadJSONButton })
+    for (DG::Item* item : std::initializer_list<DG::Item*> {&subProjectPopup, &reloadSubProjectsButton, &settingsButton,
+                                                            &saveJSONButton, &loadJSONButton})
         item->Enable ();
 }

@@ -16,12 +16,7 @@ constexpr short HeaderListId = 32560;
 constexpr short PickerTextListId = 32552;
 constexpr short OnTabMargin = 2;
 
-enum : short {
-    PageTextItem = 1,
-    MapButtonItem = 2,
-    FactorItem = 3,
-    ListItem = 4
-};
+enum : short { PageTextItem = 1, MapButtonItem = 2, FactorItem = 3, ListItem = 4 };
 
 enum : short {
     NameTab = 1,
@@ -46,11 +41,8 @@ bool IsReceive (const OlvanterMapping& mapping)
 }  // namespace
 
 ProjectProperties_RollDownPage::ProjectProperties_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId),
-      pageText (*this, PageTextItem),
-      mapButton (*this, MapButtonItem),
-      propertyList (*this, ListItem),
-      factorEdit (*this, FactorItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), pageText (*this, PageTextItem),
+      mapButton (*this, MapButtonItem), propertyList (*this, ListItem), factorEdit (*this, FactorItem)
 {
     propertyList.Attach (static_cast<DG::ListBoxObserver&> (*this));
     mapButton.Attach (static_cast<DG::ButtonItemObserver&> (*this));
@@ -104,13 +96,13 @@ void ProjectProperties_RollDownPage::UpdateListColumns ()
         short headerText;  // 0: none
     };
     const Column columns[] = {
-        { 140, 30, true, 0, 140, DG::ListBox::NoTruncate, false, 5 },
-        { 50, 30, true, 140, 190, DG::ListBox::EndTruncate, true, 2 },
-        { 150, 10, true, 190, 340, DG::ListBox::NoTruncate, true, 1 },
-        { 16, 16, false, 340, 356, DG::ListBox::NoTruncate, true, 0 },
-        { 80, 30, false, 356, 436, DG::ListBox::NoTruncate, true, 2 },
-        { static_cast<short> (w - 496), 10, true, 436, static_cast<short> (w - 60), DG::ListBox::NoTruncate, true, 4 },
-        { 60, 60, false, static_cast<short> (w - 60), w, DG::ListBox::EndTruncate, true, 14 },
+        {140, 30, true, 0, 140, DG::ListBox::NoTruncate, false, 5},
+        {50, 30, true, 140, 190, DG::ListBox::EndTruncate, true, 2},
+        {150, 10, true, 190, 340, DG::ListBox::NoTruncate, true, 1},
+        {16, 16, false, 340, 356, DG::ListBox::NoTruncate, true, 0},
+        {80, 30, false, 356, 436, DG::ListBox::NoTruncate, true, 2},
+        {static_cast<short> (w - 496), 10, true, 436, static_cast<short> (w - 60), DG::ListBox::NoTruncate, true, 4},
+        {60, 60, false, static_cast<short> (w - 60), w, DG::ListBox::EndTruncate, true, 14},
     };
     const short count = static_cast<short> (sizeof (columns) / sizeof (columns[0]));
     propertyList.SetHeaderItemCount (count);
@@ -123,7 +115,8 @@ void ProjectProperties_RollDownPage::UpdateListColumns ()
         propertyList.SetHeaderItemMinSize (tab, c.minSize);
         propertyList.SetHeaderItemSizeableFlag (tab, c.sizeable);
         propertyList.SetHeaderItemText (tab, c.headerText != 0 ? Text (HeaderListId, c.headerText) : GS::UniString ());
-        propertyList.SetTabFieldProperties (tab, c.begin, c.end, DG::ListBox::DefaultJust, c.truncation, c.separator, true);
+        propertyList.SetTabFieldProperties (tab, c.begin, c.end, DG::ListBox::DefaultJust, c.truncation, c.separator,
+                                            true);
     }
     UInterface::UpdateHeaderSizes (GetId (), ListItem);
     UInterface::UpdateOnTabItems (GetId (), ListItem, OnTabMargin);

@@ -93,9 +93,7 @@ bool IsUsableFactor (double factor)
 
 Properties_RollDownPage::Properties_RollDownPage (const DG::TabControl& tabControl)
     : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PropertiesPageResId, ACAPI_GetOwnResModule ()),
-      propertyList (*this, PropertyListId),
-      mapButton (*this, MapButtonId),
-      factorEdit (*this, FactorEditId)
+      propertyList (*this, PropertyListId), mapButton (*this, MapButtonId), factorEdit (*this, FactorEditId)
 {
     propertyList.Attach (*this);
     mapButton.Attach (*this);
@@ -138,7 +136,7 @@ void Properties_RollDownPage::UpdateListColumns ()
         short headerSize;
         short minSize;
         bool sizeable;
-        short begin;     // from the left; negative: W minus the value
+        short begin;  // from the left; negative: W minus the value
         short end;
         short truncation;
         bool separator;
@@ -166,9 +164,10 @@ void Properties_RollDownPage::UpdateListColumns ()
         propertyList.SetHeaderItemMinSize (field, column.minSize);
         propertyList.SetHeaderItemSizeableFlag (field, column.sizeable);
         if (column.headerText > 0)
-            propertyList.SetHeaderItemText (field, RSGetIndString (HeaderListId, column.headerText, ACAPI_GetOwnResModule ()));
-        propertyList.SetTabFieldProperties (field, column.begin, column.end, DG::ListBox::DefaultJust, column.truncation,
-                                            column.separator, true);
+            propertyList.SetHeaderItemText (field,
+                                            RSGetIndString (HeaderListId, column.headerText, ACAPI_GetOwnResModule ()));
+        propertyList.SetTabFieldProperties (field, column.begin, column.end, DG::ListBox::DefaultJust,
+                                            column.truncation, column.separator, true);
     }
     UInterface::UpdateOnTabItems (GetId (), PropertyListId, OnTabMargin);
 }
@@ -425,13 +424,9 @@ void Properties_RollDownPage::ListBoxHeaderItemResizeExited (const DG::ListBoxHe
         HandlePropertyRowSelectionEvent ();
 }
 
-void Properties_RollDownPage::ListBoxClicked (const DG::ListBoxClickEvent& /*ev*/)
-{
-}
+void Properties_RollDownPage::ListBoxClicked (const DG::ListBoxClickEvent& /*ev*/) {}
 
-void Properties_RollDownPage::PopUpChanged (const DG::PopUpChangeEvent& /*ev*/)
-{
-}
+void Properties_RollDownPage::PopUpChanged (const DG::PopUpChangeEvent& /*ev*/) {}
 
 void Properties_RollDownPage::ResizeList (short dx, short dy)
 {
@@ -440,23 +435,15 @@ void Properties_RollDownPage::ResizeList (short dx, short dy)
     UInterface::UpdateOnTabItems (GetId (), PropertyListId, OnTabMargin);
 }
 
-void Properties_RollDownPage::HandlePropertyMappingChange ()
-{
-}
+void Properties_RollDownPage::HandlePropertyMappingChange () {}
 
-void Properties_RollDownPage::SetSelectedOlvanterObjectType (OlvanterMapping::ObjectType /*objectType*/)
-{
-}
+void Properties_RollDownPage::SetSelectedOlvanterObjectType (OlvanterMapping::ObjectType /*objectType*/) {}
 
 OlvanterMapping::ObjectType Properties_RollDownPage::GetSelectedOlvanterObjectType ()
 {
     return OlvanterMapping::NoObjectType;
 }
 
-void Properties_RollDownPage::DisableForTwReservation ()
-{
-}
+void Properties_RollDownPage::DisableForTwReservation () {}
 
-void Properties_RollDownPage::EnableForTwReservation ()
-{
-}
+void Properties_RollDownPage::EnableForTwReservation () {}

@@ -2,7 +2,8 @@
 #include "RecordLayoutCheck.hpp"
 
 RecordLayoutCheck::RecordLayoutCheck (CDataRecorder& recorder)
-    : recorder (recorder), start (recorder.GetPosition ()), end (recorder.GetSize ()), position (start), ok (start <= end)
+    : recorder (recorder), start (recorder.GetPosition ()), end (recorder.GetSize ()), position (start),
+      ok (start <= end)
 {
 }
 

@@ -25,10 +25,10 @@ public:
     bool Bool () { return Skip (BoolBytes); }
     bool Double () { return Skip (DoubleBytes); }
     bool Guid () { return Skip (GuidBytes); }
-    bool Text ();                 // 32-bit count of UTF-16 units, then the units
-    bool CString ();              // 32-bit byte length, then the bytes
-    bool Texts (Int32 count);     // count texts
-    bool Bools (Int32 count);     // count bools
+    bool Text ();              // 32-bit count of UTF-16 units, then the units
+    bool CString ();           // 32-bit byte length, then the bytes
+    bool Texts (Int32 count);  // count texts
+    bool Bools (Int32 count);  // count bools
     // A 32-bit entry count that is not negative and whose entries, each at least minEntryBytes long,
     // fit into the bytes left.
     bool Count (Int32& count, UInt64 minEntryBytes);

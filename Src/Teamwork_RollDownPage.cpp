@@ -16,8 +16,7 @@ constexpr short TeamworkTextListId = 32551;
 }  // namespace
 
 Teamwork_RollDownPage::Teamwork_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId),
-      button (*this, ButtonItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), button (*this, ButtonItem)
 {
     button.Attach (static_cast<DG::ButtonItemObserver&> (*this));
     Attach (static_cast<DG::PanelObserver&> (*this));
@@ -60,9 +59,7 @@ void Teamwork_RollDownPage::RequestOrReleaseTw ()
         ACAPI_AddOnObject_GetObjectGuidFromName (OlvanterData::AddOnObjectName, &guid);
         GS::Array<API_Guid> objects;
         GS::HashTable<API_Guid, short> conflicts;
-        const auto reserve = [&] () {
-            ACAPI_AddOnObject_ReserveObjects (objects, &conflicts);
-        };
+        const auto reserve = [&] () { ACAPI_AddOnObject_ReserveObjects (objects, &conflicts); };
         if (guid != APINULLGuid) {
             objects.Push (guid);
             short owner = 0;
@@ -75,7 +72,8 @@ void Teamwork_RollDownPage::RequestOrReleaseTw ()
             } else {
                 reserve ();
                 if (!conflicts.IsEmpty ())
-                    ACAPI_AddOnObject_RequestObjects (objects, RSGetIndString (TeamworkTextListId, 6, ACAPI_GetOwnResModule ()));
+                    ACAPI_AddOnObject_RequestObjects (objects,
+                                                      RSGetIndString (TeamworkTextListId, 6, ACAPI_GetOwnResModule ()));
             }
         } else if (ACAPI_AddOnObject_CreateObject (OlvanterData::AddOnObjectName, nullptr, &guid) == NoError) {
             objects.Push (guid);
@@ -84,7 +82,8 @@ void Teamwork_RollDownPage::RequestOrReleaseTw ()
             if (owner == 0)
                 reserve ();
             if (!conflicts.IsEmpty ())
-                UInterface::AlertBox (DG_ERROR, TeamworkTextListId, 3, 5, -1, 1, -1, -1, ACAPI_GetOwnResModule (), RST_Localised);
+                UInterface::AlertBox (DG_ERROR, TeamworkTextListId, 3, 5, -1, 1, -1, -1, ACAPI_GetOwnResModule (),
+                                      RST_Localised);
             else if (addOn != nullptr)
                 addOn->projectData.SaveToAddOnObject ();
         }

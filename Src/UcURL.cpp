@@ -219,7 +219,7 @@ void UcURL::SetNoProxy (CURL* curl)
 GS::UniString UcURL::Escape (const GS::UniString& text)
 {
     const std::string bytes = text.ToCStr (CC_UTF8).Get ();
-    GS::UniString     result;
+    GS::UniString result;
     if (CURL* curl = curl_easy_init ()) {
         if (char* escaped = curl_easy_escape (curl, bytes.c_str (), static_cast<int> (bytes.size ()))) {
             result = GS::UniString (escaped, CC_UTF8);
@@ -357,7 +357,7 @@ GS::UniString UcURL::CreateURL (const GS::UniString& base, const HeaderList& par
 GS::UniString UcURL::GetURLParameters (const GS::UniString& url, HeaderList& parameters, bool decode)
 {
     const std::string text = url.ToCStr ().Get ();
-    const size_t      question = text.find ('?');
+    const size_t question = text.find ('?');
     if (question == std::string::npos)
         return url;
 
@@ -366,7 +366,7 @@ GS::UniString UcURL::GetURLParameters (const GS::UniString& url, HeaderList& par
             return GS::UniString (piece.c_str (), CC_UTF8);
         GS::UniString result;
         if (CURL* curl = curl_easy_init ()) {
-            int   length = 0;
+            int length = 0;
             char* raw = curl_easy_unescape (curl, piece.c_str (), static_cast<int> (piece.size ()), &length);
             if (raw != nullptr) {
                 result = GS::UniString (raw, static_cast<USize> (length), CC_UTF8);
@@ -378,11 +378,11 @@ GS::UniString UcURL::GetURLParameters (const GS::UniString& url, HeaderList& par
     };
 
     const std::string query = text.substr (question + 1);
-    size_t            start = 0;
+    size_t start = 0;
     while (start <= query.size ()) {
-        size_t            end = query.find ('&', start);
+        size_t end = query.find ('&', start);
         const std::string part = query.substr (start, end == std::string::npos ? std::string::npos : end - start);
-        const size_t      eq = part.find ('=');
+        const size_t eq = part.find ('=');
         if (eq != std::string::npos && part.find ('=', eq + 1) == std::string::npos)
             parameters.Push (GS::Pair<GS::UniString, GS::UniString> (unescape (part.substr (0, eq)),
                                                                      unescape (part.substr (eq + 1))));

@@ -19,8 +19,8 @@ public:
 
     UcURL () = delete;
 
-    static GS::UniString proxyServer;        // "host:port" of the system HTTP proxy, or empty
-    static Int32         lastCURLCode;       // libcurl result of the last HTTPGet/HTTPPost (2 when none started)
+    static GS::UniString proxyServer;  // "host:port" of the system HTTP proxy, or empty
+    static Int32 lastCURLCode;         // libcurl result of the last HTTPGet/HTTPPost (2 when none started)
     static const HeaderList HeaderJsonDefault;
     static const HeaderList HeaderXwwwformurlencoded;
 
@@ -41,11 +41,11 @@ public:
     // IO::File, DebugWriter's a ByteBuffer.
     static size_t ResponseWriter (char* data, size_t size, size_t count, void* target);
     static size_t FileWriter (char* data, size_t size, size_t count, void* target);
-    static int    DebugWriter (CURL* handle, curl_infotype type, char* data, size_t size, void* target);
+    static int DebugWriter (CURL* handle, curl_infotype type, char* data, size_t size, void* target);
 
     // The system HTTP proxy: the http_proxy (or HTTP_PROXY) environment variable, as "host:port".
     static GS::UniString GetProxyServer ();
-    static Int32         GetLastCURLCode ();
+    static Int32 GetLastCURLCode ();
 
     // --- Transfer safety shared by every service request ---
 
@@ -60,7 +60,7 @@ public:
     struct Address {
         std::string scheme;
         std::string host;
-        long        port = 0;
+        long port = 0;
         bool operator== (const Address& other) const
         {
             return scheme == other.scheme && host == other.host && port == other.port;
@@ -74,9 +74,9 @@ public:
 
     // Where a redirect may lead.
     enum class RedirectRule {
-        None,             // no redirect is followed
-        SameOrigin,       // only to the scheme, host and port of the request's own URL
-        AcceptedAddress   // to any address IsAcceptedAddress accepts
+        None,            // no redirect is followed
+        SameOrigin,      // only to the scheme, host and port of the request's own URL
+        AcceptedAddress  // to any address IsAcceptedAddress accepts
     };
     // Performs the transfer at url with the handle's other options, following at most MaxRedirects
     // redirects that the rule allows, each with the same request. Before each further hop, beforeHop (when
@@ -87,7 +87,7 @@ public:
                                       const std::function<void (bool sameOrigin)>& beforeHop = nullptr);
 
     // An extra PEM file of certificates to trust besides the system store (empty: the system store alone).
-    static void          SetCAFile (const GS::UniString& path);
+    static void SetCAFile (const GS::UniString& path);
     static GS::UniString GetCAFile ();
     // Peer and host name verified; the system store plus the extra CA file.
     static void SetSecureTransfer (CURL* curl);

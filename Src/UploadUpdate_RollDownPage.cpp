@@ -49,14 +49,9 @@ GS::Array<GS::UniString> ModelKeys ()
 }  // namespace
 
 UploadUpdate_RollDownPage::UploadUpdate_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId),
-      sendMappingsButton (*this, SendMappingsItem),
-      uploadButton (*this, UploadItem),
-      downloadButton (*this, DownloadItem),
-      packageName (*this, PackageNameItem),
-      mappingsLabel (*this, MappingsLabelItem),
-      nameLabel (*this, NameLabelItem),
-      uploadLabel (*this, UploadLabelItem),
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), sendMappingsButton (*this, SendMappingsItem),
+      uploadButton (*this, UploadItem), downloadButton (*this, DownloadItem), packageName (*this, PackageNameItem),
+      mappingsLabel (*this, MappingsLabelItem), nameLabel (*this, NameLabelItem), uploadLabel (*this, UploadLabelItem),
       downloadLabel (*this, DownloadLabelItem)
 {
     sendMappingsButton.Attach (static_cast<DG::ButtonItemObserver&> (*this));
@@ -95,7 +90,7 @@ void UploadUpdate_RollDownPage::SetEnableForMappingsAndTwReservation (bool enabl
 {
     const bool changed = addOn != nullptr && addOn->projectData.mappings.isfAnyMappingChanged ();
     sendMappingsButton.SetStatus (enable && changed);
-    for (DG::Item* item : std::initializer_list<DG::Item*> { &packageName, &uploadButton, &downloadButton })
+    for (DG::Item* item : std::initializer_list<DG::Item*> {&packageName, &uploadButton, &downloadButton})
         item->SetStatus (enable && !changed);
 }
 
@@ -124,8 +119,9 @@ void UploadUpdate_RollDownPage::UploadMapping ()
     SetEnableForMappingsAndTwReservation (true);
 }
 
-UploadUpdate_RollDownPage::KeyCounts UploadUpdate_RollDownPage::CompareKeys (
-    const GS::Array<GS::UniString>& modelKeys, const GS::Array<GS::UniString>& serviceKeys)
+UploadUpdate_RollDownPage::KeyCounts
+UploadUpdate_RollDownPage::CompareKeys (const GS::Array<GS::UniString>& modelKeys,
+                                        const GS::Array<GS::UniString>& serviceKeys)
 {
     GS::HashSet<GS::UniString> model;
     for (const GS::UniString& key : modelKeys)
@@ -149,9 +145,10 @@ void UploadUpdate_RollDownPage::UploadProjectResources ()
         return;
     OlvanterData& data = addOn->projectData;
     if (data.selectedSubProjectHasCadFile) {
-        const short answer = DGAlert (DG_INFORMATION, AlertText (6),
-                                      AlertText (11) + "\n\n" + data.selectedSubProjectName + "-" + data.selectedSubProjectNo,
-                                      AlertText (12), AlertText (1), AlertText (2));
+        const short answer =
+            DGAlert (DG_INFORMATION, AlertText (6),
+                     AlertText (11) + "\n\n" + data.selectedSubProjectName + "-" + data.selectedSubProjectNo,
+                     AlertText (12), AlertText (1), AlertText (2));
         if (answer == 2)
             return;
     }
@@ -166,7 +163,6 @@ void UploadUpdate_RollDownPage::UploadProjectResources ()
     bool ok = addOn->DownloadProject (data.selectedSubProjectId, errorText, false, true, &packageText) &&
               addOn->GetDataFromJSONString (packageText, mappings, projectValues, resourceValues);
     if (ok) {
-
         const GS::Array<GS::UniString> modelKeys = ModelKeys ();
         GS::Array<GS::UniString> serviceKeys;
         resourceValues.EnumerateKeys ([&serviceKeys] (const GS::Pair<GS::UniString, GS::UniString>& key) {

@@ -120,7 +120,8 @@ int main (int argc, char** argv)
         Measure floor = Run ([&] { Floor (core.projectData.mappings, list.rows.size ()); });
         const double beyond = rebuild.seconds - floor.seconds;
         std::printf ("%10zu %8zu %8zu %9.2f %9.2f %9.2f %9.1f %12.1f\n", n, list.rows.size (), list.header.size (),
-                     rebuild.seconds, floor.seconds, beyond, rebuild.peakMB, 1e6 * beyond / static_cast<double> (list.rows.size ()));
+                     rebuild.seconds, floor.seconds, beyond, rebuild.peakMB,
+                     1e6 * beyond / static_cast<double> (list.rows.size ()));
         std::fflush (stdout);
         addOn = nullptr;
     }

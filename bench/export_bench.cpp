@@ -129,7 +129,8 @@ bool ElementPass (OlvanterLCA& core, Writer& writer)
 
     bool elementIdLinked = false;
     for (const OlvanterMapping& mapping : mappings)
-        if (mapping.useType != OlvanterMapping::ArchicadProperty && mapping.IsMapped () && mapping.SystemID == APIProperty_ElementID)
+        if (mapping.useType != OlvanterMapping::ArchicadProperty && mapping.IsMapped () &&
+            mapping.SystemID == APIProperty_ElementID)
             elementIdLinked = true;
     GS::Array<FloorMapping> exported;
     for (const OlvanterMapping& mapping : mappings) {
@@ -178,7 +179,8 @@ bool ElementPass (OlvanterLCA& core, Writer& writer)
         GS::UniString info;
         if (elementIdLinked)
             ACAPI_Element_GetElementInfoString (&guid, &info);
-        writer.BeginResource (UTF8 (APIGuid2GSGuid (guid).ToUniString ()), secondary, objectType, elementIdLinked, info);
+        writer.BeginResource (UTF8 (APIGuid2GSGuid (guid).ToUniString ()), secondary, objectType, elementIdLinked,
+                              info);
 
         API_ElementMemo memo {};
         const API_ElemTypeID type = head.type.typeID;
@@ -194,7 +196,8 @@ bool ElementPass (OlvanterLCA& core, Writer& writer)
                 if (ACAPI_Element_Get (&element) != NoError)
                     continue;
                 GS::Guid mainGuid;
-                if (!LibPartGuid (libParts, ZEVUzid::GetLibraryIndex (element), mainGuid) || mainGuid != item.libPartGuid)
+                if (!LibPartGuid (libParts, ZEVUzid::GetLibraryIndex (element), mainGuid) ||
+                    mainGuid != item.libPartGuid)
                     continue;
                 const int index = ZEVUzid::GetParamIndex (item.parameterName.c_str (), memo);
                 if (index < 0)
@@ -267,9 +270,9 @@ std::string CreateDate ()
     GSTimeRecord record;
     TIGetTimeRecord (TIGetTime (), &record, 0);
     char text[64];
-    std::snprintf (text, sizeof (text), "%04u-%02u-%02uT%02u:%02u:%02u.%03u", unsigned (record.year), unsigned (record.month),
-                   unsigned (record.day), unsigned (record.hour), unsigned (record.minute), unsigned (record.second),
-                   unsigned (record.millisecond));
+    std::snprintf (text, sizeof (text), "%04u-%02u-%02uT%02u:%02u:%02u.%03u", unsigned (record.year),
+                   unsigned (record.month), unsigned (record.day), unsigned (record.hour), unsigned (record.minute),
+                   unsigned (record.second), unsigned (record.millisecond));
     return text;
 }
 
@@ -289,7 +292,8 @@ double TenDigits (double value)
 class TreeWriter {
 public:
     explicit TreeWriter (nlohmann::ordered_json& resources) : resources (resources) {}
-    void BeginResource (const std::string& id, const std::string& secondary, Int32 objectType, bool named, const GS::UniString& name)
+    void BeginResource (const std::string& id, const std::string& secondary, Int32 objectType, bool named,
+                        const GS::UniString& name)
     {
         nlohmann::ordered_json resource = nlohmann::ordered_json::object ();
         resource[EP::ProductionResourceID] = id;
@@ -367,10 +371,21 @@ public:
         buffer += ": ";
         keyed = true;
     }
-    void Member (const std::string& key, const std::string& text) { Key (key); Item (); String (text); }
-    void Member (const std::string& key, Int64 value) { Key (key); Item (); Integer (value); }
+    void Member (const std::string& key, const std::string& text)
+    {
+        Key (key);
+        Item ();
+        String (text);
+    }
+    void Member (const std::string& key, Int64 value)
+    {
+        Key (key);
+        Item ();
+        Integer (value);
+    }
 
-    void BeginResource (const std::string& id, const std::string& secondary, Int32 objectType, bool named, const GS::UniString& name)
+    void BeginResource (const std::string& id, const std::string& secondary, Int32 objectType, bool named,
+                        const GS::UniString& name)
     {
         BeginObject ();
         Member (EP::ProductionResourceID, id);
@@ -386,10 +401,30 @@ public:
         EndArray ();
         EndObject ();
     }
-    void Integer (const std::string& id, Int64 v) { ValueObject (id); Integer (v); EndObject (); }
-    void Real (const std::string& id, double v) { ValueObject (id); RealText (v); EndObject (); }
-    void Bool (const std::string& id, bool v) { ValueObject (id); buffer += v ? "true" : "false"; EndObject (); }
-    void Text (const std::string& id, const GS::UniString& v) { ValueObject (id); String (UTF8 (v)); EndObject (); }
+    void Integer (const std::string& id, Int64 v)
+    {
+        ValueObject (id);
+        Integer (v);
+        EndObject ();
+    }
+    void Real (const std::string& id, double v)
+    {
+        ValueObject (id);
+        RealText (v);
+        EndObject ();
+    }
+    void Bool (const std::string& id, bool v)
+    {
+        ValueObject (id);
+        buffer += v ? "true" : "false";
+        EndObject ();
+    }
+    void Text (const std::string& id, const GS::UniString& v)
+    {
+        ValueObject (id);
+        String (UTF8 (v));
+        EndObject ();
+    }
 
 private:
     static constexpr size_t Chunk = 1 << 20;
@@ -445,7 +480,8 @@ private:
             return;
         }
         char buf[64];
-        const size_t n = static_cast<size_t> (std::to_chars (buf, buf + sizeof buf, v, std::chars_format::general, EP::WriterRealDigits).ptr - buf);
+        const size_t n = static_cast<size_t> (
+            std::to_chars (buf, buf + sizeof buf, v, std::chars_format::general, EP::WriterRealDigits).ptr - buf);
         buffer.append (buf, n);
         if (std::memchr (buf, '.', n) == nullptr && std::memchr (buf, 'e', n) == nullptr)
             buffer += ".0";
@@ -455,13 +491,27 @@ private:
         buffer += '"';
         for (unsigned char c : text) {
             switch (c) {
-                case '"': buffer += "\\\""; break;
-                case '\\': buffer += "\\\\"; break;
-                case '\b': buffer += "\\b"; break;
-                case '\f': buffer += "\\f"; break;
-                case '\n': buffer += "\\n"; break;
-                case '\r': buffer += "\\r"; break;
-                case '\t': buffer += "\\t"; break;
+                case '"':
+                    buffer += "\\\"";
+                    break;
+                case '\\':
+                    buffer += "\\\\";
+                    break;
+                case '\b':
+                    buffer += "\\b";
+                    break;
+                case '\f':
+                    buffer += "\\f";
+                    break;
+                case '\n':
+                    buffer += "\\n";
+                    break;
+                case '\r':
+                    buffer += "\\r";
+                    break;
+                case '\t':
+                    buffer += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         char escaped[8];
@@ -526,10 +576,12 @@ bool StreamFloor (OlvanterLCA& core, const std::string& folder)
 
 bool AddOn (OlvanterLCA& core, const std::string& folder)
 {
-    bool ok = core.CreateProjectJSON (IO::Location ((folder + "/package.json").c_str ()), OlvanterLCA::UploadType::ProductionResource);
+    bool ok = core.CreateProjectJSON (IO::Location ((folder + "/package.json").c_str ()),
+                                      OlvanterLCA::UploadType::ProductionResource);
     CZipArchive zip;
     return ok && zip.Open ((folder + "/" + EP::OutgoingArchiveName).c_str (), CZipArchive::zipCreate) &&
-           zip.AddNewFiles (folder.c_str (), EP::DocumentFileName, false, EP::ArchiveLevel, true, 7, 65536) && zip.Close ();
+           zip.AddNewFiles (folder.c_str (), EP::DocumentFileName, false, EP::ArchiveLevel, true, 7, 65536) &&
+           zip.Close ();
 }
 
 }  // namespace
@@ -543,8 +595,10 @@ int main (int argc, char** argv)
     const std::string variant = argv[1];
     const size_t n = static_cast<size_t> (std::strtoull (argv[2], nullptr, 10));
     const std::string folder = argv[3];
-    bool (*run) (OlvanterLCA&, const std::string&) = variant == "addon" ? AddOn : variant == "tree" ? TreeFloor
-                                                     : variant == "stream" ? StreamFloor : nullptr;
+    bool (*run) (OlvanterLCA&, const std::string&) = variant == "addon"    ? AddOn
+                                                     : variant == "tree"   ? TreeFloor
+                                                     : variant == "stream" ? StreamFloor
+                                                                           : nullptr;
     if (run == nullptr || n == 0) {
         std::fprintf (stderr, "export_bench: unknown variant or no elements\n");
         return 2;

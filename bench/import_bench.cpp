@@ -82,8 +82,9 @@ bool FloorValue (const nlohmann::json& object, bool arrayForm, GS::UniString& id
     } else if (member->is_number_integer ()) {
         const std::int64_t v = member->get<std::int64_t> ();
         value.doubleValue = static_cast<double> (v);
-        value.intValue = v > std::numeric_limits<Int32>::max () ? std::numeric_limits<Int32>::max ()
-                         : v < std::numeric_limits<Int32>::min () ? std::numeric_limits<Int32>::min () : static_cast<Int32> (v);
+        value.intValue = v > std::numeric_limits<Int32>::max ()   ? std::numeric_limits<Int32>::max ()
+                         : v < std::numeric_limits<Int32>::min () ? std::numeric_limits<Int32>::min ()
+                                                                  : static_cast<Int32> (v);
     } else if (member->is_number ()) {
         value.doubleValue = member->get<double> ();
         value.intValue = ClampToInt32 (value.doubleValue);
@@ -186,7 +187,8 @@ bool MakeArchive (size_t n, const std::string& folder)
         std::fclose (out);
     CZipArchive zip;
     const bool ok = written && zip.Open ((folder + "/" + EP::IncomingArchiveName).c_str (), CZipArchive::zipCreate) &&
-                    zip.AddNewFiles (stage.c_str (), EP::DocumentFileName, false, EP::ArchiveLevel, true, 7, 65536) && zip.Close ();
+                    zip.AddNewFiles (stage.c_str (), EP::DocumentFileName, false, EP::ArchiveLevel, true, 7, 65536) &&
+                    zip.Close ();
     std::remove ((stage + "/" + EP::DocumentFileName).c_str ());
     std::printf ("make %zu document %zu bytes\n", n, text.size ());
     return ok;
@@ -216,15 +218,16 @@ int main (int argc, char** argv)
         if (variant == "floor")
             return Floor (folder, floorValues);
         GS::UniString message, errorText;
-        return core.ReadDownloadedPackage (IO::Location ((folder + "/" + EP::IncomingArchiveName).c_str ()), false, false,
-                                           nullptr, message, errorText);
+        return core.ReadDownloadedPackage (IO::Location ((folder + "/" + EP::IncomingArchiveName).c_str ()), false,
+                                           false, nullptr, message, errorText);
     });
     if (!sample.ok) {
         std::fprintf (stderr, "import_bench: the %s read failed\n", variant.c_str ());
         return 1;
     }
     const size_t values = variant == "floor" ? floorValues.GetSize () : core.projectData.resourceValues.GetSize ();
-    std::printf ("%s %zu %.3f %.1f %.1f %zu\n", variant.c_str (), n, sample.seconds, sample.peakMB, sample.priorMB, values);
+    std::printf ("%s %zu %.3f %.1f %.1f %zu\n", variant.c_str (), n, sample.seconds, sample.peakMB, sample.priorMB,
+                 values);
     if (values != n)
         return 1;
 
@@ -256,7 +259,8 @@ int main (int argc, char** argv)
         API_Property last;
         ACAPI_Element_GetPropertyValue (WallGuid (n - 1), gwp, last);
         std::printf ("write-back %zu %.3f s, live handles %+lld, last value %.3f\n", n, write.seconds,
-                     static_cast<long long> (HostTest::LiveHandleCount () - handles), last.value.singleVariant.variant.doubleValue);
+                     static_cast<long long> (HostTest::LiveHandleCount () - handles),
+                     last.value.singleVariant.variant.doubleValue);
     }
     return 0;
 }

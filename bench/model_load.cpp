@@ -17,46 +17,50 @@ namespace {
 
 double Seconds (std::chrono::steady_clock::time_point since)
 {
-	return std::chrono::duration<double> (std::chrono::steady_clock::now () - since).count ();
+    return std::chrono::duration<double> (std::chrono::steady_clock::now () - since).count ();
 }
 
 long PeakMegabytes ()
 {
-	struct rusage usage;
-	getrusage (RUSAGE_SELF, &usage);
-	return usage.ru_maxrss / 1024;
+    struct rusage usage;
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 }  // namespace
 
 int main (int argc, char** argv)
 {
-	std::vector<size_t> sizes;
-	for (int i = 1; i < argc; ++i) sizes.push_back (static_cast<size_t> (std::strtoull (argv[i], nullptr, 10)));
-	if (sizes.empty ()) sizes = {10000, 100000, 500000};
-	HostTest::TempFolder folder;
-	for (size_t n : sizes) {
-		if (n == 0) continue;
-		std::string file = folder.File ("model-" + std::to_string (n) + ".json");
-		auto start = std::chrono::steady_clock::now ();
-		HostTest::NewProject ();
-		HostTest::BuildGeneratedModel (n, 1);
-		std::string error;
-		if (!HostTest::SaveProject (file, &error)) {
-			std::fprintf (stderr, "model_load: %s\n", error.c_str ());
-			return 1;
-		}
-		double written = Seconds (start);
-		HostTest::NewProject ();
-		start = std::chrono::steady_clock::now ();
-		if (!HostTest::OpenProject (file, &error)) {
-			std::fprintf (stderr, "model_load: %s\n", error.c_str ());
-			return 1;
-		}
-		double opened = Seconds (start);
-		std::printf ("%8zu elements: generated and saved in %.1f s, opened in %.1f s (%zu elements), peak memory %ld MB\n",
-			n, written, opened, HostTest::ElementCount (), PeakMegabytes ());
-		std::fflush (stdout);
-	}
-	return 0;
+    std::vector<size_t> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back (static_cast<size_t> (std::strtoull (argv[i], nullptr, 10)));
+    if (sizes.empty ())
+        sizes = {10000, 100000, 500000};
+    HostTest::TempFolder folder;
+    for (size_t n : sizes) {
+        if (n == 0)
+            continue;
+        std::string file = folder.File ("model-" + std::to_string (n) + ".json");
+        auto start = std::chrono::steady_clock::now ();
+        HostTest::NewProject ();
+        HostTest::BuildGeneratedModel (n, 1);
+        std::string error;
+        if (!HostTest::SaveProject (file, &error)) {
+            std::fprintf (stderr, "model_load: %s\n", error.c_str ());
+            return 1;
+        }
+        double written = Seconds (start);
+        HostTest::NewProject ();
+        start = std::chrono::steady_clock::now ();
+        if (!HostTest::OpenProject (file, &error)) {
+            std::fprintf (stderr, "model_load: %s\n", error.c_str ());
+            return 1;
+        }
+        double opened = Seconds (start);
+        std::printf (
+            "%8zu elements: generated and saved in %.1f s, opened in %.1f s (%zu elements), peak memory %ld MB\n", n,
+            written, opened, HostTest::ElementCount (), PeakMegabytes ());
+        std::fflush (stdout);
+    }
+    return 0;
 }

@@ -23,8 +23,8 @@ const GSType IconType = 0x49434F4E;  // 'ICON'
 
 UInt32 BigEndian32 (const std::string& b, size_t at)
 {
-    return (UInt32 (UInt8 (b[at])) << 24) | (UInt32 (UInt8 (b[at + 1])) << 16) | (UInt32 (UInt8 (b[at + 2])) << 8)
-           | UInt32 (UInt8 (b[at + 3]));
+    return (UInt32 (UInt8 (b[at])) << 24) | (UInt32 (UInt8 (b[at + 1])) << 16) | (UInt32 (UInt8 (b[at + 2])) << 8) |
+           UInt32 (UInt8 (b[at + 3]));
 }
 
 // The pixel size of an icon resource: a PNG file's header, or a text body "size <w> <h>";
@@ -144,13 +144,20 @@ namespace Utils {
 Gfx::Color GetSystemColor (short type)
 {
     switch (type) {
-        case SystemColorWindowBackground: return Gfx::Color (255, 255, 255, 255);
-        case SystemColorText: return Gfx::Color (0, 0, 0, 255);
-        case SystemColorHighlight: return Gfx::Color (0, 99, 225, 255);
-        case SystemColorHighlightText: return Gfx::Color (255, 255, 255, 255);
-        case SystemColorDisabledBackground: return Gfx::Color (236, 236, 236, 255);
-        case SystemColorDisabledText: return Gfx::Color (128, 128, 128, 255);
-        default: return Gfx::Color (0, 0, 0, 255);
+        case SystemColorWindowBackground:
+            return Gfx::Color (255, 255, 255, 255);
+        case SystemColorText:
+            return Gfx::Color (0, 0, 0, 255);
+        case SystemColorHighlight:
+            return Gfx::Color (0, 99, 225, 255);
+        case SystemColorHighlightText:
+            return Gfx::Color (255, 255, 255, 255);
+        case SystemColorDisabledBackground:
+            return Gfx::Color (236, 236, 236, 255);
+        case SystemColorDisabledText:
+            return Gfx::Color (128, 128, 128, 255);
+        default:
+            return Gfx::Color (0, 0, 0, 255);
     }
 }
 
@@ -164,10 +171,18 @@ void PlaceDialogNextToNativeRect (Dialog& dialog, const NativeRect& rect, short 
     short bottom = std::max (rect.GetTop (), rect.GetBottom ());
     NativePoint p;
     switch (alignment) {
-        case 1: p = NativePoint (left, short (top - h)); break;
-        case 2: p = NativePoint (short (left - w), top); break;
-        case 3: p = NativePoint (right, top); break;
-        default: p = NativePoint (left, bottom); break;
+        case 1:
+            p = NativePoint (left, short (top - h));
+            break;
+        case 2:
+            p = NativePoint (short (left - w), top);
+            break;
+        case 3:
+            p = NativePoint (right, top);
+            break;
+        default:
+            p = NativePoint (left, bottom);
+            break;
     }
     dialog.SetPosition (p);
 }

@@ -144,7 +144,7 @@ void Deliver (const std::shared_ptr<Binding>& binding, Event& ev)
 DialogState* CreateBound (DialogKind kind, GSResModule resModule, short resId, GSResModule iconModule,
                           DGDialCallBack* callback, DGUserData userData, std::shared_ptr<Binding>* out)
 {
-    (void) iconModule;  // icons of the layouts name their module themselves
+    (void)iconModule;  // icons of the layouts name their module themselves
     if (resId == 0)
         return nullptr;  // C dialogs come from layouts
     DialogState* dialog = HostDG::GetStore ().Create (kind, resModule, resId);
@@ -168,9 +168,8 @@ DialogState* CreateBound (DialogKind kind, GSResModule resModule, short resId, G
 
 bool IsCDialog (const DialogState* dialog)
 {
-    return dialog != nullptr &&
-           (dialog->kind == DialogKind::CModal || dialog->kind == DialogKind::CModeless ||
-            dialog->kind == DialogKind::CPalette);
+    return dialog != nullptr && (dialog->kind == DialogKind::CModal || dialog->kind == DialogKind::CModeless ||
+                                 dialog->kind == DialogKind::CPalette);
 }
 
 short OpenModeless (DialogKind kind, GSResModule resModule, short resId, GSResModule iconModule,
@@ -195,8 +194,7 @@ short DGModalDialog (GSResModule resModule, short resId, GSResModule iconModule,
                      DGUserData userData)
 {
     std::shared_ptr<Binding> binding;
-    DialogState* dialog = CreateBound (DialogKind::CModal, resModule, resId, iconModule, callback, userData,
-                                       &binding);
+    DialogState* dialog = CreateBound (DialogKind::CModal, resModule, resId, iconModule, callback, userData, &binding);
     if (dialog == nullptr)
         return 0;
     const short id = dialog->id;
@@ -218,12 +216,12 @@ void DGAbortModalDialog (short dialId)
 short DGModelessInit (GSResModule resModule, short resId, GSResModule iconModule, DGDialCallBack* callback,
                       DGUserData userData, short layer)
 {
-    (void) layer;  // one layer of modeless windows here
+    (void)layer;  // one layer of modeless windows here
     return OpenModeless (DialogKind::CModeless, resModule, resId, iconModule, callback, userData, GS::Guid ());
 }
 
-short DGCreateDockablePalette (GSResModule resModule, short resId, GSResModule iconModule,
-                               DGDialCallBack* callback, DGUserData userData, const API_Guid& paletteGuid)
+short DGCreateDockablePalette (GSResModule resModule, short resId, GSResModule iconModule, DGDialCallBack* callback,
+                               DGUserData userData, const API_Guid& paletteGuid)
 {
     return OpenModeless (DialogKind::CPalette, resModule, resId, iconModule, callback, userData,
                          APIGuid2GSGuid (paletteGuid));
@@ -243,7 +241,7 @@ void DGEndProcessEvents (short dialId)
 
 void DGShowModelessDialog (short dialId, short refDialId)
 {
-    (void) refDialId;  // no window order here
+    (void)refDialId;  // no window order here
     DialogState* dialog = HostDG::GetStore ().Find (dialId);
     if (IsCDialog (dialog) && dialog->open)
         dialog->visible = true;
@@ -280,14 +278,14 @@ bool DGIsModelessDialogVisible (short dialId)
 
 bool DGIsPaletteDocked (const API_Guid& paletteGuid)
 {
-    (void) paletteGuid;
+    (void)paletteGuid;
     return false;
 }
 
 void DGGetDialogClientPosition (short dialId, short coordKind, short reserved, short* x, short* y)
 {
-    (void) coordKind;
-    (void) reserved;
+    (void)coordKind;
+    (void)reserved;
     const DialogState* dialog = HostDG::GetStore ().Find (dialId);
     if (dialog == nullptr)
         return;
@@ -299,7 +297,7 @@ void DGGetDialogClientPosition (short dialId, short coordKind, short reserved, s
 
 void DGSetDialogClientPosition (short dialId, short coordKind, short x, short y)
 {
-    (void) coordKind;
+    (void)coordKind;
     if (DialogState* dialog = HostDG::GetStore ().Find (dialId)) {
         dialog->x = x;
         dialog->y = y;
@@ -322,8 +320,8 @@ void DGGetDialogClientSize (short dialId, short sizeKind, short* width, short* h
 
 void DGSetDialogClientSize (short dialId, short width, short height, short fixPoint, bool keepOld)
 {
-    (void) fixPoint;
-    (void) keepOld;
+    (void)fixPoint;
+    (void)keepOld;
     DialogState* dialog = HostDG::GetStore ().Find (dialId);
     if (dialog == nullptr || width < 0 || height < 0)
         return;

@@ -47,17 +47,28 @@ void ForItems (short dialId, short item, void (DG::Item::*operation) ())
 
 }  // namespace
 
-short DGAppendDialogItem (short dialId, short type, short subtype, Int32 data, short left, short top,
-                          short width, short height)
+short DGAppendDialogItem (short dialId, short type, short subtype, Int32 data, short left, short top, short width,
+                          short height)
 {
     ItemKind kind = ItemKind::Unknown;
     switch (type) {
-        case DG_ITM_BUTTON: kind = ItemKind::Button; break;
-        case DG_ITM_LISTBOX: kind = ItemKind::SingleSelListBox; break;
-        case DG_ITM_EDITTEXT: kind = (subtype & 1024) != 0 ? ItemKind::SearchEdit : ItemKind::TextEdit; break;
-        case DG_ITM_STATICTEXT: kind = ItemKind::LeftText; break;
-        case DG_ITM_TREEVIEW: kind = ItemKind::SingleSelTreeView; break;
-        default: return 0;
+        case DG_ITM_BUTTON:
+            kind = ItemKind::Button;
+            break;
+        case DG_ITM_LISTBOX:
+            kind = ItemKind::SingleSelListBox;
+            break;
+        case DG_ITM_EDITTEXT:
+            kind = (subtype & 1024) != 0 ? ItemKind::SearchEdit : ItemKind::TextEdit;
+            break;
+        case DG_ITM_STATICTEXT:
+            kind = ItemKind::LeftText;
+            break;
+        case DG_ITM_TREEVIEW:
+            kind = ItemKind::SingleSelTreeView;
+            break;
+        default:
+            return 0;
     }
     if (HostDG::GetStore ().Find (dialId) == nullptr)
         return 0;

@@ -171,12 +171,12 @@ bool DGListGetTabFieldData (short dialId, short listItem, short tabField, short*
     return true;
 }
 
-void DGListSetTabFieldData (short dialId, short listItem, short tabField, short begin, short end,
-                            short justification, short truncation, bool hasSeparator, bool status)
+void DGListSetTabFieldData (short dialId, short listItem, short tabField, short begin, short end, short justification,
+                            short truncation, bool hasSeparator, bool status)
 {
     if (HasTabField (dialId, listItem, tabField))
-        DG::ListBox (dialId, listItem).SetTabFieldProperties (tabField, begin, end, justification, truncation,
-                                                              hasSeparator, status);
+        DG::ListBox (dialId, listItem)
+            .SetTabFieldProperties (tabField, begin, end, justification, truncation, hasSeparator, status);
 }
 
 short DGListGetDialItemOnTabField (short dialId, short listItem, short tabField)

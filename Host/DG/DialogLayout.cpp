@@ -96,7 +96,8 @@ bool ParseLayout (const std::string& body, DialogState& dialog, std::string& err
         }
         if (w[0] == "title") {
             std::string t = HostResources::TrimText (raw);
-            dialog.title = GS::UniString (HostResources::UnescapeText (HostResources::TrimText (t.substr (5))).c_str (), CC_UTF8);
+            dialog.title =
+                GS::UniString (HostResources::UnescapeText (HostResources::TrimText (t.substr (5))).c_str (), CC_UTF8);
             continue;
         }
         if (w[0] == "grow") {
@@ -113,13 +114,13 @@ bool ParseLayout (const std::string& body, DialogState& dialog, std::string& err
         ItemKind kind = KindFromName (w[1], &known);
         if (!known)
             return fail ("unknown item kind " + w[1]);
-        if (!ToInt (w[2], left) || !ToInt (w[3], top) || !ToInt (w[4], width) || !ToInt (w[5], height)
-            || width < 0 || height < 0)
+        if (!ToInt (w[2], left) || !ToInt (w[3], top) || !ToInt (w[4], width) || !ToInt (w[5], height) || width < 0 ||
+            height < 0)
             return fail ("bad item rectangle");
         if (dialog.items.count (short (id)) != 0)
             return fail ("item " + w[0] + " defined twice");
-        std::unique_ptr<ItemState> item = MakeItem (short (id), kind, short (left), short (top), short (width),
-                                                    short (height));
+        std::unique_ptr<ItemState> item =
+            MakeItem (short (id), kind, short (left), short (top), short (width), short (height));
         for (size_t i = 6; i < w.size (); ++i) {
             size_t eq = w[i].find ('=');
             if (eq == std::string::npos)

@@ -73,8 +73,8 @@ bool OpenPendingPages ()
     bool opened = false;
     for (short id : store.DialogIds ()) {
         DialogState* d = store.Find (id);
-        if (d != nullptr && d->kind == DialogKind::TabPage && !d->open && !d->removed && d->parentId != 0
-            && IsShown (d->parentId)) {
+        if (d != nullptr && d->kind == DialogKind::TabPage && !d->open && !d->removed && d->parentId != 0 &&
+            IsShown (d->parentId)) {
             OpenDialog (id);
             opened = true;
         }
@@ -152,11 +152,11 @@ bool ResizeDialog (short dialogId, short dh, short dv, int steps)
         bool v;
     };
     std::vector<Target> targets;
-    targets.push_back ({ dialogId, true, true });
+    targets.push_back ({dialogId, true, true});
     for (short page : store.ChildPages (dialogId)) {
         const DialogState* p = store.Find (page);
         short grow = p->growType;
-        targets.push_back ({ page, grow == 1 || grow == 3, grow == 2 || grow == 3 });
+        targets.push_back ({page, grow == 1 || grow == 3, grow == 2 || grow == 3});
     }
     for (const Target& t : targets)
         RaisePanelEvent (t.id, EventKind::PanelResizeEntered);

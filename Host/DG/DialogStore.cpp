@@ -16,27 +16,27 @@ struct KindNameEntry {
 };
 
 const KindNameEntry kindNames[] = {
-    { ItemKind::Button, "Button" },
-    { ItemKind::IconButton, "IconButton" },
-    { ItemKind::LeftText, "LeftText" },
-    { ItemKind::RightText, "RightText" },
-    { ItemKind::CenterText, "CenterText" },
-    { ItemKind::TextEdit, "TextEdit" },
-    { ItemKind::PasswordEdit, "PasswordEdit" },
-    { ItemKind::RealEdit, "RealEdit" },
-    { ItemKind::IntEdit, "IntEdit" },
-    { ItemKind::CheckBox, "CheckBox" },
-    { ItemKind::PopUp, "PopUp" },
-    { ItemKind::UCPopup, "UCPopup" },
-    { ItemKind::SingleSelListBox, "SingleSelListBox" },
-    { ItemKind::MultiSelListBox, "MultiSelListBox" },
-    { ItemKind::SingleSelTreeView, "SingleSelTreeView" },
-    { ItemKind::Splitter, "Splitter" },
-    { ItemKind::UserItem, "UserItem" },
-    { ItemKind::IconItem, "IconItem" },
-    { ItemKind::SearchEdit, "SearchEdit" },
-    { ItemKind::GroupBox, "GroupBox" },
-    { ItemKind::Separator, "Separator" },
+    {ItemKind::Button, "Button"},
+    {ItemKind::IconButton, "IconButton"},
+    {ItemKind::LeftText, "LeftText"},
+    {ItemKind::RightText, "RightText"},
+    {ItemKind::CenterText, "CenterText"},
+    {ItemKind::TextEdit, "TextEdit"},
+    {ItemKind::PasswordEdit, "PasswordEdit"},
+    {ItemKind::RealEdit, "RealEdit"},
+    {ItemKind::IntEdit, "IntEdit"},
+    {ItemKind::CheckBox, "CheckBox"},
+    {ItemKind::PopUp, "PopUp"},
+    {ItemKind::UCPopup, "UCPopup"},
+    {ItemKind::SingleSelListBox, "SingleSelListBox"},
+    {ItemKind::MultiSelListBox, "MultiSelListBox"},
+    {ItemKind::SingleSelTreeView, "SingleSelTreeView"},
+    {ItemKind::Splitter, "Splitter"},
+    {ItemKind::UserItem, "UserItem"},
+    {ItemKind::IconItem, "IconItem"},
+    {ItemKind::SearchEdit, "SearchEdit"},
+    {ItemKind::GroupBox, "GroupBox"},
+    {ItemKind::Separator, "Separator"},
 };
 
 const GSType DialogLayoutType = 0x444C4720;  // 'DLG '
@@ -170,8 +170,8 @@ std::vector<short> Store::ChildPages (short dialogId) const
     }
     for (short id : creationOrder) {
         const DialogState* d = Find (id);
-        if (d != nullptr && d->parentId == dialogId && !d->removed
-            && std::find (result.begin (), result.end (), id) == result.end ())
+        if (d != nullptr && d->parentId == dialogId && !d->removed &&
+            std::find (result.begin (), result.end (), id) == result.end ())
             result.push_back (id);
     }
     return result;
@@ -336,7 +336,8 @@ void PlaceOnTabItems (short dialogId, short listId)
         return;
     const ListState& ls = *list->list;
     // Most lists carry no on-tab item: answer those without a look at the rows.
-    if (std::none_of (ls.tabFields.begin (), ls.tabFields.end (), [] (const TabField& tf) { return tf.onTabItem != 0; }))
+    if (std::none_of (ls.tabFields.begin (), ls.tabFields.end (),
+                      [] (const TabField& tf) { return tf.onTabItem != 0; }))
         return;
     short selected = 0;
     for (size_t i = 0; i < ls.rows.size (); ++i) {

@@ -14,12 +14,14 @@
 #include "DG.hpp"
 #include "HostTest/Dialogs.hpp"
 
-namespace UD { class RollPanelObserver; }
+namespace UD {
+class RollPanelObserver;
+}
 
 namespace HostDG {
 
-using HostTest::ItemKind;
 using HostTest::DrawCall;
+using HostTest::ItemKind;
 
 struct Event;
 
@@ -78,12 +80,12 @@ struct ListState {
     bool headerSynchron = false;
     bool headerPushable = true;
     bool headerDragable = false;
-    bool hasHeader = false;        // a header is shown (header items were set)
+    bool hasHeader = false;  // a header is shown (header items were set)
     short headerHeight = 20;
     std::vector<TabField> tabFields;
     std::vector<Row> rows;
     short rowHeight = 18;
-    short scroll = 1;              // first visible row
+    short scroll = 1;  // first visible row
     short hScroll = 0;
     bool multiSelect = false;
     bool mouseMoveEvents = false;
@@ -119,15 +121,15 @@ struct ItemState {
     short id = 0;
     ItemKind kind = ItemKind::UserItem;
     short left = 0, top = 0, width = 0, height = 0;
-    GS::UniString text;        // button, static text, edit, search text; group box caption
-    GS::UniString hint;        // search edit hint
+    GS::UniString text;  // button, static text, edit, search text; group box caption
+    GS::UniString hint;  // search edit hint
     bool hintState = false;
-    double value = 0.0;        // real / int edit value, check state (0/1), user control value
+    double value = 0.0;  // real / int edit value, check state (0/1), user control value
     bool enabled = true;
     bool visible = true;
-    DG::Icon icon;             // icon item, icon button
+    DG::Icon icon;  // icon item, icon button
     short fontStyle = 0;
-    bool drawDisabled = false; // between DisableDraw and EnableDraw
+    bool drawDisabled = false;  // between DisableDraw and EnableDraw
     // popups and UC popups
     std::vector<PopupEntry> entries;
     short selectedEntry = 0;
@@ -154,30 +156,30 @@ enum class DialogKind : short { Palette = 1, Modal = 2, TabPage = 3, CModal = 4,
 struct DialogState {
     short id = 0;
     DialogKind kind = DialogKind::Palette;
-    short resId = 0;             // layout resource; 0 for dialogs built in code
+    short resId = 0;  // layout resource; 0 for dialogs built in code
     GSResModule resModule = 0;
     GS::Guid guid;
-    std::string label;           // the layout's label
+    std::string label;  // the layout's label
     GS::UniString title;
     DG::Icon icon;
     short width = 0, height = 0;
-    short x = 0, y = 0;          // client area on the screen
+    short x = 0, y = 0;  // client area on the screen
     short growType = 0;
     Int32 closeType = 0, captionType = 0, frameType = 0;
     bool popupStyle = false;
-    bool open = false;           // opened (PanelOpened sent) and not closed
+    bool open = false;  // opened (PanelOpened sent) and not closed
     bool visible = false;
-    bool removed = false;        // its panel was removed; released when the current event returns
+    bool removed = false;  // its panel was removed; released when the current event returns
     bool eventProcessing = false;
     bool inputFiltering = false;
-    short parentId = 0;          // tab pages: the dialog of their tab control
+    short parentId = 0;  // tab pages: the dialog of their tab control
     short focusedItem = 0;
-    bool enabled = true;         // a roll panel's page: the panel's enabled state
+    bool enabled = true;                         // a roll panel's page: the panel's enabled state
     const DG::TabControl* tabControl = nullptr;  // pages: the tab control they are on
-    bool hostButtons = false;    // items 1 and 2 are the host's OK and Cancel
+    bool hostButtons = false;                    // items 1 and 2 are the host's OK and Cancel
     // modal state
     bool modalRunning = false;
-    short modalResult = 0;       // 0 not closed, 1 accepted, 2 cancelled
+    short modalResult = 0;  // 0 not closed, 1 accepted, 2 cancelled
     std::map<short, std::unique_ptr<ItemState>> items;
     std::vector<DG::PanelObserver*> panelObservers;
     std::vector<DG::CompoundItemObserver*> compoundObservers;
@@ -190,23 +192,51 @@ struct DialogState {
 // ---- Events
 
 enum class EventKind : short {
-    PanelOpened, PanelCloseRequested, PanelClosed, PanelResizeEntered, PanelResized, PanelResizeExited,
+    PanelOpened,
+    PanelCloseRequested,
+    PanelClosed,
+    PanelResizeEntered,
+    PanelResized,
+    PanelResizeExited,
     PanelHotkey,
-    FocusGained, FocusLost, ToolTip,
-    ButtonClicked, StaticTextClicked, TextChanged, RealEditChanged, IntEditChanged, CheckChanged,
-    PopUpChanged, UserControlChanged, UserItemUpdate,
-    ListSelectionChanged, ListClicked, ListDoubleClicked, ListHeaderClicked, ListHeaderResizeEntered,
-    ListHeaderResized, ListHeaderResizeExited, ListHeaderDragged, ListMouseMoved, ListItemDragged,
-    TreeSelectionChanged, TreeStateIconClicked, TreeItemExpanded,
-    SplitterDragStarted, SplitterDragged, SplitterDragExited,
-    SearchStarted, SearchTextChanged, SearchEnded
+    FocusGained,
+    FocusLost,
+    ToolTip,
+    ButtonClicked,
+    StaticTextClicked,
+    TextChanged,
+    RealEditChanged,
+    IntEditChanged,
+    CheckChanged,
+    PopUpChanged,
+    UserControlChanged,
+    UserItemUpdate,
+    ListSelectionChanged,
+    ListClicked,
+    ListDoubleClicked,
+    ListHeaderClicked,
+    ListHeaderResizeEntered,
+    ListHeaderResized,
+    ListHeaderResizeExited,
+    ListHeaderDragged,
+    ListMouseMoved,
+    ListItemDragged,
+    TreeSelectionChanged,
+    TreeStateIconClicked,
+    TreeItemExpanded,
+    SplitterDragStarted,
+    SplitterDragged,
+    SplitterDragExited,
+    SearchStarted,
+    SearchTextChanged,
+    SearchEnded
 };
 
 struct Event {
     EventKind kind = EventKind::ButtonClicked;
     short dialogId = 0;
-    short itemId = 0;              // 0 for panel events
-    Int32 row = 0;                 // list row (from 1) or tree node
+    short itemId = 0;  // 0 for panel events
+    Int32 row = 0;     // list row (from 1) or tree node
     short headerItem = 0;
     short oldPos = 0, newPos = 0;  // header drag, row drag; splitter position (newPos)
     short mouseX = 0;              // x offset in the list row
@@ -277,7 +307,6 @@ public:
 
     // Problems of dialog layouts ("DLG <id>: message").
     std::vector<std::string> layoutErrors;
-
 
 private:
     std::map<short, std::unique_ptr<DialogState>> dialogs;

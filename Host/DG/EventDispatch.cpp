@@ -91,22 +91,19 @@ void DeliverItem (DG::ItemObserver* o, DG::Item* source, ItemKind kind, Event& e
             As<DG::TextEditBaseObserver> (o, [&] (auto* t) { t->TextEditChanged (DG::TextChangeEvent (source)); });
             break;
         case EventKind::RealEditChanged:
-            As<DG::RealEditObserver> (o, [&] (auto* t) {
-                t->RealEditChanged (DG::RealEditChangeEvent (source, ev.previousValue));
-            });
+            As<DG::RealEditObserver> (
+                o, [&] (auto* t) { t->RealEditChanged (DG::RealEditChangeEvent (source, ev.previousValue)); });
             break;
         case EventKind::IntEditChanged:
-            As<DG::IntEditObserver> (o, [&] (auto* t) {
-                t->IntEditChanged (DG::IntEditChangeEvent (source, Int32 (ev.previousValue)));
-            });
+            As<DG::IntEditObserver> (
+                o, [&] (auto* t) { t->IntEditChanged (DG::IntEditChangeEvent (source, Int32 (ev.previousValue))); });
             break;
         case EventKind::CheckChanged:
             As<DG::CheckItemObserver> (o, [&] (auto* t) { t->CheckItemChanged (DG::CheckItemChangeEvent (source)); });
             break;
         case EventKind::PopUpChanged:
-            As<DG::PopUpObserver> (o, [&] (auto* t) {
-                t->PopUpChanged (DG::PopUpChangeEvent (source, short (ev.previousValue)));
-            });
+            As<DG::PopUpObserver> (
+                o, [&] (auto* t) { t->PopUpChanged (DG::PopUpChangeEvent (source, short (ev.previousValue))); });
             break;
         case EventKind::UserControlChanged:
             As<DG::UserControlObserver> (o, [&] (auto* t) {
@@ -119,12 +116,12 @@ void DeliverItem (DG::ItemObserver* o, DG::Item* source, ItemKind kind, Event& e
             });
             break;
         case EventKind::ListSelectionChanged:
-            As<DG::ListBoxObserver> (o, [&] (auto* t) { t->ListBoxSelectionChanged (DG::ListBoxSelectionEvent (source)); });
+            As<DG::ListBoxObserver> (
+                o, [&] (auto* t) { t->ListBoxSelectionChanged (DG::ListBoxSelectionEvent (source)); });
             break;
         case EventKind::ListClicked:
-            As<DG::ListBoxObserver> (o, [&] (auto* t) {
-                t->ListBoxClicked (DG::ListBoxClickEvent (source, short (ev.row), ev.mouseX));
-            });
+            As<DG::ListBoxObserver> (
+                o, [&] (auto* t) { t->ListBoxClicked (DG::ListBoxClickEvent (source, short (ev.row), ev.mouseX)); });
             break;
         case EventKind::ListDoubleClicked:
             As<DG::ListBoxObserver> (o, [&] (auto* t) {
@@ -138,7 +135,8 @@ void DeliverItem (DG::ItemObserver* o, DG::Item* source, ItemKind kind, Event& e
             break;
         case EventKind::ListHeaderResizeEntered:
             As<DG::ListBoxObserver> (o, [&] (auto* t) {
-                t->ListBoxHeaderItemResizeEntered (DG::ListBoxHeaderItemResizeEvent (source, ev.headerItem, ev.newSize));
+                t->ListBoxHeaderItemResizeEntered (
+                    DG::ListBoxHeaderItemResizeEvent (source, ev.headerItem, ev.newSize));
             });
             break;
         case EventKind::ListHeaderResized:
@@ -164,31 +162,32 @@ void DeliverItem (DG::ItemObserver* o, DG::Item* source, ItemKind kind, Event& e
             });
             break;
         case EventKind::ListItemDragged:
-            As<DG::ListBoxObserver> (o, [&] (auto* t) {
-                t->ListBoxItemDragged (DG::ListBoxItemDragEvent (source, ev.oldPos, ev.newPos));
-            });
+            As<DG::ListBoxObserver> (
+                o, [&] (auto* t) { t->ListBoxItemDragged (DG::ListBoxItemDragEvent (source, ev.oldPos, ev.newPos)); });
             break;
         case EventKind::TreeSelectionChanged:
-            As<DG::TreeViewObserver> (o, [&] (auto* t) { t->TreeViewSelectionChanged (DG::TreeViewSelectionEvent (source)); });
+            As<DG::TreeViewObserver> (
+                o, [&] (auto* t) { t->TreeViewSelectionChanged (DG::TreeViewSelectionEvent (source)); });
             break;
         case EventKind::TreeStateIconClicked:
-            As<DG::TreeViewObserver> (o, [&] (auto* t) {
-                t->TreeViewStateIconClicked (DG::TreeViewStateIconClickEvent (source, ev.row));
-            });
+            As<DG::TreeViewObserver> (
+                o, [&] (auto* t) { t->TreeViewStateIconClicked (DG::TreeViewStateIconClickEvent (source, ev.row)); });
             break;
         case EventKind::TreeItemExpanded:
-            As<DG::TreeViewObserver> (o, [&] (auto* t) {
-                t->TreeViewItemExpanded (DG::TreeViewItemExpandEvent (source, ev.row));
-            });
+            As<DG::TreeViewObserver> (
+                o, [&] (auto* t) { t->TreeViewItemExpanded (DG::TreeViewItemExpandEvent (source, ev.row)); });
             break;
         case EventKind::SplitterDragStarted:
-            As<DG::SplitterObserver> (o, [&] (auto* t) { t->SplitterDragStarted (DG::SplitterDragEvent (source, ev.newPos)); });
+            As<DG::SplitterObserver> (
+                o, [&] (auto* t) { t->SplitterDragStarted (DG::SplitterDragEvent (source, ev.newPos)); });
             break;
         case EventKind::SplitterDragged:
-            As<DG::SplitterObserver> (o, [&] (auto* t) { t->SplitterDragged (DG::SplitterDragEvent (source, ev.newPos)); });
+            As<DG::SplitterObserver> (
+                o, [&] (auto* t) { t->SplitterDragged (DG::SplitterDragEvent (source, ev.newPos)); });
             break;
         case EventKind::SplitterDragExited:
-            As<DG::SplitterObserver> (o, [&] (auto* t) { t->SplitterDragExited (DG::SplitterDragEvent (source, ev.newPos)); });
+            As<DG::SplitterObserver> (
+                o, [&] (auto* t) { t->SplitterDragExited (DG::SplitterDragEvent (source, ev.newPos)); });
             break;
         case EventKind::SearchStarted:
             As<DG::SearchEditObserver> (o, [&] (auto* t) { t->SearchStarted (DG::SearchEditEvent (source)); });
@@ -209,28 +208,50 @@ void DeliverItem (DG::ItemObserver* o, DG::Item* source, ItemKind kind, Event& e
 std::unique_ptr<DG::Item> MakeItemObject (ItemKind kind, short dialogId, short itemId)
 {
     switch (kind) {
-        case ItemKind::Button: return std::unique_ptr<DG::Item> (new DG::Button (dialogId, itemId));
-        case ItemKind::IconButton: return std::unique_ptr<DG::Item> (new DG::IconButton (dialogId, itemId));
-        case ItemKind::LeftText: return std::unique_ptr<DG::Item> (new DG::LeftText (dialogId, itemId));
-        case ItemKind::RightText: return std::unique_ptr<DG::Item> (new DG::RightText (dialogId, itemId));
-        case ItemKind::CenterText: return std::unique_ptr<DG::Item> (new DG::CenterText (dialogId, itemId));
-        case ItemKind::GroupBox: return std::unique_ptr<DG::Item> (new DG::GroupBox (dialogId, itemId));
-        case ItemKind::TextEdit: return std::unique_ptr<DG::Item> (new DG::TextEdit (dialogId, itemId));
-        case ItemKind::PasswordEdit: return std::unique_ptr<DG::Item> (new DG::PasswordEdit (dialogId, itemId));
-        case ItemKind::SearchEdit: return std::unique_ptr<DG::Item> (new DG::SearchEdit (dialogId, itemId));
-        case ItemKind::RealEdit: return std::unique_ptr<DG::Item> (new DG::RealEdit (dialogId, itemId));
-        case ItemKind::IntEdit: return std::unique_ptr<DG::Item> (new DG::IntEdit (dialogId, itemId));
-        case ItemKind::CheckBox: return std::unique_ptr<DG::Item> (new DG::CheckBox (dialogId, itemId));
-        case ItemKind::PopUp: return std::unique_ptr<DG::Item> (new DG::PopUp (dialogId, itemId));
-        case ItemKind::UCPopup: return std::unique_ptr<DG::Item> (new UC::PopupControl (dialogId, itemId));
-        case ItemKind::SingleSelListBox: return std::unique_ptr<DG::Item> (new DG::SingleSelListBox (dialogId, itemId));
-        case ItemKind::MultiSelListBox: return std::unique_ptr<DG::Item> (new DG::MultiSelListBox (dialogId, itemId));
-        case ItemKind::SingleSelTreeView: return std::unique_ptr<DG::Item> (new DG::SingleSelTreeView (dialogId, itemId));
-        case ItemKind::Splitter: return std::unique_ptr<DG::Item> (new DG::Splitter (dialogId, itemId));
-        case ItemKind::UserItem: return std::unique_ptr<DG::Item> (new DG::UserItem (dialogId, itemId));
-        case ItemKind::IconItem: return std::unique_ptr<DG::Item> (new DG::IconItem (dialogId, itemId));
-        case ItemKind::Separator: return std::unique_ptr<DG::Item> (new DG::Separator (dialogId, itemId));
-        default: return std::unique_ptr<DG::Item> (new DG::Item (dialogId, itemId));
+        case ItemKind::Button:
+            return std::unique_ptr<DG::Item> (new DG::Button (dialogId, itemId));
+        case ItemKind::IconButton:
+            return std::unique_ptr<DG::Item> (new DG::IconButton (dialogId, itemId));
+        case ItemKind::LeftText:
+            return std::unique_ptr<DG::Item> (new DG::LeftText (dialogId, itemId));
+        case ItemKind::RightText:
+            return std::unique_ptr<DG::Item> (new DG::RightText (dialogId, itemId));
+        case ItemKind::CenterText:
+            return std::unique_ptr<DG::Item> (new DG::CenterText (dialogId, itemId));
+        case ItemKind::GroupBox:
+            return std::unique_ptr<DG::Item> (new DG::GroupBox (dialogId, itemId));
+        case ItemKind::TextEdit:
+            return std::unique_ptr<DG::Item> (new DG::TextEdit (dialogId, itemId));
+        case ItemKind::PasswordEdit:
+            return std::unique_ptr<DG::Item> (new DG::PasswordEdit (dialogId, itemId));
+        case ItemKind::SearchEdit:
+            return std::unique_ptr<DG::Item> (new DG::SearchEdit (dialogId, itemId));
+        case ItemKind::RealEdit:
+            return std::unique_ptr<DG::Item> (new DG::RealEdit (dialogId, itemId));
+        case ItemKind::IntEdit:
+            return std::unique_ptr<DG::Item> (new DG::IntEdit (dialogId, itemId));
+        case ItemKind::CheckBox:
+            return std::unique_ptr<DG::Item> (new DG::CheckBox (dialogId, itemId));
+        case ItemKind::PopUp:
+            return std::unique_ptr<DG::Item> (new DG::PopUp (dialogId, itemId));
+        case ItemKind::UCPopup:
+            return std::unique_ptr<DG::Item> (new UC::PopupControl (dialogId, itemId));
+        case ItemKind::SingleSelListBox:
+            return std::unique_ptr<DG::Item> (new DG::SingleSelListBox (dialogId, itemId));
+        case ItemKind::MultiSelListBox:
+            return std::unique_ptr<DG::Item> (new DG::MultiSelListBox (dialogId, itemId));
+        case ItemKind::SingleSelTreeView:
+            return std::unique_ptr<DG::Item> (new DG::SingleSelTreeView (dialogId, itemId));
+        case ItemKind::Splitter:
+            return std::unique_ptr<DG::Item> (new DG::Splitter (dialogId, itemId));
+        case ItemKind::UserItem:
+            return std::unique_ptr<DG::Item> (new DG::UserItem (dialogId, itemId));
+        case ItemKind::IconItem:
+            return std::unique_ptr<DG::Item> (new DG::IconItem (dialogId, itemId));
+        case ItemKind::Separator:
+            return std::unique_ptr<DG::Item> (new DG::Separator (dialogId, itemId));
+        default:
+            return std::unique_ptr<DG::Item> (new DG::Item (dialogId, itemId));
     }
 }
 

@@ -41,7 +41,8 @@ void DeleteEntry (ItemState& item, short position)
         return;
     item.entries.erase (item.entries.begin () + (position - 1));
     if (item.selectedEntry == position)
-        item.selectedEntry = item.entries.empty () ? short (0) : std::min<short> (position, short (item.entries.size ()));
+        item.selectedEntry =
+            item.entries.empty () ? short (0) : std::min<short> (position, short (item.entries.size ()));
     else if (item.selectedEntry > position)
         --item.selectedEntry;
 }
@@ -126,9 +127,7 @@ GS::UniString TextEditBase::GetText () const
     return s != nullptr ? s->text : GS::UniString ();
 }
 
-void TextEditBase::SelectAll ()
-{
-}
+void TextEditBase::SelectAll () {}
 
 void SearchEdit::SetHintText (const GS::UniString& hint)
 {

@@ -173,9 +173,7 @@ Dialog::Dialog (const NativePoint* position, short width, short height, const GS
     }
 }
 
-Dialog::~Dialog ()
-{
-}
+Dialog::~Dialog () {}
 
 void Dialog::SetTitle (const GS::UniString& title)
 {
@@ -288,9 +286,7 @@ void ModelessBase::Hide ()
         d->visible = false;
 }
 
-void ModelessBase::BringToFront ()
-{
-}
+void ModelessBase::BringToFront () {}
 
 Palette::Palette (GSResModule resModule, short resId, GSResModule iconModule, const GS::Guid& guid)
     : ModelessBase (resModule, resId, iconModule, short (HostDG::DialogKind::Palette))
@@ -306,13 +302,9 @@ Palette::Palette (const NativePoint* position, short width, short height, const 
 {
 }
 
-void Palette::DisableDock (short /*sides*/)
-{
-}
+void Palette::DisableDock (short /*sides*/) {}
 
-void Palette::EnableDock (short /*sides*/)
-{
-}
+void Palette::EnableDock (short /*sides*/) {}
 
 // ---- ModalDialog
 
@@ -321,16 +313,14 @@ ModalDialog::ModalDialog (GSResModule resModule, short resId, GSResModule iconMo
 {
 }
 
-ModalDialog::ModalDialog (const NativePoint& position, short width, short height, const GS::Guid& guid,
-                          short growType, CaptionType captionType, FrameType frameType)
+ModalDialog::ModalDialog (const NativePoint& position, short width, short height, const GS::Guid& guid, short growType,
+                          CaptionType captionType, FrameType frameType)
     : Dialog (&position, width, height, guid, growType, Close, captionType, frameType,
               short (HostDG::DialogKind::Modal))
 {
 }
 
-ModalDialog::~ModalDialog ()
-{
-}
+ModalDialog::~ModalDialog () {}
 
 bool ModalDialog::Invoke ()
 {

@@ -8,9 +8,7 @@ namespace DG {
 
 // ---- TabControl
 
-TabControl::TabControl (Dialog* parent) : parent (parent)
-{
-}
+TabControl::TabControl (Dialog* parent) : parent (parent) {}
 
 TabControl::~TabControl ()
 {

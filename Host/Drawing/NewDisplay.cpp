@@ -21,9 +21,7 @@ UserItemUpdateNativeContext::UserItemUpdateNativeContext (const DG::UserItemUpda
     height = r.GetBottom () > r.GetTop () ? r.GetBottom () - r.GetTop () : r.GetTop () - r.GetBottom ();
 }
 
-UserItemUpdateNativeContext::~UserItemUpdateNativeContext ()
-{
-}
+UserItemUpdateNativeContext::~UserItemUpdateNativeContext () {}
 
 static void Record (short dialogId, short itemId, const DrawCall& call)
 {
@@ -117,9 +115,8 @@ void UserItemUpdateNativeContext::FrameRect (double left, double top, double rig
     Record (dialogId, itemId, c);
 }
 
-void UserItemUpdateNativeContext::DrawPlainMLText (const GS::UniString& text, const TE::Font& font,
-                                                   short justification, double top, double left, double width,
-                                                   double height, Int32 flags)
+void UserItemUpdateNativeContext::DrawPlainMLText (const GS::UniString& text, const TE::Font& font, short justification,
+                                                   double top, double left, double width, double height, Int32 flags)
 {
     DrawCall c = Call (DrawCall::Text);
     c.text = text.ToUTF8 ();

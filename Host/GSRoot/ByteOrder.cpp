@@ -5,7 +5,10 @@
 namespace {
 
 // 'MM' records are big-endian; 'WW' and 'mm' share this platform's little-endian order.
-bool NeedsSwap (GS::PlatformSign from) { return from == GS::Mac_Platform_Sign; }
+bool NeedsSwap (GS::PlatformSign from)
+{
+    return from == GS::Mac_Platform_Sign;
+}
 
 template <class T>
 void Swap (T* value)
@@ -22,10 +25,34 @@ void Swap (T* value)
 
 }  // namespace
 
-void IVShort (GS::PlatformSign from, short* value) { if (value != nullptr && NeedsSwap (from)) Swap (value); }
-void IVShort (GS::PlatformSign from, unsigned short* value) { if (value != nullptr && NeedsSwap (from)) Swap (value); }
-void IVLong (GS::PlatformSign from, Int32* value) { if (value != nullptr && NeedsSwap (from)) Swap (value); }
-void IVULong (GS::PlatformSign from, UInt32* value) { if (value != nullptr && NeedsSwap (from)) Swap (value); }
-void IVUInt64 (GS::PlatformSign from, UInt64* value) { if (value != nullptr && NeedsSwap (from)) Swap (value); }
-void IVDouble (GS::PlatformSign from, double* value) { if (value != nullptr && NeedsSwap (from)) Swap (value); }
+void IVShort (GS::PlatformSign from, short* value)
+{
+    if (value != nullptr && NeedsSwap (from))
+        Swap (value);
+}
+void IVShort (GS::PlatformSign from, unsigned short* value)
+{
+    if (value != nullptr && NeedsSwap (from))
+        Swap (value);
+}
+void IVLong (GS::PlatformSign from, Int32* value)
+{
+    if (value != nullptr && NeedsSwap (from))
+        Swap (value);
+}
+void IVULong (GS::PlatformSign from, UInt32* value)
+{
+    if (value != nullptr && NeedsSwap (from))
+        Swap (value);
+}
+void IVUInt64 (GS::PlatformSign from, UInt64* value)
+{
+    if (value != nullptr && NeedsSwap (from))
+        Swap (value);
+}
+void IVDouble (GS::PlatformSign from, double* value)
+{
+    if (value != nullptr && NeedsSwap (from))
+        Swap (value);
+}
 void IVChars (GS::PlatformSign, GS::PlatformSign, char*, GSCharCode) {}

@@ -21,7 +21,8 @@ void Emit (const std::string& text)
 {
     std::lock_guard<std::mutex> lock (logMutex);
     Log () += text;
-    if (std::getenv ("OLV_DEBUG_STDERR") != nullptr) std::fputs (text.c_str (), stderr);
+    if (std::getenv ("OLV_DEBUG_STDERR") != nullptr)
+        std::fputs (text.c_str (), stderr);
 }
 }  // namespace
 
@@ -31,12 +32,14 @@ void DBPrintf (const char* format, ...)
     va_start (args, format);
     std::string text = GSRootImpl::FormatV (format, args);
     va_end (args);
-    if (!text.empty ()) Emit (text);
+    if (!text.empty ())
+        Emit (text);
 }
 
 void DBPrint (const char* text)
 {
-    if (text != nullptr) Emit (text);
+    if (text != nullptr)
+        Emit (text);
 }
 
 namespace HostDebug {

@@ -12,9 +12,12 @@ namespace {
 
 int HexValue (char16_t c)
 {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
     return -1;
 }
 
@@ -24,18 +27,22 @@ GSErrCode Guid::ConvertFromString (const UniString& textIn)
 {
     Clear ();
     std::u16string text = textIn.Units ();
-    if (text.size () == 38 && text.front () == u'{' && text.back () == u'}') text = text.substr (1, 36);
-    if (text.size () != 36) return ErrParam;
+    if (text.size () == 38 && text.front () == u'{' && text.back () == u'}')
+        text = text.substr (1, 36);
+    if (text.size () != 36)
+        return ErrParam;
     UInt8 bytes[16];
     int b = 0;
     for (std::size_t i = 0; i < 36;) {
         if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != u'-') return ErrParam;
+            if (text[i] != u'-')
+                return ErrParam;
             ++i;
             continue;
         }
         int hi = HexValue (text[i]), lo = HexValue (text[i + 1]);
-        if (hi < 0 || lo < 0) return ErrParam;
+        if (hi < 0 || lo < 0)
+            return ErrParam;
         bytes[b++] = static_cast<UInt8> (hi * 16 + lo);
         i += 2;
     }
@@ -74,14 +81,15 @@ UniString Guid::ToUniString () const
 
 void Guid::Generate ()
 {
-    static std::mt19937_64 engine { std::random_device {} () };
+    static std::mt19937_64 engine {std::random_device {}()};
     UInt64 a = engine (), b = engine ();
     time_low = static_cast<UInt32> (a);
     time_mid = static_cast<UInt16> (a >> 32);
     time_hi_and_version = static_cast<UInt16> (((a >> 48) & 0x0FFF) | 0x4000);
     clock_seq_hi_and_reserved = static_cast<UInt8> (((b >> 0) & 0x3F) | 0x80);
     clock_seq_low = static_cast<UInt8> (b >> 8);
-    for (int i = 0; i < 6; ++i) node[i] = static_cast<UInt8> (b >> (16 + 8 * i));
+    for (int i = 0; i < 6; ++i)
+        node[i] = static_cast<UInt8> (b >> (16 + 8 * i));
 }
 
 UInt32 Guid::GetHashValue () const
@@ -89,16 +97,23 @@ UInt32 Guid::GetHashValue () const
     // FNV-1a over the fields, so the value is the same in every run.
     UInt32 h = 2166136261u;
     auto mix = [&h] (UInt8 byte) { h = (h ^ byte) * 16777619u; };
-    for (int i = 0; i < 4; ++i) mix (static_cast<UInt8> (time_low >> (8 * i)));
-    for (int i = 0; i < 2; ++i) mix (static_cast<UInt8> (time_mid >> (8 * i)));
-    for (int i = 0; i < 2; ++i) mix (static_cast<UInt8> (time_hi_and_version >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        mix (static_cast<UInt8> (time_low >> (8 * i)));
+    for (int i = 0; i < 2; ++i)
+        mix (static_cast<UInt8> (time_mid >> (8 * i)));
+    for (int i = 0; i < 2; ++i)
+        mix (static_cast<UInt8> (time_hi_and_version >> (8 * i)));
     mix (clock_seq_hi_and_reserved);
     mix (clock_seq_low);
-    for (int i = 0; i < 6; ++i) mix (node[i]);
+    for (int i = 0; i < 6; ++i)
+        mix (node[i]);
     return h;
 }
 
-bool Guid::IsNull () const { return *this == NULLGuid; }
+bool Guid::IsNull () const
+{
+    return *this == NULLGuid;
+}
 
 bool Guid::operator== (const Guid& o) const
 {
@@ -107,13 +122,19 @@ bool Guid::operator== (const Guid& o) const
            std::memcmp (node, o.node, 6) == 0;
 }
 
-bool Guid::operator< (const Guid& o) const { return ToUniString () < o.ToUniString (); }
+bool Guid::operator<(const Guid& o) const
+{
+    return ToUniString () < o.ToUniString ();
+}
 
 }  // namespace GS
 
 const API_Guid APINULLGuid = {0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}};
 
-UInt32 API_Guid::GetHashValue () const { return APIGuid2GSGuid (*this).GetHashValue (); }
+UInt32 API_Guid::GetHashValue () const
+{
+    return APIGuid2GSGuid (*this).GetHashValue ();
+}
 
 API_Guid GSGuid2APIGuid (const GS::Guid& g)
 {
@@ -139,6 +160,15 @@ GS::Guid APIGuid2GSGuid (const API_Guid& a)
     return g;
 }
 
-GS::UniString APIGuidToString (const API_Guid& guid) { return APIGuid2GSGuid (guid).ToUniString (); }
-API_Guid APIGuidFromString (const char* text) { return GSGuid2APIGuid (GS::Guid (text)); }
-API_Guid APIGuidFromString (const GS::UniString& text) { return GSGuid2APIGuid (GS::Guid (text)); }
+GS::UniString APIGuidToString (const API_Guid& guid)
+{
+    return APIGuid2GSGuid (guid).ToUniString ();
+}
+API_Guid APIGuidFromString (const char* text)
+{
+    return GSGuid2APIGuid (GS::Guid (text));
+}
+API_Guid APIGuidFromString (const GS::UniString& text)
+{
+    return GSGuid2APIGuid (GS::Guid (text));
+}

@@ -16,7 +16,8 @@ namespace GSRootImpl {
 std::string FormatV (const char* format, va_list args)
 {
     std::string text;
-    if (format == nullptr) return text;
+    if (format == nullptr)
+        return text;
     va_list copy;
     va_copy (copy, args);
     int n = std::vsnprintf (nullptr, 0, format, copy);
@@ -35,9 +36,9 @@ namespace GS {
 namespace {
 
 // Windows-1252 characters 0x80-0x9F; 0 marks the five undefined positions (kept as C1 controls).
-const char16_t cp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+const char16_t cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // One code point of a multi-byte sequence at p[i] (i < n, p[i] >= 0x80); 0xFFFD and a length of 1 for a
 // malformed or cut sequence.
@@ -45,13 +46,28 @@ char32_t DecodeSequence (const unsigned char* p, std::size_t n, std::size_t i, s
 {
     const unsigned char c = p[i];
     char32_t cp;
-    if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-    else { len = 1; return 0xFFFD; }
-    if (i + len > n) { len = 1; return 0xFFFD; }
+    if ((c & 0xE0) == 0xC0) {
+        cp = c & 0x1F;
+        len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+        cp = c & 0x0F;
+        len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+        cp = c & 0x07;
+        len = 4;
+    } else {
+        len = 1;
+        return 0xFFFD;
+    }
+    if (i + len > n) {
+        len = 1;
+        return 0xFFFD;
+    }
     for (std::size_t k = 1; k < len; ++k) {
-        if ((p[i + k] & 0xC0) != 0x80) { len = 1; return 0xFFFD; }
+        if ((p[i + k] & 0xC0) != 0x80) {
+            len = 1;
+            return 0xFFFD;
+        }
         cp = (cp << 6) | (p[i + k] & 0x3F);
     }
     if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
@@ -93,7 +109,8 @@ std::u16string DecodeBytes (const char* bytes, std::size_t n, GSCharCode charCod
     if (charCode == CC_WestEuropean) {
         std::u16string out;
         out.reserve (n);
-        for (std::size_t i = 0; i < n; ++i) out += CodePage3ToUnit (static_cast<unsigned char> (bytes[i]));
+        for (std::size_t i = 0; i < n; ++i)
+            out += CodePage3ToUnit (static_cast<unsigned char> (bytes[i]));
         return out;
     }
     return DecodeUTF8 (reinterpret_cast<const unsigned char*> (bytes), n);
@@ -182,75 +199,98 @@ bool UniChar::IsWhiteSpace () const
 
 uchar_t CodePage3ToUnit (unsigned char c)
 {
-    if (c >= 0x80 && c <= 0x9F && cp1252High[c - 0x80] != 0) return cp1252High[c - 0x80];
+    if (c >= 0x80 && c <= 0x9F && cp1252High[c - 0x80] != 0)
+        return cp1252High[c - 0x80];
     return c;
 }
 
 char UnitToCodePage3 (uchar_t u)
 {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char> (u);
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char> (u);
     for (int i = 0; i < 32; ++i)
-        if (cp1252High[i] == u) return static_cast<char> (0x80 + i);
-    if (u >= 0x80 && u <= 0x9F) return static_cast<char> (u);
+        if (cp1252High[i] == u)
+            return static_cast<char> (0x80 + i);
+    if (u >= 0x80 && u <= 0x9F)
+        return static_cast<char> (u);
     return '?';
 }
 
 uchar_t ToUpperUnit (uchar_t u)
 {
-    if (u < 0x80) return (u >= u'a' && u <= u'z') ? static_cast<uchar_t> (u - 32) : u;
-    if ((u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<uchar_t> (u - 32);
-    if (u == 0xFF) return 0x178;
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') ? static_cast<uchar_t> (u - 32) : u;
+    if ((u >= 0xE0 && u <= 0xFE && u != 0xF7))
+        return static_cast<uchar_t> (u - 32);
+    if (u == 0xFF)
+        return 0x178;
     if (u >= 0x100 && u <= 0x17F && u != 0x130 && u != 0x131 && u != 0x138 && u != 0x149 && u != 0x17F) {
         bool oddLower = (u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E);
-        if (oddLower) return (u % 2 == 0) ? static_cast<uchar_t> (u - 1) : u;
+        if (oddLower)
+            return (u % 2 == 0) ? static_cast<uchar_t> (u - 1) : u;
         return (u % 2 == 1) ? static_cast<uchar_t> (u - 1) : u;
     }
-    if (u >= 0x3B1 && u <= 0x3C9 && u != 0x3C2) return static_cast<uchar_t> (u - 32);
-    if (u >= 0x430 && u <= 0x44F) return static_cast<uchar_t> (u - 32);
-    if (u >= 0x450 && u <= 0x45F) return static_cast<uchar_t> (u - 80);
+    if (u >= 0x3B1 && u <= 0x3C9 && u != 0x3C2)
+        return static_cast<uchar_t> (u - 32);
+    if (u >= 0x430 && u <= 0x44F)
+        return static_cast<uchar_t> (u - 32);
+    if (u >= 0x450 && u <= 0x45F)
+        return static_cast<uchar_t> (u - 80);
     return u;
 }
 
 uchar_t ToLowerUnit (uchar_t u)
 {
-    if (u < 0x80) return (u >= u'A' && u <= u'Z') ? static_cast<uchar_t> (u + 32) : u;
-    if ((u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<uchar_t> (u + 32);
-    if (u == 0x178) return 0xFF;
+    if (u < 0x80)
+        return (u >= u'A' && u <= u'Z') ? static_cast<uchar_t> (u + 32) : u;
+    if ((u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return static_cast<uchar_t> (u + 32);
+    if (u == 0x178)
+        return 0xFF;
     if (u >= 0x100 && u <= 0x17F && u != 0x130 && u != 0x131 && u != 0x138 && u != 0x149 && u != 0x17F) {
         bool oddLower = (u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E);
-        if (oddLower) return (u % 2 == 1) ? static_cast<uchar_t> (u + 1) : u;
+        if (oddLower)
+            return (u % 2 == 1) ? static_cast<uchar_t> (u + 1) : u;
         return (u % 2 == 0) ? static_cast<uchar_t> (u + 1) : u;
     }
-    if (u >= 0x391 && u <= 0x3A9 && u != 0x3A2) return static_cast<uchar_t> (u + 32);
-    if (u >= 0x410 && u <= 0x42F) return static_cast<uchar_t> (u + 32);
-    if (u >= 0x400 && u <= 0x40F) return static_cast<uchar_t> (u + 80);
+    if (u >= 0x391 && u <= 0x3A9 && u != 0x3A2)
+        return static_cast<uchar_t> (u + 32);
+    if (u >= 0x410 && u <= 0x42F)
+        return static_cast<uchar_t> (u + 32);
+    if (u >= 0x400 && u <= 0x40F)
+        return static_cast<uchar_t> (u + 80);
     return u;
 }
 
 UniString::UniString (const char* text, GSCharCode charCode)
 {
-    if (text != nullptr) units = DecodeBytes (text, std::strlen (text), charCode);
+    if (text != nullptr)
+        units = DecodeBytes (text, std::strlen (text), charCode);
 }
 
 UniString::UniString (const char* bytes, USize byteCount, GSCharCode charCode)
 {
-    if (bytes != nullptr) units = DecodeBytes (bytes, byteCount, charCode);
+    if (bytes != nullptr)
+        units = DecodeBytes (bytes, byteCount, charCode);
 }
 
 UniString::UniString (const uchar_t* zeroTerminatedUnits)
 {
-    if (zeroTerminatedUnits != nullptr) units = zeroTerminatedUnits;
+    if (zeroTerminatedUnits != nullptr)
+        units = zeroTerminatedUnits;
 }
 
 UniString::UniString (const uchar_t* p, USize count)
 {
-    if (p != nullptr) units.assign (p, count);
+    if (p != nullptr)
+        units.assign (p, count);
 }
 
 UniString UniString::FromUTF8Buffer (const char* bytes, USize byteCount)
 {
     USize n = 0;
-    while (n < byteCount && bytes[n] != '\0') ++n;
+    while (n < byteCount && bytes[n] != '\0')
+        ++n;
     return UniString (bytes, n, CC_UTF8);
 }
 
@@ -267,7 +307,8 @@ UniString::CStr UniString::ToCStr (GSCharCode charCode) const
     if (charCode == CC_WestEuropean) {
         std::string out;
         out.reserve (units.size ());
-        for (char16_t u : units) out += UnitToCodePage3 (u);
+        for (char16_t u : units)
+            out += UnitToCodePage3 (u);
         return CStr (out);
     }
     return CStr (ToUTF8 ());
@@ -275,27 +316,32 @@ UniString::CStr UniString::ToCStr (GSCharCode charCode) const
 
 void UniString::CopyToUStr (uchar_t* dst, USize maxUnits) const
 {
-    if (dst == nullptr || maxUnits == 0) return;
+    if (dst == nullptr || maxUnits == 0)
+        return;
     USize n = GetLength () < maxUnits - 1 ? GetLength () : maxUnits - 1;
-    for (USize i = 0; i < n; ++i) dst[i] = units[i];
+    for (USize i = 0; i < n; ++i)
+        dst[i] = units[i];
     dst[n] = 0;
 }
 
 uchar_t UniString::operator[] (UIndex i) const
 {
-    if (i >= units.size ()) throw std::out_of_range ("GS::UniString index out of range");
+    if (i >= units.size ())
+        throw std::out_of_range ("GS::UniString index out of range");
     return units[i];
 }
 
 uchar_t& UniString::operator[] (UIndex i)
 {
-    if (i >= units.size ()) throw std::out_of_range ("GS::UniString index out of range");
+    if (i >= units.size ())
+        throw std::out_of_range ("GS::UniString index out of range");
     return units[i];
 }
 
 bool UniString::EndsWith (const UniString& s) const
 {
-    return units.size () >= s.units.size () && units.compare (units.size () - s.units.size (), s.units.size (), s.units) == 0;
+    return units.size () >= s.units.size () &&
+           units.compare (units.size () - s.units.size (), s.units.size (), s.units) == 0;
 }
 
 bool UniString::IsEqual (const UniString& other, CaseComparison cc) const
@@ -308,11 +354,17 @@ CompareResult UniString::Compare (const UniString& other, CaseComparison cc) con
     std::size_t n = units.size () < other.units.size () ? units.size () : other.units.size ();
     for (std::size_t i = 0; i < n; ++i) {
         uchar_t a = units[i], b = other.units[i];
-        if (cc == CaseInsensitive) { a = ToUpperUnit (a); b = ToUpperUnit (b); }
-        if (a < b) return Less;
-        if (a > b) return Greater;
+        if (cc == CaseInsensitive) {
+            a = ToUpperUnit (a);
+            b = ToUpperUnit (b);
+        }
+        if (a < b)
+            return Less;
+        if (a > b)
+            return Greater;
     }
-    if (units.size () == other.units.size ()) return Equal;
+    if (units.size () == other.units.size ())
+        return Equal;
     return units.size () < other.units.size () ? Less : Greater;
 }
 
@@ -342,44 +394,53 @@ UIndex UniString::FindLast (UniChar ch) const
 
 UniString UniString::GetSubstring (UIndex from, USize length) const
 {
-    if (from >= units.size ()) return UniString ();
+    if (from >= units.size ())
+        return UniString ();
     return UniString (units.substr (from, length));
 }
 
 UniString UniString::GetSuffix (USize length) const
 {
-    if (length >= units.size ()) return *this;
+    if (length >= units.size ())
+        return *this;
     return UniString (units.substr (units.size () - length));
 }
 
 USize UniString::Count (const UniString& sub) const
 {
-    if (sub.IsEmpty ()) return 0;
+    if (sub.IsEmpty ())
+        return 0;
     USize n = 0;
-    for (std::size_t p = units.find (sub.units); p != std::u16string::npos; p = units.find (sub.units, p + sub.units.size ())) ++n;
+    for (std::size_t p = units.find (sub.units); p != std::u16string::npos;
+         p = units.find (sub.units, p + sub.units.size ()))
+        ++n;
     return n;
 }
 
 void UniString::Delete (UIndex from, USize length)
 {
-    if (from >= units.size ()) return;
+    if (from >= units.size ())
+        return;
     units.erase (from, length);
 }
 
 void UniString::Truncate (USize newLength)
 {
-    if (newLength < units.size ()) units.resize (newLength);
+    if (newLength < units.size ())
+        units.resize (newLength);
 }
 
 void UniString::Insert (UIndex at, const UniString& s)
 {
-    if (at > units.size ()) at = static_cast<UIndex> (units.size ());
+    if (at > units.size ())
+        at = static_cast<UIndex> (units.size ());
     units.insert (at, s.units);
 }
 
 USize UniString::ReplaceAll (const UniString& from, const UniString& to)
 {
-    if (from.IsEmpty ()) return 0;
+    if (from.IsEmpty ())
+        return 0;
     USize n = 0;
     std::size_t p = 0;
     while ((p = units.find (from.units, p)) != std::u16string::npos) {
@@ -393,22 +454,26 @@ USize UniString::ReplaceAll (const UniString& from, const UniString& to)
 void UniString::Trim ()
 {
     std::size_t b = 0, e = units.size ();
-    while (b < e && UniChar (units[b]).IsWhiteSpace ()) ++b;
-    while (e > b && UniChar (units[e - 1]).IsWhiteSpace ()) --e;
+    while (b < e && UniChar (units[b]).IsWhiteSpace ())
+        ++b;
+    while (e > b && UniChar (units[e - 1]).IsWhiteSpace ())
+        --e;
     units = units.substr (b, e - b);
 }
 
 UniString UniString::ToUpperCase () const
 {
     UniString r (*this);
-    for (auto& u : r.units) u = ToUpperUnit (u);
+    for (auto& u : r.units)
+        u = ToUpperUnit (u);
     return r;
 }
 
 UniString UniString::ToLowerCase () const
 {
     UniString r (*this);
-    for (auto& u : r.units) u = ToLowerUnit (u);
+    for (auto& u : r.units)
+        u = ToLowerUnit (u);
     return r;
 }
 
@@ -418,14 +483,17 @@ USize UniString::Split (const UniString& separators, SplitEmptyPartsMode mode, A
     std::u16string current;
     auto flush = [&] () {
         if (!current.empty () || mode == KeepEmptyParts) {
-            if (parts != nullptr) parts->Push (UniString (current));
+            if (parts != nullptr)
+                parts->Push (UniString (current));
             ++count;
         }
         current.clear ();
     };
     for (char16_t u : units) {
-        if (separators.units.find (u) != std::u16string::npos) flush ();
-        else current += u;
+        if (separators.units.find (u) != std::u16string::npos)
+            flush ();
+        else
+            current += u;
     }
     flush ();
     return count;
@@ -440,24 +508,55 @@ UniString UniString::Printf (const char* format, ...)
     return UniString (text.c_str (), CC_UTF8);
 }
 
-UniString operator+ (const UniString& a, const UniString& b) { UniString r (a); r += b; return r; }
-UniString operator+ (const UniString& a, const char* b) { UniString r (a); r += UniString (b); return r; }
-UniString operator+ (const char* a, const UniString& b) { UniString r (a); r += b; return r; }
-UniString operator+ (const UniString& a, UniChar b) { UniString r (a); r += b; return r; }
+UniString operator+ (const UniString& a, const UniString& b)
+{
+    UniString r (a);
+    r += b;
+    return r;
+}
+UniString operator+ (const UniString& a, const char* b)
+{
+    UniString r (a);
+    r += UniString (b);
+    return r;
+}
+UniString operator+ (const char* a, const UniString& b)
+{
+    UniString r (a);
+    r += b;
+    return r;
+}
+UniString operator+ (const UniString& a, UniChar b)
+{
+    UniString r (a);
+    r += b;
+    return r;
+}
 
-std::ostream& operator<< (std::ostream& os, const UniString& s) { return os << s.ToUTF8 (); }
+std::ostream& operator<< (std::ostream& os, const UniString& s)
+{
+    return os << s.ToUTF8 ();
+}
 
-UniString ValueToUniString (Int32 value) { return UniString::Printf ("%d", value); }
-UniString ValueToUniString (double value) { return UniString::Printf ("%g", value); }
+UniString ValueToUniString (Int32 value)
+{
+    return UniString::Printf ("%d", value);
+}
+UniString ValueToUniString (double value)
+{
+    return UniString::Printf ("%g", value);
+}
 
 bool UniStringToValue (const UniString& text, double& value, int /*mode*/)
 {
     std::string s = text.ToUTF8 ();
     value = 0.0;
-    if (s.empty () || std::isspace (static_cast<unsigned char> (s[0]))) return false;
+    if (s.empty () || std::isspace (static_cast<unsigned char> (s[0])))
+        return false;
     char* end = nullptr;
     double v = std::strtod (s.c_str (), &end);
-    if (end == s.c_str () || *end != '\0' || !std::isfinite (v)) return false;
+    if (end == s.c_str () || *end != '\0' || !std::isfinite (v))
+        return false;
     value = v;
     return true;
 }
@@ -466,10 +565,12 @@ bool UniStringToValue (const UniString& text, Int32& value, int /*mode*/)
 {
     std::string s = text.ToUTF8 ();
     value = 0;
-    if (s.empty () || std::isspace (static_cast<unsigned char> (s[0]))) return false;
+    if (s.empty () || std::isspace (static_cast<unsigned char> (s[0])))
+        return false;
     char* end = nullptr;
     long long v = std::strtoll (s.c_str (), &end, 10);
-    if (end == s.c_str () || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+    if (end == s.c_str () || *end != '\0' || v < INT32_MIN || v > INT32_MAX)
+        return false;
     value = static_cast<Int32> (v);
     return true;
 }

@@ -14,12 +14,16 @@ GSErrCode ErrnoToError (int error)
 {
     switch (error) {
         case ENOENT:
-        case ENOTDIR: return FileNotFound;
+        case ENOTDIR:
+            return FileNotFound;
         case EACCES:
         case EPERM:
-        case EROFS: return AccessDenied;
-        case EISDIR: return IsFolder;
-        default: return GeneralFileError;
+        case EROFS:
+            return AccessDenied;
+        case EISDIR:
+            return IsFolder;
+        default:
+            return GeneralFileError;
     }
 }
 

@@ -55,9 +55,12 @@ void Location::SetPath (const std::string& utf8Path)
 GSErrCode Location::GetStatus () const
 {
     switch (state) {
-        case State::Valid: return NoError;
-        case State::Empty: return BadLocation;
-        case State::Invalid: return BadName;
+        case State::Valid:
+            return NoError;
+        case State::Empty:
+            return BadLocation;
+        case State::Invalid:
+            return BadName;
     }
     return BadLocation;
 }

@@ -65,8 +65,10 @@ private:
         if (p == end)
             return ValueRef ();
         switch (unsigned (*p)) {
-            case '{': return ParseObject (depth + 1);
-            case '[': return ParseArray (depth + 1);
+            case '{':
+                return ParseObject (depth + 1);
+            case '[':
+                return ParseArray (depth + 1);
             case '"': {
                 ++p;
                 GS::UniString text;
@@ -74,10 +76,14 @@ private:
                     return ValueRef ();
                 return GS::NewRef<StringValue> (std::move (text));
             }
-            case 't': return Literal ("true") ? ValueRef (GS::NewRef<BoolValue> (true)) : ValueRef ();
-            case 'f': return Literal ("false") ? ValueRef (GS::NewRef<BoolValue> (false)) : ValueRef ();
-            case 'n': return Literal ("null") ? ValueRef (GS::NewRef<NullValue> ()) : ValueRef ();
-            default: return ParseNumber ();
+            case 't':
+                return Literal ("true") ? ValueRef (GS::NewRef<BoolValue> (true)) : ValueRef ();
+            case 'f':
+                return Literal ("false") ? ValueRef (GS::NewRef<BoolValue> (false)) : ValueRef ();
+            case 'n':
+                return Literal ("null") ? ValueRef (GS::NewRef<NullValue> ()) : ValueRef ();
+            default:
+                return ParseNumber ();
         }
     }
 
@@ -161,7 +167,8 @@ private:
     bool ParseString (GS::UniString& text)
     {
         const Unit* start = p;
-        while (p != end && *p != '"' && *p != '\\' && unsigned (*p) >= 0x20 && (IsUTF8 || !IsSurrogate (unsigned (*p)))) {
+        while (p != end && *p != '"' && *p != '\\' && unsigned (*p) >= 0x20 &&
+               (IsUTF8 || !IsSurrogate (unsigned (*p)))) {
             if (IsUTF8 && unsigned (*p) >= 0x80) {
                 if (!SkipUTF8Sequence ())
                     return false;
@@ -192,15 +199,28 @@ private:
         const unsigned c = static_cast<unsigned char> (*p);
         int more;
         unsigned low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) more = 1;
-        else if (c == 0xE0) { more = 2; low = 0xA0; }
-        else if (c >= 0xE1 && c <= 0xEC) more = 2;
-        else if (c == 0xED) { more = 2; high = 0x9F; }
-        else if (c >= 0xEE && c <= 0xEF) more = 2;
-        else if (c == 0xF0) { more = 3; low = 0x90; }
-        else if (c >= 0xF1 && c <= 0xF3) more = 3;
-        else if (c == 0xF4) { more = 3; high = 0x8F; }
-        else return false;
+        if (c >= 0xC2 && c <= 0xDF)
+            more = 1;
+        else if (c == 0xE0) {
+            more = 2;
+            low = 0xA0;
+        } else if (c >= 0xE1 && c <= 0xEC)
+            more = 2;
+        else if (c == 0xED) {
+            more = 2;
+            high = 0x9F;
+        } else if (c >= 0xEE && c <= 0xEF)
+            more = 2;
+        else if (c == 0xF0) {
+            more = 3;
+            low = 0x90;
+        } else if (c >= 0xF1 && c <= 0xF3)
+            more = 3;
+        else if (c == 0xF4) {
+            more = 3;
+            high = 0x8F;
+        } else
+            return false;
         ++p;
         for (int k = 0; k < more; ++k, ++p) {
             if (p == end)
@@ -220,10 +240,14 @@ private:
                 return false;
             const unsigned c = unsigned (*p);
             value <<= 4;
-            if (c >= '0' && c <= '9') value |= c - '0';
-            else if (c >= 'a' && c <= 'f') value |= c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') value |= c - 'A' + 10;
-            else return false;
+            if (c >= '0' && c <= '9')
+                value |= c - '0';
+            else if (c >= 'a' && c <= 'f')
+                value |= c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                value |= c - 'A' + 10;
+            else
+                return false;
         }
         return true;
     }
@@ -257,14 +281,30 @@ private:
                     return false;
                 const unsigned e = unsigned (*p++);
                 switch (e) {
-                    case '"': scratch += u'"'; break;
-                    case '\\': scratch += u'\\'; break;
-                    case '/': scratch += u'/'; break;
-                    case 'b': scratch += u'\b'; break;
-                    case 'f': scratch += u'\f'; break;
-                    case 'n': scratch += u'\n'; break;
-                    case 'r': scratch += u'\r'; break;
-                    case 't': scratch += u'\t'; break;
+                    case '"':
+                        scratch += u'"';
+                        break;
+                    case '\\':
+                        scratch += u'\\';
+                        break;
+                    case '/':
+                        scratch += u'/';
+                        break;
+                    case 'b':
+                        scratch += u'\b';
+                        break;
+                    case 'f':
+                        scratch += u'\f';
+                        break;
+                    case 'n':
+                        scratch += u'\n';
+                        break;
+                    case 'r':
+                        scratch += u'\r';
+                        break;
+                    case 't':
+                        scratch += u'\t';
+                        break;
                     case 'u': {
                         unsigned unit = 0;
                         if (!Hex4 (unit))
@@ -299,7 +339,9 @@ private:
                 if (!SkipUTF8Sequence ())
                     return false;
                 const size_t length = static_cast<size_t> (p - sequence);
-                char32_t cp = static_cast<unsigned char> (sequence[0]) & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+                char32_t cp = static_cast<unsigned char> (sequence[0]) & (length == 2   ? 0x1F
+                                                                          : length == 3 ? 0x0F
+                                                                                        : 0x07);
                 for (size_t k = 1; k < length; ++k)
                     cp = (cp << 6) | (static_cast<unsigned char> (sequence[k]) & 0x3F);
                 PutCodePoint (cp);
@@ -519,13 +561,27 @@ private:
             sink.PutUnits (units + run, i - run);
             run = i + 1;
             switch (u) {
-                case u'"': sink.PutASCII ("\\\"", 2); break;
-                case u'\\': sink.PutASCII ("\\\\", 2); break;
-                case u'\b': sink.PutASCII ("\\b", 2); break;
-                case u'\f': sink.PutASCII ("\\f", 2); break;
-                case u'\n': sink.PutASCII ("\\n", 2); break;
-                case u'\r': sink.PutASCII ("\\r", 2); break;
-                case u'\t': sink.PutASCII ("\\t", 2); break;
+                case u'"':
+                    sink.PutASCII ("\\\"", 2);
+                    break;
+                case u'\\':
+                    sink.PutASCII ("\\\\", 2);
+                    break;
+                case u'\b':
+                    sink.PutASCII ("\\b", 2);
+                    break;
+                case u'\f':
+                    sink.PutASCII ("\\f", 2);
+                    break;
+                case u'\n':
+                    sink.PutASCII ("\\n", 2);
+                    break;
+                case u'\r':
+                    sink.PutASCII ("\\r", 2);
+                    break;
+                case u'\t':
+                    sink.PutASCII ("\\t", 2);
+                    break;
                 default:
                     if (u < 0x20) {
                         static const char hex[] = "0123456789abcdef";

@@ -29,7 +29,8 @@ public:
             return nullptr;
         // Each thread remembers recent keys, so a repeated key needs neither the lock nor a hash.
         thread_local const GS::UniString* recent[256] = {};
-        const size_t slot = length == 0 ? 0 : (length * 31u + units[0] * 7u + units[length - 1] + units[length / 2] * 3u) & 255u;
+        const size_t slot =
+            length == 0 ? 0 : (length * 31u + units[0] * 7u + units[length - 1] + units[length / 2] * 3u) & 255u;
         const std::u16string_view view (units, length);
         const GS::UniString* known = recent[slot];
         if (known != nullptr && std::u16string_view (known->Units ()) == view)
@@ -168,13 +169,34 @@ Int32 NumberValue::GetInt () const
     return static_cast<Int32> (integer);
 }
 
-void ArrayValue::Add (const ValueRef& value) { items.push_back (value.IsNull () ? ValueRef (GS::NewRef<NullValue> ()) : value); }
-void ArrayValue::Add (int value) { Add (ValueRef (GS::NewRef<NumberValue> (value))); }
-void ArrayValue::Add (Int64 value) { Add (ValueRef (GS::NewRef<NumberValue> (value))); }
-void ArrayValue::Add (double value) { Add (ValueRef (GS::NewRef<NumberValue> (value))); }
-void ArrayValue::Add (bool value) { Add (ValueRef (GS::NewRef<BoolValue> (value))); }
-void ArrayValue::Add (const GS::UniString& value) { Add (ValueRef (GS::NewRef<StringValue> (value))); }
-void ArrayValue::Add (const char* utf8Value) { Add (ValueRef (GS::NewRef<StringValue> (utf8Value))); }
+void ArrayValue::Add (const ValueRef& value)
+{
+    items.push_back (value.IsNull () ? ValueRef (GS::NewRef<NullValue> ()) : value);
+}
+void ArrayValue::Add (int value)
+{
+    Add (ValueRef (GS::NewRef<NumberValue> (value)));
+}
+void ArrayValue::Add (Int64 value)
+{
+    Add (ValueRef (GS::NewRef<NumberValue> (value)));
+}
+void ArrayValue::Add (double value)
+{
+    Add (ValueRef (GS::NewRef<NumberValue> (value)));
+}
+void ArrayValue::Add (bool value)
+{
+    Add (ValueRef (GS::NewRef<BoolValue> (value)));
+}
+void ArrayValue::Add (const GS::UniString& value)
+{
+    Add (ValueRef (GS::NewRef<StringValue> (value)));
+}
+void ArrayValue::Add (const char* utf8Value)
+{
+    Add (ValueRef (GS::NewRef<StringValue> (utf8Value)));
+}
 
 ValueRef ArrayValue::Get (UIndex index) const
 {
@@ -201,13 +223,34 @@ void ObjectValue::Add (const GS::UniString& key, const ValueRef& value)
     Add (MemberKey (key), ValueRef (value));
 }
 
-void ObjectValue::Add (const GS::UniString& key, int value) { Add (key, ValueRef (GS::NewRef<NumberValue> (value))); }
-void ObjectValue::Add (const GS::UniString& key, Int64 value) { Add (key, ValueRef (GS::NewRef<NumberValue> (value))); }
-void ObjectValue::Add (const GS::UniString& key, double value) { Add (key, ValueRef (GS::NewRef<NumberValue> (value))); }
-void ObjectValue::Add (const GS::UniString& key, bool value) { Add (key, ValueRef (GS::NewRef<BoolValue> (value))); }
-void ObjectValue::Add (const GS::UniString& key, const GS::UniString& value) { Add (key, ValueRef (GS::NewRef<StringValue> (value))); }
-void ObjectValue::Add (const GS::UniString& key, const char* utf8Value) { Add (key, ValueRef (GS::NewRef<StringValue> (utf8Value))); }
-void ObjectValue::AddNull (const GS::UniString& key) { Add (key, ValueRef (GS::NewRef<NullValue> ())); }
+void ObjectValue::Add (const GS::UniString& key, int value)
+{
+    Add (key, ValueRef (GS::NewRef<NumberValue> (value)));
+}
+void ObjectValue::Add (const GS::UniString& key, Int64 value)
+{
+    Add (key, ValueRef (GS::NewRef<NumberValue> (value)));
+}
+void ObjectValue::Add (const GS::UniString& key, double value)
+{
+    Add (key, ValueRef (GS::NewRef<NumberValue> (value)));
+}
+void ObjectValue::Add (const GS::UniString& key, bool value)
+{
+    Add (key, ValueRef (GS::NewRef<BoolValue> (value)));
+}
+void ObjectValue::Add (const GS::UniString& key, const GS::UniString& value)
+{
+    Add (key, ValueRef (GS::NewRef<StringValue> (value)));
+}
+void ObjectValue::Add (const GS::UniString& key, const char* utf8Value)
+{
+    Add (key, ValueRef (GS::NewRef<StringValue> (utf8Value)));
+}
+void ObjectValue::AddNull (const GS::UniString& key)
+{
+    Add (key, ValueRef (GS::NewRef<NullValue> ()));
+}
 
 bool ObjectValue::Contains (const GS::UniString& key) const
 {

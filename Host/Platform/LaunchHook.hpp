@@ -14,6 +14,6 @@ using LaunchHandler = std::function<bool (const std::vector<std::string>&)>;
 // the system launcher. Returns the handler that was installed before.
 LaunchHandler SetLaunchHandler (LaunchHandler handler);
 
-}
+}  // namespace Platform
 
 #endif

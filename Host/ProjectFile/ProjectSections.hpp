@@ -23,17 +23,17 @@
 namespace HostProject {
 
 struct ProjectSection {
-	std::function<void (nlohmann::json&)> save;
-	std::function<void (const nlohmann::json&)> load;
-	std::function<void ()> reset;
+    std::function<void (nlohmann::json&)> save;
+    std::function<void (const nlohmann::json&)> load;
+    std::function<void ()> reset;
 };
 
 // Returns true; a second registration of the same name replaces the first.
 bool RegisterProjectSection (const std::string& name, ProjectSection section);
 
 struct NamedSection {
-	std::string name;
-	ProjectSection section;
+    std::string name;
+    ProjectSection section;
 };
 // In registration order.
 const std::vector<NamedSection>& ProjectSections ();

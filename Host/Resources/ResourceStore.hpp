@@ -16,37 +16,37 @@ namespace HostResources {
 
 // A resource other than a string list: its bytes and where they came from.
 struct Resource {
-	GSType type = 0;
-	Int32 id = 0;
-	std::string name;        // optional label after the id on the header line
-	std::string bytes;       // inline body or the referenced file's content
-	std::string path;        // absolute path of the referenced file; empty for an inline body
-	std::string sourceFile;  // resource file that declared it
+    GSType type = 0;
+    Int32 id = 0;
+    std::string name;        // optional label after the id on the header line
+    std::string bytes;       // inline body or the referenced file's content
+    std::string path;        // absolute path of the referenced file; empty for an inline body
+    std::string sourceFile;  // resource file that declared it
 };
 
 class Store {
 public:
-	// Reads every "*.res" file of the folder, in name order. Problems are collected in Errors().
-	void Load (const std::string& folder);
-	// Parses one resource file's text; relative "@" paths are resolved against baseFolder.
-	void LoadText (const std::string& text, const std::string& fileName, const std::string& baseFolder);
-	void Clear ();
+    // Reads every "*.res" file of the folder, in name order. Problems are collected in Errors().
+    void Load (const std::string& folder);
+    // Parses one resource file's text; relative "@" paths are resolved against baseFolder.
+    void LoadText (const std::string& text, const std::string& fileName, const std::string& baseFolder);
+    void Clear ();
 
-	const std::string& Folder () const { return folder; }
-	// Null when the list or the item does not exist.
-	const GS::UniString* FindString (Int32 listId, Int32 item) const;
-	bool HasStringList (Int32 listId) const { return strings.count (listId) != 0; }
-	const Resource* Find (GSType type, Int32 id) const;
-	std::vector<Int32> Ids (GSType type) const;
-	const std::vector<std::string>& Errors () const { return errors; }
+    const std::string& Folder () const { return folder; }
+    // Null when the list or the item does not exist.
+    const GS::UniString* FindString (Int32 listId, Int32 item) const;
+    bool HasStringList (Int32 listId) const { return strings.count (listId) != 0; }
+    const Resource* Find (GSType type, Int32 id) const;
+    std::vector<Int32> Ids (GSType type) const;
+    const std::vector<std::string>& Errors () const { return errors; }
 
 private:
-	void AddError (const std::string& file, int line, const std::string& message);
+    void AddError (const std::string& file, int line, const std::string& message);
 
-	std::string folder;
-	std::map<Int32, std::map<Int32, GS::UniString>> strings;
-	std::map<std::pair<GSType, Int32>, Resource> resources;
-	std::vector<std::string> errors;
+    std::string folder;
+    std::map<Int32, std::map<Int32, GS::UniString>> strings;
+    std::map<std::pair<GSType, Int32>, Resource> resources;
+    std::vector<std::string> errors;
 };
 
 // The process's store, loaded on first use from the chosen folder (see SetFolder).

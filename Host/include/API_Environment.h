@@ -5,10 +5,10 @@
 #include "APIdefs_Base.h"
 
 struct API_ServerApplicationInfo {
-	Int32 mainVersion;
-	Int32 releaseVersion;
-	Int32 buildNum;
-	GS::uchar_t language[8];
+    Int32 mainVersion;
+    Int32 releaseVersion;
+    Int32 buildNum;
+    GS::uchar_t language[8];
 };
 
 GSErrCode ACAPI_AddOnIdentification_Application (API_ServerApplicationInfo* info);

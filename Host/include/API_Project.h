@@ -17,10 +17,10 @@ constexpr GSErrCode APIERR_NOMODULEDATA = static_cast<GSErrCode> (0x81060090u);
 // An add-on object as handed to the format handlers. The holder of a record owns `name`
 // (delete) and `data` (BMKillHandle).
 struct API_AddonObject {
-	API_Guid guid;
-	GS::UniString* name;  // may be null
-	GSHandle data;        // may be null
-	UInt32 flags;
+    API_Guid guid;
+    GS::UniString* name;  // may be null
+    GSHandle data;        // may be null
+    UInt32 flags;
 };
 
 typedef Int32 API_FTypeID;
@@ -28,15 +28,16 @@ typedef Int32 API_FTypeID;
 // Convert the project's add-on objects when a project is saved in an older file format, or opened
 // from one. The handler appends the converted objects to `result`, which the host then owns.
 typedef GSErrCode APIAddonObjectSaveOldFormatHandlerProc (API_FTypeID fileType,
-														  const GS::Array<API_AddonObject>& objects,
-														  GS::Array<API_AddonObject>& result);
+                                                          const GS::Array<API_AddonObject>& objects,
+                                                          GS::Array<API_AddonObject>& result);
 typedef GSErrCode APIAddonObjectConvertNewFormatHandlerProc (API_FTypeID fileType,
-															 const GS::Array<API_AddonObject>& objects,
-															 GS::Array<API_AddonObject>& result);
+                                                             const GS::Array<API_AddonObject>& objects,
+                                                             GS::Array<API_AddonObject>& result);
 
 GSErrCode ACAPI_AddOnObject_RegisterAddOnObjectHandler ();
 GSErrCode ACAPI_AddOnObject_InstallAddOnObjectSaveOldFormatHandler (APIAddonObjectSaveOldFormatHandlerProc* handler);
-GSErrCode ACAPI_AddOnObject_InstallAddOnObjectConvertNewFormatHandler (APIAddonObjectConvertNewFormatHandlerProc* handler);
+GSErrCode
+ACAPI_AddOnObject_InstallAddOnObjectConvertNewFormatHandler (APIAddonObjectConvertNewFormatHandlerProc* handler);
 
 // Creates an object holding a copy of `content` (null: no content). Fails for a name already used
 // by an object of the same kind.
@@ -47,9 +48,8 @@ GSErrCode ACAPI_AddOnObject_CreateUniqueObject (const GS::UniString& name, API_G
 
 // Renames the object (newName not null) and/or replaces its content with a copy of *newContent.
 // In a Teamwork project a shared object must be reserved by the own user.
-GSErrCode ACAPI_AddOnObject_ModifyObject (const API_Guid& objectGuid,
-										  const GS::UniString* newName = nullptr,
-										  const GSHandle* newContent = nullptr);
+GSErrCode ACAPI_AddOnObject_ModifyObject (const API_Guid& objectGuid, const GS::UniString* newName = nullptr,
+                                          const GSHandle* newContent = nullptr);
 
 // The name and a new handle holding a copy of the content (null when the object has none); the
 // caller releases the handle.
@@ -67,7 +67,8 @@ GSErrCode ACAPI_AddOnObject_GetTeamworkOwnerId (const API_Guid& objectGuid, shor
 // Reserves shared objects for the own member: free ones become the own user's; objects held by
 // another member stay theirs and are added to `conflicts` (object -> holder) when it is given.
 // APIERR_NOTSUPPORTED outside Teamwork, APIERR_REFUSEDCMD while the server is offline.
-GSErrCode ACAPI_AddOnObject_ReserveObjects (const GS::Array<API_Guid>& objects, GS::HashTable<API_Guid, short>* conflicts);
+GSErrCode ACAPI_AddOnObject_ReserveObjects (const GS::Array<API_Guid>& objects,
+                                            GS::HashTable<API_Guid, short>* conflicts);
 // Gives up the own member's reservation of the objects (others' reservations are left alone).
 GSErrCode ACAPI_AddOnObject_ReleaseObjects (const GS::Array<API_Guid>& objects);
 // Asks the members holding the objects to release them, with a message.
@@ -75,15 +76,15 @@ GSErrCode ACAPI_AddOnObject_RequestObjects (const GS::Array<API_Guid>& objects, 
 
 // ---- Module data -----------------------------------------------------------------------------
 struct API_ModulData {
-	Int32 dataVersion;
-	GS::PlatformSign platformSign;
-	GSHandle dataHdl;
+    Int32 dataVersion;
+    GS::PlatformSign platformSign;
+    GSHandle dataHdl;
 };
 
 struct API_ModulDataInfo {
-	Int32 dataVersion;
-	GS::PlatformSign platformSign;
-	GSSize dataSize;
+    Int32 dataVersion;
+    GS::PlatformSign platformSign;
+    GSSize dataSize;
 };
 
 // Stores a copy of info->dataHdl under the name (the caller keeps its handle).
@@ -100,18 +101,18 @@ GSErrCode ACAPI_GetPreferences (Int32* version, Int32* nByte, char* data);
 
 // ---- Project information and folders ------------------------------------------------------
 struct API_ProjectInfo {
-	bool untitled;               // the project has no file yet
-	bool teamwork;
-	short userId;                // own Teamwork member id
-	IO::Location* location;      // project file; allocated by the host, the caller deletes it
-	IO::Location* location_team; // Teamwork project; allocated by the host, the caller deletes it
+    bool untitled;  // the project has no file yet
+    bool teamwork;
+    short userId;                 // own Teamwork member id
+    IO::Location* location;       // project file; allocated by the host, the caller deletes it
+    IO::Location* location_team;  // Teamwork project; allocated by the host, the caller deletes it
 };
 
 GSErrCode ACAPI_ProjectOperation_Project (API_ProjectInfo* info);
 
 enum API_SpecFolderID {
-	API_WorkFilesFolderID = 7,    // folder of the add-on's work files
-	API_ApplicationFolderID = 8   // folder holding the host application
+    API_WorkFilesFolderID = 7,   // folder of the add-on's work files
+    API_ApplicationFolderID = 8  // folder holding the host application
 };
 
 GSErrCode ACAPI_ProjectSettings_GetSpecFolder (API_SpecFolderID* specID, IO::Location* location);

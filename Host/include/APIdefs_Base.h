@@ -16,7 +16,7 @@ struct API_Guid {
 
     bool operator== (const API_Guid& o) const { return std::memcmp (this, &o, sizeof (API_Guid)) == 0; }
     bool operator!= (const API_Guid& o) const { return !(*this == o); }
-    bool operator< (const API_Guid& o) const { return std::memcmp (this, &o, sizeof (API_Guid)) < 0; }
+    bool operator<(const API_Guid& o) const { return std::memcmp (this, &o, sizeof (API_Guid)) < 0; }
     UInt32 GetHashValue () const;
 };
 static_assert (sizeof (API_Guid) == 16, "API_Guid is 16 bytes");
@@ -28,7 +28,10 @@ GS::Guid APIGuid2GSGuid (const API_Guid& guid);
 GS::UniString APIGuidToString (const API_Guid& guid);
 API_Guid APIGuidFromString (const char* text);
 API_Guid APIGuidFromString (const GS::UniString& text);
-inline bool IsNullGuid (const API_Guid& g) { return g == APINULLGuid; }
+inline bool IsNullGuid (const API_Guid& g)
+{
+    return g == APINULLGuid;
+}
 
 // Host error codes (0 is success; host errors have the form 0x8106xxxx).
 constexpr GSErrCode APIERR_GENERAL = static_cast<GSErrCode> (0x81060001u);

@@ -8,7 +8,9 @@
 #include "GSRoot.hpp"
 #include "Gfx.hpp"
 
-namespace NewDisplay { class NativeImage; }
+namespace NewDisplay {
+class NativeImage;
+}
 
 // User data of popup entries, list rows, tree nodes and dialog callbacks (a pointer-sized value).
 typedef GS::IntPtr DGUserData;
@@ -40,10 +42,14 @@ class NativeRect {
 public:
     NativeRect () = default;
     NativeRect (short left, short top, short right, short bottom)
-        : left (left), top (top), right (right), bottom (bottom) {}
+        : left (left), top (top), right (right), bottom (bottom)
+    {
+    }
     NativeRect (const NativePoint& topLeft, short width, short height)
-        : left (topLeft.GetX ()), top (topLeft.GetY ()),
-          right (short (topLeft.GetX () + width)), bottom (short (topLeft.GetY () + height)) {}
+        : left (topLeft.GetX ()), top (topLeft.GetY ()), right (short (topLeft.GetX () + width)),
+          bottom (short (topLeft.GetY () + height))
+    {
+    }
 
     short GetLeft () const { return left; }
     short GetTop () const { return top; }

@@ -16,8 +16,7 @@ typedef DGUserData DGMessageData;
 
 // The callback of a C dialog: gets every message of the dialog with the user data it was opened
 // with. The answer matters for some messages (see DGMessage); 0 otherwise.
-typedef short DGDialCallBack (short message, short dialId, short item, DGUserData userData,
-                              DGMessageData msgData);
+typedef short DGDialCallBack (short message, short dialId, short item, DGUserData userData, DGMessageData msgData);
 
 enum DGMessage : short {
     DG_MSG_INIT = 1,         // the dialog opened; item 0
@@ -39,12 +38,12 @@ namespace DG {
 struct ListBoxItemMouseEventArg {
     Int16 dialogId;
     Int16 listItem;
-    Int16 row;          // from 1
-    Int16 tabField;     // the tab field under the mouse, 0 when none
-    Int16 mouseX;       // in the list
-    Int16 mouseY;       // in the list
-    Int16 modifiers;    // DG::Key::Modifier value
-    Int16 xOffset;      // horizontal offset in the row (what the tab fields measure)
+    Int16 row;        // from 1
+    Int16 tabField;   // the tab field under the mouse, 0 when none
+    Int16 mouseX;     // in the list
+    Int16 mouseY;     // in the list
+    Int16 modifiers;  // DG::Key::Modifier value
+    Int16 xOffset;    // horizontal offset in the row (what the tab fields measure)
 };
 
 // A list header event (message 25): five 16-bit values.
@@ -53,8 +52,8 @@ struct ListBoxHeaderEventArg {
     Int16 dialogId;
     Int16 listItem;
     Int16 headerItem;
-    Int16 value;        // Resized: the new size; Dragged: the new position
-    Int16 eventType;    // Type
+    Int16 value;      // Resized: the new size; Dragged: the new position
+    Int16 eventType;  // Type
 };
 
 }  // namespace DG
@@ -71,8 +70,8 @@ void DGAbortModalDialog (short dialId);
 // 0 when the layout is missing. The init message arrives before the call returns.
 short DGModelessInit (GSResModule resModule, short resId, GSResModule iconModule, DGDialCallBack* callback,
                       DGUserData userData, short layer);
-short DGCreateDockablePalette (GSResModule resModule, short resId, GSResModule iconModule,
-                               DGDialCallBack* callback, DGUserData userData, const API_Guid& paletteGuid);
+short DGCreateDockablePalette (GSResModule resModule, short resId, GSResModule iconModule, DGDialCallBack* callback,
+                               DGUserData userData, const API_Guid& paletteGuid);
 void DGBeginProcessEvents (short dialId);
 void DGEndProcessEvents (short dialId);
 void DGShowModelessDialog (short dialId, short refDialId);
@@ -97,15 +96,15 @@ void DGSetDialogClientSize (short dialId, short width, short height, short fixPo
 
 // Item kinds of DGAppendDialogItem: (type, subtype) as the host numbers them.
 enum DGItemType : short {
-    DG_ITM_BUTTON = 1,        // subtype 7: push button
-    DG_ITM_LISTBOX = 4,       // subtype 113: single selection list (data: row height)
-    DG_ITM_EDITTEXT = 12,     // subtype 1040: search field
-    DG_ITM_STATICTEXT = 13,   // subtype 0: left text
-    DG_ITM_TREEVIEW = 20      // subtype 8: single selection tree
+    DG_ITM_BUTTON = 1,       // subtype 7: push button
+    DG_ITM_LISTBOX = 4,      // subtype 113: single selection list (data: row height)
+    DG_ITM_EDITTEXT = 12,    // subtype 1040: search field
+    DG_ITM_STATICTEXT = 13,  // subtype 0: left text
+    DG_ITM_TREEVIEW = 20     // subtype 8: single selection tree
 };
 // A new item of a dialog built in code; its id, 0 when the kind is not known.
-short DGAppendDialogItem (short dialId, short type, short subtype, Int32 data, short left, short top,
-                          short width, short height);
+short DGAppendDialogItem (short dialId, short type, short subtype, Int32 data, short left, short top, short width,
+                          short height);
 
 void DGSetItemText (short dialId, short item, const GS::UniString& text);
 GS::UniString DGGetItemText (short dialId, short item);
@@ -154,10 +153,10 @@ void UCPopupSelectItem (short dialId, short popupItem, short position);
 // ---- Tree views (0 is the invisible root)
 
 enum DGTreeViewRelation : short {
-    DG_TVG_NEXT = 1,         // next sibling
-    DG_TVG_PREVIOUS = 2,     // previous sibling
-    DG_TVG_PARENT = 3,       // parent (0 for a top node)
-    DG_TVG_CHILD = 4         // first child
+    DG_TVG_NEXT = 1,      // next sibling
+    DG_TVG_PREVIOUS = 2,  // previous sibling
+    DG_TVG_PARENT = 3,    // parent (0 for a top node)
+    DG_TVG_CHILD = 4      // first child
 };
 // The node in that relation to `item`, -1 when there is none.
 Int32 DGTreeViewGetItem (short dialId, short treeItem, Int32 item, short relation);
@@ -200,8 +199,8 @@ short DGListGetTabFieldCount (short dialId, short listItem);
 // Any output pointer may be null; false (outputs untouched) when there is no such tab field.
 bool DGListGetTabFieldData (short dialId, short listItem, short tabField, short* begin, short* end,
                             short* justification, short* truncation, bool* hasSeparator, bool* status);
-void DGListSetTabFieldData (short dialId, short listItem, short tabField, short begin, short end,
-                            short justification, short truncation, bool hasSeparator, bool status);
+void DGListSetTabFieldData (short dialId, short listItem, short tabField, short begin, short end, short justification,
+                            short truncation, bool hasSeparator, bool status);
 // The dialog item shown on a tab field of the selected row (0 = none); item 0 detaches it.
 short DGListGetDialItemOnTabField (short dialId, short listItem, short tabField);
 void DGListSetDialItemOnTabField (short dialId, short listItem, short tabField, short item);

@@ -86,7 +86,11 @@ public:
     Item* GetSource () const { return source; }
 
 protected:
-    template <class T> T* SourceAs () const { return dynamic_cast<T*> (source); }
+    template <class T>
+    T* SourceAs () const
+    {
+        return dynamic_cast<T*> (source);
+    }
 
 private:
     Item* source;
@@ -102,7 +106,9 @@ public:
 class ItemHelpEvent : public ItemEvent {
 public:
     ItemHelpEvent (Item* source, Int32 subItem, Int32 treeItem)
-        : ItemEvent (source), subItem (subItem), treeItem (treeItem) {}
+        : ItemEvent (source), subItem (subItem), treeItem (treeItem)
+    {
+    }
     Int32 GetSubItem () const { return subItem; }
     short GetListItem () const { return short (subItem); }
     Int32 GetTreeItem () const { return treeItem; }
@@ -183,7 +189,9 @@ private:
 class UserItemUpdateEvent : public ItemEvent {
 public:
     UserItemUpdateEvent (Item* source, short dialogId, short itemId, const NativeRect& rect, double resolutionFactor)
-        : ItemEvent (source), dialogId (dialogId), itemId (itemId), rect (rect), resolutionFactor (resolutionFactor) {}
+        : ItemEvent (source), dialogId (dialogId), itemId (itemId), rect (rect), resolutionFactor (resolutionFactor)
+    {
+    }
     UserItem* GetSource () const { return SourceAs<UserItem> (); }
     const NativeRect& GetUpdateRect () const { return rect; }
     short GetLeft () const { return rect.GetLeft (); }
@@ -219,7 +227,9 @@ public:
 class ListBoxClickEvent : public ListBoxEvent {
 public:
     ListBoxClickEvent (Item* source, short listItem, short mouseOffsetX)
-        : ListBoxEvent (source), listItem (listItem), mouseOffsetX (mouseOffsetX) {}
+        : ListBoxEvent (source), listItem (listItem), mouseOffsetX (mouseOffsetX)
+    {
+    }
     short GetListItem () const { return listItem; }
     short GetMouseOffsetX () const { return mouseOffsetX; }
     NativePoint GetMouseOffsetInItem () const { return NativePoint (mouseOffsetX, 0); }
@@ -253,7 +263,9 @@ private:
 class ListBoxHeaderItemResizeEvent : public ListBoxEvent {
 public:
     ListBoxHeaderItemResizeEvent (Item* source, short headerItem, short newSize)
-        : ListBoxEvent (source), headerItem (headerItem), newSize (newSize) {}
+        : ListBoxEvent (source), headerItem (headerItem), newSize (newSize)
+    {
+    }
     short GetHeaderItem () const { return headerItem; }
     short GetNewSize () const { return newSize; }
 
@@ -267,7 +279,9 @@ private:
 class ListBoxHeaderItemDragEvent : public ListBoxEvent {
 public:
     ListBoxHeaderItemDragEvent (Item* source, short oldPos, short newPos)
-        : ListBoxEvent (source), oldPos (oldPos), newPos (newPos) {}
+        : ListBoxEvent (source), oldPos (oldPos), newPos (newPos)
+    {
+    }
     short GetOldPos () const { return oldPos; }
     short GetNewPos () const { return newPos; }
 
@@ -280,7 +294,9 @@ private:
 class ListBoxItemDragEvent : public ListBoxEvent {
 public:
     ListBoxItemDragEvent (Item* source, short previousIndex, short newIndex)
-        : ListBoxEvent (source), previousIndex (previousIndex), newIndex (newIndex) {}
+        : ListBoxEvent (source), previousIndex (previousIndex), newIndex (newIndex)
+    {
+    }
     short GetPreviousIndex () const { return previousIndex; }
     short GetNewIndex () const { return newIndex; }
 
@@ -459,8 +475,7 @@ public:
 };
 
 // Attached to date-time items (no event of it is raised in the stand-in).
-class DateTimeObserver : public virtual ItemObserver {
-};
+class DateTimeObserver : public virtual ItemObserver {};
 
 }  // namespace DG
 

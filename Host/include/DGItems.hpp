@@ -286,8 +286,8 @@ public:
     // Tab fields (columns)
     void SetTabFieldCount (short count);
     short GetTabFieldCount () const;
-    void SetTabFieldProperties (short tabField, short begin, short end, short justification,
-                                short truncation, bool hasSeparator = false, bool enabled = true);
+    void SetTabFieldProperties (short tabField, short begin, short end, short justification, short truncation,
+                                bool hasSeparator = false, bool enabled = true);
     void SetTabFieldBeginEndPosition (short tabField, short begin, short end);
     short GetTabFieldBeginPosition (short tabField) const;
     short GetTabFieldEndPosition (short tabField) const;
@@ -302,8 +302,8 @@ public:
     short GetOnTabItem (short tabField) const;  // the item's id, 0 when none
 
     // Geometry
-    short GetItemWidth () const;  // the list's width
-    short GetItemHeight () const; // the height of one row
+    short GetItemWidth () const;   // the list's width
+    short GetItemHeight () const;  // the height of one row
     void SetItemHeight (short height);
 
     // Rows

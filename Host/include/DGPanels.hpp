@@ -112,9 +112,8 @@ protected:
 class Palette : public ModelessBase {
 public:
     Palette (GSResModule resModule, short resId, GSResModule iconModule, const GS::Guid& guid);
-    Palette (const NativePoint* position, short width, short height, const GS::Guid& guid,
-             short growType = NoGrow, CloseType closeType = Close, CaptionType captionType = TopCaption,
-             FrameType frameType = NormalFrame);
+    Palette (const NativePoint* position, short width, short height, const GS::Guid& guid, short growType = NoGrow,
+             CloseType closeType = Close, CaptionType captionType = TopCaption, FrameType frameType = NormalFrame);
 
     // 1 left, 2 right, 3 both sides (the stand-in never docks).
     void DisableDock (short sides = 3);
@@ -129,8 +128,8 @@ public:
     enum ModalResponse : short { Accept = 1, Cancel = 2 };
 
     ModalDialog (GSResModule resModule, short resId, GSResModule iconModule);
-    ModalDialog (const NativePoint& position, short width, short height, const GS::Guid& guid,
-                 short growType = NoGrow, CaptionType captionType = TopCaption, FrameType frameType = NormalFrame);
+    ModalDialog (const NativePoint& position, short width, short height, const GS::Guid& guid, short growType = NoGrow,
+                 CaptionType captionType = TopCaption, FrameType frameType = NormalFrame);
     ~ModalDialog () override;
 
     // True only when the dialog was closed with PostCloseRequest (Accept).
@@ -172,8 +171,7 @@ private:
 class TabPage : public Panel {
 public:
     TabPage (const TabControl& tabControl, short tabIndex, GSResModule resModule, short resId);
-    TabPage (const TabControl& tabControl, short tabIndex, GSResModule resModule, short resId,
-             GSResModule iconModule);
+    TabPage (const TabControl& tabControl, short tabIndex, GSResModule resModule, short resId, GSResModule iconModule);
     ~TabPage () override;
 
     // The dialog of the tab control (a palette or a modal dialog).

@@ -7,7 +7,9 @@
 
 #include "GSRoot.hpp"
 
-namespace DG { class Icon; }
+namespace DG {
+class Icon;
+}
 
 struct GX_ARGBColor {
     UInt8 alpha = 255;

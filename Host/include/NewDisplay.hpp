@@ -10,7 +10,9 @@
 #include "Gfx.hpp"
 #include "TE.hpp"
 
-namespace DG { class UserItemUpdateEvent; }
+namespace DG {
+class UserItemUpdateEvent;
+}
 
 namespace NewDisplay {
 
@@ -21,14 +23,18 @@ public:
     NativeImage () = default;
     NativeImage (Int32 width, Int32 height, double resolutionFactor = 1.0);
 
-    Int32 GetWidth () const { return width; }                      // pixels
-    Int32 GetHeight () const { return height; }                    // pixels
+    Int32 GetWidth () const { return width; }    // pixels
+    Int32 GetHeight () const { return height; }  // pixels
     double GetResolutionFactor () const { return resolutionFactor; }
-    short GetSourceIconId () const { return iconId; }              // 0 when not made from an icon
+    short GetSourceIconId () const { return iconId; }  // 0 when not made from an icon
     GSResModule GetSourceIconModule () const { return iconModule; }
 
     // Used by DG::NativeImage: the icon the image came from.
-    void SetSource (GSResModule module, short id) { iconModule = module; iconId = id; }
+    void SetSource (GSResModule module, short id)
+    {
+        iconModule = module;
+        iconId = id;
+    }
 
 private:
     Int32 width = 0;
@@ -48,9 +54,11 @@ struct Point {
 // A fill that runs linearly from one colour at one point to another colour at another point.
 class LinearGradientFillEffect {
 public:
-    LinearGradientFillEffect (const Point& startPoint, const Gfx::Color& startColor,
-                              const Point& endPoint, const Gfx::Color& endColor)
-        : startPoint (startPoint), endPoint (endPoint), startColor (startColor), endColor (endColor) {}
+    LinearGradientFillEffect (const Point& startPoint, const Gfx::Color& startColor, const Point& endPoint,
+                              const Gfx::Color& endColor)
+        : startPoint (startPoint), endPoint (endPoint), startColor (startColor), endColor (endColor)
+    {
+    }
 
     Point startPoint;
     Point endPoint;
@@ -79,18 +87,17 @@ public:
     void LineTo (double x, double y);
     void EndPolygon ();
 
-    void FillRect (double left, double top, double right, double bottom);  // with the fill colour
-    void FrameRect (double left, double top, double right, double bottom); // with the fore colour
+    void FillRect (double left, double top, double right, double bottom);   // with the fill colour
+    void FrameRect (double left, double top, double right, double bottom);  // with the fore colour
 
     // Multi-line plain text in the fore colour inside the box (left, top, width, height).
     // justification: 1 left, 2 centre, 3 right.
-    void DrawPlainMLText (const GS::UniString& text, const TE::Font& font, short justification,
-                          double top, double left, double width, double height, Int32 flags = 0);
+    void DrawPlainMLText (const GS::UniString& text, const TE::Font& font, short justification, double top, double left,
+                          double width, double height, Int32 flags = 0);
 
     // The image scaled by (scaleX, scaleY) and rotated (radians) with its top left corner at (x, y).
-    void DrawImage (const NativeImage& image, double scaleX, double scaleY, double rotation,
-                    double x, double y, bool transparent = true, double alpha = 1.0,
-                    Int32 filtering = 2, Int32 blitEffect = 0);
+    void DrawImage (const NativeImage& image, double scaleX, double scaleY, double rotation, double x, double y,
+                    bool transparent = true, double alpha = 1.0, Int32 filtering = 2, Int32 blitEffect = 0);
 
     Int32 GetWidth () const;
     Int32 GetHeight () const;

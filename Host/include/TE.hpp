@@ -15,7 +15,9 @@ class Font {
 public:
     Font () = default;
     Font (const GS::UniString& family, GSCharCode charCode, short style, double size)
-        : family (family), charCode (charCode), style (style), size (size) {}
+        : family (family), charCode (charCode), style (style), size (size)
+    {
+    }
 
     const GS::UniString& GetFamily () const { return family; }
     GSCharCode GetCharCode () const { return charCode; }

@@ -89,9 +89,8 @@ public:
 
 class RollDownPalette : public DG::Palette {
 public:
-    RollDownPalette (const GS::Guid& guid, const DG::NativePoint* position = nullptr,
-                     CloseType closeType = Close, CaptionType captionType = TopCaption,
-                     FrameType frameType = NormalFrame);
+    RollDownPalette (const GS::Guid& guid, const DG::NativePoint* position = nullptr, CloseType closeType = Close,
+                     CaptionType captionType = TopCaption, FrameType frameType = NormalFrame);
     ~RollDownPalette () override;
 
     RollDownSurface* GetRollDownSurface () const;
@@ -104,8 +103,8 @@ private:
 // Invoke returns true for OK; every page on the surface gets PanelClosed, accepted or not.
 class RollDownModalDialog : public DG::ModalDialog {
 public:
-    RollDownModalDialog (const GS::UniString& okText, short okWidth, const GS::UniString& cancelText,
-                         short cancelWidth, const GS::Guid& guid, const DG::NativePoint* position = nullptr,
+    RollDownModalDialog (const GS::UniString& okText, short okWidth, const GS::UniString& cancelText, short cancelWidth,
+                         const GS::Guid& guid, const DG::NativePoint* position = nullptr,
                          CaptionType captionType = TopCaption, FrameType frameType = NormalFrame);
     ~RollDownModalDialog () override;
 

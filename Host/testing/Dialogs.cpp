@@ -77,12 +77,18 @@ std::string GuidText (const GS::Guid& guid)
 const char* DialogKindText (HostDG::DialogKind kind)
 {
     switch (kind) {
-        case HostDG::DialogKind::Palette: return "palette";
-        case HostDG::DialogKind::Modal: return "modal";
-        case HostDG::DialogKind::TabPage: return "page";
-        case HostDG::DialogKind::CModal: return "C modal";
-        case HostDG::DialogKind::CModeless: return "C modeless";
-        case HostDG::DialogKind::CPalette: return "C palette";
+        case HostDG::DialogKind::Palette:
+            return "palette";
+        case HostDG::DialogKind::Modal:
+            return "modal";
+        case HostDG::DialogKind::TabPage:
+            return "page";
+        case HostDG::DialogKind::CModal:
+            return "C modal";
+        case HostDG::DialogKind::CModeless:
+            return "C modeless";
+        case HostDG::DialogKind::CPalette:
+            return "C palette";
     }
     return "";
 }
@@ -241,7 +247,7 @@ ItemInfo GetItem (short dialogId, short itemId)
     info.icon = item->icon;
     info.fontStyle = item->fontStyle;
     for (const HostDG::PopupEntry& e : item->entries)
-        info.entries.push_back ({ Utf8 (e.text), e.value, e.icon, e.style, e.separator });
+        info.entries.push_back ({Utf8 (e.text), e.value, e.icon, e.style, e.separator});
     info.selectedEntry = item->selectedEntry;
     info.buttonType = item->buttonType;
     return info;
@@ -272,11 +278,12 @@ ListInfo GetList (short dialogId, short listId)
     const HostDG::ListState& ls = *item->list;
     info.exists = true;
     for (const HostDG::HeaderItem& h : ls.header)
-        info.header.push_back ({ Utf8 (h.text), h.icon, h.size, h.minSize, h.sizeable, h.flags, h.style });
+        info.header.push_back ({Utf8 (h.text), h.icon, h.size, h.minSize, h.sizeable, h.flags, h.style});
     info.headerSynchron = ls.headerSynchron;
     info.headerDragable = ls.headerDragable;
     for (const HostDG::TabField& t : ls.tabFields)
-        info.tabFields.push_back ({ t.begin, t.end, t.justification, t.truncation, t.hasSeparator, t.enabled, t.onTabItem });
+        info.tabFields.push_back (
+            {t.begin, t.end, t.justification, t.truncation, t.hasSeparator, t.enabled, t.onTabItem});
     for (size_t i = 0; i < ls.rows.size (); ++i) {
         const HostDG::Row& r = ls.rows[i];
         RowInfo row;
@@ -405,7 +412,8 @@ bool Click (short dialogId, short itemId)
         case ItemKind::IconButton: {
             Raise (EventKind::ButtonClicked, dialogId, itemId);
             DialogState* d = GetStore ().Find (dialogId);
-            if (d != nullptr && d->hostButtons && d->modalRunning && d->modalResult == 0 && (itemId == 1 || itemId == 2))
+            if (d != nullptr && d->hostButtons && d->modalRunning && d->modalResult == 0 &&
+                (itemId == 1 || itemId == 2))
                 d->modalResult = itemId == 1 ? DG::ModalDialog::Accept : DG::ModalDialog::Cancel;
             return true;
         }
@@ -531,7 +539,7 @@ bool PressBackspace (short dialogId, short itemId, int count)
 
 bool EnterValue (short dialogId, short itemId, double value)
 {
-    ItemState* item = UsableOf (dialogId, itemId, { ItemKind::RealEdit, ItemKind::IntEdit });
+    ItemState* item = UsableOf (dialogId, itemId, {ItemKind::RealEdit, ItemKind::IntEdit});
     if (item == nullptr)
         return false;
     HostDG::SetFocus (dialogId, itemId, true);
@@ -603,8 +611,9 @@ bool PressKey (Int32 key, Int32 modifiers)
 
 bool ChoosePopupEntry (short dialogId, short itemId, short index)
 {
-    ItemState* item = UsableOf (dialogId, itemId, { ItemKind::PopUp, ItemKind::UCPopup });
-    if (item == nullptr || index < 1 || size_t (index) > item->entries.size () || item->entries[size_t (index - 1)].separator)
+    ItemState* item = UsableOf (dialogId, itemId, {ItemKind::PopUp, ItemKind::UCPopup});
+    if (item == nullptr || index < 1 || size_t (index) > item->entries.size () ||
+        item->entries[size_t (index - 1)].separator)
         return false;
     short previous = item->selectedEntry;
     if (previous == index)
@@ -626,7 +635,7 @@ bool ChoosePopupEntry (short dialogId, short itemId, short index)
 
 bool ChoosePopupText (short dialogId, short itemId, const std::string& text)
 {
-    ItemState* item = UsableOf (dialogId, itemId, { ItemKind::PopUp, ItemKind::UCPopup });
+    ItemState* item = UsableOf (dialogId, itemId, {ItemKind::PopUp, ItemKind::UCPopup});
     if (item == nullptr)
         return false;
     for (size_t i = 0; i < item->entries.size (); ++i) {
@@ -712,8 +721,8 @@ bool MouseOverListRow (short dialogId, short listId, short row, short x)
 bool DragListRow (short dialogId, short listId, short from, short to, short x)
 {
     ItemState* item = UsableList (dialogId, listId);
-    if (item == nullptr || from < 1 || size_t (from) > item->list->rows.size () || to < 1
-        || size_t (to) > item->list->rows.size ())
+    if (item == nullptr || from < 1 || size_t (from) > item->list->rows.size () || to < 1 ||
+        size_t (to) > item->list->rows.size ())
         return false;
     DialogState* d = GetStore ().Find (dialogId);
     bool asks = item->list->mouseMoveEvents || d->cHandler;
@@ -788,8 +797,8 @@ bool DragHeaderItem (short dialogId, short listId, short from, short to)
 bool ClickHeaderItem (short dialogId, short listId, short headerItem)
 {
     ItemState* item = UsableList (dialogId, listId);
-    if (item == nullptr || !item->list->headerPushable || headerItem < 1
-        || size_t (headerItem) > item->list->header.size ())
+    if (item == nullptr || !item->list->headerPushable || headerItem < 1 ||
+        size_t (headerItem) > item->list->header.size ())
         return false;
     Event ev = MakeEvent (EventKind::ListHeaderClicked, dialogId, listId);
     ev.headerItem = headerItem;
@@ -861,7 +870,7 @@ bool CollapseTreeNode (short dialogId, short treeId, Int32 node)
 
 bool DragSplitter (short dialogId, short splitterId, short newPosition)
 {
-    ItemState* item = UsableOf (dialogId, splitterId, { ItemKind::Splitter });
+    ItemState* item = UsableOf (dialogId, splitterId, {ItemKind::Splitter});
     if (item == nullptr)
         return false;
     bool vertical = item->height >= item->width;
@@ -894,7 +903,8 @@ std::string RequestToolTip (short dialogId, short itemId, Int32 row, Int32 treeN
     if (item == nullptr || !item->visible || !HostDG::IsShown (dialogId))
         return std::string ();
     GS::UniString text;
-    Event ev = MakeEvent (EventKind::ToolTip, dialogId, itemId, item->kind == ItemKind::SingleSelTreeView ? treeNode : row);
+    Event ev =
+        MakeEvent (EventKind::ToolTip, dialogId, itemId, item->kind == ItemKind::SingleSelTreeView ? treeNode : row);
     ev.toolTipText = &text;
     store.Dispatch (ev);
     return Utf8 (text);
@@ -905,8 +915,8 @@ std::string RequestToolTip (short dialogId, short itemId, Int32 row, Int32 treeN
 bool OpenDialog (short dialogId)
 {
     const DialogState* d = GetStore ().Find (dialogId);
-    if (d == nullptr || d->removed || d->kind == HostDG::DialogKind::TabPage || d->kind == HostDG::DialogKind::Modal
-        || d->kind == HostDG::DialogKind::CModal)
+    if (d == nullptr || d->removed || d->kind == HostDG::DialogKind::TabPage || d->kind == HostDG::DialogKind::Modal ||
+        d->kind == HostDG::DialogKind::CModal)
         return false;
     HostDG::ShowDialog (dialogId);
     return true;

@@ -7,13 +7,31 @@
 
 namespace HostTest {
 
-void FixClock (GSTime time) { HostClock::Fix (time); }
-void ReleaseClock () { HostClock::Release (); }
+void FixClock (GSTime time)
+{
+    HostClock::Fix (time);
+}
+void ReleaseClock ()
+{
+    HostClock::Release ();
+}
 
-Int64 LiveHandleCount () { return HostMemory::LiveHandles (); }
-Int64 LivePointerCount () { return HostMemory::LivePointers (); }
+Int64 LiveHandleCount ()
+{
+    return HostMemory::LiveHandles ();
+}
+Int64 LivePointerCount ()
+{
+    return HostMemory::LivePointers ();
+}
 
-std::string DebugLog () { return HostDebug::Text (); }
-void ClearDebugLog () { HostDebug::Clear (); }
+std::string DebugLog ()
+{
+    return HostDebug::Text ();
+}
+void ClearDebugLog ()
+{
+    HostDebug::Clear ();
+}
 
 }  // namespace HostTest

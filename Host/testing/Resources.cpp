@@ -6,30 +6,30 @@ namespace HostTest {
 
 void SetResourceFolder (const std::string& folder)
 {
-	HostResources::SetFolder (folder);
-	HostResources::Current ();  // read it now, so that errors show at once
+    HostResources::SetFolder (folder);
+    HostResources::Current ();  // read it now, so that errors show at once
 }
 
 std::string ResourceFolder ()
 {
-	return HostResources::Current ().Folder ();
+    return HostResources::Current ().Folder ();
 }
 
 std::vector<std::string> ResourceLoadErrors ()
 {
-	return HostResources::Current ().Errors ();
+    return HostResources::Current ().Errors ();
 }
 
 bool HasResource (GSType type, Int32 id)
 {
-	if (type == HostResources::TypeCode ("STR#"))
-		return HostResources::Current ().HasStringList (id);
-	return HostResources::Current ().Find (type, id) != nullptr;
+    if (type == HostResources::TypeCode ("STR#"))
+        return HostResources::Current ().HasStringList (id);
+    return HostResources::Current ().Find (type, id) != nullptr;
 }
 
 std::vector<Int32> ResourceIds (GSType type)
 {
-	return HostResources::Current ().Ids (type);
+    return HostResources::Current ().Ids (type);
 }
 
 }  // namespace HostTest

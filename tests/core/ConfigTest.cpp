@@ -17,7 +17,8 @@ TEST_F (ConfigTest, WithoutFilesTheProductionServiceIsUsed)
     EXPECT_FALSE (c.showProjectProperties);
     EXPECT_FALSE (c.debugMode);
     EXPECT_FALSE (c.serverAddressRefused);
-    EXPECT_EQ (UTF8 (c.webAddresses[OlvanterLCA::WebAddress::ProjectList]), std::string (OlvanterServiceURLs::Production) + "/Project/Projects");
+    EXPECT_EQ (UTF8 (c.webAddresses[OlvanterLCA::WebAddress::ProjectList]),
+               std::string (OlvanterServiceURLs::Production) + "/Project/Projects");
     EXPECT_EQ (UTF8 (c.webAddresses[OlvanterLCA::WebAddress::TokenRefresh]),
                std::string (OlvanterServiceURLs::Production) + "/Authentication/refresh-token");
     EXPECT_EQ (UTF8 (c.webAddresses[OlvanterLCA::WebAddress::ProjectsByProjectId]),
@@ -27,12 +28,14 @@ TEST_F (ConfigTest, WithoutFilesTheProductionServiceIsUsed)
 TEST_F (ConfigTest, StagingMarkerWinsOverTheConfiguration)
 {
     WriteFile ("Olvanter stagingapi.txt", "");
-    WriteFile ("OlvanterLCA.cfg", "ServerAddress https://other.example/api\nShowProjectProperties true\nDebugMode true\n");
+    WriteFile ("OlvanterLCA.cfg",
+               "ServerAddress https://other.example/api\nShowProjectProperties true\nDebugMode true\n");
     OlvanterLCA& c = MakeCore ();
     EXPECT_EQ (UTF8 (c.baseURL), OlvanterServiceURLs::Staging);
     EXPECT_FALSE (c.showProjectProperties);
     EXPECT_FALSE (c.debugMode);
-    EXPECT_EQ (UTF8 (c.webAddresses[OlvanterLCA::WebAddress::Login]), std::string (OlvanterServiceURLs::Staging) + "/Authentication/login");
+    EXPECT_EQ (UTF8 (c.webAddresses[OlvanterLCA::WebAddress::Login]),
+               std::string (OlvanterServiceURLs::Staging) + "/Authentication/login");
 }
 
 TEST_F (ConfigTest, Keys)
@@ -54,7 +57,8 @@ TEST_F (ConfigTest, Keys)
         {"ServerAddress http://lca.test.example/api\n", "http://lca.test.example/api", false, false, true},
         {"ServerAddress http://127.0.0.1.evil.example/api\n", "http://127.0.0.1.evil.example/api", false, false, true},
         {"ServerAddress http://127.0.0.1@evil.example/api\n", "http://127.0.0.1@evil.example/api", false, false, true},
-        {"ServerAddress http://127.0.0.1\\\\@127.0.0.2:8080/api\n", "http://127.0.0.1\\@127.0.0.2:8080/api", false, false, true},
+        {"ServerAddress http://127.0.0.1\\\\@127.0.0.2:8080/api\n", "http://127.0.0.1\\@127.0.0.2:8080/api", false,
+         false, true},
         {"ServerAddress ftp://127.0.0.1/api\n", "ftp://127.0.0.1/api", false, false, true},
         {"ServerAddress lca.test.example/api\n", "lca.test.example/api", false, false, true},
         {"ServerAddress = https://lca.test.example/api\n", production, false, false, false},
@@ -68,7 +72,8 @@ TEST_F (ConfigTest, Keys)
         WriteFile ("OlvanterLCA.cfg", tc.cfg);
         OlvanterLCA& c = MakeCore ();
         EXPECT_EQ (UTF8 (c.baseURL), tc.baseURL);
-        EXPECT_EQ (UTF8 (c.webAddresses[OlvanterLCA::WebAddress::AllMainProjects]), std::string (tc.baseURL) + "/Cad/GetAllMainProjects");
+        EXPECT_EQ (UTF8 (c.webAddresses[OlvanterLCA::WebAddress::AllMainProjects]),
+                   std::string (tc.baseURL) + "/Cad/GetAllMainProjects");
         EXPECT_EQ (c.showProjectProperties, tc.showProjectProperties);
         EXPECT_EQ (c.debugMode, tc.debugMode);
         EXPECT_EQ (c.serverAddressRefused, tc.refused);
@@ -115,12 +120,14 @@ TEST_F (ConfigTest, ByteOrderMarkFileKeepsNonASCIIPaths)
         std::ofstream out (caPath, std::ios::binary);
         out << in.rdbuf ();
     }
-    WriteFile ("OlvanterLCA.cfg", "\xEF\xBB\xBFServerAddress " + service->BaseURL () + "/\xC3\xA4\r\nCAFile \"" + caPath + "\"\r\n");
+    WriteFile ("OlvanterLCA.cfg",
+               "\xEF\xBB\xBFServerAddress " + service->BaseURL () + "/\xC3\xA4\r\nCAFile \"" + caPath + "\"\r\n");
     OlvanterLCA& c = MakeCore ();
     EXPECT_EQ (UTF8 (c.baseURL), service->BaseURL () + "/\xC3\xA4");
     EXPECT_EQ (UTF8 (UcURL::GetCAFile ()), caPath);
 
-    WriteFile ("OlvanterLCA.cfg", "\xEF\xBB\xBFServerAddress " + service->BaseURL () + "\r\nCAFile \"" + caPath + "\"\r\n");
+    WriteFile ("OlvanterLCA.cfg",
+               "\xEF\xBB\xBFServerAddress " + service->BaseURL () + "\r\nCAFile \"" + caPath + "\"\r\n");
     OlvanterLCA& trusting = MakeCore ();
     EXPECT_TRUE (trusting.RefreshLogin ());
     ExpectNoAlerts ();

@@ -98,7 +98,8 @@ protected:
     // Configuration pointing at the service double and trusting its CA.
     void ConfigureForService ()
     {
-        WriteFile ("OlvanterLCA.cfg", "ServerAddress " + service->BaseURL () + "\nCAFile \"" + service->CAFile () + "\"\n");
+        WriteFile ("OlvanterLCA.cfg",
+                   "ServerAddress " + service->BaseURL () + "\nCAFile \"" + service->CAFile () + "\"\n");
     }
 
     // A core object built from the folder's configuration, with the user's credentials set.
@@ -106,7 +107,8 @@ protected:
     {
         core = std::make_unique<OlvanterLCA> ();
         core->projectData.loginName = user;
-        core->projectData.password = GS::UniString::FromUTF8Buffer (password, static_cast<USize> (std::strlen (password)));
+        core->projectData.password =
+            GS::UniString::FromUTF8Buffer (password, static_cast<USize> (std::strlen (password)));
         return *core;
     }
 

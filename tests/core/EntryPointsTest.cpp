@@ -29,10 +29,7 @@ protected:
     }
 
     // The module's own core object (its global "addOn").
-    OlvanterLCA* ModuleCore ()
-    {
-        return ModuleCoreObject (ModulePath);
-    }
+    OlvanterLCA* ModuleCore () { return ModuleCoreObject (ModulePath); }
 
     OlvanterLCA& StartedCore ()
     {

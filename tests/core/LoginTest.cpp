@@ -62,7 +62,8 @@ TEST_F (LoginTest, RefreshRenewsTheTokensWithTheExactBody)
     EXPECT_TRUE (service->Requests ("/Authentication/login").empty ());
     std::vector<OlvService::RecordedRequest> refreshes = service->Requests ("/Authentication/refresh-token");
     ASSERT_EQ (refreshes.size (), 1u);
-    EXPECT_EQ (refreshes[0].body, "{\n  \"accessToken\": \"" + oldAccess + "\",\n  \"refreshToken\": \"" + oldRefresh + "\"\n}");
+    EXPECT_EQ (refreshes[0].body,
+               "{\n  \"accessToken\": \"" + oldAccess + "\",\n  \"refreshToken\": \"" + oldRefresh + "\"\n}");
     EXPECT_EQ (refreshes[0].Header ("Content-Type"), "application/json; charset=utf-8");
 }
 
@@ -298,12 +299,13 @@ TEST_F (LoginTest, LogInFollowsRedirectsOnlyWithinTheServicesOrigin)
     EXPECT_TRUE (c.LogIn ());
     ExpectNoAlerts ();
     ASSERT_EQ (service->Requests ("/Authentication/login").size (), 2u);
-    EXPECT_EQ (service->Requests ("/Authentication/login")[1].body, service->Requests ("/Authentication/login")[0].body);
+    EXPECT_EQ (service->Requests ("/Authentication/login")[1].body,
+               service->Requests ("/Authentication/login")[0].body);
 
     // Another host and another port of this computer; another http host that the address rule refuses.
-    for (const std::string& target : {"http://localhost:" + port + "/api/Authentication/login",
-                                      elsewhere.BaseURL () + "/Authentication/login",
-                                      std::string ("http://lca.test.example/api/Authentication/login")}) {
+    for (const std::string& target :
+         {"http://localhost:" + port + "/api/Authentication/login", elsewhere.BaseURL () + "/Authentication/login",
+          std::string ("http://lca.test.example/api/Authentication/login")}) {
         SCOPED_TRACE (target);
         HostTest::ClearAlerts ();
         service->ClearRequests ();
@@ -317,7 +319,8 @@ TEST_F (LoginTest, LogInFollowsRedirectsOnlyWithinTheServicesOrigin)
     // The token refresh follows none.
     HostTest::ClearAlerts ();
     ASSERT_TRUE (c.LogIn ());
-    service->FailNext ("/Authentication/refresh-token", redirect (service->BaseURL () + "/Authentication/refresh-token"));
+    service->FailNext ("/Authentication/refresh-token",
+                       redirect (service->BaseURL () + "/Authentication/refresh-token"));
     EXPECT_FALSE (c.RefreshToken ());
     ExpectNoAlerts ();
     EXPECT_EQ (service->Requests ("/Authentication/refresh-token").size (), 1u);

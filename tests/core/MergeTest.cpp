@@ -64,23 +64,38 @@ TEST_F (MergeTest, ServiceListsAgainstLocalLists)
     };
     const Case cases[] = {
         {"new service row is appended", {}, {{"A", 2, nullptr, false}}, {{"A", nullptr, "service", "service"}}},
-        {"unchanged local takes the service's link", {{"A", 2, LinkA, false}}, {{"A", 2, LinkB, false}},
+        {"unchanged local takes the service's link",
+         {{"A", 2, LinkA, false}},
+         {{"A", 2, LinkB, false}},
          {{"A", LinkB, "service", "service"}}},
-        {"unchanged local keeps its link when the service has none", {{"A", 2, LinkA, false}}, {{"A", 2, nullptr, false}},
+        {"unchanged local keeps its link when the service has none",
+         {{"A", 2, LinkA, false}},
+         {{"A", 2, nullptr, false}},
          {{"A", LinkA, "local", "service"}}},
-        {"unchanged, no link on either side", {{"A", 2, nullptr, false}}, {{"A", 2, nullptr, false}},
+        {"unchanged, no link on either side",
+         {{"A", 2, nullptr, false}},
+         {{"A", 2, nullptr, false}},
          {{"A", nullptr, "service", "service"}}},
-        {"changed local link wins", {{"A", 2, LinkA, true}}, {{"A", 2, LinkB, false}}, {{"A", LinkA, "local", "service"}}},
-        {"changed local without link takes the service's", {{"A", 2, nullptr, true}}, {{"A", 2, LinkB, false}},
+        {"changed local link wins",
+         {{"A", 2, LinkA, true}},
+         {{"A", 2, LinkB, false}},
+         {{"A", LinkA, "local", "service"}}},
+        {"changed local without link takes the service's",
+         {{"A", 2, nullptr, true}},
+         {{"A", 2, LinkB, false}},
          {{"A", LinkB, "service", "service"}}},
         {"rows the service dropped go, except use types 0, 3, 4",
          {{"A", 1, nullptr, false}, {"B", 2, LinkA, true}, {"Z", 0, nullptr, false}, {"C", 2, nullptr, false}},
          {{"C", 2, nullptr, false}},
          {{"Z", nullptr, "local", "local"}, {"C", nullptr, "service", "service"}}},
-        {"an empty download deletes nothing", {{"A", 1, nullptr, false}, {"B", 2, LinkA, false}}, {},
+        {"an empty download deletes nothing",
+         {{"A", 1, nullptr, false}, {"B", 2, LinkA, false}},
+         {},
          {{"A", nullptr, "local", "local"}, {"B", LinkA, "local", "local"}}},
-        {"a repeated service id merges into the row the first one made", {},
-         {{"A", 2, LinkA, false}, {"A", 2, LinkB, false}}, {{"A", LinkB, "service", "service"}}},
+        {"a repeated service id merges into the row the first one made",
+         {},
+         {{"A", 2, LinkA, false}, {"A", 2, LinkB, false}},
+         {{"A", LinkB, "service", "service"}}},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE (tc.name);
@@ -174,15 +189,16 @@ TEST_F (MergeTest, BuiltInRows)
     c.UpdateWithMappings (downloaded);  // ensures the defaults before appending the service row
     c.AddDefaultOlvanterMapping ();
     EXPECT_EQ (list.FindProperty (OlvanterMapping::ArchicadProperty, "ID and Categories", "Element ID",
-                                  APIGuidFromString (ElementIdGuid)), -1);
+                                  APIGuidFromString (ElementIdGuid)),
+               -1);
     EXPECT_GE (list.FindFirstOlvanterProperty ("SERVICE-ELEMENT-ID"), 0);
     EXPECT_EQ (list.GetSize (), 4u);
 }
 
 TEST_F (MergeTest, ObjectTypeToElementType)
 {
-    const std::pair<Int32, Int32> withType[] = {{1, 1},  {2, 4},  {3, 5},  {4, 37}, {5, 47}, {6, 8},
-                                                {8, 9},  {10, 2}, {11, 3}, {19, 6}, {20, 51}};
+    const std::pair<Int32, Int32> withType[] = {{1, 1}, {2, 4},  {3, 5},  {4, 37}, {5, 47}, {6, 8},
+                                                {8, 9}, {10, 2}, {11, 3}, {19, 6}, {20, 51}};
     for (const auto& p : withType) {
         OlvanterMapping::ObjectType objectType = static_cast<OlvanterMapping::ObjectType> (p.first);
         API_ElemTypeID elemType = API_ZoneID;

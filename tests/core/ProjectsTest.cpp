@@ -40,7 +40,8 @@ TEST_F (ProjectsTest, MainProjectsWithCustomerIdThenSubProjectsOfTheSelectedProj
     EXPECT_EQ (mains[0].query.find ("CustomerId")->second, "C1");
     EXPECT_EQ (mains[0].Header ("Authorization").rfind ("Bearer ", 0), 0u);
     ASSERT_EQ (service->Requests ("/Cad/GetOlvanterProjectsByProjectId").size (), 1u);
-    EXPECT_EQ (service->Requests ("/Cad/GetOlvanterProjectsByProjectId")[0].path, "/api/Cad/GetOlvanterProjectsByProjectId/P1");
+    EXPECT_EQ (service->Requests ("/Cad/GetOlvanterProjectsByProjectId")[0].path,
+               "/api/Cad/GetOlvanterProjectsByProjectId/P1");
     // Every request renews the log-in first.
     EXPECT_EQ (service->Requests ("/Authentication/refresh-token").size (), 2u);
 }
@@ -208,7 +209,8 @@ TEST_F (ProjectsTest, RedirectOversizedAndStalledRepliesAreTransferErrors)
     Fault stalled;
     stalled.kind = Fault::Kind::Trickle;
     stalled.delayMs = 1500;
-    const std::pair<const char*, Fault> cases[] = {{"redirect", redirect}, {"over the cap", oversized}, {"stalled", stalled}};
+    const std::pair<const char*, Fault> cases[] = {
+        {"redirect", redirect}, {"over the cap", oversized}, {"stalled", stalled}};
     for (const auto& tc : cases) {
         SCOPED_TRACE (tc.first);
         HostTest::ClearAlerts ();

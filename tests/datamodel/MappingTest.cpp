@@ -99,8 +99,8 @@ TEST_F (MappingTest, ConversionFactorsByUnit)
         const char* from;
         const char* to;
         double factor;
-    } factors[] = {{"", "cm", 100}, {"", "mm", 1000}, {"m", "dm", 10}, {"", "km", 0.001}, {"mm", "cm", 1},
-                   {"cm", "ton", 0.001}, {"", "", 1}, {"", "M", 1}, {"", "ton", 0.001}};
+    } factors[] = {{"", "cm", 100},      {"", "mm", 1000}, {"m", "dm", 10}, {"", "km", 0.001}, {"mm", "cm", 1},
+                   {"cm", "ton", 0.001}, {"", "", 1},      {"", "M", 1},    {"", "ton", 0.001}};
     for (const auto& c : factors)
         EXPECT_DOUBLE_EQ (c.factor, OlvanterMapping::CalculateConversionFactor (c.from, c.to)) << c.from << " " << c.to;
 }
@@ -110,7 +110,8 @@ TEST_F (MappingTest, DataTypeTexts)
     struct {
         const char* text;
         Int32 type;
-    } dataTypes[] = {{"Integer", 1}, {"Decimal", 2}, {"String", 3}, {"Boolean", 4}, {"GUID", 5}, {"integer", 3}, {"", 3}};
+    } dataTypes[] = {{"Integer", 1}, {"Decimal", 2}, {"String", 3}, {"Boolean", 4},
+                     {"GUID", 5},    {"integer", 3}, {"", 3}};
     OlvanterMapping row;
     for (const auto& c : dataTypes) {
         row.SetDataType (c.text);
@@ -124,8 +125,8 @@ TEST_F (MappingTest, DataTypeTexts)
 
 TEST_F (MappingTest, ObjectTypesOfElementTypes)
 {
-    const std::pair<int, int> elemTypes[] = {{1, 1}, {2, 10}, {3, 11}, {4, 2}, {5, 3}, {6, 19}, {8, 6}, {9, 8},
-                                             {37, 4}, {47, 5}, {51, 20}, {7, 0}, {44, 0}, {17, 0}};
+    const std::pair<int, int> elemTypes[] = {{1, 1}, {2, 10}, {3, 11}, {4, 2},   {5, 3}, {6, 19}, {8, 6},
+                                             {9, 8}, {37, 4}, {47, 5}, {51, 20}, {7, 0}, {44, 0}, {17, 0}};
     for (const auto& c : elemTypes)
         EXPECT_EQ (c.second, OlvanterMapping::GetObjectType (static_cast<API_ElemTypeID> (c.first))) << c.first;
 }
@@ -139,7 +140,8 @@ TEST_F (MappingTest, ObjectTypeNamesAndLookUps)
     EXPECT_TRUE (row.GetObjectType ().IsEmpty ());
 
     EXPECT_EQ (OlvanterMapping::Window, OlvanterMappingList::GetObjectType (44, GS::Guid ()));
-    EXPECT_EQ (OlvanterMapping::Curtainwall, OlvanterMappingList::GetObjectType (GS::UniString ("My Curtainwall"), APINULLGuid));
+    EXPECT_EQ (OlvanterMapping::Curtainwall,
+               OlvanterMappingList::GetObjectType (GS::UniString ("My Curtainwall"), APINULLGuid));
     EXPECT_EQ (OlvanterMapping::NoObjectType, OlvanterMappingList::GetObjectType (GS::UniString ("wall"), APINULLGuid));
 }
 
@@ -207,18 +209,20 @@ TEST_F (MappingTest, WritesServiceJSON)
     row.serviceUnit = "cm";
     auto object = GS::NewRef<JSON::ObjectValue> ();
     row.SaveToJSONObject (object);
-    EXPECT_EQ (R"({"PropertyID":"P1","ConversionFactor":100.0,"UseTypeOlvanter":["ProjectProperty"],"ObjectType":19,)"
-               R"("Property":{"Mapped":true,"PropertySource":{"BIMSystem":"Archicad","Unit":null,"PropertyDataType":"Decimal",)"
-               R"("PropertySet":"Dimensions","PropertyName":"Thickness","SystemID":"1A2B3C4D-0000-4000-8000-00000000000A",)"
-               R"("SystemType":"Archicad","Preliminary":false}}})",
-               WriteJSON (object));
+    EXPECT_EQ (
+        R"({"PropertyID":"P1","ConversionFactor":100.0,"UseTypeOlvanter":["ProjectProperty"],"ObjectType":19,)"
+        R"("Property":{"Mapped":true,"PropertySource":{"BIMSystem":"Archicad","Unit":null,"PropertyDataType":"Decimal",)"
+        R"("PropertySet":"Dimensions","PropertyName":"Thickness","SystemID":"1A2B3C4D-0000-4000-8000-00000000000A",)"
+        R"("SystemType":"Archicad","Preliminary":false}}})",
+        WriteJSON (object));
 
     row.sourceUnit = "m";
     row.PropertyDirection = "Receive";
     row.SystemID = APINULLGuid;
-    const std::pair<Int32, const char*> useTypes[] = {{1, "ProjectProperty"}, {2, "ObjectProperty"}, {4, "ProjectProperty"},
-                                                      {5, "Group"}, {6, "EnvResultProperty"}, {7, "FormulaVariable"},
-                                                      {8, "ObjectTypeProperty"}, {9, "ResourceProperty"}, {0, "ProjectProperty"}};
+    const std::pair<Int32, const char*> useTypes[] = {
+        {1, "ProjectProperty"},   {2, "ObjectProperty"},  {4, "ProjectProperty"},    {5, "Group"},
+        {6, "EnvResultProperty"}, {7, "FormulaVariable"}, {8, "ObjectTypeProperty"}, {9, "ResourceProperty"},
+        {0, "ProjectProperty"}};
     for (const auto& c : useTypes) {
         row.useType = c.first;
         auto o = GS::NewRef<JSON::ObjectValue> ();
@@ -227,7 +231,9 @@ TEST_F (MappingTest, WritesServiceJSON)
         EXPECT_NE (std::string::npos, text.find (std::string ("\"UseTypeOlvanter\":[\"") + c.second + "\"]")) << text;
         EXPECT_NE (std::string::npos, text.find ("\"Mapped\":false,")) << text;
         EXPECT_NE (std::string::npos, text.find ("\"Unit\":\"m\",")) << text;
-        EXPECT_NE (std::string::npos, text.find ("\"PropertyDirection\":\"Receive\",\"SystemID\":\"00000000-0000-0000-0000-000000000000\""))
+        EXPECT_NE (
+            std::string::npos,
+            text.find ("\"PropertyDirection\":\"Receive\",\"SystemID\":\"00000000-0000-0000-0000-000000000000\""))
             << text;
     }
     GS::Ref<JSON::ObjectValue> none;
@@ -284,8 +290,10 @@ TEST_F (MappingTest, ReaderTakesBothSidesAndDropsStaleSources)
         auto object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
         if (row.LoadFromJSONObject (object))
             kept += row.PropertyID.ToUTF8 () + ";";
-        if (i == 0) first = row;
-        if (i == 1) second = row;
+        if (i == 0)
+            first = row;
+        if (i == 1)
+            second = row;
     }
     EXPECT_EQ ("M-OBJ-1;M-PRJ-1;M-NUM;", kept);
 
@@ -303,7 +311,7 @@ TEST_F (MappingTest, ReaderTakesBothSidesAndDropsStaleSources)
     EXPECT_EQ ("cm", first.serviceUnit.ToUTF8 ());
     EXPECT_EQ ("T-1", first.Code.ToUTF8 ());
     EXPECT_EQ ("Thickness (service)", first.DisplayName.ToUTF8 ());  // "Name" stands in for an empty "DisplayName"
-    EXPECT_DOUBLE_EQ (100.0, first.ConversionFactor);                 // from the service unit, not the 25 sent
+    EXPECT_DOUBLE_EQ (100.0, first.ConversionFactor);                // from the service unit, not the 25 sent
 
     EXPECT_EQ ("Project weight", second.DisplayName.ToUTF8 ());
     EXPECT_DOUBLE_EQ (0.001, second.ConversionFactor);
@@ -318,8 +326,9 @@ TEST_F (MappingTest, ReaderTakesBothSidesAndDropsStaleSources)
     EXPECT_EQ (0, readBack.dataType);
 
     // "SourcePropertyID" is read after "SystemID"; an unresolvable link is cleared either way.
-    auto both = ParseObject (R"({"UseTypeOlvanter":"ObjectProperty","Property":{"PropertySource":{"PropertySet":"G","PropertyName":"N",)"
-                             R"("SystemID":"00000000-0000-0000-0000-000000000001","SourcePropertyID":"00000000-0000-0000-0000-000000000002"}}})");
+    auto both = ParseObject (
+        R"({"UseTypeOlvanter":"ObjectProperty","Property":{"PropertySource":{"PropertySet":"G","PropertyName":"N",)"
+        R"("SystemID":"00000000-0000-0000-0000-000000000001","SourcePropertyID":"00000000-0000-0000-0000-000000000002"}}})");
     OlvanterMapping r;
     ASSERT_TRUE (r.LoadFromJSONObject (both));
     EXPECT_FALSE (r.IsMapped ());
@@ -361,7 +370,8 @@ TEST_F (MappingTest, ListLookUps)
     EXPECT_EQ (-1, rows.FindProperty (OlvanterMapping::ArchicadProperty, "G", GS::UniString (), APINULLGuid));
     EXPECT_EQ (3, rows.FindProperty (OlvanterMapping::ArchicadProperty, "other", "other", SomeGuid));
     // The GUID finds nothing: the names still do.
-    EXPECT_EQ (1, rows.FindProperty (OlvanterMapping::ArchicadProperty, "G", "N", APIGuidFromString ("00000000-0000-0000-0000-0000000000FF")));
+    EXPECT_EQ (1, rows.FindProperty (OlvanterMapping::ArchicadProperty, "G", "N",
+                                     APIGuidFromString ("00000000-0000-0000-0000-0000000000FF")));
     EXPECT_EQ (-1, OlvanterMappingList ().FindProperty (OlvanterMapping::ArchicadProperty, "G", "N", SomeGuid));
 }
 

@@ -19,7 +19,10 @@
 
 namespace {
 
-API_Guid G (const char* text) { return APIGuidFromString (text); }
+API_Guid G (const char* text)
+{
+    return APIGuidFromString (text);
+}
 
 API_Variant Text (const char* s)
 {
@@ -87,7 +90,8 @@ TEST_F (ModelTest, PropertyLookUpByGuidThenByNames)
 
     // A GUID that no longer resolves: the names decide, the later group of the same name wins.
     API_PropertyDefinition byName;
-    ASSERT_TRUE (OlvanterLCA::GetPropertyDefinition (G ("00000000-0000-0000-0000-00000000DEAD"), "Sustainability", "Carbon", byName));
+    ASSERT_TRUE (OlvanterLCA::GetPropertyDefinition (G ("00000000-0000-0000-0000-00000000DEAD"), "Sustainability",
+                                                     "Carbon", byName));
     EXPECT_TRUE (byName.guid == second);
     EXPECT_FALSE (byName.guid == first);
 
@@ -104,8 +108,10 @@ TEST_F (ModelTest, PropertyLookUpByGuidThenByNames)
     row.PropertyName = "Gone";
     EXPECT_FALSE (row.IsValidArchicadLink ());
 
-    auto object = ParseObject (std::string (R"({"UseTypeOlvanter":"ObjectProperty","Property":{"PropertySource":{"PropertySet":"Sustainability",)")
-                               + R"("PropertyName":"Other","SystemID":")" + APIGuidToString (other).ToUTF8 () + R"("}}})");
+    auto object = ParseObject (
+        std::string (
+            R"({"UseTypeOlvanter":"ObjectProperty","Property":{"PropertySource":{"PropertySet":"Sustainability",)") +
+        R"("PropertyName":"Other","SystemID":")" + APIGuidToString (other).ToUTF8 () + R"("}}})");
     OlvanterMapping read;
     ASSERT_TRUE (read.LoadFromJSONObject (object));
     EXPECT_TRUE (read.IsMapped ());
@@ -120,7 +126,8 @@ TEST_F (ModelTest, LibraryPartAndParameterLookUps)
     EXPECT_EQ (index, part.index);
     EXPECT_TRUE (OlvanterLCA::IsLibpartNameValid (APIGuid2GSGuid (PartGuid), "maker"));
     EXPECT_FALSE (OlvanterLCA::IsLibpartNameValid (APIGuid2GSGuid (PartGuid), "Maker"));
-    EXPECT_FALSE (OlvanterLCA::IsLibpartNameValid (APIGuid2GSGuid (G ("00000000-0000-0000-0000-0000000000AB")), "maker"));
+    EXPECT_FALSE (
+        OlvanterLCA::IsLibpartNameValid (APIGuid2GSGuid (G ("00000000-0000-0000-0000-0000000000AB")), "maker"));
 
     API_AddParType parameter {};
     ASSERT_TRUE (OlvanterLCA::GetGDLParamDefinition (APIGuid2GSGuid (PartGuid), "A", parameter));
@@ -176,8 +183,10 @@ TEST_F (ModelTest, ModelFactsOfTheLookUps)
         const char* unID;
         const char* main;  // empty: null
     } cases[] = {
-        {"{0A1B2C3D-0000-4000-8000-00000000002A}-{11111111-2222-3333-4444-555555555555}", "0A1B2C3D-0000-4000-8000-00000000002A"},
-        {"{0a1b2c3d-0000-4000-8000-00000000002a}-{00000000-0000-0000-0000-000000000000}", "0A1B2C3D-0000-4000-8000-00000000002A"},
+        {"{0A1B2C3D-0000-4000-8000-00000000002A}-{11111111-2222-3333-4444-555555555555}",
+         "0A1B2C3D-0000-4000-8000-00000000002A"},
+        {"{0a1b2c3d-0000-4000-8000-00000000002a}-{00000000-0000-0000-0000-000000000000}",
+         "0A1B2C3D-0000-4000-8000-00000000002A"},
         {"{0A1B2C3D-0000-4000-8000-00000000002A}", "0A1B2C3D-0000-4000-8000-00000000002A"},
         {"0A1B2C3D-0000-4000-8000-00000000002A-{11111111-2222-3333-4444-555555555555}", ""},
         {"{not a guid}", ""},
@@ -187,7 +196,8 @@ TEST_F (ModelTest, ModelFactsOfTheLookUps)
         API_LibPart part {};
         std::strncpy (part.ownUnID, c.unID, sizeof (part.ownUnID) - 1);
         const API_Guid main = OlvanterLookups::LibPartMainGuid (part);
-        EXPECT_EQ (std::string (c.main), main == APINULLGuid ? std::string () : APIGuidToString (main).ToUTF8 ()) << c.unID;
+        EXPECT_EQ (std::string (c.main), main == APINULLGuid ? std::string () : APIGuidToString (main).ToUTF8 ())
+            << c.unID;
     }
 
     // The chair's index gives its GUID, once asked of the host.
@@ -201,7 +211,8 @@ TEST_F (ModelTest, ModelFactsOfTheLookUps)
 TEST_F (ModelTest, ClassificationTableResolvesByGuidThenByNameAndEdition)
 {
     // The default system by its GUID: names and item texts are filled in from the project.
-    const API_Guid system = HostTest::AddClassificationSystem ("Standard", "", G ("632C30E5-2B82-4A75-BFAD-D52FEBCE9A4A"));
+    const API_Guid system =
+        HostTest::AddClassificationSystem ("Standard", "", G ("632C30E5-2B82-4A75-BFAD-D52FEBCE9A4A"));
     HostTest::AddClassificationItem (system, APINULLGuid, "W", "Walls", "", G ("1AEB79EB-8D88-4F2E-9EA5-3432D006AB4F"));
     const API_Guid unnamed = HostTest::AddClassificationItem (system, APINULLGuid, "", "Unnamed");
     ClassificationObjectTypeMappings table;
@@ -223,8 +234,10 @@ TEST_F (ModelTest, ClassificationTableResolvesByGuidThenByNameAndEdition)
     ClassificationObjectTypeMappings stored;
     stored.systemName = "Standard";
     stored.systemGuid = G ("632C30E5-2B82-4A75-BFAD-D52FEBCE9A4A");
-    stored.rows.Push (ClassificationObjectTypeMapping (1, "W", "old", GS::Guid ("00000000-0000-0000-0000-0000000000EE")));
-    stored.rows.Push (ClassificationObjectTypeMapping (2, "X", "kept", GS::Guid ("00000000-0000-0000-0000-0000000000EF")));
+    stored.rows.Push (
+        ClassificationObjectTypeMapping (1, "W", "old", GS::Guid ("00000000-0000-0000-0000-0000000000EE")));
+    stored.rows.Push (
+        ClassificationObjectTypeMapping (2, "X", "kept", GS::Guid ("00000000-0000-0000-0000-0000000000EF")));
     stored.UpdateClassificationsInMappings ();
     EXPECT_TRUE (stored.systemGuid == moved);
     EXPECT_TRUE (stored.rows[0].itemGuid == item);

@@ -66,7 +66,10 @@ OlvanterData FilledData ()
     return data;
 }
 
-std::u16string U16 (const GS::UniString& s) { return s.Units (); }
+std::u16string U16 (const GS::UniString& s)
+{
+    return s.Units ();
+}
 
 // The sample record as the add-on writes it back: both copies of the sub-project id alike and the
 // retired lists empty.
@@ -142,7 +145,8 @@ TEST_F (RecordTest, ReadsEveryVersionFromFour)
         } else {
             // Older records carry no table: the built-in defaults stand in.
             EXPECT_EQ (13u, data.classificationMappings.rows.GetSize ());
-            EXPECT_EQ ("632C30E5-2B82-4A75-BFAD-D52FEBCE9A4A", APIGuidToString (data.classificationMappings.systemGuid).ToUTF8 ());
+            EXPECT_EQ ("632C30E5-2B82-4A75-BFAD-D52FEBCE9A4A",
+                       APIGuidToString (data.classificationMappings.systemGuid).ToUTF8 ());
         }
         EXPECT_EQ (version >= 10 ? u"2.0" : u"", U16 (data.classificationMappings.editionVersion));
         EXPECT_EQ (version >= 11, a.Preliminary);
@@ -150,7 +154,8 @@ TEST_F (RecordTest, ReadsEveryVersionFromFour)
         ASSERT_EQ (1u, data.grouping.levels.GetSize ());
         EXPECT_EQ (version >= 13 ? u"Level name" : u"kept level", U16 (data.grouping.levels[0].name));
         if (version >= 13) {
-            EXPECT_EQ ("CCCCCCCC-0000-0000-0000-000000000001", APIGuidToString (data.grouping.levels[0].groupGuid).ToUTF8 ());
+            EXPECT_EQ ("CCCCCCCC-0000-0000-0000-000000000001",
+                       APIGuidToString (data.grouping.levels[0].groupGuid).ToUTF8 ());
         }
         EXPECT_EQ (version >= 14 ? u"Archicad" : u"", U16 (a.BIMSystem));
     }
@@ -162,7 +167,7 @@ TEST_F (RecordTest, RoundTripKeepsEverythingButThePassword)
     const std::string bytes = SaveBytes (data);
     EXPECT_EQ (CanonicalSampleBytes (), bytes);
 
-    const std::string password16 ((const char*) data.password.ToUStr (), data.password.GetLength () * 2);
+    const std::string password16 ((const char*)data.password.ToUStr (), data.password.GetLength () * 2);
     EXPECT_EQ (std::string::npos, bytes.find (password16));
     EXPECT_EQ (std::string::npos, bytes.find ("Secr3t-Pa55"));
 
@@ -213,7 +218,8 @@ TEST_F (RecordTest, ImplausibleCountsAreRefusedWithoutAllocating)
     const RecordBytes record = BuildRecord (SampleRecord (14));
     OlvanterData data = FilledData ();
     const std::string before = Snapshot (data);
-    for (const char* mark : {"rowCount", "extraCount1", "retired1Count", "retired2Count", "classRowCount", "levelCount", "loginName"}) {
+    for (const char* mark :
+         {"rowCount", "extraCount1", "retired1Count", "retired2Count", "classRowCount", "levelCount", "loginName"}) {
         for (std::int32_t count : {-1, 0x7FFFFFFF, 1000000}) {
             SCOPED_TRACE (std::string (mark) + " " + std::to_string (count));
             std::string bytes = record.Bytes ();
@@ -249,9 +255,16 @@ TEST_F (RecordTest, RandomlyDamagedRecordsNeverCrash)
         for (int e = 0; e < edits; ++e) {
             const size_t at = random () % bytes.size ();
             switch (random () % 3) {
-                case 0: bytes[at] = static_cast<char> (random ()); break;
-                case 1: bytes.resize (at); break;
-                default: if (at + 4 <= bytes.size ()) RecordBytes::PatchInt (bytes, at, static_cast<std::int32_t> (random ())); break;
+                case 0:
+                    bytes[at] = static_cast<char> (random ());
+                    break;
+                case 1:
+                    bytes.resize (at);
+                    break;
+                default:
+                    if (at + 4 <= bytes.size ())
+                        RecordBytes::PatchInt (bytes, at, static_cast<std::int32_t> (random ()));
+                    break;
             }
             if (bytes.empty ())
                 break;

@@ -28,7 +28,10 @@ protected:
 // A palette of the test layouts that shows itself.
 class TestPalette : public DG::Palette {
 public:
-    explicit TestPalette (short resId) : DG::Palette (OwnModule, resId, OwnModule, GS::Guid ("11111111-2222-3333-4444-555555555555")) {}
+    explicit TestPalette (short resId)
+        : DG::Palette (OwnModule, resId, OwnModule, GS::Guid ("11111111-2222-3333-4444-555555555555"))
+    {
+    }
 };
 
 #endif

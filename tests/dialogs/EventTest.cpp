@@ -38,7 +38,10 @@ public:
         Add ("close requested");
         *accept = acceptClose;
     }
-    void PanelClosed (const DG::PanelCloseEvent& ev) override { Add (ev.IsAccepted () ? "closed ok" : "closed cancel"); }
+    void PanelClosed (const DG::PanelCloseEvent& ev) override
+    {
+        Add (ev.IsAccepted () ? "closed ok" : "closed cancel");
+    }
     void PanelResizeEntered (const DG::PanelResizeEvent&) override { Add ("resize entered"); }
     void PanelResized (const DG::PanelResizeEvent& ev) override
     {
@@ -46,13 +49,14 @@ public:
     }
     void PanelResizeExited (const DG::PanelResizeEvent& ev) override
     {
-        Add ("resize exited " + std::to_string (ev.GetHorizontalChange ()) + " " + std::to_string (ev.GetVerticalChange ()));
+        Add ("resize exited " + std::to_string (ev.GetHorizontalChange ()) + " " +
+             std::to_string (ev.GetVerticalChange ()));
     }
     void ItemFocusGained (const DG::ItemFocusEvent& ev) override { Add ("focus " + Id (ev.GetSource ())); }
     void ItemToolTipRequested (const DG::ItemHelpEvent& ev, GS::UniString* text) override
     {
-        Add ("tooltip " + Id (ev.GetSource ()) + " row " + std::to_string (ev.GetListItem ()) + " node "
-             + std::to_string (ev.GetTreeItem ()));
+        Add ("tooltip " + Id (ev.GetSource ()) + " row " + std::to_string (ev.GetListItem ()) + " node " +
+             std::to_string (ev.GetTreeItem ()));
         *text = GS::UniString (toolTip.c_str (), CC_UTF8);
     }
     void ButtonClicked (const DG::ButtonClickEvent& ev) override { Add ("click " + Id (ev.GetSource ())); }
@@ -168,26 +172,25 @@ TEST_F (DialogTest, FormEventsCarryTheirSourceAndState)
 
     EXPECT_FALSE (HostTest::Click (id, 1));  // not shown yet
     palette.Show ();
-    EXPECT_EQ (Take (rec), Lines ({ "opened" }));
+    EXPECT_EQ (Take (rec), Lines ({"opened"}));
 
     struct Case {
         std::function<bool ()> action;
         Lines events;
     } cases[] = {
-        { [&] { return HostTest::Click (id, 1); }, { "click 1" } },
-        { [&] { return HostTest::TypeText (id, 2, "ab"); }, { "focus 2", "text 2 a", "text 2 ab" } },
-        { [&] { return HostTest::PressBackspace (id, 2); }, { "text 2 a" } },
-        { [&] { return HostTest::Click (id, 4); }, { "static 4" } },
-        { [&] { return HostTest::Click (id, 5); }, { "check 5 off" } },
-        { [&] { return HostTest::ChoosePopupEntry (id, 6, 2); }, { "popup 6 2" } },
-        { [&] { return HostTest::ChoosePopupEntry (id, 6, 2); }, {} },
-        { [&] { return HostTest::ChoosePopupEntry (id, 7, 1); }, { "uc 7 1" } },
-        { [&] { return HostTest::EnterValue (id, 10, 0.5); }, { "focus 10", "real 10 5" } },
-        { [&] { return HostTest::TypeText (id, 12, "wa"); },
-          { "focus 12", "search started", "search w", "search wa" } },
-        { [&] { return HostTest::ClearText (id, 12); }, { "search ", "search ended" } },
-        { [&] { return !HostTest::Click (id, 11); }, {} },  // hidden
-        { [&] { return !HostTest::ChoosePopupEntry (id, 6, 3); }, {} },
+        {[&] { return HostTest::Click (id, 1); }, {"click 1"}},
+        {[&] { return HostTest::TypeText (id, 2, "ab"); }, {"focus 2", "text 2 a", "text 2 ab"}},
+        {[&] { return HostTest::PressBackspace (id, 2); }, {"text 2 a"}},
+        {[&] { return HostTest::Click (id, 4); }, {"static 4"}},
+        {[&] { return HostTest::Click (id, 5); }, {"check 5 off"}},
+        {[&] { return HostTest::ChoosePopupEntry (id, 6, 2); }, {"popup 6 2"}},
+        {[&] { return HostTest::ChoosePopupEntry (id, 6, 2); }, {}},
+        {[&] { return HostTest::ChoosePopupEntry (id, 7, 1); }, {"uc 7 1"}},
+        {[&] { return HostTest::EnterValue (id, 10, 0.5); }, {"focus 10", "real 10 5"}},
+        {[&] { return HostTest::TypeText (id, 12, "wa"); }, {"focus 12", "search started", "search w", "search wa"}},
+        {[&] { return HostTest::ClearText (id, 12); }, {"search ", "search ended"}},
+        {[&] { return !HostTest::Click (id, 11); }, {}},  // hidden
+        {[&] { return !HostTest::ChoosePopupEntry (id, 6, 3); }, {}},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         EXPECT_TRUE (cases[i].action ()) << "case " << i;
@@ -221,26 +224,26 @@ TEST_F (DialogTest, ListTreeSplitterAndUserItemEvents)
     rec.dragAreaEnd = 20;
     rec.toolTip = "Held by Ann";
     palette.Show ();
-    EXPECT_EQ (Take (rec), Lines ({ "update 0 400" }));  // the user item is drawn on opening
+    EXPECT_EQ (Take (rec), Lines ({"update 0 400"}));  // the user item is drawn on opening
 
     struct Case {
         std::function<bool ()> action;
         Lines events;
     } cases[] = {
-        { [&] { return HostTest::ClickListRow (id, 2, 2, 37); }, { "selection 2 2", "list click 2 x 37" } },
-        { [&] { return HostTest::ClickListRow (id, 2, 2, 5); }, { "list click 2 x 5" } },
-        { [&] { return HostTest::DragListRow (id, 2, 1, 3, 10); }, { "row dragged 1 3" } },
-        { [&] { return !HostTest::DragListRow (id, 2, 1, 3, 21); }, {} },  // outside the drag area
-        { [&] { return HostTest::ResizeHeaderItem (id, 2, 1, 120); },
-          { "header resize entered 1", "header resized 1 120", "header resize exited 1" } },
-        { [&] { return HostTest::DragHeaderItem (id, 2, 2, 1); }, { "header dragged 2 1" } },
-        { [&] { return HostTest::SelectTreeNode (id, 4, child); }, { "tree selection " + std::to_string (child) } },
-        { [&] { return HostTest::ClickTreeStateIcon (id, 4, root); }, { "state icon " + std::to_string (root) } },
-        { [&] { return HostTest::DragSplitter (id, 5, 250); }, { "splitter started", "splitter 250" } },
-        { [&] { return HostTest::UpdateUserItem (id, 7, DG::NativeRect (400, 220, 0, 260)); }, { "update 400 0" } },
-        { [&] { return HostTest::RequestToolTip (id, 2, 3) == "Held by Ann"; }, { "tooltip 2 row 3 node 0" } },
-        { [&] { return HostTest::RequestToolTip (id, 4, 0, child) == "Held by Ann"; },
-          { "tooltip 4 row 0 node " + std::to_string (child) } },
+        {[&] { return HostTest::ClickListRow (id, 2, 2, 37); }, {"selection 2 2", "list click 2 x 37"}},
+        {[&] { return HostTest::ClickListRow (id, 2, 2, 5); }, {"list click 2 x 5"}},
+        {[&] { return HostTest::DragListRow (id, 2, 1, 3, 10); }, {"row dragged 1 3"}},
+        {[&] { return !HostTest::DragListRow (id, 2, 1, 3, 21); }, {}},  // outside the drag area
+        {[&] { return HostTest::ResizeHeaderItem (id, 2, 1, 120); },
+         {"header resize entered 1", "header resized 1 120", "header resize exited 1"}},
+        {[&] { return HostTest::DragHeaderItem (id, 2, 2, 1); }, {"header dragged 2 1"}},
+        {[&] { return HostTest::SelectTreeNode (id, 4, child); }, {"tree selection " + std::to_string (child)}},
+        {[&] { return HostTest::ClickTreeStateIcon (id, 4, root); }, {"state icon " + std::to_string (root)}},
+        {[&] { return HostTest::DragSplitter (id, 5, 250); }, {"splitter started", "splitter 250"}},
+        {[&] { return HostTest::UpdateUserItem (id, 7, DG::NativeRect (400, 220, 0, 260)); }, {"update 400 0"}},
+        {[&] { return HostTest::RequestToolTip (id, 2, 3) == "Held by Ann"; }, {"tooltip 2 row 3 node 0"}},
+        {[&] { return HostTest::RequestToolTip (id, 4, 0, child) == "Held by Ann"; },
+         {"tooltip 4 row 0 node " + std::to_string (child)}},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         EXPECT_TRUE (cases[i].action ()) << "case " << i;
@@ -265,8 +268,8 @@ TEST_F (DialogTest, PanelCloseResizeAndObserverLifetime)
         EXPECT_FALSE (palette.IsVisible ());  // hidden, not gone
         palette.Show ();
         EXPECT_TRUE (HostTest::ResizeDialog (id, 10, -4, 2));
-        EXPECT_EQ (Take (rec), Lines ({ "opened", "close requested", "close requested", "opened", "resize entered",
-                                        "resized 5 -2", "resized 5 -2", "resize exited 10 -4" }));
+        EXPECT_EQ (Take (rec), Lines ({"opened", "close requested", "close requested", "opened", "resize entered",
+                                       "resized 5 -2", "resized 5 -2", "resize exited 10 -4"}));
         EXPECT_EQ (palette.GetWidth (), 410);
     }
     // The observer is gone: events find nobody and nothing dangles.
@@ -281,8 +284,8 @@ TEST_F (DialogTest, KeysGoThroughTheHandlersThenTheHost)
         bool take = false;
         bool KeyPressed (const DG::Key::Code& code, DG::Item** item) override
         {
-            seen.push_back (std::to_string (code.GetValue ()) + " mod " + std::to_string (code.GetModifierValue ())
-                            + " item " + (*item != nullptr ? std::to_string ((*item)->GetId ()) : "none"));
+            seen.push_back (std::to_string (code.GetValue ()) + " mod " + std::to_string (code.GetModifierValue ()) +
+                            " item " + (*item != nullptr ? std::to_string ((*item)->GetId ()) : "none"));
             return take;
         }
     };
@@ -303,7 +306,7 @@ TEST_F (DialogTest, KeysGoThroughTheHandlersThenTheHost)
     handler.take = false;
     EXPECT_FALSE (HostTest::PressKey ('y'));
     EXPECT_EQ (HostTest::ItemText (id, 3), "y");
-    EXPECT_EQ (handler.seen, Lines ({ "-3 mod 0 item 2", "-4 mod 4 item 2", "-2 mod 0 item 2", "120 mod 0 item 3",
-                                      "121 mod 0 item 3" }));
+    EXPECT_EQ (handler.seen, Lines ({"-3 mod 0 item 2", "-4 mod 4 item 2", "-2 mod 0 item 2", "120 mod 0 item 3",
+                                     "121 mod 0 item 3"}));
     DG::LowLevelKeyboardHandler::RemoveHandler (&handler);
 }

@@ -9,8 +9,8 @@ TEST_F (DialogTest, TabFieldsFollowHeaderResizeAndOnTabItemsFollowTheSelection)
     list.SetHeaderItemCount (3);
     list.SetHeaderSynchronState (true);
     list.SetTabFieldCount (3);
-    short begins[] = { 0, 100, 150 };
-    short ends[] = { 100, 150, 300 };
+    short begins[] = {0, 100, 150};
+    short ends[] = {100, 150, 300};
     for (short k = 1; k <= 3; ++k)
         list.SetTabFieldProperties (k, begins[k - 1], ends[k - 1], DG::ListBox::Left, DG::ListBox::EndTruncate);
     list.SetHeaderItemMinSize (2, 40);
@@ -28,8 +28,7 @@ TEST_F (DialogTest, TabFieldsFollowHeaderResizeAndOnTabItemsFollowTheSelection)
         short begin3;
         short end3;
     } cases[] = {
-        { 2, 70, 70, 170, 320 },
-        { 2, 10, 40, 140, 290 },  // not below the minimum
+        {2, 70, 70, 170, 320}, {2, 10, 40, 140, 290},  // not below the minimum
     };
     for (const Case& c : cases) {
         EXPECT_TRUE (HostTest::ResizeHeaderItem (palette.GetId (), 2, c.header, c.wanted));
@@ -99,7 +98,7 @@ TEST_F (DialogTest, TreeNodesKeepTheirOrderAndState)
     std::vector<Int32> order;
     for (const HostTest::NodeInfo& n : info.nodes)
         order.push_back (n.id);
-    EXPECT_EQ (order, std::vector<Int32> ({ a, a0, a1, b }));
+    EXPECT_EQ (order, std::vector<Int32> ({a, a0, a1, b}));
     EXPECT_EQ (info.nodes[2].depth, 1);
     EXPECT_EQ (tree.GetItemStateIcon (a1).GetResourceId (), 32560);
     EXPECT_FALSE (HostTest::SelectTreeNode (palette.GetId (), 4, b));  // cannot be taken
@@ -120,8 +119,9 @@ TEST_F (DialogTest, UserItemDrawingIsRecorded)
         {
             NewDisplay::UserItemUpdateNativeContext context (ev);
             NewDisplay::NativeImage logo = DG::NativeImage (DG::Icon (OwnModule, 32603), 1.0).GetNativeImage ();
-            context.SetFillEffect (NewDisplay::LinearGradientFillEffect (
-                NewDisplay::Point (0, 0), Gfx::Color (110, 118, 96, 255), NewDisplay::Point (360, 0), Gfx::Color::White));
+            context.SetFillEffect (
+                NewDisplay::LinearGradientFillEffect (NewDisplay::Point (0, 0), Gfx::Color (110, 118, 96, 255),
+                                                      NewDisplay::Point (360, 0), Gfx::Color::White));
             context.BeginPolygon ();
             context.MoveTo (0, 40);
             context.LineTo (400, 40);

@@ -63,10 +63,10 @@ TEST_F (DialogTest, ModalCancelWays)
         const char* name;
         HostTest::ModalScript script;
     } cases[] = {
-        { "cancel", [] (short id) { HostTest::EndModal (id, false); } },
-        { "close box", [] (short id) { HostTest::PressCloseBox (id); } },
-        { "script that never closes", [] (short) {} },
-        { "no script", nullptr },
+        {"cancel", [] (short id) { HostTest::EndModal (id, false); }},
+        {"close box", [] (short id) { HostTest::PressCloseBox (id); }},
+        {"script that never closes", [] (short) {}},
+        {"no script", nullptr},
     };
     for (const Case& c : cases) {
         HostTest::ClearModals ();
@@ -84,13 +84,13 @@ TEST_F (DialogTest, ModalCancelWays)
 TEST_F (DialogTest, DialogsBuiltInCodeAreScriptedByGuidOneScriptEach)
 {
     int runs = 0;
-    for (bool accept : { true, false }) {
+    for (bool accept : {true, false}) {
         HostTest::ScriptModal (pickerGuid, [&runs, accept] (short id) {
             ++runs;
             HostTest::EndModal (id, accept);
         });
     }
-    for (bool expected : { true, false, false }) {
+    for (bool expected : {true, false, false}) {
         DG::ModalDialog picker (DG::NativePoint (0, 0), 300, 400, pickerGuid, 0, DG::Dialog::NoCaption,
                                 DG::Dialog::NoFrame);
         EXPECT_EQ (picker.Invoke (), expected);
@@ -107,8 +107,8 @@ TEST_F (DialogTest, PopupIsPlacedNextToTheCallersRectangle)
         short alignment;
         DG::NativePoint topLeft;
     } cases[] = {
-        { 0, DG::NativePoint (100, 220) },
-        { 3, DG::NativePoint (180, 200) },
+        {0, DG::NativePoint (100, 220)},
+        {3, DG::NativePoint (180, 200)},
     };
     for (const Case& c : cases) {
         DG::Utils::PlaceDialogNextToNativeRect (dialog, DG::NativeRect (100, 200, 180, 220), c.alignment);
@@ -126,7 +126,7 @@ TEST_F (DialogTest, RollDownModalDialogPagesHearTheOutcome)
         std::vector<bool> closed;
     };
     const GS::Guid settingsGuid ("633FB2AB-8F77-453D-889D-2CEE4B31EDE0");
-    for (short button : { short (1), short (2) }) {
+    for (short button : {short (1), short (2)}) {
         UD::RollDownModalDialog dialog ("OK", 80, "Cancel", 80, settingsGuid, nullptr, DG::Dialog::TopCaption,
                                         DG::Dialog::NormalFrame);
         ASSERT_TRUE (dialog.IsValid ());
@@ -140,8 +140,8 @@ TEST_F (DialogTest, RollDownModalDialogPagesHearTheOutcome)
         });
         EXPECT_EQ (dialog.Invoke (), button == 1);
         EXPECT_EQ (page1->opened, 1);
-        EXPECT_EQ (page1->closed, std::vector<bool> ({ button == 1 }));
-        EXPECT_EQ (page2->closed, std::vector<bool> ({ button == 1 }));
+        EXPECT_EQ (page1->closed, std::vector<bool> ({button == 1}));
+        EXPECT_EQ (page2->closed, std::vector<bool> ({button == 1}));
         EXPECT_EQ (HostTest::GetDialog (page1->GetId ()).growType, 3);
     }  // the dialog releases the pages on its panels
 }

@@ -32,7 +32,7 @@ public:
     {
         UD::RollDownSurface* surface = GetRollDownSurface ();
         new DG::TabPage (surface->GetHeaderPanel ()->GetTabControl (), 1, OwnModule, 100);
-        for (const char* title : { "Login", "Chooser" }) {
+        for (const char* title : {"Login", "Chooser"}) {
             UD::IRollPanel* panel = surface->GetPanelSet ()->CreateRollPanel (0);
             panel->SetTitle (title);
             panel->SetGrowType (1);
@@ -80,7 +80,7 @@ TEST_F (DialogTest, SurfaceGivesHeaderPanelsAndFooterInOrder)
     Palette palette;
     palette.Show ();
     std::vector<short> pages = HostTest::SurfacePages (palette.GetId ());
-    EXPECT_EQ (ResIds (pages), std::vector<short> ({ 100, 101, 101, 102 }));
+    EXPECT_EQ (ResIds (pages), std::vector<short> ({100, 101, 101, 102}));
     HostTest::DialogInfo login = HostTest::GetDialog (pages[1]);
     EXPECT_EQ (login.panelTitle, "Login");
     EXPECT_EQ (login.growType, 1);
@@ -119,7 +119,7 @@ TEST_F (DialogTest, FooterRemovedFromItsOwnClickIsReleasedAfterTheEvent)
     EXPECT_TRUE (HostTest::Click (footerId, 1));
     EXPECT_EQ (palette.alivePages, 0);
     EXPECT_FALSE (HostTest::GetDialog (footerId).exists);
-    EXPECT_EQ (ResIds (HostTest::SurfacePages (palette.GetId ())), std::vector<short> ({ 100, 101, 101 }));
+    EXPECT_EQ (ResIds (HostTest::SurfacePages (palette.GetId ())), std::vector<short> ({100, 101, 101}));
 
     // A new footer page is built and opened with the palette; removing it outside an event
     // releases it at once.
@@ -142,8 +142,14 @@ TEST_F (DialogTest, PaletteReleasesItsPagesAndRollPanelsTellTheirObservers)
 {
     struct Observer : UD::RollPanelObserver {
         std::vector<std::string> seen;
-        void BeginPanelCollapsing (const UD::IRollPanel* p) override { seen.push_back ("collapse " + p->GetTitle ().ToUTF8 ()); }
-        void EndPanelExpanding (const UD::IRollPanel* p) override { seen.push_back ("expanded " + p->GetTitle ().ToUTF8 ()); }
+        void BeginPanelCollapsing (const UD::IRollPanel* p) override
+        {
+            seen.push_back ("collapse " + p->GetTitle ().ToUTF8 ());
+        }
+        void EndPanelExpanding (const UD::IRollPanel* p) override
+        {
+            seen.push_back ("expanded " + p->GetTitle ().ToUTF8 ());
+        }
     };
     std::unique_ptr<Palette> palette (new Palette ());
     Observer observer;
@@ -152,7 +158,7 @@ TEST_F (DialogTest, PaletteReleasesItsPagesAndRollPanelsTellTheirObservers)
     short login = HostTest::SurfacePages (palette->GetId ())[1];
     EXPECT_TRUE (HostTest::CollapseRollPanel (login));
     EXPECT_TRUE (HostTest::ExpandRollPanel (login));
-    EXPECT_EQ (observer.seen, std::vector<std::string> ({ "collapse Login", "expanded Login" }));
+    EXPECT_EQ (observer.seen, std::vector<std::string> ({"collapse Login", "expanded Login"}));
     short id = palette->GetId ();
     palette.reset ();  // pages made with new go with their panels (the leak check sees it)
     EXPECT_FALSE (HostTest::GetDialog (id).exists);
@@ -164,7 +170,10 @@ TEST_F (DialogTest, HostOpensAndClosesModelessDialogs)
     struct Watcher : DG::PanelObserver {
         std::vector<std::string> seen;
         void PanelOpened (const DG::PanelOpenEvent&) override { seen.push_back ("opened"); }
-        void PanelClosed (const DG::PanelCloseEvent& ev) override { seen.push_back (ev.IsAccepted () ? "ok" : "closed"); }
+        void PanelClosed (const DG::PanelCloseEvent& ev) override
+        {
+            seen.push_back (ev.IsAccepted () ? "ok" : "closed");
+        }
     };
     Palette palette;
     Watcher paletteWatcher;
@@ -179,7 +188,7 @@ TEST_F (DialogTest, HostOpensAndClosesModelessDialogs)
     EXPECT_TRUE (HostTest::CloseDialog (id));
     EXPECT_FALSE (HostTest::CloseDialog (id));
     EXPECT_FALSE (palette.IsVisible ());
-    EXPECT_EQ (paletteWatcher.seen, std::vector<std::string> ({ "opened", "opened", "closed" }));
-    EXPECT_EQ (pageWatcher.seen, std::vector<std::string> ({ "opened", "closed" }));
+    EXPECT_EQ (paletteWatcher.seen, std::vector<std::string> ({"opened", "opened", "closed"}));
+    EXPECT_EQ (pageWatcher.seen, std::vector<std::string> ({"opened", "closed"}));
     EXPECT_FALSE (HostTest::OpenDialog (header->GetId ()));  // a page opens with its dialog
 }

@@ -20,11 +20,8 @@ TEST_F (DialogTest, LayoutGivesItemsWithKindsRectanglesAndKeys)
         ItemKind kind;
         std::string text;
     } cases[] = {
-        { 1, ItemKind::Button, "OK" },
-        { 2, ItemKind::TextEdit, "" },
-        { 4, ItemKind::LeftText, "Link # with a hash" },
-        { 7, ItemKind::UCPopup, "" },
-        { 12, ItemKind::SearchEdit, "" },
+        {1, ItemKind::Button, "OK"}, {2, ItemKind::TextEdit, ""},    {4, ItemKind::LeftText, "Link # with a hash"},
+        {7, ItemKind::UCPopup, ""},  {12, ItemKind::SearchEdit, ""},
     };
     for (const Case& c : cases) {
         HostTest::ItemInfo item = HostTest::GetItem (palette.GetId (), c.id);
@@ -43,7 +40,7 @@ TEST_F (DialogTest, LayoutGivesItemsWithKindsRectanglesAndKeys)
 
 TEST_F (DialogTest, BadLayoutsGiveInvalidDialogsAndAReport)
 {
-    for (short resId : { short (103), short (104), short (199) }) {
+    for (short resId : {short (103), short (104), short (199)}) {
         TestPalette palette (resId);
         EXPECT_FALSE (palette.IsValid ()) << resId;
         DG::Button button (palette, 1);

@@ -36,8 +36,8 @@ inline std::string GuidText (const API_Guid& guid)
 }
 
 // A mapping row; linked to `definition` (with its group and name) when that is not null.
-inline OlvanterMapping Row (const char* id, Int32 useType, const char* displayName, const API_Guid& definition = APINULLGuid,
-                            const char* set = "", const char* name = "")
+inline OlvanterMapping Row (const char* id, Int32 useType, const char* displayName,
+                            const API_Guid& definition = APINULLGuid, const char* set = "", const char* name = "")
 {
     OlvanterMapping m;
     m.PropertyID = U (id);

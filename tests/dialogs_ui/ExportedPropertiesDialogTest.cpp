@@ -70,16 +70,18 @@ TEST_F (ExportedPropertiesDialogTest, InitialisationFillsTheEditedListAndTheList
     OlvanterMapping unused = Mapped ("n", OlvanterMapping::NoneType);
     OlvanterMapping noExport = Mapped ("p", OlvanterMapping::ProjectProperty);
     noExport.exportSelected = false;
-    SetMappings ({ unused, Mapped ("e", OlvanterMapping::ObjectProperty), Mapped ("r", OlvanterMapping::EnvResultProperty),
-                   noExport, Row ("u", OlvanterMapping::ObjectProperty, "u"), Mapped ("g", OlvanterMapping::ArchicadProperty) });
+    SetMappings ({unused, Mapped ("e", OlvanterMapping::ObjectProperty),
+                  Mapped ("r", OlvanterMapping::EnvResultProperty), noExport,
+                  Row ("u", OlvanterMapping::ObjectProperty, "u"), Mapped ("g", OlvanterMapping::ArchicadProperty)});
     ExportedPropertiesDialog dialog;
     HostTest::ListInfo list;
-    EXPECT_EQ (Run (dialog, [&] (short id) {
-                   list = HostTest::GetList (id, List);
-                   HostTest::Click (id, OkButton);
-               }),
+    EXPECT_EQ (Run (dialog,
+                    [&] (short id) {
+                        list = HostTest::GetList (id, List);
+                        HostTest::Click (id, OkButton);
+                    }),
                OkButton);
-    EXPECT_EQ (Ids (dialog.GetEditedMappings ()), (std::vector<std::string> { "e", "r", "p", "u", "g", "", "n" }));
+    EXPECT_EQ (Ids (dialog.GetEditedMappings ()), (std::vector<std::string> {"e", "r", "p", "u", "g", "", "n"}));
     const OlvanterMapping& added = dialog.GetEditedMappings ()[5];
     EXPECT_EQ (added.useType, OlvanterMapping::ClassificationSystem);
     EXPECT_EQ (UTF8 (added.PropertySet), "Classification Systems");
@@ -107,9 +109,9 @@ TEST_F (ExportedPropertiesDialogTest, CheckColumnAndDragEditTheCopyAndCancelEmpt
 {
     OlvanterMapping b = Mapped ("B", OlvanterMapping::ObjectProperty);
     b.exportSelected = false;
-    SetMappings ({ Mapped ("A", OlvanterMapping::ObjectProperty), b, Mapped ("C", OlvanterMapping::ObjectProperty),
-                   Mapped ("D", OlvanterMapping::ObjectProperty) });
-    for (const bool accept : { true, false }) {
+    SetMappings ({Mapped ("A", OlvanterMapping::ObjectProperty), b, Mapped ("C", OlvanterMapping::ObjectProperty),
+                  Mapped ("D", OlvanterMapping::ObjectProperty)});
+    for (const bool accept : {true, false}) {
         SCOPED_TRACE (accept);
         ExportedPropertiesDialog dialog;
         const short answer = Run (dialog, [&] (short id) {
@@ -126,7 +128,7 @@ TEST_F (ExportedPropertiesDialogTest, CheckColumnAndDragEditTheCopyAndCancelEmpt
         });
         EXPECT_EQ (answer, accept ? OkButton : CancelButton);
         if (accept) {
-            EXPECT_EQ (Ids (dialog.GetEditedMappings ()), (std::vector<std::string> { "B", "D", "C", "A", "" }));
+            EXPECT_EQ (Ids (dialog.GetEditedMappings ()), (std::vector<std::string> {"B", "D", "C", "A", ""}));
             EXPECT_FALSE (dialog.GetEditedMappings ()[3].exportSelected);
         } else {
             EXPECT_TRUE (dialog.GetEditedMappings ().IsEmpty ());
@@ -140,7 +142,7 @@ TEST_F (ExportedPropertiesDialogTest, CheckColumnAndDragEditTheCopyAndCancelEmpt
 // the host reads nothing from a dialog that is closing.
 TEST_F (ExportedPropertiesDialogTest, ResizeHeaderEventAndStoredWidths)
 {
-    SetMappings ({ Mapped ("A", OlvanterMapping::ObjectProperty) });
+    SetMappings ({Mapped ("A", OlvanterMapping::ObjectProperty)});
     ExportedPropertiesDialog dialog;
     Run (dialog, [&] (short id) {
         const DG::NativeRect ok = HostTest::GetItem (id, OkButton).rect;
@@ -158,7 +160,7 @@ TEST_F (ExportedPropertiesDialogTest, ResizeHeaderEventAndStoredWidths)
     NamedWidths stored;
     ASSERT_TRUE (stored.LoadFromAddOnObject ("EXPORTDIALOG_LISTCOLS"));
     short width = 0;
-    for (const char* key : { "kTAB_Drag", "kTAB_Name", "kTAB_System", "kTAB_ObjectType", "kTAB_CheckBox" })
+    for (const char* key : {"kTAB_Drag", "kTAB_Name", "kTAB_System", "kTAB_ObjectType", "kTAB_CheckBox"})
         EXPECT_TRUE (stored.GetNamedWidth (key, width)) << key;
     ASSERT_TRUE (stored.GetNamedWidth ("kTAB_Name", width));
     EXPECT_EQ (width, 120);

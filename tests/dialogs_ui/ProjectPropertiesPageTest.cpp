@@ -66,8 +66,9 @@ TEST_F (ProjectPropertiesPageTest, ListsTheProjectPropertiesSortedWithTheirColum
 {
     OlvanterLCA& c = Ready ();
     ASSERT_NE (projectProperties, 0) << Dump ();
-    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, projectProperties, HostTest::FindDialog (32522),
-                                                                      HostTest::FindDialog (32523), upload }));
+    EXPECT_EQ (HostTest::SurfacePages (palette),
+               (std::vector<short> {header, login, chooser, projectProperties, HostTest::FindDialog (32522),
+                                    HostTest::FindDialog (32523), upload}));
     EXPECT_EQ (HostTest::GetDialog (projectProperties).panelTitle, ResourceText (32545, 12));
     EXPECT_EQ (HostTest::GetDialog (projectProperties).panelGrowType, 3);
     EXPECT_TRUE (PanelEnabled (projectProperties));
@@ -77,15 +78,15 @@ TEST_F (ProjectPropertiesPageTest, ListsTheProjectPropertiesSortedWithTheirColum
     const short w = list.width;
     // Laid out from the right edge, the fixed columns 4 and 5 take their minimum widths and column 3
     // the rest up to them.
-    const short sizes[] = { 140, 50, 200, 16, 30, short (w - 496), 60 };
-    const short texts[] = { 5, 2, 1, 0, 2, 4, 14 };
+    const short sizes[] = {140, 50, 200, 16, 30, short (w - 496), 60};
+    const short texts[] = {5, 2, 1, 0, 2, 4, 14};
     for (size_t k = 0; k < 7; ++k) {
         SCOPED_TRACE (k + 1);
         EXPECT_EQ (list.header[k].size, sizes[k]);
         EXPECT_EQ (list.header[k].text, texts[k] != 0 ? ResourceText (32560, texts[k]) : "");
     }
     EXPECT_TRUE (list.headerSynchron);
-    EXPECT_EQ (Column (projectProperties, 4, 1), (std::vector<std::string> { "Alpha", "Dup", "Dup", "Zeta" }));
+    EXPECT_EQ (Column (projectProperties, 4, 1), (std::vector<std::string> {"Alpha", "Dup", "Dup", "Zeta"}));
     const HostTest::RowInfo& zeta = list.rows[3];
     EXPECT_EQ (zeta.cells[1].text, "m");
     EXPECT_EQ (zeta.cells[2].text, "Project data : Phase");
@@ -98,7 +99,7 @@ TEST_F (ProjectPropertiesPageTest, ListsTheProjectPropertiesSortedWithTheirColum
         EXPECT_EQ (row.status, 0);
     }
     EXPECT_FALSE (HostTest::IsItemVisible (projectProperties, 2));
-    (void) c;
+    (void)c;
 }
 
 // After a pick the row shows the chosen property, is no longer preliminary (status 1, map button
@@ -150,7 +151,7 @@ TEST_F (ProjectPropertiesPageTest, RowsWithTheSameIdEditTheirOwnMapping)
     EXPECT_EQ (UTF8 (c.projectData.mappings[static_cast<UIndex> (Index (c, "dup", 1))].PropertyName), "Owner");
     EXPECT_EQ (HostTest::CellText (projectProperties, 4, 2, 3), "");
     EXPECT_EQ (HostTest::CellText (projectProperties, 4, 3, 3), "Project data : Owner");
-    EXPECT_EQ (HostTest::GetList (projectProperties, 4).selected, (std::vector<short> { 3 }));
+    EXPECT_EQ (HostTest::GetList (projectProperties, 4).selected, (std::vector<short> {3}));
 }
 
 // The settings dialog reorders the mappings behind the page's back: a row still reaches its mapping by

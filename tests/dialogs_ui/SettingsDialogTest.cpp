@@ -32,10 +32,7 @@ protected:
         return Row (id, useType, displayName, phase, "Project data", name);
     }
 
-    static short CheckX (short page)
-    {
-        return static_cast<short> (HostTest::GetList (page, ExportList).width - 20);
-    }
+    static short CheckX (short page) { return static_cast<short> (HostTest::GetList (page, ExportList).width - 20); }
 };
 
 TEST_F (SettingsDialogTest, ExportListShowsTheMappedRowsInListOrder)
@@ -44,10 +41,11 @@ TEST_F (SettingsDialogTest, ExportListShowsTheMappedRowsInListOrder)
     wall.objectType = OlvanterMapping::Wall;
     OlvanterMapping beta = Mapped ("b", OlvanterMapping::ProjectProperty, "Beta", "Owner");
     beta.exportSelected = false;
-    ReadyWith ({ wall, Mapped ("r", OlvanterMapping::EnvResultProperty, "Result"), beta,
-                 Row ("u", OlvanterMapping::ObjectProperty, "Unmapped"),
-                 Mapped ("c", OlvanterMapping::ClassificationSystem, "", "Classification System"),
-                 Mapped ("x", OlvanterMapping::ResourceProperty, "Resource"), Mapped ("g", OlvanterMapping::ArchicadProperty, "", "Owner") });
+    ReadyWith ({wall, Mapped ("r", OlvanterMapping::EnvResultProperty, "Result"), beta,
+                Row ("u", OlvanterMapping::ObjectProperty, "Unmapped"),
+                Mapped ("c", OlvanterMapping::ClassificationSystem, "", "Classification System"),
+                Mapped ("x", OlvanterMapping::ResourceProperty, "Resource"),
+                Mapped ("g", OlvanterMapping::ArchicadProperty, "", "Owner")});
     HostTest::ListInfo list;
     RunSettings ([&] (short dialog, short exportPage, short classPage) {
         EXPECT_NE (classPage, 0);
@@ -58,8 +56,8 @@ TEST_F (SettingsDialogTest, ExportListShowsTheMappedRowsInListOrder)
         HostTest::EndModal (dialog, false);
     });
     ASSERT_EQ (list.header.size (), 5u);
-    const short sizes[] = { 8, 182, 82, short (list.width - 314), 40 };
-    const UInt32 flags[] = { 0x1100, 0x1000, 0x1000, 0x1000, 0x1000 };
+    const short sizes[] = {8, 182, 82, short (list.width - 314), 40};
+    const UInt32 flags[] = {0x1100, 0x1000, 0x1000, 0x1000, 0x1000};
     for (size_t k = 0; k < 5; ++k) {
         SCOPED_TRACE (k + 1);
         EXPECT_EQ (list.header[k].size, sizes[k]);
@@ -68,9 +66,9 @@ TEST_F (SettingsDialogTest, ExportListShowsTheMappedRowsInListOrder)
     }
     EXPECT_FALSE (list.headerDragable);
     ASSERT_EQ (list.rows.size (), 4u);
-    const char* const names[] = { "Alpha    (Phase)", "Beta    (Owner)", "Classification System", "Owner" };
-    const char* const systems[] = { "Sys", "Sys", "Project data", "Project data" };
-    const DG::Icon checks[] = { Checked, Unchecked, DG::Icon (), DG::Icon () };
+    const char* const names[] = {"Alpha    (Phase)", "Beta    (Owner)", "Classification System", "Owner"};
+    const char* const systems[] = {"Sys", "Sys", "Project data", "Project data"};
+    const DG::Icon checks[] = {Checked, Unchecked, DG::Icon (), DG::Icon ()};
     for (size_t r = 0; r < 4; ++r) {
         SCOPED_TRACE (r + 1);
         EXPECT_EQ (list.rows[r].cells[0].icon, DG::Icon (DG::HostIconModule, -2));
@@ -86,12 +84,12 @@ TEST_F (SettingsDialogTest, ExportListShowsTheMappedRowsInListOrder)
 // or on a row without export flag changes nothing. OK takes the copy, Cancel drops it.
 TEST_F (SettingsDialogTest, CheckColumnSwitchesTheSelectedRowsAndOkKeepsIt)
 {
-    for (const bool accept : { true, false }) {
+    for (const bool accept : {true, false}) {
         SCOPED_TRACE (accept);
         OlvanterMapping second = Mapped ("b", OlvanterMapping::ObjectProperty, "Beta");
         second.exportSelected = false;
-        OlvanterLCA& c = ReadyWith ({ Mapped ("a", OlvanterMapping::ObjectProperty, "Alpha"), second,
-                                      Mapped ("c", OlvanterMapping::ClassificationSystem, "", "Classification System") });
+        OlvanterLCA& c = ReadyWith ({Mapped ("a", OlvanterMapping::ObjectProperty, "Alpha"), second,
+                                     Mapped ("c", OlvanterMapping::ClassificationSystem, "", "Classification System")});
         RunSettings ([&] (short dialog, short page, short) {
             ASSERT_TRUE (HostTest::ClickListRow (page, ExportList, 1, 100));
             ASSERT_TRUE (HostTest::ClickListRow (page, ExportList, 2, CheckX (page), true));
@@ -127,10 +125,10 @@ TEST_F (SettingsDialogTest, DraggingReordersTheMappings)
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        { { "A", "B", "C", "D" }, 1, 3, { "B", "C", "A", "D" } },
-        { { "A", "B", "C", "D" }, 4, 2, { "A", "D", "B", "C" } },
-        { { "A", "h", "B" }, 2, 1, { "B", "A", "h" } },
-        { { "A", "h", "B" }, 1, 2, { "h", "B", "A" } },
+        {{"A", "B", "C", "D"}, 1, 3, {"B", "C", "A", "D"}},
+        {{"A", "B", "C", "D"}, 4, 2, {"A", "D", "B", "C"}},
+        {{"A", "h", "B"}, 2, 1, {"B", "A", "h"}},
+        {{"A", "h", "B"}, 1, 2, {"h", "B", "A"}},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE (std::to_string (t.from) + " to " + std::to_string (t.to));
@@ -149,7 +147,8 @@ TEST_F (SettingsDialogTest, DraggingReordersTheMappings)
         });
         EXPECT_EQ (Ids (c.projectData.mappings), t.order);
         for (const OlvanterMapping& m : c.projectData.mappings)
-            EXPECT_EQ (m.exportSelected, UTF8 (m.PropertyID) != t.order[t.order[0] == "h" ? 1 : 0]) << UTF8 (m.PropertyID);
+            EXPECT_EQ (m.exportSelected, UTF8 (m.PropertyID) != t.order[t.order[0] == "h" ? 1 : 0])
+                << UTF8 (m.PropertyID);
         runtime.Stop ();
         service->Stop ();
     }
@@ -159,7 +158,7 @@ TEST_F (SettingsDialogTest, DraggingReordersTheMappings)
 // column before the fixed check column is laid out to reach it, so it keeps no width of its own).
 TEST_F (SettingsDialogTest, ColumnWidthsAreKeptAcrossOpenings)
 {
-    OlvanterLCA& c = ReadyWith ({ Mapped ("a", OlvanterMapping::ObjectProperty, "Alpha") });
+    OlvanterLCA& c = ReadyWith ({Mapped ("a", OlvanterMapping::ObjectProperty, "Alpha")});
     c.projectData.mappings[0].exportSelected = true;
     RunSettings ([&] (short dialog, short page, short classPage) {
         ASSERT_TRUE (HostTest::ResizeHeaderItem (page, ExportList, 4, 150));
@@ -171,8 +170,8 @@ TEST_F (SettingsDialogTest, ColumnWidthsAreKeptAcrossOpenings)
     EXPECT_TRUE (c.projectData.mappings[0].exportSelected);
     NamedWidths stored;
     ASSERT_TRUE (stored.LoadFromAddOnObject ("EXPORTDIALOG_LISTCOLS"));
-    const std::pair<const char*, short> expected[] = { { "Drag", 8 }, { "Name", 150 }, { "System", 82 }, { "ObjectType", 150 },
-                                                       { "CheckBox", 40 } };
+    const std::pair<const char*, short> expected[] = {
+        {"Drag", 8}, {"Name", 150}, {"System", 82}, {"ObjectType", 150}, {"CheckBox", 40}};
     for (const auto& e : expected) {
         short width = 0;
         EXPECT_TRUE (stored.GetNamedWidth (e.first, width)) << e.first;
@@ -206,9 +205,9 @@ TEST_F (SettingsDialogTest, ClassificationSystemIsChosenByGuidOrByNameAndEdition
         API_Guid taken;
     };
     const Case cases[] = {
-        { other, "", "", 3, other },
-        { HostTest::FixedGuid (7, 7), "Uniclass", "2015", 2, uniclass },
-        { HostTest::FixedGuid (7, 7), "Uniclass", "2021", 1, first },
+        {other, "", "", 3, other},
+        {HostTest::FixedGuid (7, 7), "Uniclass", "2015", 2, uniclass},
+        {HostTest::FixedGuid (7, 7), "Uniclass", "2021", 1, first},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE (t.entry);
@@ -237,12 +236,13 @@ TEST_F (SettingsDialogTest, ClassificationItemPickedPerObjectType)
     const API_Guid other = HostTest::AddClassificationSystem (U ("Other"), U ("2"));
     const API_Guid ss = HostTest::AddClassificationItem (uniclass, APINULLGuid, U ("Ss"), U ("Systems"));
     const API_Guid walls = HostTest::AddClassificationItem (uniclass, ss, U ("Ss_25"), U ("Wall systems"));
-    for (const bool accept : { true, false }) {
+    for (const bool accept : {true, false}) {
         SCOPED_TRACE (accept);
         OlvanterLCA& c = ChosenSubProject ();
         c.projectData.classificationMappings.systemGuid = uniclass;
         HostTest::ScriptModal (PickerGuid, [&] (short picker) {
-            HostTest::SelectTreeNode (picker, ItemTree, HostTest::FindTreeNode (picker, ItemTree, "Ss_25 Wall systems"));
+            HostTest::SelectTreeNode (picker, ItemTree,
+                                      HostTest::FindTreeNode (picker, ItemTree, "Ss_25 Wall systems"));
             HostTest::Click (picker, SelectButton);
         });
         RunSettings ([&] (short dialog, short, short page) {

@@ -28,8 +28,9 @@ std::string Package (const std::vector<std::string>& keys, const std::string& ma
     for (const std::string& key : keys) {
         if (!resources.empty ())
             resources += ", ";
-        resources += R"({"ProductionResourceID": ")" + key +
-                     R"(", "SecondaryID": "", "Properties": [ {"PropertyID": "a", "Value": 1}, {"PropertyID": "b", "Value": 2} ]})";
+        resources +=
+            R"({"ProductionResourceID": ")" + key +
+            R"(", "SecondaryID": "", "Properties": [ {"PropertyID": "a", "Value": 1}, {"PropertyID": "b", "Value": 2} ]})";
     }
     return R"({"CreateDate": "2026-01-01T00:00:00.0", "Name": "Wing A", "PropertyMappings": [)" + mappings +
            R"(], "Project": {"ProjectID": "S1", "ProjectProperties": []}, "ProductionResources": [)" + resources + "]}";
@@ -48,7 +49,7 @@ protected:
     void SetUp () override
     {
         DialogsFixture::SetUp ();
-        for (const char* guid : { E1, E2, E3 }) {
+        for (const char* guid : {E1, E2, E3}) {
             HostTest::ElementDesc desc;
             desc.guid = APIGuidFromString (guid);
             HostTest::AddElement (desc);
@@ -59,14 +60,15 @@ protected:
     void ExpectEnabled (bool send, bool transfer)
     {
         EXPECT_EQ (HostTest::IsItemEnabled (upload, 2), send) << Dump ();
-        for (short item : { 4, 6, 8 })
+        for (short item : {4, 6, 8})
             EXPECT_EQ (HostTest::IsItemEnabled (upload, item), transfer) << "item " << item;
     }
 
     std::string CountText (int missing, int added)
     {
-        return ResourceText (32550, 47) + "\n" + std::to_string (missing) + " " + ResourceText (32550, missing == 1 ? 38 : 37) +
-               std::to_string (added) + " " + ResourceText (32550, added == 1 ? 46 : 39);
+        return ResourceText (32550, 47) + "\n" + std::to_string (missing) + " " +
+               ResourceText (32550, missing == 1 ? 38 : 37) + std::to_string (added) + " " +
+               ResourceText (32550, added == 1 ? 46 : 39);
     }
 };
 
@@ -81,8 +83,9 @@ TEST_F (UploadUpdatePageTest, PanelFollowsTheSubProjectAndTheSendButtonTheChange
     upload = HostTest::FindDialog (UploadPage);
     projectProperties = HostTest::FindDialog (ProjectPropertiesPage);
     ASSERT_NE (upload, 0) << Dump ();
-    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, projectProperties, HostTest::FindDialog (32522),
-                                                                      HostTest::FindDialog (32523), upload }));
+    EXPECT_EQ (HostTest::SurfacePages (palette),
+               (std::vector<short> {header, login, chooser, projectProperties, HostTest::FindDialog (32522),
+                                    HostTest::FindDialog (32523), upload}));
     EXPECT_EQ (HostTest::GetDialog (upload).panelTitle, ResourceText (32545, 10));
     EXPECT_EQ (HostTest::GetDialog (upload).panelGrowType, 1);
     EXPECT_TRUE (PanelEnabled (chooser));
@@ -149,23 +152,24 @@ TEST_F (UploadUpdatePageTest, UploadConfirmationCountsMissingAndNewElements)
         int added;
     };
     const Case cases[] = {
-        { { E1, ToLower (E2), Gone1 }, 1, 1 },
-        { { E1, E2, Gone1, Gone2 }, 2, 1 },
-        { { E1, E2, E3 }, 0, 0 },
-        { {}, 0, 3 },
+        {{E1, ToLower (E2), Gone1}, 1, 1},
+        {{E1, E2, Gone1, Gone2}, 2, 1},
+        {{E1, E2, E3}, 0, 0},
+        {{}, 0, 3},
     };
     ChosenSubProject ();
     for (const Case& t : cases) {
         SCOPED_TRACE (std::to_string (t.missing) + " missing, " + std::to_string (t.added) + " new");
         service->SetPackageJson ("S1", Package (t.serviceKeys));
         HostTest::ClearAlerts ();
-        HostTest::ScriptAlertAnswers ({ 2 });
+        HostTest::ScriptAlertAnswers ({2});
         ASSERT_TRUE (HostTest::Click (upload, 6));
         const std::vector<HostTest::AlertRecord> alerts = HostTest::AlertLog ();
         ASSERT_EQ (alerts.size (), 1u);
         EXPECT_EQ (alerts[0].type, -3);
         EXPECT_EQ (alerts[0].title, ResourceText (32550, 6));
-        EXPECT_EQ (alerts[0].largeText, t.missing == 0 && t.added == 0 ? ResourceText (32550, 47) : CountText (t.missing, t.added));
+        EXPECT_EQ (alerts[0].largeText,
+                   t.missing == 0 && t.added == 0 ? ResourceText (32550, 47) : CountText (t.missing, t.added));
         EXPECT_EQ (alerts[0].smallText, ResourceText (32550, 40));
         EXPECT_EQ (alerts[0].button2, ResourceText (32550, 2));
         EXPECT_TRUE (service->Uploads ("S1").empty ());
@@ -191,11 +195,11 @@ TEST_F (UploadUpdatePageTest, HotlinkedElementsAreKnownWithTheirSourceGuid)
         int missing;
         int added;
     };
-    for (const Case& t : { Case { std::string (placed) + "|" + source, 0, 0 }, Case { placed, 1, 1 } }) {
+    for (const Case& t : {Case {std::string (placed) + "|" + source, 0, 0}, Case {placed, 1, 1}}) {
         SCOPED_TRACE (t.key);
-        service->SetPackageJson ("S1", Package ({ E1, E2, E3, ToLower (t.key) }));
+        service->SetPackageJson ("S1", Package ({E1, E2, E3, ToLower (t.key)}));
         HostTest::ClearAlerts ();
-        HostTest::ScriptAlertAnswers ({ 2 });
+        HostTest::ScriptAlertAnswers ({2});
         ASSERT_TRUE (HostTest::Click (upload, 6));
         ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
         EXPECT_EQ (HostTest::AlertLog ()[0].largeText,
@@ -212,15 +216,15 @@ TEST_F (UploadUpdatePageTest, UploadAsksAboutAnUploadedModelAndSendsTheElementDa
         size_t uploads;
     };
     const Case cases[] = {
-        { false, { 1 }, 2u, 1u },     // count question, success
-        { true, { 2 }, 1u, 0u },      // first question declined
-        { true, { 1, 2 }, 2u, 0u },   // count question declined
-        { true, { 1, 1 }, 3u, 1u },
+        {false, {1}, 2u, 1u},    // count question, success
+        {true, {2}, 1u, 0u},     // first question declined
+        {true, {1, 2}, 2u, 0u},  // count question declined
+        {true, {1, 1}, 3u, 1u},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE (std::to_string (t.hasCadFile) + " " + std::to_string (t.alerts));
         OlvanterLCA& c = ChosenSubProject ();
-        service->SetPackageJson ("S1", Package ({ E1, Gone1 }));
+        service->SetPackageJson ("S1", Package ({E1, Gone1}));
         c.projectData.selectedSubProjectHasCadFile = t.hasCadFile;
         HostTest::ScriptAlertAnswers (t.answers);
         ASSERT_TRUE (HostTest::Click (upload, 6));
@@ -248,7 +252,7 @@ TEST_F (UploadUpdatePageTest, UploadAsksAboutAnUploadedModelAndSendsTheElementDa
 // The service's package cannot be fetched, or is no package document: the failure alert, no upload.
 TEST_F (UploadUpdatePageTest, UploadThatCannotReadTheServicePackageSendsNothing)
 {
-    for (const bool fetched : { false, true }) {
+    for (const bool fetched : {false, true}) {
         SCOPED_TRACE (fetched);
         ChosenSubProject ();
         OlvService::Fault fault;
@@ -278,7 +282,7 @@ TEST_F (UploadUpdatePageTest, KeyComparisonCountsAsDefined)
         return array;
     };
     const UploadUpdate_RollDownPage::KeyCounts counts =
-        UploadUpdate_RollDownPage::CompareKeys (keys ({ "A", "B", "C", "D" }), keys ({ "A", "X", "X", "B", "Y", "A" }));
+        UploadUpdate_RollDownPage::CompareKeys (keys ({"A", "B", "C", "D"}), keys ({"A", "X", "X", "B", "Y", "A"}));
     EXPECT_EQ (counts.missing, 2u);
     EXPECT_EQ (counts.added, 2u);
     const UploadUpdate_RollDownPage::KeyCounts none = UploadUpdate_RollDownPage::CompareKeys (keys ({}), keys ({}));
@@ -291,12 +295,12 @@ TEST_F (UploadUpdatePageTest, DownloadReportsAndRefreshesTheProjectPropertiesPag
     OlvanterLCA& c = ChosenSubProject ("ShowProjectProperties true\n");
     ASSERT_NE (projectProperties, 0) << Dump ();
     EXPECT_TRUE (HostTest::GetList (projectProperties, 4).rows.empty ());
-    service->SetPackageJson ("S1", Package ({ E1 }, ProjectPropertyJson ("pp1", "Client")));
+    service->SetPackageJson ("S1", Package ({E1}, ProjectPropertyJson ("pp1", "Client")));
     ASSERT_TRUE (HostTest::Click (upload, 8));
     ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
     EXPECT_EQ (HostTest::AlertLog ()[0].type, -3);
     EXPECT_EQ (HostTest::AlertLog ()[0].largeText, ResourceText (32550, 14));
-    EXPECT_EQ (Column (projectProperties, 4, 1), (std::vector<std::string> { "Client" }));
+    EXPECT_EQ (Column (projectProperties, 4, 1), (std::vector<std::string> {"Client"}));
     EXPECT_EQ (c.projectData.resourceValues.GetSize (), 2u);
 
     HostTest::ClearAlerts ();
@@ -326,11 +330,11 @@ TEST_F (UploadUpdatePageTest, ReloadAfterARefusedMappingRefreshesTheProjectPrope
     refused.kind = OlvService::Fault::Kind::Body;
     refused.body = R"({"isSuccess": false, "errorMessage": "no"})";
     service->FailNext ("/Cad/SetPropertyMapping", refused);
-    HostTest::ScriptAlertAnswers ({ 2, 1 });
+    HostTest::ScriptAlertAnswers ({2, 1});
     ASSERT_TRUE (HostTest::Click (upload, 2));
     ASSERT_EQ (HostTest::AlertLog ().size (), 2u);
     EXPECT_EQ (HostTest::AlertLog ()[1].largeText, ResourceText (32550, 14));
-    EXPECT_EQ (Column (projectProperties, 4, 1), (std::vector<std::string> { "Client" }));
+    EXPECT_EQ (Column (projectProperties, 4, 1), (std::vector<std::string> {"Client"}));
 }
 
 }  // namespace

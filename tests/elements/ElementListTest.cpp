@@ -52,7 +52,8 @@ TEST_F (ElementsPage, ColumnsComeFromExportedMappedElementValues)
     MapClassification ("class", system);
 
     OpenAndRefresh ();
-    EXPECT_EQ (Headers (), std::vector<std::string> ({"Name    (Name)", "Note", "Area    (Area)", "Classification"})) << Dump ();
+    EXPECT_EQ (Headers (), std::vector<std::string> ({"Name    (Name)", "Note", "Area    (Area)", "Classification"}))
+        << Dump ();
     const HostTest::ListInfo list = ListState ();
     ASSERT_EQ (list.header.size (), 4u);
     ASSERT_EQ (list.tabFields.size (), 4u);
@@ -130,11 +131,9 @@ TEST_F (ElementsPage, CellsShowPropertiesParametersAndClassifications)
         short field;
         std::vector<std::string> texts;
     } cases[] = {
-        {2, {"7", "0", "0"}},
-        {3, {"1.25", "0.00", "0.00"}},
-        {4, {"Yes", "No", "No"}},
-        {5, {"", "", "1.2000"}},       // only the window of part B; a wall has no parameters
-        {6, {"", "Tinted", ""}},       // only the window of part A
+        {2, {"7", "0", "0"}},         {3, {"1.25", "0.00", "0.00"}},
+        {4, {"Yes", "No", "No"}},     {5, {"", "", "1.2000"}},  // only the window of part B; a wall has no parameters
+        {6, {"", "Tinted", ""}},                                // only the window of part A
         {7, {"21-02", " - ", " - "}},  // all systems: the first system that classifies the element
     };
     for (const auto& c : cases) {

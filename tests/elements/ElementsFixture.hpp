@@ -55,9 +55,18 @@ API_Variant Typed (API_VariantType type, T API_Variant::*field, T v)
     return value;
 }
 
-inline API_Variant Int (Int32 v) { return Typed (API_PropertyIntegerValueType, &API_Variant::intValue, v); }
-inline API_Variant Real (double v) { return Typed (API_PropertyRealValueType, &API_Variant::doubleValue, v); }
-inline API_Variant Bool (bool v) { return Typed (API_PropertyBooleanValueType, &API_Variant::boolValue, v); }
+inline API_Variant Int (Int32 v)
+{
+    return Typed (API_PropertyIntegerValueType, &API_Variant::intValue, v);
+}
+inline API_Variant Real (double v)
+{
+    return Typed (API_PropertyRealValueType, &API_Variant::doubleValue, v);
+}
+inline API_Variant Bool (bool v)
+{
+    return Typed (API_PropertyBooleanValueType, &API_Variant::boolValue, v);
+}
 inline API_Variant String (const char* v)
 {
     return Typed (API_PropertyStringValueType, &API_Variant::uniStringValue, GS::UniString (v));
@@ -89,7 +98,8 @@ protected:
         HostTest::ClearReports ();
         HostTest::ClearModals ();
         HostTest::ClearCallRecords ();
-        HostTest::SetStories ({{-1, -3.0, "Basement"}, {0, 0.0, "Ground Floor"}, {1, 3.0, "First Floor"}, {2, 6.0, "Second Floor"}});
+        HostTest::SetStories (
+            {{-1, -3.0, "Basement"}, {0, 0.0, "Ground Floor"}, {1, 3.0, "First Floor"}, {2, 6.0, "Second Floor"}});
         group = HostTest::AddPropertyGroup ("LCA");
         LoggedInCore ();
         addOn = core.get ();
@@ -158,7 +168,8 @@ protected:
     }
 
     // A mapping of the project's list, exported with the elements: set, name and GUID of its Archicad source.
-    OlvanterMapping& Map (const char* id, const char* displayName, const char* set, const char* name, const API_Guid& guid)
+    OlvanterMapping& Map (const char* id, const char* displayName, const char* set, const char* name,
+                          const API_Guid& guid)
     {
         OlvanterMapping m;
         m.PropertyID = id;
@@ -176,7 +187,8 @@ protected:
         return Map (id, displayName, "LCA", name, definition);
     }
 
-    OlvanterMapping& MapParameter (const char* id, const char* displayName, const API_Guid& libPartMain, const char* parameter)
+    OlvanterMapping& MapParameter (const char* id, const char* displayName, const API_Guid& libPartMain,
+                                   const char* parameter)
     {
         return Map (id, displayName, "GDL_Library_Part_Parameter", parameter, libPartMain);
     }
@@ -199,7 +211,8 @@ protected:
 
     void Receive (const API_Guid& element, const char* propertyID, const API_Variant& value)
     {
-        Data ().resourceValues.Put (GS::Pair<GS::UniString, GS::UniString> (APIGuid2GSGuid (element).ToUniString (), propertyID), value);
+        Data ().resourceValues.Put (
+            GS::Pair<GS::UniString, GS::UniString> (APIGuid2GSGuid (element).ToUniString (), propertyID), value);
     }
 
     // An element with its name in the "Name" property; MapNames makes that the first column.

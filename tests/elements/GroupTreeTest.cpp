@@ -267,16 +267,17 @@ TEST_F (ElementsPage, ResizingThePaletteGrowsTreeAndListAndMovesTheButtons)
 {
     OpenPalette ();
     const auto rect = [this] (short item) { return HostTest::GetItem (page, item).rect; };
-    const DG::NativeRect list = rect (List), tree = rect (Tree), refresh = rect (RefreshButton), pickUp = rect (PickUpButton),
-                         filter = rect (FilterButton), text = rect (FilterText);
+    const DG::NativeRect list = rect (List), tree = rect (Tree), refresh = rect (RefreshButton),
+                         pickUp = rect (PickUpButton), filter = rect (FilterButton), text = rect (FilterText);
     ASSERT_TRUE (HostTest::ResizeDialog (HostTest::ParentDialog (page), 60, 40));
     EXPECT_EQ (rect (List).GetWidth (), list.GetWidth () + 60) << Dump ();
     EXPECT_EQ (rect (List).GetHeight (), list.GetHeight () + 40);
     EXPECT_EQ (rect (Tree).GetWidth (), tree.GetWidth ());
     EXPECT_EQ (rect (Tree).GetHeight (), tree.GetHeight () + 40);
-    EXPECT_EQ (rect (RefreshButton).GetTopLeft (), DG::NativePoint (refresh.GetLeft (), static_cast<short> (refresh.GetTop () + 40)));
-    EXPECT_EQ (rect (PickUpButton).GetTopLeft (),
-               DG::NativePoint (static_cast<short> (pickUp.GetLeft () + 60), static_cast<short> (pickUp.GetTop () + 40)));
+    EXPECT_EQ (rect (RefreshButton).GetTopLeft (),
+               DG::NativePoint (refresh.GetLeft (), static_cast<short> (refresh.GetTop () + 40)));
+    EXPECT_EQ (rect (PickUpButton).GetTopLeft (), DG::NativePoint (static_cast<short> (pickUp.GetLeft () + 60),
+                                                                   static_cast<short> (pickUp.GetTop () + 40)));
     EXPECT_EQ (rect (FilterButton).GetLeft (), filter.GetLeft () + 60);
     EXPECT_EQ (rect (FilterText).GetWidth (), text.GetWidth () + 60);
 }

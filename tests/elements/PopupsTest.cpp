@@ -146,7 +146,8 @@ TEST_F (ClassificationFilter, PickUpOutsideTheSystemResetsSystemAndItem)
     ACAPI_Selection_Select (neigs, true);
     ASSERT_TRUE (HostTest::Click (page, PickUpButton));
     EXPECT_EQ (HostTest::ItemText (page, FilterText), "Story: All, Classification: All");
-    EXPECT_EQ (Column (1), std::vector<std::string> ({"grandchild", "item itself", "other item", "unclassified"})) << Dump ();
+    EXPECT_EQ (Column (1), std::vector<std::string> ({"grandchild", "item itself", "other item", "unclassified"}))
+        << Dump ();
     EXPECT_EQ (ListState ().selected, std::vector<short> ({4}));
     EXPECT_TRUE (HostTest::AlertLog ().empty ());
 }

@@ -185,7 +185,8 @@ TEST_F (RoundTrip, UploadDownloadWriteBackUndoAndReopen)
 
     data.mappings.Push (SendMapping ("RECYCLED-SHARE", "Olvanter LCA", "Recycled Share", RecycledShare));
     data.mappings.Push (SendMapping ("IS-REUSED", "Olvanter LCA", "Is Reused", IsReused));
-    data.mappings.Push (SendMapping ("FLOORS", "Project Info", "Number of Floors", NumberOfFloors, OlvanterMapping::ProjectProperty));
+    data.mappings.Push (
+        SendMapping ("FLOORS", "Project Info", "Number of Floors", NumberOfFloors, OlvanterMapping::ProjectProperty));
 
     // Upload the production resources.
     ASSERT_TRUE (c.UploadProject (concept->id, OlvanterLCA::UploadType::ProductionResource));

@@ -94,7 +94,8 @@ std::string CraftedZip (const std::string& name, const std::string& data, std::u
 
 std::uint32_t Crc (const std::string& data)
 {
-    return static_cast<std::uint32_t> (crc32 (0L, reinterpret_cast<const Bytef*> (data.data ()), static_cast<uInt> (data.size ())));
+    return static_cast<std::uint32_t> (
+        crc32 (0L, reinterpret_cast<const Bytef*> (data.data ()), static_cast<uInt> (data.size ())));
 }
 
 // A JSON refusal with a message, padded to exactly size bytes.
@@ -128,12 +129,15 @@ protected:
                {"UseTypeOlvanter", {"ObjectProperty"}},
                {"Property",
                 {{"PropertySource",
-                  {{"PropertySet", "Olvanter"}, {"PropertyName", "Length"}, {"SystemID", UTF8 (APIGuidToString (length))},
+                  {{"PropertySet", "Olvanter"},
+                   {"PropertyName", "Length"},
+                   {"SystemID", UTF8 (APIGuidToString (length))},
                    {"PropertyDirection", "Receive"}}},
                  {"PropertyOlvanter", {{"Unit", "mm"}, {"OlvanterSetting", {{"DisplayName", "Length"}}}}}}}}}},
             {"Project", {{"ProjectID", "S1"}, {"ProjectProperties", nlohmann::json::array ()}}},
             {"ProductionResources",
-             {{{"ProductionResourceID", UTF8 (APIGuidToString (wall))}, {"SecondaryID", ""},
+             {{{"ProductionResourceID", UTF8 (APIGuidToString (wall))},
+               {"SecondaryID", ""},
                {"Properties", {{{"PropertyID", "len"}, {"Value", value}}}}}}}};
         return doc.dump (2);
     }
@@ -258,9 +262,14 @@ TEST_F (DownloadTest, FailuresLeaveTheProjectAsItWas)
         {"archive without entries", Kind::Body, std::string ("PK\x05\x06", 4) + std::string (18, '\0'), unreadable},
         {"entry is no JSON", Kind::Body, OlvService::MakeZip ("package.json", "<html>oops</html>"), unreadable},
         {"entry root is no object", Kind::Body, OlvService::MakeZip ("package.json", "[]"), unreadable},
-        {"CRC mismatch", Kind::Body, CraftedZip ("package.json", document, 0, Crc (document) ^ 1, static_cast<std::uint32_t> (document.size ())), unreadable, "CRC"},
-        {"declared size of 3 GiB", Kind::Body, CraftedZip ("package.json", bigDeflated, 8, 0, 0xC0000000u), unreadable, "larger than allowed"},
-        {"more data than declared", Kind::Body, CraftedZip ("package.json", bigDeflated, 8, Crc (std::string (1 << 20, ' ')), 100), unreadable, "longer than declared"},
+        {"CRC mismatch", Kind::Body,
+         CraftedZip ("package.json", document, 0, Crc (document) ^ 1, static_cast<std::uint32_t> (document.size ())),
+         unreadable, "CRC"},
+        {"declared size of 3 GiB", Kind::Body, CraftedZip ("package.json", bigDeflated, 8, 0, 0xC0000000u), unreadable,
+         "larger than allowed"},
+        {"more data than declared", Kind::Body,
+         CraftedZip ("package.json", bigDeflated, 8, Crc (std::string (1 << 20, ' ')), 100), unreadable,
+         "longer than declared"},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE (tc.name);
@@ -308,9 +317,16 @@ TEST_F (DownloadTest, CopyUnderTheLastComponentOfTheEntryName)
         const char* copy;
     };
     const Case cases[] = {
-        {"../../x", "x"}, {"/etc/x", "x"}, {"a\\b\\c.json", "c.json"}, {"export/other.json", "other.json"},
-        {"dir/", "package.json"}, {"..", "package.json"}, {"sub/.", "package.json"}, {"", "package.json"},
-        {"OlvanterPackageIn.zip", "package.json"}, {"in/olvanterpackagein.ZIP", "package.json"},
+        {"../../x", "x"},
+        {"/etc/x", "x"},
+        {"a\\b\\c.json", "c.json"},
+        {"export/other.json", "other.json"},
+        {"dir/", "package.json"},
+        {"..", "package.json"},
+        {"sub/.", "package.json"},
+        {"", "package.json"},
+        {"OlvanterPackageIn.zip", "package.json"},
+        {"in/olvanterpackagein.ZIP", "package.json"},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE (tc.entry);
@@ -348,7 +364,8 @@ TEST_F (DownloadTest, EntryTextEndsAtZeroAndMalformedBytesReadAsReplacements)
         GS::UniString error;
         ASSERT_TRUE (c.DownloadProject ("S1", error, false, false));
         EXPECT_EQ (ReadFile (WorkPath ("package.json")), tc.copy);
-        const API_Variant* value = c.projectData.resourceValues.GetPtr (GS::Pair<GS::UniString, GS::UniString> ("R1", "t"));
+        const API_Variant* value =
+            c.projectData.resourceValues.GetPtr (GS::Pair<GS::UniString, GS::UniString> ("R1", "t"));
         ASSERT_NE (value, nullptr);
         EXPECT_EQ (UTF8 (value->uniStringValue), tc.value);
     }

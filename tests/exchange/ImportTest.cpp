@@ -11,7 +11,7 @@ namespace {
 using ProjectTable = GS::HashTable<GS::UniString, API_Variant>;
 using ResourceTable = GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>;
 
-const char* const ElemA = "0a1b2c3d-0000-4000-8000-00000000000a";      // lower-case on purpose
+const char* const ElemA = "0a1b2c3d-0000-4000-8000-00000000000a";  // lower-case on purpose
 const char* const ElemAUpper = "0A1B2C3D-0000-4000-8000-00000000000A";
 const char* const Source = "5E5E5E5E-0000-4000-8000-000000000001";
 
@@ -36,20 +36,23 @@ TEST_F (ImportReader, ElementValuesInBothFormsOfProperties)
 {
     const std::string doc = std::string (R"({
       "ProductionResources": [
-        { "ProductionResourceID": ")") + ElemA + R"(", "SecondaryID": "",
+        { "ProductionResourceID": ")") +
+                            ElemA + R"(", "SecondaryID": "",
           "Properties": [
             { "PropertyID": "len", "Value": "7,25" },
             { "PropertyID": "flag", "Value": true },
             { "PropertyID": "num", "Value": 2.5 },
             { "PropertyID": "int", "Value": 3 },
-            { "PropertyID": "guid", "Value": ")" + Source + R"(" },
+            { "PropertyID": "guid", "Value": ")" +
+                            Source + R"(" },
             { "PropertyID": "lower", "Value": "x" },
             { "PropertyID": "novalue" },
             { "PropertyID": "num", "Value": 4.5 },
             "not an object", 12, null,
             { "Value": "no id: skipped, never filed under the id before" }
           ] },
-        { "ProductionResourceID": ")" + ElemA + R"(", "SecondaryID": ")" + Source + R"(",
+        { "ProductionResourceID": ")" +
+                            ElemA + R"(", "SecondaryID": ")" + Source + R"(",
           "Properties": { "PropertyID": "obj", "Value": "7,25" } },
         { "ProductionResourceID": "R-NULL", "SecondaryID": "00000000-0000-0000-0000-000000000000",
           "Properties": { "PropertyID": "lower", "Value": "8.5" } },
@@ -107,8 +110,10 @@ TEST_F (ImportReader, ProjectValuesAndMappings)
         size_t count;
     };
     const Case cases[] = {
-        {"array", R"({ "ProjectProperties": [ { "PropertyID": "p1", "Value": "12,5" }, { "PropertyID": "p2", "Value": 2 },
-                      { "PropertyID": "p1", "Value": true }, { "PropertyID": "p3" }, { "Value": 9 }, [1], "x" ] })", 3},
+        {"array",
+         R"({ "ProjectProperties": [ { "PropertyID": "p1", "Value": "12,5" }, { "PropertyID": "p2", "Value": 2 },
+                      { "PropertyID": "p1", "Value": true }, { "PropertyID": "p3" }, { "Value": 9 }, [1], "x" ] })",
+         3},
         {"single object", R"({ "ProjectProperties": { "PropertyID": "p1", "Value": true } })", 1},
         {"other type", R"({ "ProjectProperties": "p1" })", 0},
         {"no project", R"(null)", 0},
@@ -122,7 +127,7 @@ TEST_F (ImportReader, ProjectValuesAndMappings)
     ASSERT_TRUE (Read (std::string (R"({ "Project": )") + cases[0].project + "}"));
     const API_Variant* p1 = projectValues.GetPtr ("p1");
     ASSERT_NE (p1, nullptr);
-    EXPECT_TRUE (p1->boolValue);                    // the later entry wins, from a fresh value
+    EXPECT_TRUE (p1->boolValue);  // the later entry wins, from a fresh value
     EXPECT_TRUE (p1->uniStringValue.IsEmpty ());
     EXPECT_DOUBLE_EQ (p1->doubleValue, 0.0);
     EXPECT_EQ (projectValues.GetPtr ("p2")->intValue, 2);
@@ -150,10 +155,12 @@ TEST_F (ImportReader, ProjectValuesAndMappings)
 // A text that is not a JSON object is refused and leaves everything the caller held.
 TEST_F (ImportReader, RefusedDocumentsLeaveTheOutputsAsTheyWere)
 {
-    ASSERT_TRUE (Read (R"({ "PropertyMappings": [ { "PropertyID": "m1", "UseTypeOlvanter": "ObjectProperty", "Property": {} } ],
+    ASSERT_TRUE (
+        Read (R"({ "PropertyMappings": [ { "PropertyID": "m1", "UseTypeOlvanter": "ObjectProperty", "Property": {} } ],
                           "Project": { "ProjectProperties": { "PropertyID": "p", "Value": 1 } },
                           "ProductionResources": [ { "ProductionResourceID": "E", "Properties": { "PropertyID": "v", "Value": 1 } } ] })"));
-    for (const char* text : {"", "<html><body>502 Bad Gateway</body></html>", "[1, 2]", "\"text\"", "{ \"Project\": ", "null"}) {
+    for (const char* text :
+         {"", "<html><body>502 Bad Gateway</body></html>", "[1, 2]", "\"text\"", "{ \"Project\": ", "null"}) {
         SCOPED_TRACE (text);
         EXPECT_FALSE (Read (text));
         EXPECT_EQ (mappings.GetSize (), 1u);

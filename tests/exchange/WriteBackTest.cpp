@@ -161,7 +161,7 @@ TEST_F (WriteBack, GDLParametersByTypeOnLockedLayerAndElement)
         return desc;
     };
     part.params = {param ("iCount", APIParT_Integer), param ("len", APIParT_Length), param ("isOn", APIParT_Boolean),
-                   param ("label", APIParT_CString), param ("rn", APIParT_RealNum), param ("pen", APIParT_PenCol)};
+                   param ("label", APIParT_CString),  param ("rn", APIParT_RealNum), param ("pen", APIParT_PenCol)};
     HostTest::ParamDesc array;
     array.name = "cells";
     array.isArray = true;
@@ -195,12 +195,9 @@ TEST_F (WriteBack, GDLParametersByTypeOnLockedLayerAndElement)
         API_Variant value;
     };
     const Row rows[] = {
-        {"iCount", 1000.0, Received (2500, 9.0)},
-        {"len", 1000.0, Received (9, 2500.0)},
-        {"isOn", 1.0, Received (0, 0.0, "", true)},
-        {"label", 1.0, Received (0, 0.0, longText.c_str ())},
-        {"rn", 1000.0, Received (7, 7.9)},
-        {"pen", 1.0, Received (3, 0.0)},
+        {"iCount", 1000.0, Received (2500, 9.0)},   {"len", 1000.0, Received (9, 2500.0)},
+        {"isOn", 1.0, Received (0, 0.0, "", true)}, {"label", 1.0, Received (0, 0.0, longText.c_str ())},
+        {"rn", 1000.0, Received (7, 7.9)},          {"pen", 1.0, Received (3, 0.0)},
         {"cells", 1.0, Received (5, 5.0)},
     };
     for (const Row& row : rows) {
@@ -223,7 +220,7 @@ TEST_F (WriteBack, GDLParametersByTypeOnLockedLayerAndElement)
     EXPECT_EQ (UTF8 (GS::UniString (Param (chair, "label").value.uStr)), std::string (255, 'x'));
     EXPECT_DOUBLE_EQ (Param (chair, "rn").value.real, 7.0);  // the integer member, without the factor
     EXPECT_DOUBLE_EQ (Param (chair, "pen").value.real, 3.0);
-    EXPECT_EQ (HostTest::StoredParamCount (table), 0u);       // another library part
+    EXPECT_EQ (HostTest::StoredParamCount (table), 0u);  // another library part
     EXPECT_EQ (HostTest::LayerFlags (lockedLayer) & 0x0002, 0x0002u);
     API_Elem_Head head {};
     head.guid = chair;
@@ -277,8 +274,8 @@ TEST_F (WriteBack, HotlinkAndTeamworkOffersAnsweredBothWays)
     const API_Guid others = HostTest::AddElement (owned);
 
     // The exported key of the source project: "element|source", recognised through the proxy table.
-    Core ().projectData.resourceValues.Put (Key (Uni ("AAAAAAAA-0000-4000-8000-000000000000|" + GuidText (source1)), "len"),
-                                            Received (0, 1.0));
+    Core ().projectData.resourceValues.Put (
+        Key (Uni ("AAAAAAAA-0000-4000-8000-000000000000|" + GuidText (source1)), "len"), Received (0, 1.0));
     Value (h2, "len", Received (0, 2.0));
     Value (mine, "len", Received (0, 3.0));
     Value (free, "len", Received (0, 4.0));
@@ -339,8 +336,8 @@ TEST_F (WriteBack, TwoPartKeyWithoutHotlinksAndSuspendGroups)
     const API_Guid len = Definition ("Length", API_PropertyRealValueType);
     PropertyMapping ("len", "Length", len);
     const API_Guid wall = HostTest::AddElement ({});
-    Core ().projectData.resourceValues.Put (Key (Uni ("AAAAAAAA-0000-4000-8000-000000000000|" + GuidText (wall)), "len"),
-                                            Received (0, 6.0));
+    Core ().projectData.resourceValues.Put (
+        Key (Uni ("AAAAAAAA-0000-4000-8000-000000000000|" + GuidText (wall)), "len"), Received (0, 6.0));
     HostTest::SetSuspendGroups (true);
     HostTest::ClearCallRecords ();
     Core ().UpdateValuesInPlan ();

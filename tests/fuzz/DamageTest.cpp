@@ -24,7 +24,8 @@ std::string SoundPackage ()
 
 std::string SoundSettings ()
 {
-    return "\xEF\xBB\xBF[Main]\r\nServerAddress \"https://lca.test.example/api\"\r\nCAFile \"/tmp/ca \\\"x\\\".pem\"\r\n"
+    return "\xEF\xBB\xBF[Main]\r\nServerAddress \"https://lca.test.example/api\"\r\nCAFile \"/tmp/ca "
+           "\\\"x\\\".pem\"\r\n"
            "DebugMode true\r\n\r\n[Other]\r\nShowProjectProperties TRUE, yes\r\n";
 }
 
@@ -35,10 +36,18 @@ std::string Damage (std::string bytes, std::mt19937& random)
     for (int e = 0; e < edits && !bytes.empty (); ++e) {
         const size_t at = random () % bytes.size ();
         switch (random () % 4) {
-            case 0: bytes[at] = static_cast<char> (bytes[at] ^ (1 << (random () % 8))); break;
-            case 1: bytes[at] = static_cast<char> (random ()); break;
-            case 2: bytes.resize (at); break;
-            default: bytes.insert (at, bytes.substr (at, std::min<size_t> (bytes.size () - at, 1 + random () % 64))); break;
+            case 0:
+                bytes[at] = static_cast<char> (bytes[at] ^ (1 << (random () % 8)));
+                break;
+            case 1:
+                bytes[at] = static_cast<char> (random ());
+                break;
+            case 2:
+                bytes.resize (at);
+                break;
+            default:
+                bytes.insert (at, bytes.substr (at, std::min<size_t> (bytes.size () - at, 1 + random () % 64)));
+                break;
         }
     }
     return bytes;

@@ -33,7 +33,8 @@ int FuzzTarget::PackageReader (const std::uint8_t* bytes, std::size_t size)
     GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;
     resourceValues.Put (GS::Pair<GS::UniString, GS::UniString> ("kept", "kept"), API_Variant ());
 
-    const GS::UniString text = GS::UniString::FromUTF8Buffer (reinterpret_cast<const char*> (bytes), static_cast<USize> (size));
+    const GS::UniString text =
+        GS::UniString::FromUTF8Buffer (reinterpret_cast<const char*> (bytes), static_cast<USize> (size));
     if (!core.GetDataFromJSONString (text, received, projectValues, resourceValues)) {
         if (received.GetSize () != 1 || projectValues.GetSize () != 1 || resourceValues.GetSize () != 1)
             std::abort ();  // a package that is not read changes nothing

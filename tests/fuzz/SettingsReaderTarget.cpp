@@ -22,8 +22,9 @@ int FuzzTarget::SettingsReader (const std::uint8_t* bytes, std::size_t size)
                     std::abort ();  // no word is longer than the row it came from
             }
             const GS::UniString value = words == 2 && settings.GetWordText (1) != nullptr
-                ? GS::UniString (settings.GetWordText (1), settings.GetWordCharCode ()) : GS::UniString ();
-            (void) value;
+                                            ? GS::UniString (settings.GetWordText (1), settings.GetWordCharCode ())
+                                            : GS::UniString ();
+            (void)value;
         }
         settings.SeekSection ("Main");
         settings.FileClose ();

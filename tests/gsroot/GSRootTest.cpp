@@ -8,7 +8,7 @@ using GS::UniString;
 TEST (UniString, ConversionsKeepUTF16Units)
 {
     UniString s ("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", CC_UTF8);  // "été € 😀"
-    ASSERT_EQ (s.GetLength (), 8u);                                        // the emoji is a surrogate pair
+    ASSERT_EQ (s.GetLength (), 8u);                                            // the emoji is a surrogate pair
     EXPECT_EQ (s[0], u'\u00E9');
     EXPECT_EQ (s[6], 0xD83D);
     EXPECT_EQ (std::string (s.ToCStr (CC_UTF8).Get ()), "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
@@ -21,8 +21,12 @@ TEST (UniString, ConversionsKeepUTF16Units)
 
 TEST (UniString, CaseAndComparison)
 {
-    UniString a ("Stra\xC3\x9F" "e \xC3\xA9l\xC3\xA9ment", CC_UTF8);
-    EXPECT_EQ (a.ToUpperCase (), UniString ("STRA\xC3\x9F" "E \xC3\x89L\xC3\x89MENT", CC_UTF8));
+    UniString a ("Stra\xC3\x9F"
+                 "e \xC3\xA9l\xC3\xA9ment",
+                 CC_UTF8);
+    EXPECT_EQ (a.ToUpperCase (), UniString ("STRA\xC3\x9F"
+                                            "E \xC3\x89L\xC3\x89MENT",
+                                            CC_UTF8));
     EXPECT_TRUE (UniString ("abc-Def").IsEqual ("ABC-def", GS::CaseInsensitive));
     EXPECT_FALSE (UniString ("abc").IsEqual ("ABC", GS::CaseSensitive));
     EXPECT_EQ (UniString ("a").Compare ("B", GS::CaseInsensitive), GS::Less);

@@ -17,78 +17,78 @@ using OlvService::ServiceDouble;
 
 namespace {
 
-std::string Utf8(const GS::UniString& s)
+std::string Utf8 (const GS::UniString& s)
 {
-    return s.ToCStr(CC_UTF8).Get();
+    return s.ToCStr (CC_UTF8).Get ();
 }
 
-GS::UniString Uni(const std::string& s)
+GS::UniString Uni (const std::string& s)
 {
-    return GS::UniString(s.c_str(), CC_UTF8);
+    return GS::UniString (s.c_str (), CC_UTF8);
 }
 
 // Sets or unsets an environment variable for one scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : name(name)
+    ScopedEnv (const char* name, const char* value) : name (name)
     {
-        if (const char* old = std::getenv(name))
+        if (const char* old = std::getenv (name))
             previous = old, hadValue = true;
         if (value != nullptr)
-            setenv(name, value, 1);
+            setenv (name, value, 1);
         else
-            unsetenv(name);
+            unsetenv (name);
     }
-    ~ScopedEnv()
+    ~ScopedEnv ()
     {
         if (hadValue)
-            setenv(name.c_str(), previous.c_str(), 1);
+            setenv (name.c_str (), previous.c_str (), 1);
         else
-            unsetenv(name.c_str());
+            unsetenv (name.c_str ());
     }
 
 private:
     std::string name, previous;
-    bool        hadValue = false;
+    bool hadValue = false;
 };
 
 class UcURLTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite ()
     {
         ServiceDouble::Options options;
-        options.seedFile = std::string(OLV_SOURCE_DIR) + "/samples/service-seed.json";
-        service = new ServiceDouble(options);
-        ASSERT_TRUE(service->Start());
-        other = new ServiceDouble(options);
-        ASSERT_TRUE(other->Start());
+        options.seedFile = std::string (OLV_SOURCE_DIR) + "/samples/service-seed.json";
+        service = new ServiceDouble (options);
+        ASSERT_TRUE (service->Start ());
+        other = new ServiceDouble (options);
+        ASSERT_TRUE (other->Start ());
         options.https = false;
-        plain = new ServiceDouble(options);
-        ASSERT_TRUE(plain->Start());
+        plain = new ServiceDouble (options);
+        ASSERT_TRUE (plain->Start ());
     }
-    static void TearDownTestSuite()
+    static void TearDownTestSuite ()
     {
         delete service;
         delete other;
         delete plain;
     }
-    void SetUp() override
+    void SetUp () override
     {
         savedProxy = UcURL::proxyServer;
-        UcURL::proxyServer = GS::UniString();
-        UcURL::SetCAFile(Uni(service->CAFile()));
-        service->ClearFaults();
-        service->ClearRequests();
+        UcURL::proxyServer = GS::UniString ();
+        UcURL::SetCAFile (Uni (service->CAFile ()));
+        service->ClearFaults ();
+        service->ClearRequests ();
     }
-    void TearDown() override
+    void TearDown () override
     {
         UcURL::proxyServer = savedProxy;
-        UcURL::SetCAFile(GS::UniString());
+        UcURL::SetCAFile (GS::UniString ());
     }
 
-    static GS::UniString Url(const ServiceDouble& s, const std::string& route) { return Uni(s.BaseURL() + route); }
+    static GS::UniString Url (const ServiceDouble& s, const std::string& route) { return Uni (s.BaseURL () + route); }
 
-    static GS::UniString LoginBody() { return "{\n  \"username\": \"anna.berg\",\n  \"password\": \"Spruce-42\"\n}"; }
+    static GS::UniString LoginBody () { return "{\n  \"username\": \"anna.berg\",\n  \"password\": \"Spruce-42\"\n}"; }
 
     GS::UniString savedProxy;
     static ServiceDouble* service;
@@ -100,95 +100,102 @@ ServiceDouble* UcURLTest::service = nullptr;
 ServiceDouble* UcURLTest::other = nullptr;
 ServiceDouble* UcURLTest::plain = nullptr;
 
-TEST_F(UcURLTest, PostLogsInOverVerifiedTls)
+TEST_F (UcURLTest, PostLogsInOverVerifiedTls)
 {
     GS::UniString reply, headers, info;
-    ASSERT_TRUE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault,
-                                &headers, &info));
-    EXPECT_EQ(UcURL::GetLastCURLCode(), 0);
-    json parsed = json::parse(Utf8(reply));
-    EXPECT_EQ(parsed["data"]["user"]["userName"], "anna.berg");
-    EXPECT_NE(Utf8(headers).find("HTTP/1.1 200"), std::string::npos);
-    EXPECT_FALSE(info.IsEmpty());
+    ASSERT_TRUE (UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (),
+                                  UcURL::HeaderJsonDefault, &headers, &info));
+    EXPECT_EQ (UcURL::GetLastCURLCode (), 0);
+    json parsed = json::parse (Utf8 (reply));
+    EXPECT_EQ (parsed["data"]["user"]["userName"], "anna.berg");
+    EXPECT_NE (Utf8 (headers).find ("HTTP/1.1 200"), std::string::npos);
+    EXPECT_FALSE (info.IsEmpty ());
 
-    auto requests = service->Requests("/Authentication/login");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].body, Utf8(LoginBody()));
-    EXPECT_EQ(requests[0].Header("Accept"), "application/json");
-    EXPECT_EQ(requests[0].Header("Content-Type"), "application/json");
-    EXPECT_EQ(requests[0].Header("charset"), "utf-8");
+    auto requests = service->Requests ("/Authentication/login");
+    ASSERT_EQ (requests.size (), 1u);
+    EXPECT_EQ (requests[0].method, "POST");
+    EXPECT_EQ (requests[0].body, Utf8 (LoginBody ()));
+    EXPECT_EQ (requests[0].Header ("Accept"), "application/json");
+    EXPECT_EQ (requests[0].Header ("Content-Type"), "application/json");
+    EXPECT_EQ (requests[0].Header ("charset"), "utf-8");
 
     // localhost is in the certificate as well.
     GS::UniString viaName;
-    EXPECT_TRUE(UcURL::HTTPPost(Uni("https://localhost:" + std::to_string(service->Port()) + "/api/Authentication/login"),
-                                viaName, LoginBody(), UcURL::HeaderJsonDefault));
+    EXPECT_TRUE (
+        UcURL::HTTPPost (Uni ("https://localhost:" + std::to_string (service->Port ()) + "/api/Authentication/login"),
+                         viaName, LoginBody (), UcURL::HeaderJsonDefault));
 }
 
-TEST_F(UcURLTest, UntrustedCertificateIsRefused)
+TEST_F (UcURLTest, UntrustedCertificateIsRefused)
 {
-    for (const std::string& ca : {std::string(), other->CAFile()}) {
-        UcURL::SetCAFile(Uni(ca));
+    for (const std::string& ca : {std::string (), other->CAFile ()}) {
+        UcURL::SetCAFile (Uni (ca));
         GS::UniString reply = "untouched";
-        EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault));
-        EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_PEER_FAILED_VERIFICATION) << ca;
-        EXPECT_TRUE(reply.IsEmpty());
+        EXPECT_FALSE (
+            UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
+        EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_PEER_FAILED_VERIFICATION) << ca;
+        EXPECT_TRUE (reply.IsEmpty ());
     }
-    EXPECT_TRUE(service->Requests().empty());
+    EXPECT_TRUE (service->Requests ().empty ());
 }
 
-TEST_F(UcURLTest, RedirectsStayOnTheOriginOfTheRequest)
+TEST_F (UcURLTest, RedirectsStayOnTheOriginOfTheRequest)
 {
     const UcURL::HeaderList withToken = {{"Authorization", "Bearer secret-token"}, {"Accept", "application/json"}};
-    const std::string port = std::to_string(service->Port());
+    const std::string port = std::to_string (service->Port ());
 
     // The same scheme, host and port: followed with the same request.
-    service->FailNext("/Authentication/login", {Fault::Kind::Redirect, 307, service->BaseURL() + "/Authentication/login", 0});
+    service->FailNext ("/Authentication/login",
+                       {Fault::Kind::Redirect, 307, service->BaseURL () + "/Authentication/login", 0});
     GS::UniString reply;
-    ASSERT_TRUE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), withToken));
-    auto requests = service->Requests("/Authentication/login");
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].method, "POST");
-    EXPECT_EQ(requests[1].body, Utf8(LoginBody()));
-    EXPECT_EQ(requests[1].Header("Authorization"), "Bearer secret-token");
-    EXPECT_TRUE(json::parse(Utf8(reply))["data"].is_object());
+    ASSERT_TRUE (UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), withToken));
+    auto requests = service->Requests ("/Authentication/login");
+    ASSERT_EQ (requests.size (), 2u);
+    EXPECT_EQ (requests[1].method, "POST");
+    EXPECT_EQ (requests[1].body, Utf8 (LoginBody ()));
+    EXPECT_EQ (requests[1].Header ("Authorization"), "Bearer secret-token");
+    EXPECT_TRUE (json::parse (Utf8 (reply))["data"].is_object ());
 
     // 127.0.0.1 -> localhost, and to another port: other origins, so the body with the password never goes there.
-    for (const std::string& target : {"https://localhost:" + port + "/api/Authentication/login",
-                                      other->BaseURL() + "/Authentication/login"}) {
-        SCOPED_TRACE(target);
-        service->ClearRequests();
-        service->FailNext("/Authentication/login", {Fault::Kind::Redirect, 307, target, 0});
-        EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), withToken));
-        EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_UNSUPPORTED_PROTOCOL);
-        EXPECT_EQ(service->Requests().size(), 1u);
-        EXPECT_TRUE(other->Requests().empty());
+    for (const std::string& target :
+         {"https://localhost:" + port + "/api/Authentication/login", other->BaseURL () + "/Authentication/login"}) {
+        SCOPED_TRACE (target);
+        service->ClearRequests ();
+        service->FailNext ("/Authentication/login", {Fault::Kind::Redirect, 307, target, 0});
+        EXPECT_FALSE (UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), withToken));
+        EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_UNSUPPORTED_PROTOCOL);
+        EXPECT_EQ (service->Requests ().size (), 1u);
+        EXPECT_TRUE (other->Requests ().empty ());
     }
 
     // https -> http is not followed.
-    service->FailNext("/Authentication/login", {Fault::Kind::Redirect, 307, plain->BaseURL() + "/Authentication/login", 0});
-    EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), withToken));
-    EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_UNSUPPORTED_PROTOCOL);
-    EXPECT_TRUE(plain->Requests().empty());
+    service->FailNext ("/Authentication/login",
+                       {Fault::Kind::Redirect, 307, plain->BaseURL () + "/Authentication/login", 0});
+    EXPECT_FALSE (UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), withToken));
+    EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_UNSUPPORTED_PROTOCOL);
+    EXPECT_TRUE (plain->Requests ().empty ());
 
     // At most five.
     for (int i = 0; i < 6; ++i)
-        service->FailNext("/Authentication/login", {Fault::Kind::Redirect, 307, service->BaseURL() + "/Authentication/login", 0});
-    EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), withToken));
-    EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_TOO_MANY_REDIRECTS);
+        service->FailNext ("/Authentication/login",
+                           {Fault::Kind::Redirect, 307, service->BaseURL () + "/Authentication/login", 0});
+    EXPECT_FALSE (UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), withToken));
+    EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_TOO_MANY_REDIRECTS);
 }
 
-TEST_F(UcURLTest, RepliesOverTheCapEndTheTransfer)
+TEST_F (UcURLTest, RepliesOverTheCapEndTheTransfer)
 {
-    service->FailNext("/Authentication/login", {Fault::Kind::Body, 200, "{\"a\":\"" + std::string(UcURL::MaxReplyBytes, 'x') + "\"}", 0});
+    service->FailNext ("/Authentication/login",
+                       {Fault::Kind::Body, 200, "{\"a\":\"" + std::string (UcURL::MaxReplyBytes, 'x') + "\"}", 0});
     GS::UniString reply;
-    EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault));
-    EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_WRITE_ERROR);
-    EXPECT_LE(Utf8(reply).size(), UcURL::MaxReplyBytes);
+    EXPECT_FALSE (
+        UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
+    EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_WRITE_ERROR);
+    EXPECT_LE (Utf8 (reply).size (), UcURL::MaxReplyBytes);
 }
 
 // The address as libcurl reads it decides; a scheme must be named.
-TEST(UcURLAddress, LibcurlsReadingOfTheAddressDecides)
+TEST (UcURLAddress, LibcurlsReadingOfTheAddressDecides)
 {
     struct Case {
         const char* url;
@@ -209,98 +216,107 @@ TEST(UcURLAddress, LibcurlsReadingOfTheAddressDecides)
         {"http:///api", false, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.url);
-        EXPECT_EQ(UcURL::IsAcceptedAddress(std::string(c.url)), c.accepted);
+        SCOPED_TRACE (c.url);
+        EXPECT_EQ (UcURL::IsAcceptedAddress (std::string (c.url)), c.accepted);
         UcURL::Address address;
         if (*c.host != '\0') {
-            ASSERT_TRUE(UcURL::ParseAddress(c.url, address));
-            EXPECT_EQ(address.host, c.host);
+            ASSERT_TRUE (UcURL::ParseAddress (c.url, address));
+            EXPECT_EQ (address.host, c.host);
         }
     }
     UcURL::Address a, b;
-    ASSERT_TRUE(UcURL::ParseAddress("https://h.example/x", a));
-    ASSERT_TRUE(UcURL::ParseAddress("HTTPS://H.example:443/y?z", b));
-    EXPECT_TRUE(a == b);
-    EXPECT_EQ(a.port, 443);
+    ASSERT_TRUE (UcURL::ParseAddress ("https://h.example/x", a));
+    ASSERT_TRUE (UcURL::ParseAddress ("HTTPS://H.example:443/y?z", b));
+    EXPECT_TRUE (a == b);
+    EXPECT_EQ (a.port, 443);
 }
 
-TEST_F(UcURLTest, BodiesAndHeadersHaveNoSizeLimit)
+TEST_F (UcURLTest, BodiesAndHeadersHaveNoSizeLimit)
 {
-    const std::string token(5000, 'k');
-    const UcURL::HeaderList headers = {{"Authorization", Uni("Bearer " + token)}, {"Content-Type", "application/json"}};
-    service->FailNext("/Authentication/login", {Fault::Kind::Body, 200, std::string("{\"a\":1}\0tail", 12), 0});
+    const std::string token (5000, 'k');
+    const UcURL::HeaderList headers = {{"Authorization", Uni ("Bearer " + token)},
+                                       {"Content-Type", "application/json"}};
+    service->FailNext ("/Authentication/login", {Fault::Kind::Body, 200, std::string ("{\"a\":1}\0tail", 12), 0});
     GS::UniString reply;
-    const std::string big(200000, 'x');
-    ASSERT_TRUE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, Uni(big), headers));
-    EXPECT_EQ(Utf8(reply), "{\"a\":1}");  // up to the zero byte
-    auto requests = service->Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].Header("Authorization"), "Bearer " + token);
-    EXPECT_EQ(requests[0].body.size(), big.size());
+    const std::string big (200000, 'x');
+    ASSERT_TRUE (UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, Uni (big), headers));
+    EXPECT_EQ (Utf8 (reply), "{\"a\":1}");  // up to the zero byte
+    auto requests = service->Requests ();
+    ASSERT_EQ (requests.size (), 1u);
+    EXPECT_EQ (requests[0].Header ("Authorization"), "Bearer " + token);
+    EXPECT_EQ (requests[0].body.size (), big.size ());
 
     // An empty body: still a POST, without content.
-    service->ClearRequests();
-    EXPECT_TRUE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, GS::UniString(), UcURL::HeaderJsonDefault));
-    requests = service->Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_TRUE(requests[0].body.empty());
-    EXPECT_EQ(json::parse(Utf8(reply))["isSuccess"], false);  // the double refuses an empty log-in
+    service->ClearRequests ();
+    EXPECT_TRUE (
+        UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, GS::UniString (), UcURL::HeaderJsonDefault));
+    requests = service->Requests ();
+    ASSERT_EQ (requests.size (), 1u);
+    EXPECT_EQ (requests[0].method, "POST");
+    EXPECT_TRUE (requests[0].body.empty ());
+    EXPECT_EQ (json::parse (Utf8 (reply))["isSuccess"], false);  // the double refuses an empty log-in
 }
 
-TEST_F(UcURLTest, TransferErrorsGiveFalseAndTheCode)
+TEST_F (UcURLTest, TransferErrorsGiveFalseAndTheCode)
 {
     GS::UniString reply;
-    service->FailNext("", {Fault::Kind::Drop, 0, "", 0});
-    EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault));
-    EXPECT_NE(UcURL::GetLastCURLCode(), 0);
+    service->FailNext ("", {Fault::Kind::Drop, 0, "", 0});
+    EXPECT_FALSE (
+        UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
+    EXPECT_NE (UcURL::GetLastCURLCode (), 0);
 
-    service->FailNext("", {Fault::Kind::Truncated, 0, "", 0});
-    EXPECT_FALSE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault));
-    EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_PARTIAL_FILE);
-    EXPECT_EQ(Utf8(reply).front(), '{');  // what arrived is kept
+    service->FailNext ("", {Fault::Kind::Truncated, 0, "", 0});
+    EXPECT_FALSE (
+        UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
+    EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_PARTIAL_FILE);
+    EXPECT_EQ (Utf8 (reply).front (), '{');  // what arrived is kept
 
     // An error status still completes the transfer; its body is the reply.
-    service->FailNext("", {Fault::Kind::ErrorStatus, 500, "", 0});
-    EXPECT_TRUE(UcURL::HTTPPost(Url(*service, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault));
-    EXPECT_EQ(json::parse(Utf8(reply))["statusCode"], 500);
+    service->FailNext ("", {Fault::Kind::ErrorStatus, 500, "", 0});
+    EXPECT_TRUE (
+        UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
+    EXPECT_EQ (json::parse (Utf8 (reply))["statusCode"], 500);
 }
 
-TEST_F(UcURLTest, GetOverPlainHttpOnLoopback)
+TEST_F (UcURLTest, GetOverPlainHttpOnLoopback)
 {
     GS::UniString reply;
-    ASSERT_TRUE(UcURL::HTTPPost(Url(*plain, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault));
-    const std::string token = json::parse(Utf8(reply))["data"]["accessToken"];
+    ASSERT_TRUE (
+        UcURL::HTTPPost (Url (*plain, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
+    const std::string token = json::parse (Utf8 (reply))["data"]["accessToken"];
     const UcURL::HeaderList params = {{"CustomerId", "C-1001"}, {"PageIndex", "0"}, {"PageSize", "0"}};
-    ASSERT_TRUE(UcURL::HTTPGet(Url(*plain, "/Project/Projects"), params, reply, {{"Authorization", Uni("Bearer " + token)}}));
-    EXPECT_EQ(json::parse(Utf8(reply))["data"].size(), 2u);
-    auto requests = plain->Requests("/Project/Projects");
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().method, "GET");
-    EXPECT_EQ(requests.back().query.find("CustomerId")->second, "C-1001");
+    ASSERT_TRUE (UcURL::HTTPGet (Url (*plain, "/Project/Projects"), params, reply,
+                                 {{"Authorization", Uni ("Bearer " + token)}}));
+    EXPECT_EQ (json::parse (Utf8 (reply))["data"].size (), 2u);
+    auto requests = plain->Requests ("/Project/Projects");
+    ASSERT_FALSE (requests.empty ());
+    EXPECT_EQ (requests.back ().method, "GET");
+    EXPECT_EQ (requests.back ().query.find ("CustomerId")->second, "C-1001");
 }
 
-TEST_F(UcURLTest, ProxyOnlyWithAHostAndNeverFromTheEnvironmentUnasked)
+TEST_F (UcURLTest, ProxyOnlyWithAHostAndNeverFromTheEnvironmentUnasked)
 {
-    ScopedEnv noProxy1("NO_PROXY", nullptr), noProxy2("no_proxy", nullptr);
-    ScopedEnv envProxy("http_proxy", "http://127.0.0.1:1");  // nothing listens there
+    ScopedEnv noProxy1 ("NO_PROXY", nullptr), noProxy2 ("no_proxy", nullptr);
+    ScopedEnv envProxy ("http_proxy", "http://127.0.0.1:1");  // nothing listens there
     GS::UniString reply;
 
     // No system proxy: libcurl must not pick the variable up by itself.
-    UcURL::proxyServer = GS::UniString();
-    EXPECT_TRUE(UcURL::HTTPGet(Url(*plain, "/Cad/Projects"), {}, reply, {}));
+    UcURL::proxyServer = GS::UniString ();
+    EXPECT_TRUE (UcURL::HTTPGet (Url (*plain, "/Cad/Projects"), {}, reply, {}));
 
     // A proxy without a host is not a proxy.
     UcURL::proxyServer = ":3128";
-    EXPECT_TRUE(UcURL::HTTPPost(Url(*plain, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault));
+    EXPECT_TRUE (
+        UcURL::HTTPPost (Url (*plain, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
 
     // A proxy with a host is used (and here cannot be reached).
     UcURL::proxyServer = "127.0.0.1:1";
-    EXPECT_FALSE(UcURL::HTTPPost(Url(*plain, "/Authentication/login"), reply, LoginBody(), UcURL::HeaderJsonDefault));
-    EXPECT_EQ(UcURL::GetLastCURLCode(), CURLE_COULDNT_CONNECT);
+    EXPECT_FALSE (
+        UcURL::HTTPPost (Url (*plain, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
+    EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_COULDNT_CONNECT);
 }
 
-TEST(UcURLProxy, SystemProxyFromTheEnvironment)
+TEST (UcURLProxy, SystemProxyFromTheEnvironment)
 {
     struct Case {
         const char* lower;
@@ -318,65 +334,65 @@ TEST(UcURLProxy, SystemProxyFromTheEnvironment)
         {nullptr, nullptr, ""},
     };
     for (const auto& c : cases) {
-        ScopedEnv lower("http_proxy", c.lower), upper("HTTP_PROXY", c.upper);
-        EXPECT_EQ(Utf8(UcURL::GetProxyServer()), c.expected) << (c.lower ? c.lower : "(none)");
+        ScopedEnv lower ("http_proxy", c.lower), upper ("HTTP_PROXY", c.upper);
+        EXPECT_EQ (Utf8 (UcURL::GetProxyServer ()), c.expected) << (c.lower ? c.lower : "(none)");
     }
 }
 
-TEST(UcURLQuery, CreateAndSplitQueries)
+TEST (UcURLQuery, CreateAndSplitQueries)
 {
-    EXPECT_EQ(Utf8(UcURL::CreateURL("https://h/p", {}, true)), "https://h/p?");
-    EXPECT_EQ(Utf8(UcURL::CreateURL("https://h/p", {{"a b", "c&d"}, {"=raw name", "x y"}}, true)),
-              "https://h/p?a%20b=c%26d&raw name=x y");
-    EXPECT_EQ(Utf8(UcURL::CreateURL("https://h/p", {{"a b", "c"}}, false)), "https://h/p?a b=c");
+    EXPECT_EQ (Utf8 (UcURL::CreateURL ("https://h/p", {}, true)), "https://h/p?");
+    EXPECT_EQ (Utf8 (UcURL::CreateURL ("https://h/p", {{"a b", "c&d"}, {"=raw name", "x y"}}, true)),
+               "https://h/p?a%20b=c%26d&raw name=x y");
+    EXPECT_EQ (Utf8 (UcURL::CreateURL ("https://h/p", {{"a b", "c"}}, false)), "https://h/p?a b=c");
 
     UcURL::HeaderList params = {{"kept", "1"}};
-    EXPECT_EQ(Utf8(UcURL::GetURLParameters("https://h/p?a=1&b&c==", params, true)), "https://h/p");
-    ASSERT_EQ(params.GetSize(), 2u);
-    EXPECT_EQ(Utf8(params[1].first), "a");
-    EXPECT_EQ(Utf8(params[1].second), "1");
+    EXPECT_EQ (Utf8 (UcURL::GetURLParameters ("https://h/p?a=1&b&c==", params, true)), "https://h/p");
+    ASSERT_EQ (params.GetSize (), 2u);
+    EXPECT_EQ (Utf8 (params[1].first), "a");
+    EXPECT_EQ (Utf8 (params[1].second), "1");
 
-    params.Clear();
-    UcURL::GetURLParameters("https://h/p?n%20m=%C3%A4%26", params, true);
-    ASSERT_EQ(params.GetSize(), 1u);
-    EXPECT_EQ(Utf8(params[0].first), "n m");
-    EXPECT_EQ(Utf8(params[0].second), "\xC3\xA4&");
-    params.Clear();
-    UcURL::GetURLParameters("https://h/p?n%20m=1", params, false);
-    EXPECT_EQ(Utf8(params[0].first), "n%20m");
-    EXPECT_EQ(Utf8(UcURL::GetURLParameters("https://h/p", params, true)), "https://h/p");
+    params.Clear ();
+    UcURL::GetURLParameters ("https://h/p?n%20m=%C3%A4%26", params, true);
+    ASSERT_EQ (params.GetSize (), 1u);
+    EXPECT_EQ (Utf8 (params[0].first), "n m");
+    EXPECT_EQ (Utf8 (params[0].second), "\xC3\xA4&");
+    params.Clear ();
+    UcURL::GetURLParameters ("https://h/p?n%20m=1", params, false);
+    EXPECT_EQ (Utf8 (params[0].first), "n%20m");
+    EXPECT_EQ (Utf8 (UcURL::GetURLParameters ("https://h/p", params, true)), "https://h/p");
 
-    EXPECT_EQ(Utf8(UcURL::Escape("a/b c?\xC3\xA4")), "a%2Fb%20c%3F%C3%A4");
+    EXPECT_EQ (Utf8 (UcURL::Escape ("a/b c?\xC3\xA4")), "a%2Fb%20c%3F%C3%A4");
 }
 
-TEST(UcURLWriters, CallbacksRefuseAMissingTarget)
+TEST (UcURLWriters, CallbacksRefuseAMissingTarget)
 {
     char data[] = "abc";
-    EXPECT_EQ(UcURL::ResponseWriter(data, 1, 3, nullptr), 0u);
-    EXPECT_EQ(UcURL::FileWriter(data, 1, 3, nullptr), 0u);
+    EXPECT_EQ (UcURL::ResponseWriter (data, 1, 3, nullptr), 0u);
+    EXPECT_EQ (UcURL::FileWriter (data, 1, 3, nullptr), 0u);
     UcURL::ByteBuffer buffer;
-    EXPECT_EQ(UcURL::ResponseWriter(data, 1, 3, &buffer), 3u);
-    EXPECT_EQ(buffer, "abc");
+    EXPECT_EQ (UcURL::ResponseWriter (data, 1, 3, &buffer), 3u);
+    EXPECT_EQ (buffer, "abc");
 
-    const std::string path = ::testing::TempDir() + "ucurl-filewriter.bin";
+    const std::string path = ::testing::TempDir () + "ucurl-filewriter.bin";
     {
-        IO::File file(IO::Location(path.c_str()), IO::File::Create);
-        ASSERT_EQ(file.Open(IO::File::WriteMode), NoError);
-        EXPECT_EQ(UcURL::FileWriter(data, 1, 3, &file), 3u);
-        file.Close();
+        IO::File file (IO::Location (path.c_str ()), IO::File::Create);
+        ASSERT_EQ (file.Open (IO::File::WriteMode), NoError);
+        EXPECT_EQ (UcURL::FileWriter (data, 1, 3, &file), 3u);
+        file.Close ();
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in (path, std::ios::binary);
     std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "abc");
-    std::remove(path.c_str());
+    text << in.rdbuf ();
+    EXPECT_EQ (text.str (), "abc");
+    std::remove (path.c_str ());
 
-    buffer.clear();
+    buffer.clear ();
     char info[] = "Connected";
-    UcURL::DebugWriter(nullptr, CURLINFO_HEADER_OUT, info, 9, &buffer);
-    EXPECT_TRUE(buffer.empty());  // header dumps (with tokens) are never collected
-    UcURL::DebugWriter(nullptr, CURLINFO_TEXT, info, 9, &buffer);
-    EXPECT_EQ(buffer, "Connected");
+    UcURL::DebugWriter (nullptr, CURLINFO_HEADER_OUT, info, 9, &buffer);
+    EXPECT_TRUE (buffer.empty ());  // header dumps (with tokens) are never collected
+    UcURL::DebugWriter (nullptr, CURLINFO_TEXT, info, 9, &buffer);
+    EXPECT_EQ (buffer, "Connected");
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ TEST (IOName, RefusesSeparatorsAndDotNames)
         const char* text;
         bool valid;
     } cases[] = {
-        { "package.json", true }, { "Olvanter stagingapi.txt", true }, { "..x", true }, { "", false },
-        { ".", false },           { "..", false },                     { "a/b", false }, { "/", false },
+        {"package.json", true}, {"Olvanter stagingapi.txt", true},
+        {"..x", true},          {"", false},
+        {".", false},           {"..", false},
+        {"a/b", false},         {"/", false},
     };
     for (const auto& c : cases) {
         const IO::Name name (c.text);
@@ -44,7 +46,7 @@ TEST (IOName, ExtensionReplacement)
     const struct {
         const char* text;
         const char* replaced;
-    } cases[] = { { "y.pln", "y.bin" }, { "y", "y.bin" }, { "a.b.c", "a.b.bin" }, { ".hidden", ".hidden.bin" } };
+    } cases[] = {{"y.pln", "y.bin"}, {"y", "y.bin"}, {"a.b.c", "a.b.bin"}, {".hidden", ".hidden.bin"}};
     for (const auto& c : cases) {
         IO::Name name (c.text);
         name.DeleteExtension ();
@@ -89,7 +91,7 @@ TEST (IOLocation, EditsNames)
 
 TEST (IOLocation, RefusedNameInvalidatesTheLocation)
 {
-    for (const char* bad : { "..", "a/b", "" }) {
+    for (const char* bad : {"..", "a/b", ""}) {
         IO::Location location ("/tmp/folder");
         EXPECT_EQ (location.AppendToLocal (IO::Name (bad)), IO::BadName) << bad;
         EXPECT_EQ (location.GetStatus (), IO::BadName) << bad;
@@ -116,7 +118,7 @@ TEST (IOLocation, TextForms)
     ASSERT_EQ (location.ToURL (url, sizeof (url)), NoError);
     EXPECT_STREQ (url, "file:///tmp/Caf%C3%A9%20files");
     // Cut to the buffer, never inside an escape: "file:///tmp/Caf%C3" needs 18 bytes + 1.
-    for (USize size : { 19u, 18u, 17u, 16u }) {
+    for (USize size : {19u, 18u, 17u, 16u}) {
         ASSERT_EQ (location.ToURL (url, size), NoError);
         EXPECT_LT (std::strlen (url), size);
         const std::string text (url);

@@ -69,8 +69,13 @@ TEST (JSONValues, IntegersAndRealsStayApart)
         bool isInteger;
         double real;
         Int32 integer;
-    } cases[] = {{true, 1.0, 1}, {false, 1.0, 1}, {true, -7.0, -7}, {false, 2.75, 2}, {false, 1000.0, 1000},
-                 {true, 9007199254740992.0, 2147483647}, {true, 3000000000.0, 2147483647}};
+    } cases[] = {{true, 1.0, 1},
+                 {false, 1.0, 1},
+                 {true, -7.0, -7},
+                 {false, 2.75, 2},
+                 {false, 1000.0, 1000},
+                 {true, 9007199254740992.0, 2147483647},
+                 {true, 3000000000.0, 2147483647}};
     for (UIndex i = 0; i < arr->GetSize (); ++i) {
         auto n = GS::DynamicCast<JSON::NumberValue> (arr->Get (i));
         ASSERT_FALSE (n.IsNull ()) << i;
@@ -122,15 +127,37 @@ TEST (JSONParser, MalformedTextGivesNullRef)
 
 TEST (JSONParser, RefusesWhatTheGrammarRefusesFromBytesAndFromUnits)
 {
-    const std::string bad[] = {"01", "1.", ".5", "+1", "-", "1e", "1e+", "[1,]", "{\"a\":1,}", "[1] [2]", "tru", "nulll",
-                               "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"a\tb\"",
-                               "\"open", "1e400", "-1e400", "{\"a\":1 \"b\":2}", std::string ("[0\0]", 4),
-                               " \xEF\xBB\xBF[]", "[\xC3\xA9]"};
+    const std::string bad[] = {"01",
+                               "1.",
+                               ".5",
+                               "+1",
+                               "-",
+                               "1e",
+                               "1e+",
+                               "[1,]",
+                               "{\"a\":1,}",
+                               "[1] [2]",
+                               "tru",
+                               "nulll",
+                               "\"\\x\"",
+                               "\"\\u12\"",
+                               "\"\\ud800\"",
+                               "\"\\udc00\"",
+                               "\"\\ud800\\u0041\"",
+                               "\"a\tb\"",
+                               "\"open",
+                               "1e400",
+                               "-1e400",
+                               "{\"a\":1 \"b\":2}",
+                               std::string ("[0\0]", 4),
+                               " \xEF\xBB\xBF[]",
+                               "[\xC3\xA9]"};
     for (const std::string& text : bad) {
         JSON::JDOMStringParser parser;
         EXPECT_TRUE (parser.ParseUTF8 (text.data (), static_cast<USize> (text.size ())).IsNull ()) << text;
         EXPECT_EQ ("malformed JSON text", parser.GetLastError ().ToUTF8 ()) << text;
-        EXPECT_TRUE (parser.Parse (GS::UniString (text.data (), static_cast<USize> (text.size ()), CC_UTF8)).IsNull ()) << text;
+        EXPECT_TRUE (parser.Parse (GS::UniString (text.data (), static_cast<USize> (text.size ()), CC_UTF8)).IsNull ())
+            << text;
     }
     // Bytes that are no UTF-8 (an encoded surrogate, an overlong form, a cut sequence) inside strings.
     for (const char* text : {"[\"\xED\xA0\x80\"]", "\"\xC0\xAF\"", "\"\xE2\x82\""}) {
@@ -158,7 +185,8 @@ TEST (JSONParser, EdgesOfTheGrammarReadAsTheyShould)
         JSON::ValueRef fromBytes = parser.ParseUTF8 (c.text.data (), static_cast<USize> (c.text.size ()));
         ASSERT_FALSE (fromBytes.IsNull ()) << c.text;
         EXPECT_EQ (c.written, Write (fromBytes, false, 17)) << c.text;
-        JSON::ValueRef fromUnits = parser.Parse (GS::UniString (c.text.data (), static_cast<USize> (c.text.size ()), CC_UTF8));
+        JSON::ValueRef fromUnits =
+            parser.Parse (GS::UniString (c.text.data (), static_cast<USize> (c.text.size ()), CC_UTF8));
         ASSERT_FALSE (fromUnits.IsNull ()) << c.text;
         EXPECT_EQ (c.written, Write (fromUnits, false, 17)) << c.text;
     }
@@ -173,7 +201,8 @@ TEST (JSONValues, KeysOutliveTheirDocumentAndManyDistinctKeysStayApart)
     JSON::ObjectValueRef child;
     {
         JSON::JDOMStringParser parser;
-        auto root = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (GS::UniString (R"({"reply":{"token":"t","expires":3}})")));
+        auto root = GS::DynamicCast<JSON::ObjectValue> (
+            parser.Parse (GS::UniString (R"({"reply":{"token":"t","expires":3}})")));
         ASSERT_FALSE (root.IsNull ());
         child = GS::DynamicCast<JSON::ObjectValue> (root->Get ("reply"));
     }
@@ -192,7 +221,9 @@ TEST (JSONValues, KeysOutliveTheirDocumentAndManyDistinctKeysStayApart)
         auto object = GS::DynamicCast<JSON::ObjectValue> (many->Get (static_cast<UIndex> (i)));
         ASSERT_EQ (1u, object->GetSize ()) << i;
         EXPECT_EQ (GS::UniString::Printf ("key-%d", i), object->GetKey (0)) << i;
-        EXPECT_EQ (i + 1, GS::DynamicCast<JSON::NumberValue> (object->Get (GS::UniString::Printf ("key-%d", i)))->GetInt ()) << i;
+        EXPECT_EQ (i + 1,
+                   GS::DynamicCast<JSON::NumberValue> (object->Get (GS::UniString::Printf ("key-%d", i)))->GetInt ())
+            << i;
     }
     const std::string longKey (300, 'k');
     auto object = GS::NewRef<JSON::ObjectValue> ();
@@ -235,7 +266,8 @@ TEST (JSONParser, DeepNestingIsRefusedWithoutExhaustingTheStack)
 TEST (JSONWriter, FormattedOutputAndReformat)
 {
     JSON::ValueRef root = Parse (R"({"a":[1,{"b":null}],"c":{},"d":[]})");
-    EXPECT_EQ ("{\n    \"a\": [\n        1,\n        {\n            \"b\": null\n        }\n    ],\n    \"c\": {},\n    \"d\": []\n}",
+    EXPECT_EQ ("{\n    \"a\": [\n        1,\n        {\n            \"b\": null\n        }\n    ],\n    \"c\": {},\n   "
+               " \"d\": []\n}",
                Write (root, true));
     GS::UniString out;
     EXPECT_EQ (NoError, JSON::ReformatJSON (GS::UniString (" { \"x\" : [ true , false ] } "), out, false, 10));

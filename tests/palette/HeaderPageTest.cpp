@@ -41,13 +41,13 @@ TEST_F (HeaderPageTest, ProductionOnlyForTheProductionHostOverHttps)
         bool production;
     };
     const Case cases[] = {
-        { "https://lca.olvanter.example/api", true },
-        { "https://LCA.olvanter.EXAMPLE/other/path", true },
-        { "https://staging.lca.olvanter.example/api", false },
-        { "https://lca.olvanter.example.other.test/api", false },
-        { "https://other.test/lca.olvanter.example/api", false },
-        { "https://other.test/api?host=lca.olvanter.example", false },
-        { "http://lca.olvanter.example/api", false },
+        {"https://lca.olvanter.example/api", true},
+        {"https://LCA.olvanter.EXAMPLE/other/path", true},
+        {"https://staging.lca.olvanter.example/api", false},
+        {"https://lca.olvanter.example.other.test/api", false},
+        {"https://other.test/lca.olvanter.example/api", false},
+        {"https://other.test/api?host=lca.olvanter.example", false},
+        {"http://lca.olvanter.example/api", false},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE (t.address);
@@ -106,7 +106,7 @@ TEST_F (HeaderPageTest, OtherServiceDrawing)
         if (call.kind == DrawCall::MoveTo || call.kind == DrawCall::LineTo)
             polygon.emplace_back (call.x, call.y);
     }
-    EXPECT_EQ (polygon, (std::vector<std::pair<double, double>> { { 0, 80 }, { 300, 80 }, { 300, 0 }, { 0, 0 } }));
+    EXPECT_EQ (polygon, (std::vector<std::pair<double, double>> {{0, 80}, {300, 80}, {300, 0}, {0, 0}}));
     EXPECT_EQ (OfKind (calls, DrawCall::EndPolygon).size (), 1u);
 
     // A banner 80 pixels high writes the address in a 20-point font, half-transparent white.
@@ -143,7 +143,7 @@ TEST_F (HeaderPageTest, ReversedRectangleDrawsTheSameBanner)
     OpenWithAddress ("https://other.test/api");
     const std::vector<DrawCall> normal = Draw (DG::NativeRect (0, 0, 300, 56));
     const std::vector<DrawCall> reversed = Draw (DG::NativeRect (300, 56, 0, 0));
-    for (DrawCall::Kind kind : { DrawCall::SetFillEffect, DrawCall::MoveTo, DrawCall::LineTo, DrawCall::Image }) {
+    for (DrawCall::Kind kind : {DrawCall::SetFillEffect, DrawCall::MoveTo, DrawCall::LineTo, DrawCall::Image}) {
         const std::vector<DrawCall> a = OfKind (normal, kind);
         const std::vector<DrawCall> b = OfKind (reversed, kind);
         ASSERT_EQ (a.size (), b.size ());

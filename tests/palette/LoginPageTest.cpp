@@ -21,17 +21,17 @@ protected:
 
     void ExpectLoggedOutLook ()
     {
-        for (short item : { 2, 4, 7, 12 })
+        for (short item : {2, 4, 7, 12})
             EXPECT_TRUE (HostTest::IsItemVisible (login, item)) << "item " << item << "\n" << Dump ();
-        for (short item : { 3, 5, 8, 13 })
+        for (short item : {3, 5, 8, 13})
             EXPECT_FALSE (HostTest::IsItemVisible (login, item)) << "item " << item << "\n" << Dump ();
     }
 
     void ExpectLoggedInLook ()
     {
-        for (short item : { 3, 5, 8, 13 })
+        for (short item : {3, 5, 8, 13})
             EXPECT_TRUE (HostTest::IsItemVisible (login, item)) << "item " << item << "\n" << Dump ();
-        for (short item : { 2, 4, 7, 12 })
+        for (short item : {2, 4, 7, 12})
             EXPECT_FALSE (HostTest::IsItemVisible (login, item)) << "item " << item << "\n" << Dump ();
         EXPECT_EQ (HostTest::ItemText (login, 9), ResourceText (32552, 3));
     }
@@ -41,7 +41,7 @@ TEST_F (LoginPageTest, OpensLoggedOutWithTheDescriptionAndTheDecoyOffThePage)
 {
     OpenPalette ();
     ExpectLoggedOutLook ();
-    for (short item : { 9, 10, 11 })
+    for (short item : {9, 10, 11})
         EXPECT_TRUE (HostTest::IsItemVisible (login, item));
     EXPECT_EQ (HostTest::ItemText (login, 11), ResourceText (32542, 2));
     EXPECT_LT (HostTest::GetItem (login, 6).rect.GetLeft (), HostTest::GetItem (login, 7).rect.GetLeft () - 400);
@@ -59,7 +59,7 @@ TEST_F (LoginPageTest, ReturnMovesToThePasswordThenLogsInWithoutAnAlert)
     EXPECT_EQ (HostTest::ItemText (login, 3), "anna");
     EXPECT_EQ (HostTest::ItemText (login, 8), "Acme Build");
     // The chooser lists the projects by name.
-    EXPECT_EQ (EntryTexts (chooser, 3), (std::vector<std::string> { "Bridge", "School" })) << Dump ();
+    EXPECT_EQ (EntryTexts (chooser, 3), (std::vector<std::string> {"Bridge", "School"})) << Dump ();
     EXPECT_EQ (service->Requests ("/Authentication/login").size (), 1u);
 }
 
@@ -195,8 +195,8 @@ TEST_F (LoginPageTest, RememberedSubProjectIsLoadedOnLogIn)
         short title;
         std::string largeText;
     };
-    const Case cases[] = { { "S1", -3, 6, ResourceText (32550, 23) + "\n\nWing A" },
-                           { "S9", -1, 7, ResourceText (32550, 22) } };
+    const Case cases[] = {{"S1", -3, 6, ResourceText (32550, 23) + "\n\nWing A"},
+                          {"S9", -1, 7, ResourceText (32550, 22)}};
     OlvanterLCA& c = OpenPalette ();
     for (const Case& t : cases) {
         SCOPED_TRACE (t.subProject);
@@ -230,7 +230,7 @@ TEST_F (LoginPageTest, WideningMovesTheRightHandItems)
 {
     OpenPalette ();
     auto left = [this] (short item) { return HostTest::GetItem (login, item).rect.GetLeft (); };
-    const std::vector<short> moving { 10, 11, 12, 13 };
+    const std::vector<short> moving {10, 11, 12, 13};
     std::vector<short> before;
     for (short item : moving)
         before.push_back (left (item));

@@ -27,7 +27,7 @@ TEST_F (MainPaletteTest, MenuOpensThePaletteWithHeaderLoginAndChooserInOrder)
     // outside Teamwork there is no footer.
     const short elements = HostTest::FindDialog (32523);
     EXPECT_EQ (HostTest::SurfacePages (palette),
-               (std::vector<short> { header, login, chooser, properties, elements, HostTest::FindDialog (32326) }))
+               (std::vector<short> {header, login, chooser, properties, elements, HostTest::FindDialog (32326)}))
         << Dump ();
     EXPECT_EQ (HostTest::FindDialog (32528), 0);
     EXPECT_EQ (teamwork, 0);
@@ -68,10 +68,11 @@ TEST_F (MainPaletteTest, PaletteMessages)
 
     // Before the palette exists: only message 6 does anything.
     bool visible = true;
-    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_IsPaletteVisible, reinterpret_cast<GS::IntPtr> (&visible)), NoError);
+    EXPECT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_IsPaletteVisible, reinterpret_cast<GS::IntPtr> (&visible)),
+               NoError);
     EXPECT_FALSE (visible);
-    for (API_PaletteMessageID message : { APIPalMsg_ClosePalette, APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End,
-                                          APIPalMsg_DisableItems_Begin, APIPalMsg_DisableItems_End })
+    for (API_PaletteMessageID message : {APIPalMsg_ClosePalette, APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End,
+                                         APIPalMsg_DisableItems_Begin, APIPalMsg_DisableItems_End})
         EXPECT_EQ (HostTest::SendPaletteMessage (ref, message), NoError);
     EXPECT_EQ (HostTest::FindDialog (MainPalette::dialogGuid), 0);
 

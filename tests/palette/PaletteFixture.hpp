@@ -75,8 +75,8 @@ protected:
         service = std::make_unique<OlvService::ServiceDouble> (options);
         std::string error;
         ASSERT_TRUE (service->Start (&error)) << error;
-        WriteFile ("OlvanterLCA.cfg", "ServerAddress " + service->BaseURL () + "\nCAFile \"" + service->CAFile () + "\"\n" +
-                                          extraConfig);
+        WriteFile ("OlvanterLCA.cfg",
+                   "ServerAddress " + service->BaseURL () + "\nCAFile \"" + service->CAFile () + "\"\n" + extraConfig);
     }
 
     // Starts the add-on (reading the configuration written so far).
@@ -90,10 +90,7 @@ protected:
     }
 
     // The module's own core object (its global "addOn").
-    OlvanterLCA* ModuleCore ()
-    {
-        return ModuleCoreObject (ModulePath);
-    }
+    OlvanterLCA* ModuleCore () { return ModuleCoreObject (ModulePath); }
 
     // The user picks the add-on's menu command; the palette and its pages are found by their ids.
     void OpenFromMenu ()
@@ -113,10 +110,7 @@ protected:
         teamwork = HostTest::FindDialog (TeamworkPage);
     }
 
-    Int32 PaletteReference () const
-    {
-        return static_cast<Int32> (MainPalette::dialogGuid.GetHashValue () & 0xFFFF);
-    }
+    Int32 PaletteReference () const { return static_cast<Int32> (MainPalette::dialogGuid.GetHashValue () & 0xFFFF); }
 
     // Types the credentials and presses Return in each field.
     void LogInByKeyboard (const std::string& user = "anna", const std::string& password = Password)
@@ -155,15 +149,9 @@ protected:
         return stored;
     }
 
-    bool PanelEnabled (short pageId) const
-    {
-        return HostTest::GetDialog (pageId).enabled;
-    }
+    bool PanelEnabled (short pageId) const { return HostTest::GetDialog (pageId).enabled; }
 
-    std::string Dump () const
-    {
-        return palette != 0 ? HostTest::DumpDialog (palette) : HostTest::DumpDialogs ();
-    }
+    std::string Dump () const { return palette != 0 ? HostTest::DumpDialog (palette) : HostTest::DumpDialogs (); }
 
     HostTest::AddOnRuntime runtime;
     short palette = 0;

@@ -12,7 +12,11 @@ namespace {
 // A palette laid out from the Teamwork page's layout: items 1 (icon), 2 (text) and 3 (button).
 class PanelResizerTest : public ::testing::Test {
 protected:
-    PanelResizerTest () : dialog (ACAPI_GetOwnResModule (), 32524, ACAPI_GetOwnResModule (), GS::Guid ("0B1C2D3E-0000-4000-8000-00000000A1B2")) {}
+    PanelResizerTest ()
+        : dialog (ACAPI_GetOwnResModule (), 32524, ACAPI_GetOwnResModule (),
+                  GS::Guid ("0B1C2D3E-0000-4000-8000-00000000A1B2"))
+    {
+    }
 
     short Left (short item) const { return HostTest::GetItem (dialog.GetId (), item).rect.GetLeft (); }
     short Top (short item) const { return HostTest::GetItem (dialog.GetId (), item).rect.GetTop (); }
@@ -36,7 +40,7 @@ TEST_F (PanelResizerTest, RunningTotalDecidesSoHalfRatiosDoNotDrift)
         resizer.AdjustItems (1, 0);
         moved.push_back (static_cast<short> (Left (3) - left));
     }
-    EXPECT_EQ (moved, (std::vector<short> { 0, 1, 1, 2, 2 }));
+    EXPECT_EQ (moved, (std::vector<short> {0, 1, 1, 2, 2}));
     EXPECT_EQ (Width (2), width + 5);
     EXPECT_EQ (resizer.GetTotalHorizontalChange (), 5);
 }
@@ -48,7 +52,7 @@ TEST_F (PanelResizerTest, NegativeTotalsTruncateTowardZero)
         short total;
         short moved;
     };
-    for (const Case& t : { Case { 0.5, -3, -1 }, Case { 0.5, 3, 1 }, Case { 1.0, -7, -7 }, Case { 0.25, -5, -1 } }) {
+    for (const Case& t : {Case {0.5, -3, -1}, Case {0.5, 3, 1}, Case {1.0, -7, -7}, Case {0.25, -5, -1}}) {
         SCOPED_TRACE (t.total);
         resizer.Initialize ();
         resizer.SetDialogID (dialog.GetId ());

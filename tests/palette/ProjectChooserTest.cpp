@@ -39,7 +39,7 @@ protected:
 TEST_F (ProjectChooserTest, NothingChosenDisablesTheSubProjectItemsAndShowsEmptyTexts)
 {
     LoggedInPalette ();
-    for (short item : { 6, 7, 8 })
+    for (short item : {6, 7, 8})
         EXPECT_FALSE (HostTest::IsItemEnabled (chooser, item)) << "item " << item;
     EXPECT_EQ (HostTest::ItemText (chooser, 10), " - ");
     EXPECT_EQ (HostTest::ItemText (chooser, 12), " - ");
@@ -96,7 +96,7 @@ TEST_F (ProjectChooserTest, ChoosingAProjectListsItsSubProjectsAndClearsTheSubPr
     EXPECT_TRUE (subs.entries[0].icon.IsEmpty ());
     EXPECT_EQ (subs.selectedEntry, 0);
 
-    for (short item : { 6, 7, 8 })
+    for (short item : {6, 7, 8})
         EXPECT_TRUE (HostTest::IsItemEnabled (chooser, item)) << "item " << item;
     EXPECT_EQ (HostTest::ItemText (chooser, 2), "School");
     EXPECT_EQ (HostTest::ItemText (chooser, 10), "School - 2024-01");
@@ -141,14 +141,14 @@ TEST_F (ProjectChooserTest, SubProjectWithAModelAsksFirst)
         const char* storedSubProject;
         size_t downloads;
     };
-    for (const Case& t : { Case { 2, "S1", 0u }, Case { 1, "S2", 1u } }) {
+    for (const Case& t : {Case {2, "S1", 0u}, Case {1, "S2", 1u}}) {
         SCOPED_TRACE (t.answer);
         OlvanterLCA& c = LoggedInPalette ();
         ChooseProject ("School");
         ChooseSubProject ("Wing A");
         HostTest::ClearAlerts ();
         service->ClearRequests ();
-        HostTest::ScriptAlertAnswers ({ t.answer });
+        HostTest::ScriptAlertAnswers ({t.answer});
         ChooseSubProject ("Wing B");
 
         const std::vector<HostTest::AlertRecord> alerts = HostTest::AlertLog ();
@@ -177,7 +177,7 @@ TEST_F (ProjectChooserTest, ReloadButtonsAskTheServiceAgain)
     EXPECT_EQ (service->Requests ("/Cad/GetAllMainProjects").size (), 1u);
     ASSERT_TRUE (HostTest::Click (chooser, 8));
     EXPECT_EQ (service->Requests ("/Project/Projects").size (), 1u);
-    EXPECT_EQ (EntryTexts (chooser, 7), (std::vector<std::string> { "Deck" }));
+    EXPECT_EQ (EntryTexts (chooser, 7), (std::vector<std::string> {"Deck"}));
 }
 
 // The settings button opens the settings dialog; cancelled, it changes nothing.

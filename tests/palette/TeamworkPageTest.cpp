@@ -30,7 +30,9 @@ protected:
         HostTest::SetTeamwork (true, Me);
         HostTest::SetOnline (true);
         HostTest::AddMember (Me, "Me Myself", "me");
-        HostTest::AddMember (Colleague, GS::UniString::FromUTF8Buffer (ColleagueName, static_cast<USize> (std::strlen (ColleagueName))), "zoe");
+        HostTest::AddMember (
+            Colleague, GS::UniString::FromUTF8Buffer (ColleagueName, static_cast<USize> (std::strlen (ColleagueName))),
+            "zoe");
         HostTest::AddMember (13, "", "login-only");
         if (withObject)
             SetOwner (owner);
@@ -54,10 +56,7 @@ protected:
         return owner;
     }
 
-    static void SetOwner (short owner)
-    {
-        ASSERT_TRUE (HostTest::SetAddOnObjectOwner (ObjectGuid (), owner));
-    }
+    static void SetOwner (short owner) { ASSERT_TRUE (HostTest::SetAddOnObjectOwner (ObjectGuid (), owner)); }
 
     // As the host does after another member's changes arrive: the palette shows the status again.
     void Receive ()
@@ -91,12 +90,9 @@ TEST_F (TeamworkPageTest, FourOwnerStates)
         bool editing;
     };
     const Case cases[] = {
-        { 0, ResourceText (32551, 1), 2, 32691, false },
-        { Me, ResourceText (32551, 3), 4, 32692, true },
-        { -2, ResourceText (32551, 7), 9, 32690, false },
-        { Colleague, WithName (ColleagueName), 9, 32690, false },
-        { 13, WithName ("login-only"), 9, 32690, false },
-        { 99, WithName ("???"), 9, 32690, false },
+        {0, ResourceText (32551, 1), 2, 32691, false},  {Me, ResourceText (32551, 3), 4, 32692, true},
+        {-2, ResourceText (32551, 7), 9, 32690, false}, {Colleague, WithName (ColleagueName), 9, 32690, false},
+        {13, WithName ("login-only"), 9, 32690, false}, {99, WithName ("???"), 9, 32690, false},
     };
     TeamworkPalette (0);
     for (const Case& t : cases) {
@@ -180,9 +176,9 @@ TEST_F (TeamworkPageTest, FooterGoesWhenTheProjectIsNoTeamworkProject)
     ASSERT_TRUE (HostTest::Click (teamwork, 3));
     FindPages ();
     EXPECT_EQ (teamwork, 0);
-    EXPECT_EQ (HostTest::SurfacePages (palette), (std::vector<short> { header, login, chooser, properties,
-                                                                      HostTest::FindDialog (32523),
-                                                                      HostTest::FindDialog (32326) }));
+    EXPECT_EQ (HostTest::SurfacePages (palette),
+               (std::vector<short> {header, login, chooser, properties, HostTest::FindDialog (32523),
+                                    HostTest::FindDialog (32326)}));
     EXPECT_TRUE (PanelEnabled (login));
 
     // Back in Teamwork a receive builds the footer again; a project open outside Teamwork removes it.

@@ -64,14 +64,16 @@ TEST_F (PickerDataTest, ElementDefinitionsSortTheGroupsButNotTheDefinitions)
     GS::Array<API_PropertyDefinition> definitions;
     GS::Array<API_PropertyGroup> groups;
     OlvanterLCA::GetElemPropertyDefinitions (definitions, groups);
-    EXPECT_EQ (Names (groups), (std::vector<std::string> {"Acoustics", "Acoustics", "Classification Systems", "Dimensions",
-                                                          "General Parameters", "ID and Categories", "Model View",
-                                                          "Positioning", "Project Info", "Rendering", "Structural", "Zeta"}));
+    EXPECT_EQ (Names (groups),
+               (std::vector<std::string> {"Acoustics", "Acoustics", "Classification Systems", "Dimensions",
+                                          "General Parameters", "ID and Categories", "Model View", "Positioning",
+                                          "Project Info", "Rendering", "Structural", "Zeta"}));
     EXPECT_EQ (groups[0].guid, first);
     EXPECT_EQ (groups[1].guid, second);
     const std::vector<std::string> names = Names (definitions);
     ASSERT_GE (names.size (), 3u);
-    EXPECT_EQ (std::vector<std::string> (names.end () - 3, names.end ()), (std::vector<std::string> {"Z1", "First", "Second"}));
+    EXPECT_EQ (std::vector<std::string> (names.end () - 3, names.end ()),
+               (std::vector<std::string> {"Z1", "First", "Second"}));
 }
 
 TEST_F (PickerDataTest, LibraryIndexOfWindowsDoorsSkylightsAndObjectsOnly)
@@ -117,11 +119,12 @@ TEST_F (PickerDataTest, PlacedLibraryPartsAndTheirParameters)
         if (param.guid != groups[0].guid)
             continue;
         EXPECT_EQ (UTF8 (param.libPartName), "Desk");
-        deskParams.push_back (UTF8 (param.paramName) + "=" + UTF8 (param.description) + "/" + std::to_string (param.paramType));
+        deskParams.push_back (UTF8 (param.paramName) + "=" + UTF8 (param.description) + "/" +
+                              std::to_string (param.paramType));
     }
-    EXPECT_EQ (deskParams, (std::vector<std::string> {"width=Width/2", "topArea=Top Area/4", "finish=finish/12", "legs=Legs/1",
-                                                      "drawer=Drawer/13", "tilt=Tilt/3", "share%s=Share %s/4",
-                                                      "shelfHeights=Shelf Heights/2"}));
+    EXPECT_EQ (deskParams, (std::vector<std::string> {"width=Width/2", "topArea=Top Area/4", "finish=finish/12",
+                                                      "legs=Legs/1", "drawer=Drawer/13", "tilt=Tilt/3",
+                                                      "share%s=Share %s/4", "shelfHeights=Shelf Heights/2"}));
     EXPECT_EQ (params.GetSize (), 11u);
     // The description query answers nothing whatever it is asked.
     EXPECT_TRUE (OlvanterLCA::GetGDLParamDescription (APIGuid2GSGuid (groups[0].guid), U ("width")).IsEmpty ());
@@ -144,8 +147,8 @@ TEST_F (PickerDataTest, CaptionsAndIconsBySlot)
     DG::Icon icons[Picker::IconCount];
     OlvanterLCA::GetPickerIconsAndStrings (captions, icons);
 
-    const std::pair<short, short> texts[] = {{32552, 4}, {32552, 5}, {32552, 6}, {32552, 14}, {32552, 11},
-                                             {32566, 9}, {32566, 8}, {32566, 7}, {32552, 7}, {32552, 8},
+    const std::pair<short, short> texts[] = {{32552, 4}, {32552, 5},  {32552, 6}, {32552, 14}, {32552, 11},
+                                             {32566, 9}, {32566, 8},  {32566, 7}, {32552, 7},  {32552, 8},
                                              {32552, 9}, {32552, 12}, {32552, 13}};
     for (Int32 i = 0; i < Picker::CaptionCount; ++i) {
         SCOPED_TRACE (i);

@@ -29,7 +29,15 @@ using PickerItem = Picker::ElementPropertyOrGDLItem;
 inline const GS::Guid pickerGuid ("33B3484C-471F-4BBF-9022-8169D84B12D8");  // as the host knows the popups
 
 // Item ids of the property picker.
-enum PickerItemId : short { MappedLine = 1, Search = 2, ResultList = 3, Tree = 4, TakeButton = 5, SecondButton = 6, RemoveButton = 7 };
+enum PickerItemId : short {
+    MappedLine = 1,
+    Search = 2,
+    ResultList = 3,
+    Tree = 4,
+    TakeButton = 5,
+    SecondButton = 6,
+    RemoveButton = 7
+};
 
 inline std::string UTF8 (const GS::UniString& text)
 {
@@ -52,16 +60,16 @@ inline std::string ResourceText (short list, short item)
 // What the model holds, by name.
 struct SmallModel {
     API_Guid olvanterGroup = APINULLGuid;
-    API_Guid carbon = APINULLGuid;        // real, area
-    API_Guid mass = APINULLGuid;          // real, default measure
-    API_Guid thickness = APINULLGuid;     // real, length
-    API_Guid volume = APINULLGuid;        // real, volume
-    API_Guid slope = APINULLGuid;         // real, angle
-    API_Guid layers = APINULLGuid;        // integer
-    API_Guid reused = APINULLGuid;        // boolean
-    API_Guid supplier = APINULLGuid;      // text
-    API_Guid phase = APINULLGuid;         // custom group "Project Info"
-    API_Guid projectNumber = APINULLGuid; // built-in project information
+    API_Guid carbon = APINULLGuid;         // real, area
+    API_Guid mass = APINULLGuid;           // real, default measure
+    API_Guid thickness = APINULLGuid;      // real, length
+    API_Guid volume = APINULLGuid;         // real, volume
+    API_Guid slope = APINULLGuid;          // real, angle
+    API_Guid layers = APINULLGuid;         // integer
+    API_Guid reused = APINULLGuid;         // boolean
+    API_Guid supplier = APINULLGuid;       // text
+    API_Guid phase = APINULLGuid;          // custom group "Project Info"
+    API_Guid projectNumber = APINULLGuid;  // built-in project information
     API_Guid uniclass2015 = APINULLGuid;
     API_Guid uniclass2021 = APINULLGuid;
     API_Guid ss = APINULLGuid, ss20 = APINULLGuid, ss2010 = APINULLGuid, ss2010_05 = APINULLGuid, pr = APINULLGuid;
@@ -130,9 +138,9 @@ inline SmallModel BuildSmallModel (bool placeParts = true)
 
     HostTest::LibPartDesc desk;
     desk.name = U ("Desk");
-    desk.params = {Param ("width", APIParT_Length, "Width"), Param ("topArea", APIParT_RealNum, "Top Area"),
-                   Param ("finish", APIParT_CString, ""), Param ("legs", APIParT_Integer, "Legs"),
-                   Param ("drawer", APIParT_Boolean, "Drawer"), Param ("tilt", APIParT_Angle, "Tilt"),
+    desk.params = {Param ("width", APIParT_Length, "Width"),      Param ("topArea", APIParT_RealNum, "Top Area"),
+                   Param ("finish", APIParT_CString, ""),         Param ("legs", APIParT_Integer, "Legs"),
+                   Param ("drawer", APIParT_Boolean, "Drawer"),   Param ("tilt", APIParT_Angle, "Tilt"),
                    Param ("share%s", APIParT_RealNum, "Share %s")};
     HostTest::ParamDesc shelves = Param ("shelfHeights", APIParT_Length, "Shelf Heights");
     shelves.isArray = true;
@@ -233,8 +241,8 @@ protected:
             script (dialog);
         });
         auto dialog = std::make_unique<ClassificationItemPickerDialog> (
-            anchor, system, RSGetIndString (32550, 10, ACAPI_GetOwnResModule ()), DG::Icon (ACAPI_GetOwnResModule (), 32601),
-            DG::Icon (ACAPI_GetOwnResModule (), 32602), 365, 466);
+            anchor, system, RSGetIndString (32550, 10, ACAPI_GetOwnResModule ()),
+            DG::Icon (ACAPI_GetOwnResModule (), 32601), DG::Icon (ACAPI_GetOwnResModule (), 32602), 365, 466);
         dialog->selectedItemGuid = selected;
         const bool accepted = dialog->Invoke ();
         if (accepted)

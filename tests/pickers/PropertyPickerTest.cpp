@@ -16,7 +16,8 @@ TEST_F (PropertyPickerTest, FlagsChooseTheGroups)
         Int16 flags;
         std::string outline;  // kinds and groups
     };
-    const std::string builtIn = "Built-in properties[Classification Systems, General Parameters, ID and Categories, Project Info]";
+    const std::string builtIn =
+        "Built-in properties[Classification Systems, General Parameters, ID and Categories, Project Info]";
     const std::string custom = "Custom properties[Olvanter, Project Info]";
     const Case cases[] = {
         {6, "Built-in properties[Classification Systems, Project Info], " + custom},
@@ -57,64 +58,71 @@ TEST_F (PropertyPickerTest, TheDynamicGroupsAreOfferedOnlyOutsideTheFixedList)
 TEST_F (PropertyPickerTest, ValueTypeFilter)
 {
     std::string outline;
-    RunPicker (2, Picker::Mode::Mapping, {}, [&] (short dialog) {
-        outline = Outline (dialog, Tree);
-        HostTest::PressCloseBox (dialog);
-    }, [] (Picker& picker) {
-        GS::Array<API_VariantType> types;
-        types.Push (API_PropertyBooleanValueType);
-        types.Push (API_PropertyIntegerValueType);
-        picker.SetPropertyTypeFilter (types);
-    });
+    RunPicker (
+        2, Picker::Mode::Mapping, {},
+        [&] (short dialog) {
+            outline = Outline (dialog, Tree);
+            HostTest::PressCloseBox (dialog);
+        },
+        [] (Picker& picker) {
+            GS::Array<API_VariantType> types;
+            types.Push (API_PropertyBooleanValueType);
+            types.Push (API_PropertyIntegerValueType);
+            picker.SetPropertyTypeFilter (types);
+        });
     EXPECT_EQ (outline, "Olvanter[Layers, Reused]");
 }
 
 TEST_F (PropertyPickerTest, MappedPropertyInMappingMode)
 {
-    const PickerOutcome outcome = RunPicker (11, Picker::Mode::Mapping, {MappedProperty (model.carbon)}, [&] (short dialog) {
-        const std::string dump = HostTest::DumpDialog (dialog);
-        EXPECT_EQ (HostTest::ItemText (dialog, MappedLine), ResourceText (32552, 12) + ": Carbon") << dump;
-        const Int32 carbon = FindLeaf (dialog, Tree, "Olvanter", "Carbon");
-        const HostTest::NodeInfo leaf = Node (dialog, Tree, carbon);
-        const HostTest::NodeInfo group = Node (dialog, Tree, leaf.parent);
-        const HostTest::NodeInfo kind = Node (dialog, Tree, group.parent);
-        EXPECT_EQ (leaf.stateIcon.GetResourceId (), checkIconId) << dump;
-        EXPECT_TRUE (leaf.stateIcon.IsHostIcon ());
-        for (const HostTest::NodeInfo& node : {leaf, group, kind}) {
-            EXPECT_EQ (node.fontStyle, 16) << node.text;
-            EXPECT_TRUE (node.expanded) << node.text;
-        }
-        EXPECT_EQ (kind.text, ResourceText (32552, 9));
-        const HostTest::NodeInfo other = Node (dialog, Tree, FindLeaf (dialog, Tree, "Olvanter", "Mass"));
-        EXPECT_EQ (other.fontStyle, 0);
-        EXPECT_TRUE (other.stateIcon.IsEmpty ());
-        EXPECT_FALSE (Node (dialog, Tree, FindTreeNode (dialog, Tree, "General Parameters")).expanded);
+    const PickerOutcome outcome =
+        RunPicker (11, Picker::Mode::Mapping, {MappedProperty (model.carbon)}, [&] (short dialog) {
+            const std::string dump = HostTest::DumpDialog (dialog);
+            EXPECT_EQ (HostTest::ItemText (dialog, MappedLine), ResourceText (32552, 12) + ": Carbon") << dump;
+            const Int32 carbon = FindLeaf (dialog, Tree, "Olvanter", "Carbon");
+            const HostTest::NodeInfo leaf = Node (dialog, Tree, carbon);
+            const HostTest::NodeInfo group = Node (dialog, Tree, leaf.parent);
+            const HostTest::NodeInfo kind = Node (dialog, Tree, group.parent);
+            EXPECT_EQ (leaf.stateIcon.GetResourceId (), checkIconId) << dump;
+            EXPECT_TRUE (leaf.stateIcon.IsHostIcon ());
+            for (const HostTest::NodeInfo& node : {leaf, group, kind}) {
+                EXPECT_EQ (node.fontStyle, 16) << node.text;
+                EXPECT_TRUE (node.expanded) << node.text;
+            }
+            EXPECT_EQ (kind.text, ResourceText (32552, 9));
+            const HostTest::NodeInfo other = Node (dialog, Tree, FindLeaf (dialog, Tree, "Olvanter", "Mass"));
+            EXPECT_EQ (other.fontStyle, 0);
+            EXPECT_TRUE (other.stateIcon.IsEmpty ());
+            EXPECT_FALSE (Node (dialog, Tree, FindTreeNode (dialog, Tree, "General Parameters")).expanded);
 
-        EXPECT_EQ (HostTest::ItemText (dialog, TakeButton), ResourceText (32552, 4));
-        EXPECT_EQ (HostTest::ItemText (dialog, SecondButton), ResourceText (32552, 5));
-        EXPECT_EQ (HostTest::ItemText (dialog, RemoveButton), ResourceText (32552, 6));
-        for (short id : {MappedLine, Search, Tree, TakeButton, SecondButton, RemoveButton})
-            EXPECT_TRUE (HostTest::IsItemVisible (dialog, id)) << id;
-        EXPECT_FALSE (HostTest::IsItemVisible (dialog, ResultList));
-        EXPECT_EQ (HostTest::GetItem (dialog, MappedLine).fontStyle, 16);
-        EXPECT_EQ (HostTest::GetItem (dialog, Search).hint, ResourceText (32552, 11));
+            EXPECT_EQ (HostTest::ItemText (dialog, TakeButton), ResourceText (32552, 4));
+            EXPECT_EQ (HostTest::ItemText (dialog, SecondButton), ResourceText (32552, 5));
+            EXPECT_EQ (HostTest::ItemText (dialog, RemoveButton), ResourceText (32552, 6));
+            for (short id : {MappedLine, Search, Tree, TakeButton, SecondButton, RemoveButton})
+                EXPECT_TRUE (HostTest::IsItemVisible (dialog, id)) << id;
+            EXPECT_FALSE (HostTest::IsItemVisible (dialog, ResultList));
+            EXPECT_EQ (HostTest::GetItem (dialog, MappedLine).fontStyle, 16);
+            EXPECT_EQ (HostTest::GetItem (dialog, Search).hint, ResourceText (32552, 11));
 
-        // Button 5 takes only an item that is not mapped; button 6 never; button 7 always.
-        struct Step {
-            Int32 node;
-            bool take;
-        };
-        const Step steps[] = {{carbon, false}, {FindLeaf (dialog, Tree, "Olvanter", "Mass"), true},
-                              {group.id, false}, {kind.id, false}, {FindLeaf (dialog, Tree, "Olvanter", "Supplier"), true}};
-        for (const Step& step : steps) {
-            SCOPED_TRACE (Node (dialog, Tree, step.node).text);
-            EXPECT_TRUE (HostTest::SelectTreeNode (dialog, Tree, step.node));
-            EXPECT_EQ (HostTest::IsItemEnabled (dialog, TakeButton), step.take);
-            EXPECT_FALSE (HostTest::IsItemEnabled (dialog, SecondButton));
-            EXPECT_TRUE (HostTest::IsItemEnabled (dialog, RemoveButton));
-        }
-        HostTest::Click (dialog, TakeButton);
-    });
+            // Button 5 takes only an item that is not mapped; button 6 never; button 7 always.
+            struct Step {
+                Int32 node;
+                bool take;
+            };
+            const Step steps[] = {{carbon, false},
+                                  {FindLeaf (dialog, Tree, "Olvanter", "Mass"), true},
+                                  {group.id, false},
+                                  {kind.id, false},
+                                  {FindLeaf (dialog, Tree, "Olvanter", "Supplier"), true}};
+            for (const Step& step : steps) {
+                SCOPED_TRACE (Node (dialog, Tree, step.node).text);
+                EXPECT_TRUE (HostTest::SelectTreeNode (dialog, Tree, step.node));
+                EXPECT_EQ (HostTest::IsItemEnabled (dialog, TakeButton), step.take);
+                EXPECT_FALSE (HostTest::IsItemEnabled (dialog, SecondButton));
+                EXPECT_TRUE (HostTest::IsItemEnabled (dialog, RemoveButton));
+            }
+            HostTest::Click (dialog, TakeButton);
+        });
     EXPECT_TRUE (outcome.invoked);
     EXPECT_EQ (outcome.result, 1);
     EXPECT_FALSE (outcome.selected.isGDL);
@@ -154,9 +162,8 @@ TEST_F (PropertyPickerTest, ButtonsByMode)
 
 TEST_F (PropertyPickerTest, ButtonSevenRemovesAndTheCloseBoxCancels)
 {
-    PickerOutcome outcome = RunPicker (11, Picker::Mode::Mapping, {MappedProperty (model.carbon)}, [&] (short dialog) {
-        EXPECT_TRUE (HostTest::Click (dialog, RemoveButton));
-    });
+    PickerOutcome outcome = RunPicker (11, Picker::Mode::Mapping, {MappedProperty (model.carbon)},
+                                       [&] (short dialog) { EXPECT_TRUE (HostTest::Click (dialog, RemoveButton)); });
     EXPECT_TRUE (outcome.invoked);
     EXPECT_EQ (outcome.result, 3);
     EXPECT_TRUE (IsNullGuid (outcome.selected.guid));
@@ -174,27 +181,28 @@ TEST_F (PropertyPickerTest, ButtonSevenRemovesAndTheCloseBoxCancels)
 // A grouping level already in use cannot be taken again: grey, no mark, not opened.
 TEST_F (PropertyPickerTest, MappedPropertyInGroupingMode)
 {
-    const PickerOutcome outcome = RunPicker (10, Picker::Mode::GroupingLevel, {MappedProperty (model.carbon)}, [&] (short dialog) {
-        const Int32 carbon = FindLeaf (dialog, Tree, "Olvanter", "Carbon");
-        const HostTest::NodeInfo leaf = Node (dialog, Tree, carbon);
-        EXPECT_EQ (leaf.status, 2);
-        EXPECT_TRUE (leaf.stateIcon.IsEmpty ());
-        EXPECT_EQ (leaf.fontStyle, 0);
-        EXPECT_FALSE (Node (dialog, Tree, leaf.parent).expanded);
-        HostTest::SelectTreeNode (dialog, Tree, carbon);
-        EXPECT_FALSE (HostTest::IsItemEnabled (dialog, TakeButton));
-        HostTest::TypeText (dialog, Search, "carb");
-        const HostTest::ListInfo list = HostTest::GetList (dialog, ResultList);
-        ASSERT_EQ (list.rows.size (), 1u) << HostTest::DumpDialog (dialog);
-        EXPECT_EQ (list.rows[0].status, 2);
-        EXPECT_EQ (list.rows[0].fontStyle, 0);
-        HostTest::ClickListRow (dialog, ResultList, 1);
-        EXPECT_FALSE (HostTest::IsItemEnabled (dialog, TakeButton));
-        HostTest::ClearText (dialog, Search);
-        HostTest::SelectTreeNode (dialog, Tree, FindLeaf (dialog, Tree, "General Parameters", "Layer"));
-        EXPECT_TRUE (HostTest::IsItemEnabled (dialog, TakeButton));
-        HostTest::Click (dialog, TakeButton);
-    });
+    const PickerOutcome outcome =
+        RunPicker (10, Picker::Mode::GroupingLevel, {MappedProperty (model.carbon)}, [&] (short dialog) {
+            const Int32 carbon = FindLeaf (dialog, Tree, "Olvanter", "Carbon");
+            const HostTest::NodeInfo leaf = Node (dialog, Tree, carbon);
+            EXPECT_EQ (leaf.status, 2);
+            EXPECT_TRUE (leaf.stateIcon.IsEmpty ());
+            EXPECT_EQ (leaf.fontStyle, 0);
+            EXPECT_FALSE (Node (dialog, Tree, leaf.parent).expanded);
+            HostTest::SelectTreeNode (dialog, Tree, carbon);
+            EXPECT_FALSE (HostTest::IsItemEnabled (dialog, TakeButton));
+            HostTest::TypeText (dialog, Search, "carb");
+            const HostTest::ListInfo list = HostTest::GetList (dialog, ResultList);
+            ASSERT_EQ (list.rows.size (), 1u) << HostTest::DumpDialog (dialog);
+            EXPECT_EQ (list.rows[0].status, 2);
+            EXPECT_EQ (list.rows[0].fontStyle, 0);
+            HostTest::ClickListRow (dialog, ResultList, 1);
+            EXPECT_FALSE (HostTest::IsItemEnabled (dialog, TakeButton));
+            HostTest::ClearText (dialog, Search);
+            HostTest::SelectTreeNode (dialog, Tree, FindLeaf (dialog, Tree, "General Parameters", "Layer"));
+            EXPECT_TRUE (HostTest::IsItemEnabled (dialog, TakeButton));
+            HostTest::Click (dialog, TakeButton);
+        });
     EXPECT_EQ (outcome.result, 1);
     EXPECT_EQ (UTF8 (outcome.selected.name), "Layer");
     EXPECT_EQ (UTF8 (outcome.selected.typeCaption), ResourceText (32552, 7));
@@ -208,12 +216,11 @@ TEST_F (PropertyPickerTest, ValueIcons)
         short icon;
     };
     const Case cases[] = {
-        {"Olvanter", "Carbon", 32558},     {"Olvanter", "Mass", 32554},   {"Olvanter", "Thickness", 32553},
-        {"Olvanter", "Net Volume", 32556}, {"Olvanter", "Slope", 32557},  {"Olvanter", "Layers", 32552},
-        {"Olvanter", "Reused", 32559},     {"Olvanter", "Supplier", 32555},
-        {"Desk", "Width", 32553},          {"Desk", "Top Area", 32554},   {"Desk", "finish", 32555},
-        {"Desk", "Legs", 32552},           {"Desk", "Drawer", 32559},     {"Desk", "Tilt", 32557},
-        {"Desk", "Shelf Heights", 32553},
+        {"Olvanter", "Carbon", 32558},     {"Olvanter", "Mass", 32554},     {"Olvanter", "Thickness", 32553},
+        {"Olvanter", "Net Volume", 32556}, {"Olvanter", "Slope", 32557},    {"Olvanter", "Layers", 32552},
+        {"Olvanter", "Reused", 32559},     {"Olvanter", "Supplier", 32555}, {"Desk", "Width", 32553},
+        {"Desk", "Top Area", 32554},       {"Desk", "finish", 32555},       {"Desk", "Legs", 32552},
+        {"Desk", "Drawer", 32559},         {"Desk", "Tilt", 32557},         {"Desk", "Shelf Heights", 32553},
     };
     RunPicker (11, Picker::Mode::Mapping, {}, [&] (short dialog) {
         HostTest::ClickTreeStateIcon (dialog, Tree, FindTreeNode (dialog, Tree, "GDL"));
@@ -230,45 +237,49 @@ TEST_F (PropertyPickerTest, ValueIcons)
 // The GDL branch is read when its state icon is clicked: one group per placed part, by element type.
 TEST_F (PropertyPickerTest, GDLParametersLoadOnClick)
 {
-    const PickerOutcome outcome = RunPicker (11, Picker::Mode::Mapping, {MappedParameter (model.desk, "width")}, [&] (short dialog) {
-        EXPECT_EQ (HostTest::ItemText (dialog, MappedLine), ResourceText (32552, 12) + ": " + ResourceText (32552, 13));
-        const Int32 gdl = FindTreeNode (dialog, Tree, "GDL");
-        const HostTest::NodeInfo unloaded = Node (dialog, Tree, gdl);
-        EXPECT_EQ (unloaded.stateIcon.GetResourceId (), 32560);
-        EXPECT_EQ (unloaded.normalIcon.GetResourceId (), 32565);
-        EXPECT_EQ (unloaded.depth, 0);
-        EXPECT_TRUE (HostTest::DebugLog ().empty ());
+    const PickerOutcome outcome =
+        RunPicker (11, Picker::Mode::Mapping, {MappedParameter (model.desk, "width")}, [&] (short dialog) {
+            EXPECT_EQ (HostTest::ItemText (dialog, MappedLine),
+                       ResourceText (32552, 12) + ": " + ResourceText (32552, 13));
+            const Int32 gdl = FindTreeNode (dialog, Tree, "GDL");
+            const HostTest::NodeInfo unloaded = Node (dialog, Tree, gdl);
+            EXPECT_EQ (unloaded.stateIcon.GetResourceId (), 32560);
+            EXPECT_EQ (unloaded.normalIcon.GetResourceId (), 32565);
+            EXPECT_EQ (unloaded.depth, 0);
+            EXPECT_TRUE (HostTest::DebugLog ().empty ());
 
-        EXPECT_TRUE (HostTest::ClickTreeStateIcon (dialog, Tree, gdl));
-        const std::string dump = HostTest::DumpDialog (dialog);
-        const Int32 kind = FindTreeNode (dialog, Tree, "GDL");
-        EXPECT_TRUE (Node (dialog, Tree, kind).stateIcon.IsEmpty ()) << dump;
-        EXPECT_EQ (Outline (dialog, Tree, 1, kind), "Desk, Casement, Entrance, Roof Light") << dump;
-        EXPECT_EQ (Outline (dialog, Tree, 1, FindTreeNode (dialog, Tree, "Desk")),
-                   "Width, Top Area, finish, Legs, Drawer, Tilt, Share %s, Shelf Heights");
-        const std::pair<const char*, short> partIcons[] = {{"Desk", 32561}, {"Casement", 32562}, {"Entrance", 32563}, {"Roof Light", 32564}};
-        for (const auto& [part, icon] : partIcons)
-            EXPECT_EQ (Node (dialog, Tree, FindTreeNode (dialog, Tree, part)).normalIcon.GetResourceId (), icon) << part;
+            EXPECT_TRUE (HostTest::ClickTreeStateIcon (dialog, Tree, gdl));
+            const std::string dump = HostTest::DumpDialog (dialog);
+            const Int32 kind = FindTreeNode (dialog, Tree, "GDL");
+            EXPECT_TRUE (Node (dialog, Tree, kind).stateIcon.IsEmpty ()) << dump;
+            EXPECT_EQ (Outline (dialog, Tree, 1, kind), "Desk, Casement, Entrance, Roof Light") << dump;
+            EXPECT_EQ (Outline (dialog, Tree, 1, FindTreeNode (dialog, Tree, "Desk")),
+                       "Width, Top Area, finish, Legs, Drawer, Tilt, Share %s, Shelf Heights");
+            const std::pair<const char*, short> partIcons[] = {
+                {"Desk", 32561}, {"Casement", 32562}, {"Entrance", 32563}, {"Roof Light", 32564}};
+            for (const auto& [part, icon] : partIcons)
+                EXPECT_EQ (Node (dialog, Tree, FindTreeNode (dialog, Tree, part)).normalIcon.GetResourceId (), icon)
+                    << part;
 
-        // The mapped parameter is flagged and listed by part and description.
-        EXPECT_EQ (HostTest::ItemText (dialog, MappedLine), ResourceText (32552, 12) + ": Desk:Width");
-        const HostTest::NodeInfo width = Node (dialog, Tree, FindLeaf (dialog, Tree, "Desk", "Width"));
-        EXPECT_EQ (width.stateIcon.GetResourceId (), checkIconId);
-        EXPECT_TRUE (Node (dialog, Tree, kind).expanded);
+            // The mapped parameter is flagged and listed by part and description.
+            EXPECT_EQ (HostTest::ItemText (dialog, MappedLine), ResourceText (32552, 12) + ": Desk:Width");
+            const HostTest::NodeInfo width = Node (dialog, Tree, FindLeaf (dialog, Tree, "Desk", "Width"));
+            EXPECT_EQ (width.stateIcon.GetResourceId (), checkIconId);
+            EXPECT_TRUE (Node (dialog, Tree, kind).expanded);
 
-        // Each parameter name goes to the debug output as it is.
-        const std::string log = HostTest::DebugLog ();
-        for (const char* name : {"width\n", "share%s\n", "sillHeight\n", "leafWidth\n", "glazing\n"})
-            EXPECT_NE (log.find (name), std::string::npos) << name << " in " << log;
-        EXPECT_EQ (log.find ("power"), std::string::npos);
+            // Each parameter name goes to the debug output as it is.
+            const std::string log = HostTest::DebugLog ();
+            for (const char* name : {"width\n", "share%s\n", "sillHeight\n", "leafWidth\n", "glazing\n"})
+                EXPECT_NE (log.find (name), std::string::npos) << name << " in " << log;
+            EXPECT_EQ (log.find ("power"), std::string::npos);
 
-        // A second click loads nothing again.
-        HostTest::ClickTreeStateIcon (dialog, Tree, kind);
-        EXPECT_EQ (HostTest::DebugLog (), log);
+            // A second click loads nothing again.
+            HostTest::ClickTreeStateIcon (dialog, Tree, kind);
+            EXPECT_EQ (HostTest::DebugLog (), log);
 
-        HostTest::SelectTreeNode (dialog, Tree, FindLeaf (dialog, Tree, "Entrance", "Leaf Width"));
-        HostTest::Click (dialog, TakeButton);
-    });
+            HostTest::SelectTreeNode (dialog, Tree, FindLeaf (dialog, Tree, "Entrance", "Leaf Width"));
+            HostTest::Click (dialog, TakeButton);
+        });
     EXPECT_EQ (outcome.result, 1);
     const PickerItem& chosen = outcome.selected;
     EXPECT_TRUE (chosen.isGDL);
@@ -303,12 +314,13 @@ TEST_F (PropertyPickerTest, GDLBranchOfTheSampleBuilding)
     ASSERT_FALSE (parts.IsEmpty ());
     std::string expected;
     for (const Picker::LibPartGroup& part : parts) {
-        EXPECT_TRUE (part.elementType == API_ObjectID || part.elementType == API_WindowID || part.elementType == API_DoorID ||
-                     part.elementType == API_SkylightID)
+        EXPECT_TRUE (part.elementType == API_ObjectID || part.elementType == API_WindowID ||
+                     part.elementType == API_DoorID || part.elementType == API_SkylightID)
             << UTF8 (part.name);
         expected += (expected.empty () ? "" : ", ") + UTF8 (part.name);
     }
-    for (const char* placed : {"Window Casement 01", "Door Single 01", "Skylight Flat 01", "Chair Oak 01", "Table Oak 01"})
+    for (const char* placed :
+         {"Window Casement 01", "Door Single 01", "Skylight Flat 01", "Chair Oak 01", "Table Oak 01"})
         EXPECT_NE (expected.find (placed), std::string::npos) << placed << " in " << expected;
     for (const char* other : {"Ceiling Lamp 01", "Zone Stamp 01"})
         EXPECT_EQ (expected.find (other), std::string::npos) << other << " in " << expected;
@@ -323,7 +335,8 @@ TEST_F (PropertyPickerTest, GDLBranchOfTheSampleBuilding)
         HostTest::PressCloseBox (dialog);
     });
     for (const Picker::LibPartParam& param : params)
-        EXPECT_NE (HostTest::DebugLog ().find (UTF8 (param.paramName) + "\n"), std::string::npos) << UTF8 (param.paramName);
+        EXPECT_NE (HostTest::DebugLog ().find (UTF8 (param.paramName) + "\n"), std::string::npos)
+            << UTF8 (param.paramName);
 }
 
 TEST_F (PropertyPickerTest, SearchListsMatchesInAnyCase)
@@ -390,9 +403,9 @@ TEST_F (PropertyPickerTest, SearchListsMatchesInAnyCase)
 TEST_F (PropertyPickerTest, SelectionFollowsTheRefilledList)
 {
     struct Case {
-        short row;            // clicked in the list of "la": Uniclass, Uniclass, Layer, Layers
-        const char* more;     // typed then
-        const char* chosen;   // what button 5 takes; empty: it is disabled
+        short row;           // clicked in the list of "la": Uniclass, Uniclass, Layer, Layers
+        const char* more;    // typed then
+        const char* chosen;  // what button 5 takes; empty: it is disabled
     };
     const Case cases[] = {{1, "y", "Layer"}, {2, "y", "Layers"}, {3, "y", ""}, {1, "yers", "Layers"}};
     for (const Case& c : cases) {

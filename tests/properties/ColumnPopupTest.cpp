@@ -56,9 +56,9 @@ TEST_F (ColumnPopupTest, ListsSentThenReceivedColumns)
 {
     RunColumns ([] (short dialog) {
         EXPECT_TRUE (HostTest::GetDialog (dialog).popupStyle);
-        EXPECT_EQ (RowTexts (dialog), (std::vector<std::string> {"Values sent", "----", "Thickness", "Supplier",
-                                                                  "Reuse count", "", "Values received", "----",
-                                                                  "Carbon class"}))
+        EXPECT_EQ (RowTexts (dialog),
+                   (std::vector<std::string> {"Values sent", "----", "Thickness", "Supplier", "Reuse count", "",
+                                              "Values received", "----", "Carbon class"}))
             << Dump (dialog);
         const HostTest::ListInfo list = HostTest::GetList (dialog, ColumnList);
         EXPECT_EQ (list.rows[0].fontStyle, 16) << "titles are bold";
@@ -79,7 +79,8 @@ TEST_F (ColumnPopupTest, EmptyGroupsKeepTheirTitles)
 {
     columns.Clear ();
     RunColumns ([] (short dialog) {
-        EXPECT_EQ (RowTexts (dialog), (std::vector<std::string> {"Values sent", "----", "", "Values received", "----"}));
+        EXPECT_EQ (RowTexts (dialog),
+                   (std::vector<std::string> {"Values sent", "----", "", "Values received", "----"}));
         HostTest::PressCloseBox (dialog);
     });
 }
@@ -90,8 +91,8 @@ TEST_F (ColumnPopupTest, ClickOnTheIconTogglesTheColumn)
     RunColumns ([] (short dialog) {
         ASSERT_TRUE (HostTest::ClickListRow (dialog, ColumnList, 3, 20));
         ASSERT_TRUE (HostTest::ClickListRow (dialog, ColumnList, 3, 60));
-        ASSERT_TRUE (HostTest::ClickListRow (dialog, ColumnList, 1, 5));   // a title
-        ASSERT_TRUE (HostTest::ClickListRow (dialog, ColumnList, 6, 5));   // the blank row
+        ASSERT_TRUE (HostTest::ClickListRow (dialog, ColumnList, 1, 5));  // a title
+        ASSERT_TRUE (HostTest::ClickListRow (dialog, ColumnList, 6, 5));  // the blank row
         EXPECT_EQ (HostTest::GetList (dialog, ColumnList).rows[2].cells[0].icon, DG::Icon (DG::HostIconModule, -9));
 
         ASSERT_TRUE (HostTest::ClickListRow (dialog, ColumnList, 3, 19));

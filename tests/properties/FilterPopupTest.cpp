@@ -214,9 +214,9 @@ TEST_F (FilterPopupTest, SummaryText)
     struct Case {
         bool allStories;
         short story;
-        const char* system;     // nullptr: all systems
+        const char* system;  // nullptr: all systems
         const char* edition;
-        const char* item;       // nullptr: all items
+        const char* item;  // nullptr: all items
         const char* expected;
     };
     const Case cases[] = {

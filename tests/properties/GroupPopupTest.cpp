@@ -163,10 +163,10 @@ TEST_F (GroupPopupTest, DeleteKeepsARowSelected)
         short selectedAfter;
     };
     const Case cases[] = {
-        {3, {"Thickness", "Supplier"}, 2},               // the last row: its predecessor
-        {2, {"Thickness", "Fire Rating"}, 2},            // a middle row: the row that moved up
+        {3, {"Thickness", "Supplier"}, 2},     // the last row: its predecessor
+        {2, {"Thickness", "Fire Rating"}, 2},  // a middle row: the row that moved up
         {1, {"Supplier", "Fire Rating"}, 1},
-        {0, {"Thickness", "Supplier", "Fire Rating"}, 0} // nothing selected: nothing deleted
+        {0, {"Thickness", "Supplier", "Fire Rating"}, 0}  // nothing selected: nothing deleted
     };
     for (const Case& c : cases) {
         SetLevels ({thickness, supplier, fireRating});

@@ -44,7 +44,7 @@ protected:
     API_Guid uniclass2015 = APINULLGuid;
     API_Guid uniclass2020 = APINULLGuid;
     API_Guid namedAll = APINULLGuid;
-    API_Guid productsItem = APINULLGuid;   // "Pr_20" of Uniclass 2020
+    API_Guid productsItem = APINULLGuid;  // "Pr_20" of Uniclass 2020
     API_Guid propertyGroup = APINULLGuid;
     API_Guid thickness = APINULLGuid;
     API_Guid fireRating = APINULLGuid;

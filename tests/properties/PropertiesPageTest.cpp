@@ -17,12 +17,19 @@ namespace {
 constexpr short PropertyList = 4;
 constexpr short MapButton = 2;
 constexpr short FactorEdit = 3;
-using PopupTest::PickerGuid;
 using PopupTest::AddCustomProperty;
+using PopupTest::PickerGuid;
 constexpr short PickerTree = 4;
 
-enum Column : short { TypeColumn = 1, NameColumn = 2, UnitColumn = 3, SourceColumn = 4, SourceUnitColumn = 6,
-                      EmptyColumn = 7, DirectionColumn = 8 };
+enum Column : short {
+    TypeColumn = 1,
+    NameColumn = 2,
+    UnitColumn = 3,
+    SourceColumn = 4,
+    SourceUnitColumn = 6,
+    EmptyColumn = 7,
+    DirectionColumn = 8
+};
 
 struct ServiceProperty {
     const char* id;
@@ -72,10 +79,12 @@ protected:
     void BuildModel ()
     {
         const API_Guid group = HostTest::AddPropertyGroup ("Olvanter LCA");
-        layerThickness = AddCustomProperty (group, "Layer Thickness", API_PropertyRealValueType, API_PropertyLengthMeasureType);
+        layerThickness =
+            AddCustomProperty (group, "Layer Thickness", API_PropertyRealValueType, API_PropertyLengthMeasureType);
         coveredArea = AddCustomProperty (group, "Covered Area", API_PropertyRealValueType, API_PropertyAreaMeasureType);
         fillVolume = AddCustomProperty (group, "Fill Volume", API_PropertyRealValueType, API_PropertyVolumeMeasureType);
-        supplierName = AddCustomProperty (group, "Supplier Name", API_PropertyStringValueType, API_PropertyDefaultMeasureType);
+        supplierName =
+            AddCustomProperty (group, "Supplier Name", API_PropertyStringValueType, API_PropertyDefaultMeasureType);
 
         HostTest::LibPartDesc part;
         part.name = "Shelf";
@@ -101,8 +110,9 @@ protected:
         std::string mappings;
         for (const ServiceProperty& p : ServiceProperties)
             mappings += (mappings.empty () ? "" : ", ") + MappingJson (p);
-        service->SetPackageJson ("S1", R"({ "CreateDate": "2026-01-01T00:00:00.0", "Name": "Wing A", "PropertyMappings": [ )" +
-                                            mappings + R"( ], "Project": { "ProjectID": "S1", "ProjectNo": "2024-01",
+        service->SetPackageJson (
+            "S1", R"({ "CreateDate": "2026-01-01T00:00:00.0", "Name": "Wing A", "PropertyMappings": [ )" + mappings +
+                      R"( ], "Project": { "ProjectID": "S1", "ProjectNo": "2024-01",
                                             "ProjectName": "School", "GroupSecondary": "Wing A", "ProjectProperties": [] },
                                             "ProductionResources": [] })");
         core = &StartAddOn ();
@@ -199,7 +209,8 @@ TEST_F (PropertiesPageTest, ListsTheElementPropertiesByTypeThenName)
     EXPECT_EQ (list.header[3].text, ResourceText (32560, 1));
     EXPECT_EQ (list.header[7].text, ResourceText (32560, 14));
     EXPECT_EQ (list.tabFields[7].begin, list.width) << "the direction lies beyond the list's width";
-    EXPECT_EQ (list.rows[1].cells[DirectionColumn - 1].icon, DG::Icon (DG::HostIconModule, -10)) << "receive, not mapped";
+    EXPECT_EQ (list.rows[1].cells[DirectionColumn - 1].icon, DG::Icon (DG::HostIconModule, -10))
+        << "receive, not mapped";
     EXPECT_EQ (list.rows[3].cells[DirectionColumn - 1].icon, DG::Icon (DG::HostIconModule, -1)) << "send";
     EXPECT_EQ (list.rows[1].status, 0) << "preliminary";
     EXPECT_EQ (list.rows[2].status, 1) << "not preliminary";
@@ -238,12 +249,9 @@ TEST_F (PropertiesPageTest, MapsPropertiesAndGDLParametersThroughThePicker)
     };
     OpenWithSubProject ();
     const Case cases[] = {
-        {"Layer Thickness", false, "Layer Thickness", "m"},
-        {"Supplier Name", false, "Supplier Name", "m"},
-        {"Covered Area", false, "Covered Area", "m2"},
-        {"Fill Volume", false, "Fill Volume", "m3"},
-        {"Board area", true, "Shelf:Board area", "m3"},
-        {"Shelf depth", true, "Shelf:Shelf depth", "m"},
+        {"Layer Thickness", false, "Layer Thickness", "m"}, {"Supplier Name", false, "Supplier Name", "m"},
+        {"Covered Area", false, "Covered Area", "m2"},      {"Fill Volume", false, "Fill Volume", "m3"},
+        {"Board area", true, "Shelf:Board area", "m3"},     {"Shelf depth", true, "Shelf:Shelf depth", "m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE (c.node);
@@ -261,7 +269,8 @@ TEST_F (PropertiesPageTest, MapsPropertiesAndGDLParametersThroughThePicker)
     EXPECT_EQ (gdl.SystemID, shelf);
     EXPECT_EQ (UTF8 (gdl.PropertyName), "depth");
     EXPECT_EQ (UTF8 (gdl.PropertySet), "GDL_Library_Part_Parameter");
-    EXPECT_EQ (HostTest::GetList (properties, PropertyList).selected, (std::vector<short> {1})) << "the row stays selected";
+    EXPECT_EQ (HostTest::GetList (properties, PropertyList).selected, (std::vector<short> {1}))
+        << "the row stays selected";
 }
 
 // Button 7 removes the link: the source goes, and a "Receive" row shows that nothing feeds it.
@@ -276,7 +285,8 @@ TEST_F (PropertiesPageTest, RemoveButtonDropsTheSource)
     Mapping ("WALL-AREA").changed = false;
 
     MapThroughPicker ("area", [] (short picker) {
-        EXPECT_NE (HostTest::ItemText (picker, 1).find ("Covered Area"), std::string::npos) << "the mapped item is named";
+        EXPECT_NE (HostTest::ItemText (picker, 1).find ("Covered Area"), std::string::npos)
+            << "the mapped item is named";
         ASSERT_TRUE (HostTest::Click (picker, 7));
     });
     const OlvanterMapping& mapping = Mapping ("WALL-AREA");

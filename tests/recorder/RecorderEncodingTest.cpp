@@ -59,15 +59,25 @@ TEST (RecorderEncoding, NumbersAreLittleEndian)
         std::function<void (CDataRecorder&)> write;
         Bytes expected;
     } cases[] = {
-        { "int 14", [] (CDataRecorder& r) { r << 14; }, { 0x0E, 0, 0, 0 } },
-        { "unsigned", [] (CDataRecorder& r) { r << 0x01020304u; }, { 4, 3, 2, 1 } },
-        { "short -1", [] (CDataRecorder& r) { r << static_cast<short> (-1); }, { 0xFF, 0xFF } },
-        { "ushort", [] (CDataRecorder& r) { r << static_cast<unsigned short> (0x1234); }, { 0x34, 0x12 } },
-        { "uint64", [] (CDataRecorder& r) { r << 0x0102030405060708ull; }, { 8, 7, 6, 5, 4, 3, 2, 1 } },
-        { "double 1", [] (CDataRecorder& r) { r << 1.0; }, { 0, 0, 0, 0, 0, 0, 0xF0, 0x3F } },
-        { "float 1", [] (CDataRecorder& r) { r << 1.0f; }, { 0, 0, 0x80, 0x3F } },
-        { "true false", [] (CDataRecorder& r) { r << true; r << false; }, { 1, 0 } },
-        { "chars", [] (CDataRecorder& r) { r << 'A'; r << static_cast<unsigned char> (0xE9); }, { 0x41, 0xE9 } },
+        {"int 14", [] (CDataRecorder& r) { r << 14; }, {0x0E, 0, 0, 0}},
+        {"unsigned", [] (CDataRecorder& r) { r << 0x01020304u; }, {4, 3, 2, 1}},
+        {"short -1", [] (CDataRecorder& r) { r << static_cast<short> (-1); }, {0xFF, 0xFF}},
+        {"ushort", [] (CDataRecorder& r) { r << static_cast<unsigned short> (0x1234); }, {0x34, 0x12}},
+        {"uint64", [] (CDataRecorder& r) { r << 0x0102030405060708ull; }, {8, 7, 6, 5, 4, 3, 2, 1}},
+        {"double 1", [] (CDataRecorder& r) { r << 1.0; }, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+        {"float 1", [] (CDataRecorder& r) { r << 1.0f; }, {0, 0, 0x80, 0x3F}},
+        {"true false",
+         [] (CDataRecorder& r) {
+             r << true;
+             r << false;
+         },
+         {1, 0}},
+        {"chars",
+         [] (CDataRecorder& r) {
+             r << 'A';
+             r << static_cast<unsigned char> (0xE9);
+         },
+         {0x41, 0xE9}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ (Record (CDataRecorder::MemoryBlock, c.write), c.expected) << c.what;
@@ -78,21 +88,44 @@ TEST (RecorderEncoding, NumbersAreLittleEndian)
 TEST (RecorderEncoding, NumbersReadBack)
 {
     const Bytes bytes = Record (CDataRecorder::MemoryBlock, [] (CDataRecorder& r) {
-        r << -7; r << 4000000000u; r << static_cast<short> (-300); r << static_cast<unsigned short> (65000);
-        r << 0xFFFFFFFFFFull; r << -2.5; r << 0.25f; r << true; r << 'x'; r << static_cast<unsigned char> (200);
+        r << -7;
+        r << 4000000000u;
+        r << static_cast<short> (-300);
+        r << static_cast<unsigned short> (65000);
+        r << 0xFFFFFFFFFFull;
+        r << -2.5;
+        r << 0.25f;
+        r << true;
+        r << 'x';
+        r << static_cast<unsigned char> (200);
     });
     Reader in (bytes);
-    int i = 0; unsigned int u = 0; short s = 0; unsigned short us = 0; unsigned long long ull = 0;
-    double d = 0; float f = 0; bool b = false; char c = 0; unsigned char uc = 0;
+    int i = 0;
+    unsigned int u = 0;
+    short s = 0;
+    unsigned short us = 0;
+    unsigned long long ull = 0;
+    double d = 0;
+    float f = 0;
+    bool b = false;
+    char c = 0;
+    unsigned char uc = 0;
     EXPECT_TRUE ((in.recorder >> i) && (in.recorder >> u) && (in.recorder >> s) && (in.recorder >> us) &&
                  (in.recorder >> ull) && (in.recorder >> d) && (in.recorder >> f) && (in.recorder >> b) &&
                  (in.recorder >> c) && (in.recorder >> uc));
-    EXPECT_EQ (i, -7); EXPECT_EQ (u, 4000000000u); EXPECT_EQ (s, -300); EXPECT_EQ (us, 65000);
-    EXPECT_EQ (ull, 0xFFFFFFFFFFull); EXPECT_EQ (d, -2.5); EXPECT_EQ (f, 0.25f); EXPECT_TRUE (b);
-    EXPECT_EQ (c, 'x'); EXPECT_EQ (uc, 200);
+    EXPECT_EQ (i, -7);
+    EXPECT_EQ (u, 4000000000u);
+    EXPECT_EQ (s, -300);
+    EXPECT_EQ (us, 65000);
+    EXPECT_EQ (ull, 0xFFFFFFFFFFull);
+    EXPECT_EQ (d, -2.5);
+    EXPECT_EQ (f, 0.25f);
+    EXPECT_TRUE (b);
+    EXPECT_EQ (c, 'x');
+    EXPECT_EQ (uc, 200);
 
     // Any non-zero byte reads as true; a big-endian record reads through the platform conversion.
-    Reader flags ({ 0x7F, 0, 0, 0, 0x0E });
+    Reader flags ({0x7F, 0, 0, 0, 0x0E});
     bool flag = false;
     EXPECT_TRUE (flags.recorder >> flag);
     EXPECT_TRUE (flag);
@@ -105,22 +138,25 @@ TEST (RecorderEncoding, NumbersReadBack)
 TEST (RecorderEncoding, StringsOnBinaryAndTextTypes)
 {
     const GS::UniString abc ("abc");
-    const unsigned short hi[] = { 'H', 'i', 0 };
+    const unsigned short hi[] = {'H', 'i', 0};
     const struct {
         const char* what;
         std::function<void (CDataRecorder&)> write;
         Bytes binary;  // type 2
         Bytes text;    // type 8
     } cases[] = {
-        { "UniString abc", [&] (CDataRecorder& r) { r << abc; },
-          { 3, 0, 0, 0, 'a', 0, 'b', 0, 'c', 0 }, { 'a', 0, 'b', 0, 'c', 0 } },
-        { "empty UniString", [] (CDataRecorder& r) { r << GS::UniString (); }, { 0, 0, 0, 0 }, {} },
-        { "eight-bit ab", [] (CDataRecorder& r) { r << "ab"; }, { 2, 0, 0, 0, 'a', 'b' }, { 'a', 'b' } },
-        { "empty eight-bit", [] (CDataRecorder& r) { r << ""; }, { 0, 0, 0, 0 }, {} },
-        { "UTF-16 Hi", [&] (CDataRecorder& r) { r << hi; }, { 2, 0, 0, 0, 'H', 0, 'i', 0 }, { 'H', 0, 'i', 0 } },
-        { "GUID", [] (CDataRecorder& r) { r << APIGuidFromString ("00112233-4455-6677-8899-AABBCCDDEEFF"); },
-          { 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x77, 0x66, 0x33, 0x22, 0x11, 0x00, 0x55, 0x44 },
-          { 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x77, 0x66, 0x33, 0x22, 0x11, 0x00, 0x55, 0x44 } },
+        {"UniString abc",
+         [&] (CDataRecorder& r) { r << abc; },
+         {3, 0, 0, 0, 'a', 0, 'b', 0, 'c', 0},
+         {'a', 0, 'b', 0, 'c', 0}},
+        {"empty UniString", [] (CDataRecorder& r) { r << GS::UniString (); }, {0, 0, 0, 0}, {}},
+        {"eight-bit ab", [] (CDataRecorder& r) { r << "ab"; }, {2, 0, 0, 0, 'a', 'b'}, {'a', 'b'}},
+        {"empty eight-bit", [] (CDataRecorder& r) { r << ""; }, {0, 0, 0, 0}, {}},
+        {"UTF-16 Hi", [&] (CDataRecorder& r) { r << hi; }, {2, 0, 0, 0, 'H', 0, 'i', 0}, {'H', 0, 'i', 0}},
+        {"GUID",
+         [] (CDataRecorder& r) { r << APIGuidFromString ("00112233-4455-6677-8899-AABBCCDDEEFF"); },
+         {0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x77, 0x66, 0x33, 0x22, 0x11, 0x00, 0x55, 0x44},
+         {0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x77, 0x66, 0x33, 0x22, 0x11, 0x00, 0x55, 0x44}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ (Record (CDataRecorder::MemoryBlock, c.write), c.binary) << c.what;
@@ -132,9 +168,14 @@ TEST (RecorderEncoding, StringsAndGuidReadBack)
 {
     const API_Guid guid = APIGuidFromString ("00112233-4455-6677-8899-AABBCCDDEEFF");
     const GS::UniString text ("Caf\xC3\xA9", CC_UTF8);
-    const unsigned short units[] = { 0x263A, 'x', 0 };
+    const unsigned short units[] = {0x263A, 'x', 0};
     const Bytes bytes = Record (CDataRecorder::MemoryBlock, [&] (CDataRecorder& r) {
-        r << text; r << GS::UniString (); r << "eight"; r << units; r << guid; r << "owned";
+        r << text;
+        r << GS::UniString ();
+        r << "eight";
+        r << units;
+        r << guid;
+        r << "owned";
     });
     Reader in (bytes);
     GS::UniString first ("old"), second ("old");
@@ -151,14 +192,16 @@ TEST (RecorderEncoding, StringsAndGuidReadBack)
     EXPECT_EQ (first, text);
     EXPECT_TRUE (second.IsEmpty ());
     EXPECT_STREQ (eight, "eight");
-    EXPECT_EQ (wide[0], 0x263A); EXPECT_EQ (wide[1], 'x'); EXPECT_EQ (wide[2], 0);
+    EXPECT_EQ (wide[0], 0x263A);
+    EXPECT_EQ (wide[1], 'x');
+    EXPECT_EQ (wide[2], 0);
     EXPECT_EQ (readGuid, guid);
     ASSERT_NE (owned, nullptr);
     EXPECT_STREQ (owned, "owned");
     delete[] owned;
 
     // A UniString whose units hold a zero keeps the text before it.
-    Reader zero ({ 3, 0, 0, 0, 'a', 0, 0, 0, 'c', 0 });
+    Reader zero ({3, 0, 0, 0, 'a', 0, 0, 0, 'c', 0});
     GS::UniString cut;
     EXPECT_TRUE (zero.recorder >> cut);
     EXPECT_EQ (cut, "a");
@@ -171,12 +214,18 @@ TEST (RecorderEncoding, SizeCounterGivesTheExactBlock)
         std::function<void (CDataRecorder&)> write;
         unsigned int size;
     } cases[] = {
-        { CDataRecorder::SizeCounter, [] (CDataRecorder&) {}, 0 },
-        { CDataRecorder::SizeCounter, [] (CDataRecorder& r) { r << GS::UniString ("ab"); }, 8 },
-        { CDataRecorder::SizeCounterText, [] (CDataRecorder& r) { r << GS::UniString ("ab"); }, 4 },
-        { CDataRecorder::SizeCounter, [] (CDataRecorder& r) { r << "ab"; }, 6 },
-        { CDataRecorder::SizeCounterText, [] (CDataRecorder& r) { r << "ab"; }, 2 },
-        { CDataRecorder::SizeCounter, [] (CDataRecorder& r) { r << APINULLGuid; r << true; r << 1.0; }, 25 },
+        {CDataRecorder::SizeCounter, [] (CDataRecorder&) {}, 0},
+        {CDataRecorder::SizeCounter, [] (CDataRecorder& r) { r << GS::UniString ("ab"); }, 8},
+        {CDataRecorder::SizeCounterText, [] (CDataRecorder& r) { r << GS::UniString ("ab"); }, 4},
+        {CDataRecorder::SizeCounter, [] (CDataRecorder& r) { r << "ab"; }, 6},
+        {CDataRecorder::SizeCounterText, [] (CDataRecorder& r) { r << "ab"; }, 2},
+        {CDataRecorder::SizeCounter,
+         [] (CDataRecorder& r) {
+             r << APINULLGuid;
+             r << true;
+             r << 1.0;
+         },
+         25},
     };
     for (const auto& c : cases) {
         CDataRecorder counter (CDataRecorder::EightBitText);
@@ -187,7 +236,11 @@ TEST (RecorderEncoding, SizeCounterGivesTheExactBlock)
     }
 
     // The two-pass store: count, then the same writes into a block of exactly that size.
-    const auto save = [] (CDataRecorder& r) { r << 14; r << GS::UniString ("abc"); r << static_cast<short> (-1); };
+    const auto save = [] (CDataRecorder& r) {
+        r << 14;
+        r << GS::UniString ("abc");
+        r << static_cast<short> (-1);
+    };
     CDataRecorder recorder (CDataRecorder::EightBitText);
     save (recorder);
     const unsigned int needed = recorder.GetSize ();
@@ -213,7 +266,7 @@ TEST (RecorderEncoding, FullBlockAndShortData)
     EXPECT_TRUE (writer.SaveData ("1234", 4));
 
     // Reads past the end fail and leave every target as it was.
-    Reader in ({ 1, 2, 3 });
+    Reader in ({1, 2, 3});
     int number = 77;
     double real = 1.5;
     bool flag = true;
@@ -239,11 +292,9 @@ TEST (RecorderEncoding, ImplausibleCountsLeaveTargets)
         const char* what;
         Bytes bytes;
     } cases[] = {
-        { "negative", CountBytes (-1) },
-        { "most negative", CountBytes (INT32_MIN) },
-        { "huge", CountBytes (INT32_MAX) },
-        { "one more than held", Concat ({ CountBytes (4), { 'a', 0, 'b' } }) },
-        { "short count", { 5, 0 } },
+        {"negative", CountBytes (-1)},    {"most negative", CountBytes (INT32_MIN)},
+        {"huge", CountBytes (INT32_MAX)}, {"one more than held", Concat ({CountBytes (4), {'a', 0, 'b'}})},
+        {"short count", {5, 0}},
     };
     for (const auto& c : cases) {
         {
@@ -260,7 +311,7 @@ TEST (RecorderEncoding, ImplausibleCountsLeaveTargets)
         }
         {
             Reader in (c.bytes);
-            unsigned short buffer[8] = { 'k', 0 };
+            unsigned short buffer[8] = {'k', 0};
             EXPECT_FALSE (in.recorder >> buffer) << c.what;
             EXPECT_EQ (buffer[0], 'k') << c.what;
         }
@@ -283,7 +334,11 @@ TEST (RecorderEncoding, StringLongerThanTheBufferIsPassedOver)
 {
     const std::string sixty (60, 'x');
     const Bytes bytes = Record (CDataRecorder::MemoryBlock, [&] (CDataRecorder& r) {
-        r << sixty.c_str (); r << 42; r << "fits"; r << GS::UniString ("wide string"); r << 43;
+        r << sixty.c_str ();
+        r << 42;
+        r << "fits";
+        r << GS::UniString ("wide string");
+        r << 43;
     });
     Reader in (bytes);
     char buffer[50];
@@ -295,7 +350,11 @@ TEST (RecorderEncoding, StringLongerThanTheBufferIsPassedOver)
     EXPECT_EQ (next, 42);
 
     // Exactly full (length + terminator) fits; one less does not.
-    Reader again (Record (CDataRecorder::MemoryBlock, [] (CDataRecorder& r) { r << "fits"; r << "fits"; r << 1; }));
+    Reader again (Record (CDataRecorder::MemoryBlock, [] (CDataRecorder& r) {
+        r << "fits";
+        r << "fits";
+        r << 1;
+    }));
     char five[5];
     char four[4];
     EXPECT_TRUE (again.recorder >> five);

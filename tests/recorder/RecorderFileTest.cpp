@@ -52,7 +52,7 @@ TEST (RecorderFiles, HostFileRoundTripAcrossCacheSizes)
     const std::string path = temp.File ("record.bin");
     const IO::Location location (path.c_str ());
     const std::string expected = SampleBytes ();
-    for (int cacheSize : { 40000, 64, 8, 5, 1 }) {
+    for (int cacheSize : {40000, 64, 8, 5, 1}) {
         CDataRecorder out (CDataRecorder::EightBitText);
         out.SetRecordType (CDataRecorder::HostFileBinary);
         out.SetFileLocation (&location);
@@ -135,7 +135,7 @@ TEST (RecorderFiles, CacheBoundaries)
     EXPECT_EQ (tail, 0x6362);
 
     // Moves inside and outside the cached bytes.
-    for (unsigned int position : { 0u, 50u, 52u, 49u, 99u, 10u }) {
+    for (unsigned int position : {0u, 50u, 52u, 49u, 99u, 10u}) {
         in.SetPosition (position);
         unsigned char byte = 0;
         EXPECT_TRUE (in >> byte) << position;
@@ -188,8 +188,9 @@ TEST (RecorderFiles, HostTextLinesThroughASmallCache)
 {
     HostTest::TempFolder temp;
     const std::string path = temp.File ("settings.cfg");
-    WriteAll (path, "\xEF\xBB\xBF" "ServerAddress https://x\r\n\r\nDebugMode true");
-    for (int cacheSize : { 40000, 4, 1 }) {
+    WriteAll (path, "\xEF\xBB\xBF"
+                    "ServerAddress https://x\r\n\r\nDebugMode true");
+    for (int cacheSize : {40000, 4, 1}) {
         CDataRecorder in (CDataRecorder::UTF8Text);
         in.SetRecordType (CDataRecorder::HostFileText);
         in.SetFileName (path.c_str ());
@@ -210,8 +211,8 @@ TEST (RecorderFiles, OpenFailures)
 {
     HostTest::TempFolder temp;
     const std::string missing = temp.File ("missing.bin");
-    for (auto type : { CDataRecorder::CFileBinary, CDataRecorder::CFileText, CDataRecorder::HostFileText,
-                       CDataRecorder::HostFileBinary, CDataRecorder::HostFileUTF16 }) {
+    for (auto type : {CDataRecorder::CFileBinary, CDataRecorder::CFileText, CDataRecorder::HostFileText,
+                      CDataRecorder::HostFileBinary, CDataRecorder::HostFileUTF16}) {
         CDataRecorder in (CDataRecorder::EightBitText);
         in.SetRecordType (type);
         EXPECT_EQ (in.FileOpen (), 1) << "no name, type " << type;
@@ -221,7 +222,7 @@ TEST (RecorderFiles, OpenFailures)
         EXPECT_EQ (in.FileClose (), 0) << type;
     }
     // A location that exists but cannot be opened as a file is reported.
-    for (auto type : { CDataRecorder::HostFileText, CDataRecorder::HostFileBinary }) {
+    for (auto type : {CDataRecorder::HostFileText, CDataRecorder::HostFileBinary}) {
         CDataRecorder in (CDataRecorder::EightBitText);
         in.SetRecordType (type);
         in.SetFileName (temp.Path ().c_str ());
@@ -250,7 +251,10 @@ TEST (RecorderFiles, UTF16File)
     EXPECT_EQ (out.FileClose (), 0);
     EXPECT_EQ (ReadAll (path), std::string ("\xFF\xFEH\0i\0\r\0\n\0\2\0\0\0ab", 16));
 
-    WriteAll (path, std::string ("\xFF\xFE" "A\0B\0\r\0\n\0\r\0" "C\0D\0E\0", 18));
+    WriteAll (path, std::string ("\xFF\xFE"
+                                 "A\0B\0\r\0\n\0\r\0"
+                                 "C\0D\0E\0",
+                                 18));
     CDataRecorder in (CDataRecorder::EightBitText);
     in.SetRecordType (CDataRecorder::HostFileUTF16);
     in.SetFileLocation (&location);
@@ -279,9 +283,10 @@ TEST (RecorderFiles, WriteErrorsAreReported)
         int writeResult;    // 1 the write succeeds, 0 it fails, -1 not told (a C file buffers it)
     };
     const Case cases[] = {
-        { "cached bytes that cannot be written at close", CDataRecorder::HostFileBinary, 0, false, 1 },
-        { "a write past the cache fails at once, and the close reports it too", CDataRecorder::HostFileBinary, 4, true, 0 },
-        { "C files: the close reports the failed flush", CDataRecorder::CFileBinary, 0, false, -1 },
+        {"cached bytes that cannot be written at close", CDataRecorder::HostFileBinary, 0, false, 1},
+        {"a write past the cache fails at once, and the close reports it too", CDataRecorder::HostFileBinary, 4, true,
+         0},
+        {"C files: the close reports the failed flush", CDataRecorder::CFileBinary, 0, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE (c.what);

@@ -101,8 +101,9 @@ TEST (RunnerProgram, AFailingStepStopsTheRunWithItsLine)
         s << "menu 32500 1\nexpect-dialog 32599\nmenu 32500 1\n";
     }
     const std::string build = OLV_BUILD_DIR;
-    const ProgramRun run = Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " +
-                             folder + " --work " + folder + " --script " + folder + "/fail.script");
+    const ProgramRun run =
+        Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " + folder +
+                 " --work " + folder + " --script " + folder + "/fail.script");
     EXPECT_EQ (run.status, 1) << run.output;
     EXPECT_NE (run.output.find ("fail.script:2: expect-dialog: no open dialog 32599"), std::string::npos) << run.output;
     // The step after the failing one never ran.
@@ -117,8 +118,9 @@ TEST (RunnerProgram, AScriptWithAnErrorDoesNotStart)
         s << "menu 32500 1\nclick 32520\n";
     }
     const std::string build = OLV_BUILD_DIR;
-    const ProgramRun run = Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " +
-                             folder + " --work " + folder + " --script " + folder + "/bad.script");
+    const ProgramRun run =
+        Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " + folder +
+                 " --work " + folder + " --script " + folder + "/bad.script");
     EXPECT_EQ (run.status, 2) << run.output;
     EXPECT_NE (run.output.find ("bad.script:2: expected: click DIALOG ITEM"), std::string::npos) << run.output;
     EXPECT_EQ (run.output.find ("add-on started"), std::string::npos) << run.output;
@@ -128,7 +130,8 @@ TEST (RunnerProgram, AScriptWithAnErrorDoesNotStart)
 TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
 {
     const std::string folder = TempFolder ("roundtrip");
-    const ProgramRun run = Execute ("bash " OLV_SOURCE_DIR "/tools/host/roundtrip.sh " OLV_BUILD_DIR " " + folder + "/run");
+    const ProgramRun run =
+        Execute ("bash " OLV_SOURCE_DIR "/tools/host/roundtrip.sh " OLV_BUILD_DIR " " + folder + "/run");
     EXPECT_EQ (run.status, 0) << run.output;
     EXPECT_NE (run.output.find ("all steps passed"), std::string::npos) << run.output;
 }

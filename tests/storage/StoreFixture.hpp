@@ -9,21 +9,21 @@
 
 class StoreFixture : public ::testing::Test {
 protected:
-	void SetUp () override
-	{
-		HostTest::NewProject ();
-		HostTest::ResetModel ();
-		handles = HostTest::LiveHandleCount ();
-	}
-	void TearDown () override
-	{
-		EXPECT_EQ (HostTest::LiveHandleCount (), handles);
-		EXPECT_EQ (HostTest::LiveHandleCount (), 0);
-		HostTest::NewProject ();
-		HostTest::ResetModel ();
-	}
-	Int64 handles = 0;
-	HostTest::TempFolder folder;
+    void SetUp () override
+    {
+        HostTest::NewProject ();
+        HostTest::ResetModel ();
+        handles = HostTest::LiveHandleCount ();
+    }
+    void TearDown () override
+    {
+        EXPECT_EQ (HostTest::LiveHandleCount (), handles);
+        EXPECT_EQ (HostTest::LiveHandleCount (), 0);
+        HostTest::NewProject ();
+        HostTest::ResetModel ();
+    }
+    Int64 handles = 0;
+    HostTest::TempFolder folder;
 };
 
 #endif

@@ -24,7 +24,7 @@ public:
 
     void SetGuid (UInt32 a, UInt32 b, UInt32 c, UInt32 d)
     {
-        const UInt32 words[4] = { a, b, c, d };
+        const UInt32 words[4] = {a, b, c, d};
         std::memcpy (&paletteGuid, words, sizeof (words));
     }
     bool IsStateLoaded () const { return stateLoaded; }
@@ -70,7 +70,7 @@ TEST_F (CDialogBaseTest, ModalDialogRunsAndReturnsToItsResource)
     EXPECT_EQ (dialog.GetDialogType (), CDialogBase::NotOpen);
     EXPECT_EQ (dialog.GetDialogID (), TestDialog);
     EXPECT_EQ (dialog.GetResourceDialogID (), TestDialog);
-    EXPECT_EQ (dialog.messages, (std::vector<short> { DG_MSG_INIT, DG_MSG_CLICK, DG_MSG_CLOSE }));
+    EXPECT_EQ (dialog.messages, (std::vector<short> {DG_MSG_INIT, DG_MSG_CLICK, DG_MSG_CLOSE}));
 
     dialog.Disable ();
     EXPECT_EQ (dialog.MakeModalDialog (), 0);
@@ -111,14 +111,14 @@ TEST_F (CDialogBaseTest, PaletteRegistersTheIdItUsesAndAnswersHostMessages)
     first->SetGuid (1, 2, 3, 5);
     EXPECT_EQ (first->MakePaletteDialog (-1, true, 0, 0, 0, 0, 0, 0), 0);
     const Int32 firstId = first->GetDialogID ();
-    EXPECT_EQ (RegisteredIds (), std::vector<Int32> { firstId });
+    EXPECT_EQ (RegisteredIds (), std::vector<Int32> {firstId});
     EXPECT_TRUE (HostTest::IsPaletteVisible (firstId));
 
     auto second = std::make_unique<ProbeDialog> (TestDialog);
     second->SetGuid (7, 7, 7, 7);
     EXPECT_EQ (second->MakePaletteDialog (-1, true, 0, 0, 0, 0, 0, 0), 0);
     const Int32 secondId = second->GetDialogID ();
-    EXPECT_EQ (RegisteredIds (), (std::vector<Int32> { firstId, secondId }));
+    EXPECT_EQ (RegisteredIds (), (std::vector<Int32> {firstId, secondId}));
     EXPECT_EQ (CDialogBase::GetPaletteDialog (TestDialog), second.get ());
 
     // Each message reaches the palette registered under the id.
@@ -136,7 +136,7 @@ TEST_F (CDialogBaseTest, PaletteRegistersTheIdItUsesAndAnswersHostMessages)
     // Closing by the host unregisters exactly that palette.
     HostTest::SendPaletteMessage (firstId, APIPalMsg_ClosePalette);
     EXPECT_EQ (first->GetDialogType (), CDialogBase::NotOpen);
-    EXPECT_EQ (RegisteredIds (), std::vector<Int32> { secondId });
+    EXPECT_EQ (RegisteredIds (), std::vector<Int32> {secondId});
 
     // Destroyed while open: closed, unregistered and off the lists.
     second.reset ();
@@ -152,13 +152,13 @@ TEST_F (CDialogBaseTest, PaletteAddedUnderItsGuidSum)
     ProbeDialog palette (TestPalette);
     palette.SetGuid (1, 2, 3, 4);
     CDialogBase::AddPaletteToCallback (0, &palette);
-    EXPECT_EQ (RegisteredIds (), std::vector<Int32> { 10 });
+    EXPECT_EQ (RegisteredIds (), std::vector<Int32> {10});
 
     // The host opens it through the registered id and asks about it.
     HostTest::SendPaletteMessage (10, APIPalMsg_OpenPalette);
     EXPECT_EQ (palette.GetDialogType (), CDialogBase::Palette);
     EXPECT_TRUE (HostTest::IsPaletteVisible (10));
-    EXPECT_EQ (RegisteredIds (), std::vector<Int32> { 10 });
+    EXPECT_EQ (RegisteredIds (), std::vector<Int32> {10});
 
     CDialogBase::UnregisterPalettes ();
     EXPECT_EQ (RegisteredIds (), std::vector<Int32> ());
@@ -220,7 +220,7 @@ TEST_F (CDialogBaseTest, SavedStateIsAppliedAtTheNextOpening)
     short x = 0, y = 0, width = 0, height = 0;
     DGGetDialogClientPosition (target.GetDialogID (), 0, 0, &x, &y);
     DGGetDialogClientSize (target.GetDialogID (), 0, &width, &height);
-    EXPECT_EQ ((std::vector<short> { x, y, width, height }), (std::vector<short> { 120, 80, 340, 310 }));
+    EXPECT_EQ ((std::vector<short> {x, y, width, height}), (std::vector<short> {120, 80, 340, 310}));
 
     // A record cut short changes nothing.
     ProbeDialog untouched;
@@ -252,7 +252,7 @@ TEST_F (CDialogBaseTest, ResizerKeepsGrowingItemsAtLeast18Pixels)
     resizer.AdjustItems (false, &dx, &dy);
     DG::NativeRect rect;
     DGGetItemRect (d, 3, &rect);
-    EXPECT_EQ (rect, DG::NativeRect (10, 10, 290, 28));   // shrunk by 82 only
+    EXPECT_EQ (rect, DG::NativeRect (10, 10, 290, 28));  // shrunk by 82 only
     DGGetItemRect (d, 1, &rect);
     EXPECT_EQ (rect.GetTop (), 266 - 82);
 

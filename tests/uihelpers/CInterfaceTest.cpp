@@ -10,8 +10,8 @@ namespace {
 struct Message {
     short message;
     short item;
-    Int32 low;       // 6, 13: the packed halves; 4, 8: row; 25: header item
-    Int32 high;      // 6, 13: the packed halves; 4, 8: x offset; 25: event type
+    Int32 low;   // 6, 13: the packed halves; 4, 8: row; 25: header item
+    Int32 high;  // 6, 13: the packed halves; 4, 8: x offset; 25: event type
 };
 
 struct Recorder {
@@ -35,7 +35,7 @@ struct Recorder {
     static short Callback (short message, short, short item, DGUserData userData, DGMessageData data)
     {
         Recorder& self = *reinterpret_cast<Recorder*> (userData);
-        Message m { message, item, 0, 0 };
+        Message m {message, item, 0, 0};
         short answer = 0;
         switch (message) {
             case DG_MSG_ITEMDRAGGED:
@@ -82,14 +82,14 @@ protected:
     {
         DGListSetTabFieldCount (d, 3, 3);
         DGListSetHeaderItemCount (d, 3, 3);
-        const short bounds[] = { 0, 60, 150, 280 };
+        const short bounds[] = {0, 60, 150, 280};
         for (short k = 1; k <= 3; ++k) {
             DGListSetTabFieldData (d, 3, k, bounds[k - 1], bounds[k], 1, 0, false, true);
             DGListSetHeaderItemSize (d, 3, k, short (bounds[k] - bounds[k - 1]));
             DGListSetHeaderItemMinSize (d, 3, k, 20);
             DGListSetHeaderItemSizeableFlag (d, 3, k, true);
         }
-        const char* names[] = { "A", "B", "C" };
+        const char* names[] = {"A", "B", "C"};
         for (short row = 1; row <= 3; ++row) {
             DGListInsertItem (d, 3, -2);
             DGListSetTabItemText (d, 3, row, 1, names[row - 1]);
@@ -105,7 +105,7 @@ TEST_F (CInterfaceTest, ObjectAndCViewsShareOneStore)
     const short d = OpenModeless ();
     ASSERT_NE (d, 0);
     EXPECT_TRUE (DGIsDialogOpen (d));
-    EXPECT_EQ (recorder.Kinds (), std::vector<short> { DG_MSG_INIT });
+    EXPECT_EQ (recorder.Kinds (), std::vector<short> {DG_MSG_INIT});
 
     DG::TextEdit edit (d, 4);
     DGSetItemText (d, 4, "set through C");
@@ -265,14 +265,14 @@ TEST_F (CInterfaceTest, ModalDialogEndings)
     struct Case {
         const char* what;
         bool scripted;
-        short clicked;   // 0: the script ends the dialog through the host
+        short clicked;  // 0: the script ends the dialog through the host
         bool accept;
         short expected;
     };
     const Case cases[] = {
-        { "the callback's answer to a click on 2", true, 2, false, 2 },
-        { "accepted by the host", true, 0, true, 1 },
-        { "no script: cancelled and logged", false, 0, false, 2 },
+        {"the callback's answer to a click on 2", true, 2, false, 2},
+        {"accepted by the host", true, 0, true, 1},
+        {"no script: cancelled and logged", false, 0, false, 2},
     };
     for (const Case& c : cases) {
         HostTest::ClearModals ();
@@ -303,7 +303,7 @@ TEST_F (CInterfaceTest, DragAreaQuerySwitchedOff)
     DGEnableMessage (d, 3, DG_MSG_DRAGAREA, false);
     recorder.messages.clear ();
     EXPECT_TRUE (HostTest::DragListRow (d, 3, 3, 1, 40));
-    EXPECT_EQ (recorder.Kinds (), std::vector<short> { DG_MSG_ITEMDRAGGED });
+    EXPECT_EQ (recorder.Kinds (), std::vector<short> {DG_MSG_ITEMDRAGGED});
     DGModelessClose (d);
 }
 
@@ -317,11 +317,11 @@ TEST_F (CInterfaceTest, ItemsAppendedInCode)
         HostTest::ItemKind kind;
     };
     const Case cases[] = {
-        { 13, 0, 0, HostTest::ItemKind::LeftText },
-        { 12, 1040, 0, HostTest::ItemKind::SearchEdit },
-        { 4, 113, 20, HostTest::ItemKind::SingleSelListBox },
-        { 20, 8, 0, HostTest::ItemKind::SingleSelTreeView },
-        { 1, 7, 0, HostTest::ItemKind::Button },
+        {13, 0, 0, HostTest::ItemKind::LeftText},
+        {12, 1040, 0, HostTest::ItemKind::SearchEdit},
+        {4, 113, 20, HostTest::ItemKind::SingleSelListBox},
+        {20, 8, 0, HostTest::ItemKind::SingleSelTreeView},
+        {1, 7, 0, HostTest::ItemKind::Button},
     };
     for (const Case& c : cases) {
         const short id = DGAppendDialogItem (d, c.type, c.subtype, c.data, 10, 30, 120, 40);

@@ -50,7 +50,7 @@ protected:
         for (short k = 1; k <= DGListGetTabFieldCount (d, 3); ++k) {
             short begin = 0, end = 0;
             DGListGetTabFieldData (d, 3, k, &begin, &end, nullptr, nullptr, nullptr, nullptr);
-            fields.push_back ({ begin, end });
+            fields.push_back ({begin, end});
         }
         return fields;
     }
@@ -65,21 +65,21 @@ TEST_F (UInterfaceTest, AlertBoxTakesEachTextFromTheList)
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        { -1, -1, -1, -1, -1, -1, { "", "", "", "", "", "" } },
-        { 1, 2, 3, 4, 5, -1, { "Title", "Large text", "Small text", "OK", "Cancel", "" } },
-        { 2, -1, -2, 4, -1, 9, { "Large text", "", "", "OK", "", "" } },
+        {-1, -1, -1, -1, -1, -1, {"", "", "", "", "", ""}},
+        {1, 2, 3, 4, 5, -1, {"Title", "Large text", "Small text", "OK", "Cancel", ""}},
+        {2, -1, -2, 4, -1, 9, {"Large text", "", "", "OK", "", ""}},
     };
     for (const Case& c : cases) {
         HostTest::ClearAlerts ();
-        HostTest::ScriptAlertAnswers ({ 2 });
+        HostTest::ScriptAlertAnswers ({2});
         EXPECT_EQ (UInterface::AlertBox (DG_ERROR, TestStrings, c.title, c.large, c.small, c.b1, c.b2, c.b3,
                                          ACAPI_GetOwnResModule (), RST_Localised),
                    2);
         const std::vector<HostTest::AlertRecord> log = HostTest::AlertLog ();
         ASSERT_EQ (log.size (), 1u);
         EXPECT_EQ (log[0].type, DG_ERROR);
-        EXPECT_EQ ((std::vector<std::string> { log[0].title, log[0].largeText, log[0].smallText, log[0].button1,
-                                               log[0].button2, log[0].button3 }),
+        EXPECT_EQ ((std::vector<std::string> {log[0].title, log[0].largeText, log[0].smallText, log[0].button1,
+                                              log[0].button2, log[0].button3}),
                    c.texts);
     }
 }
@@ -147,7 +147,7 @@ TEST_F (UInterfaceTest, PopupsFilledAndChosenByText)
         int count;
         short expected;
     };
-    const Case cases[] = { { 3, 3 }, { 0, 5 }, { -1, 5 }, { 9, 5 } };
+    const Case cases[] = {{3, 3}, {0, 5}, {-1, 5}, {9, 5}};
     DG::PopUp popup (d, 5);
     for (const Case& c : cases) {
         UInterface::FillPopUpFromResource (d, 5, TestStrings, c.count, ACAPI_GetOwnResModule ());
@@ -166,7 +166,9 @@ TEST_F (UInterfaceTest, PopupsFilledAndChosenByText)
     popup.SetItemText (6, GS::UniString (u"Gr\u00f6\u00dfe"));
     popup.AppendItem ();
     popup.SetItemText (7, GS::UniString (std::string (300, 'x').c_str ()));
-    EXPECT_TRUE (UInterface::SelectPopupText (d, 5, "Gr\xF6\xDF" "e"));
+    EXPECT_TRUE (UInterface::SelectPopupText (d, 5,
+                                              "Gr\xF6\xDF"
+                                              "e"));
     EXPECT_EQ (popup.GetSelectedItem (), 6);
     EXPECT_TRUE (UInterface::SelectPopupText (d, 5, std::string (255, 'x').c_str ()));
     EXPECT_EQ (popup.GetSelectedItem (), 7);
@@ -175,7 +177,7 @@ TEST_F (UInterfaceTest, PopupsFilledAndChosenByText)
 
     UC::Popup uc (d, 6);
     EXPECT_FALSE (UInterface::SelectUCPopupText (d, 6, "One"));
-    for (const char* text : { "One", "Two" }) {
+    for (const char* text : {"One", "Two"}) {
         uc.AppendItem ();
         uc.SetItemText (uc.GetItemCount (), text);
     }
@@ -200,10 +202,11 @@ TEST_F (UInterfaceTest, TreeSearchFindsDescendantsFirst)
         int parent, userData, expected;
     };
     const Case cases[] = {
-        { 0, 1, a1a }, { 0, 2, a1 }, { 0, 9, -1 }, { b, 2, -1 }, { a, 1, a1a },
+        {0, 1, a1a}, {0, 2, a1}, {0, 9, -1}, {b, 2, -1}, {a, 1, a1a},
     };
     for (const Case& c : cases)
-        EXPECT_EQ (UInterface::SearchInTreeView (d, 7, c.parent, c.userData), c.expected) << c.parent << "/" << c.userData;
+        EXPECT_EQ (UInterface::SearchInTreeView (d, 7, c.parent, c.userData), c.expected)
+            << c.parent << "/" << c.userData;
 }
 
 TEST_F (UInterfaceTest, OnTabItemsFitTheirFields)
@@ -216,12 +219,12 @@ TEST_F (UInterfaceTest, OnTabItemsFitTheirFields)
         short expectedWidth;
     };
     const Case cases[] = {
-        { "inside the list", 150, short (width - 20), short (width - 20 - 150 - 2) },
-        { "past the right edge: cut at the edge", 150, short (width + 40), short (width - 150 - 2) },
-        { "beginning past the edge: full width", short (width + 10), short (width + 50), 38 },
+        {"inside the list", 150, short (width - 20), short (width - 20 - 150 - 2)},
+        {"past the right edge: cut at the edge", 150, short (width + 40), short (width - 150 - 2)},
+        {"beginning past the edge: full width", short (width + 10), short (width + 50), 38},
     };
     for (const Case& c : cases) {
-        SetFields ({ { 0, 60 }, { 60, 150 }, { c.begin, c.end } });
+        SetFields ({{0, 60}, {60, 150}, {c.begin, c.end}});
         DGListSetDialItemOnTabField (d, 3, 1, 4);
         DGListSetDialItemOnTabField (d, 3, 3, 1);
         UInterface::UpdateOnTabItems (d, 3, 2);
@@ -248,15 +251,19 @@ TEST_F (UInterfaceTest, HeaderFieldsLaidOutFromTheRight)
         std::vector<std::pair<short, short>> expected;
     };
     const Case cases[] = {
-        { "the last field ends at the edge", { { 0, 60 }, { 60, 150 }, { 150, 200 } }, 0,
-          { { 0, 60 }, { 60, 150 }, { 150, w } } },
-        { "too wide: the last field keeps its minimum", { { 0, 200 }, { 200, 400 }, { 400, 600 } }, 0,
-          { { 0, 200 }, { 200, short (w - 20) }, { short (w - 20), w } } },
-        { "a field that is not sizeable takes its minimum", { { 0, 30 }, { 30, 150 }, { 150, short (w - 90) } }, 3,
-          { { 0, 30 }, { 30, short (w - 40) }, { short (w - 40), w } } },
-        { "the first field's begin moves only to keep its minimum",
-          { { short (w - 30), short (w - 10) }, { short (w - 10), short (w + 120) } }, 0,
-          { { short (w - 40), short (w - 20) }, { short (w - 20), w } } },
+        {"the last field ends at the edge", {{0, 60}, {60, 150}, {150, 200}}, 0, {{0, 60}, {60, 150}, {150, w}}},
+        {"too wide: the last field keeps its minimum",
+         {{0, 200}, {200, 400}, {400, 600}},
+         0,
+         {{0, 200}, {200, short (w - 20)}, {short (w - 20), w}}},
+        {"a field that is not sizeable takes its minimum",
+         {{0, 30}, {30, 150}, {150, short (w - 90)}},
+         3,
+         {{0, 30}, {30, short (w - 40)}, {short (w - 40), w}}},
+        {"the first field's begin moves only to keep its minimum",
+         {{short (w - 30), short (w - 10)}, {short (w - 10), short (w + 120)}},
+         0,
+         {{short (w - 40), short (w - 20)}, {short (w - 20), w}}},
     };
     for (const Case& c : cases) {
         SetFields (c.fields, c.fixedField, 40);
@@ -269,13 +276,13 @@ TEST_F (UInterfaceTest, AttributeIcons)
 {
     API_Attribute material {};
     material.header.typeID = API_MaterialID;
-    material.material.surfaceRGB = { 1.0, 0.5, 0.0 };
+    material.material.surfaceRGB = {1.0, 0.5, 0.0};
     const DG::Icon plain = UInterface::CreateAttributeIcon (&material, 4, 3, 0, nullptr, nullptr);
     ASSERT_NE (plain.GetPixels (), nullptr);
     EXPECT_EQ (plain.GetPixelWidth (), 4);
     EXPECT_EQ (plain.GetPixelHeight (), 3);
     EXPECT_EQ ((std::vector<UInt8> (plain.GetPixels ()->begin (), plain.GetPixels ()->begin () + 4)),
-               (std::vector<UInt8> { 0, 255, 127, 0 }));
+               (std::vector<UInt8> {0, 255, 127, 0}));
 
     API_Attribute fill {};
     fill.header.typeID = API_FilltypeID;
@@ -291,16 +298,16 @@ TEST_F (UInterfaceTest, AttributeIcons)
     ASSERT_NE (framed.GetPixels (), nullptr);
     auto pixel = [&framed] (int x, int y) {
         const UInt8* p = framed.GetPixels ()->data () + (y * 10 + x) * 4;
-        return std::vector<UInt8> { p[0], p[1], p[2], p[3] };
+        return std::vector<UInt8> {p[0], p[1], p[2], p[3]};
     };
-    const std::vector<UInt8> black { 0, 0, 0, 0 }, white { 0, 255, 255, 255 };
+    const std::vector<UInt8> black {0, 0, 0, 0}, white {0, 255, 255, 255};
     EXPECT_EQ (pixel (1, 2), white);
-    EXPECT_EQ (pixel (7, 2), black);   // bit 0x01 of row 2
-    EXPECT_EQ (pixel (8, 8), black);   // the pattern repeats every 8 pixels
-    EXPECT_EQ (pixel (4, 0), (std::vector<UInt8> { 0, 0, 0, 255 }));    // top: second colour
-    EXPECT_EQ (pixel (0, 4), (std::vector<UInt8> { 0, 0, 0, 255 }));    // left
-    EXPECT_EQ (pixel (9, 4), (std::vector<UInt8> { 0, 255, 0, 0 }));    // right: first colour
-    EXPECT_EQ (pixel (4, 9), (std::vector<UInt8> { 0, 255, 0, 0 }));    // bottom
+    EXPECT_EQ (pixel (7, 2), black);                                // bit 0x01 of row 2
+    EXPECT_EQ (pixel (8, 8), black);                                // the pattern repeats every 8 pixels
+    EXPECT_EQ (pixel (4, 0), (std::vector<UInt8> {0, 0, 0, 255}));  // top: second colour
+    EXPECT_EQ (pixel (0, 4), (std::vector<UInt8> {0, 0, 0, 255}));  // left
+    EXPECT_EQ (pixel (9, 4), (std::vector<UInt8> {0, 255, 0, 0}));  // right: first colour
+    EXPECT_EQ (pixel (4, 9), (std::vector<UInt8> {0, 255, 0, 0}));  // bottom
 
     // A frame wider than the icon stops at its middle.
     EXPECT_NE (UInterface::CreateAttributeIcon (&fill, 3, 3, 9, &red, &blue).GetPixels (), nullptr);
@@ -314,15 +321,15 @@ TEST_F (UInterfaceTest, AttributeIcons)
     EXPECT_EQ (UInterface::CreateAttributeIcon (&fill, 0, 16, 0, nullptr, nullptr), empty);
 
     HostTest::NewProject ();
-    const Int32 index = HostTest::AddMaterial ("Brick", { 0.0, 1.0, 0.0 });
+    const Int32 index = HostTest::AddMaterial ("Brick", {0.0, 1.0, 0.0});
     const DG::Icon byIndex = UInterface::CreateAttributeIcon (API_MaterialID, short (index));
     ASSERT_NE (byIndex.GetPixels (), nullptr);
     EXPECT_EQ (byIndex.GetPixelWidth (), 16);
     auto at = [&byIndex] (int x, int y) {
         const UInt8* p = byIndex.GetPixels ()->data () + (y * 16 + x) * 4;
-        return std::vector<UInt8> { p[0], p[1], p[2], p[3] };
+        return std::vector<UInt8> {p[0], p[1], p[2], p[3]};
     };
-    EXPECT_EQ (at (5, 5), (std::vector<UInt8> { 0, 0, 255, 0 }));
+    EXPECT_EQ (at (5, 5), (std::vector<UInt8> {0, 0, 255, 0}));
     EXPECT_EQ (at (0, 5), black);  // the black frame
     EXPECT_EQ (UInterface::CreateAttributeIcon (API_MaterialID, 999), empty);
 }

@@ -64,8 +64,9 @@ std::string Quote (const std::string& text)
 const std::map<std::string, API_NotifyEventID>& Events ()
 {
     static const std::map<std::string, API_NotifyEventID> events = {
-        {"new", APINotify_New}, {"new-reset", APINotify_NewAndReset}, {"open", APINotify_Open},
-        {"close", APINotify_Close}, {"quit", APINotify_Quit}, {"teamwork-receive", APINotify_TeamworkChangesReceived}};
+        {"new", APINotify_New},   {"new-reset", APINotify_NewAndReset},
+        {"open", APINotify_Open}, {"close", APINotify_Close},
+        {"quit", APINotify_Quit}, {"teamwork-receive", APINotify_TeamworkChangesReceived}};
     return events;
 }
 
@@ -145,7 +146,8 @@ bool ParamText (const std::string& element, const std::string& name, std::string
     }
     ACAPI_DisposeElemMemoHdls (&memo);
     if (!found)
-        why = err != NoError ? "element not found (error " + std::to_string (err) + ")" : "no parameter " + Quote (name);
+        why =
+            err != NoError ? "element not found (error " + std::to_string (err) + ")" : "no parameter " + Quote (name);
     return found;
 }
 
@@ -207,9 +209,7 @@ long CountChangedValues (const std::string& before, const std::string& after)
     return CountLeaves (a.contains ("model") ? a["model"] : none, b.contains ("model") ? b["model"] : none);
 }
 
-Host::Host (const Options& options, std::ostream& out) : options (options), out (out)
-{
-}
+Host::Host (const Options& options, std::ostream& out) : options (options), out (out) {}
 
 Host::~Host ()
 {
@@ -248,7 +248,10 @@ bool Host::Start (std::string* error)
             out << " | " << oneLine (a.largeText);
         if (!a.smallText.empty ())
             out << " | " << oneLine (a.smallText);
-        out << "  -> button " << answer << " " << Quote (answer == 1 ? a.button1 : answer == 2 ? a.button2 : a.button3)
+        out << "  -> button " << answer << " "
+            << Quote (answer == 1   ? a.button1
+                      : answer == 2 ? a.button2
+                                    : a.button3)
             << "\n";
         return answer;
     });
@@ -470,7 +473,8 @@ bool Host::RunStep (const Step& step, short modalId)
         const std::vector<Step> block = step.block;
         HostTest::ModalScript script = [this, block] (short dialogId) {
             const HostTest::DialogInfo d = HostTest::GetDialog (dialogId);
-            out << "  [modal " << (d.resId != 0 ? std::to_string (d.resId) : d.guid) << " " << Quote (d.title) << " opened]\n";
+            out << "  [modal " << (d.resId != 0 ? std::to_string (d.resId) : d.guid) << " " << Quote (d.title)
+                << " opened]\n";
             if (!RunSteps (block, dialogId) && HostTest::GetDialog (dialogId).open)
                 HostTest::EndModal (dialogId, false);
             out << "  [modal closed]\n";
@@ -533,13 +537,15 @@ bool Host::RunStep (const Step& step, short modalId)
         const HostTest::AlertRecord& last = log.back ();
         const std::string all = last.title + "\n" + last.largeText + "\n" + last.smallText;
         if (all.find (a[0]) == std::string::npos)
-            return Fail (step, "the last alert says " + Quote (last.title + " | " + last.largeText + " | " + last.smallText));
+            return Fail (step,
+                         "the last alert says " + Quote (last.title + " | " + last.largeText + " | " + last.smallText));
         return true;
     }
     if (v == "expect-no-alert") {
         const std::vector<HostTest::AlertRecord> log = HostTest::AlertLog ();
         if (static_cast<int> (log.size ()) > 0 && !log.empty ())
-            return Fail (step, std::to_string (log.size ()) + " alert(s) shown, the last: " + Quote (log.back ().largeText));
+            return Fail (step,
+                         std::to_string (log.size ()) + " alert(s) shown, the last: " + Quote (log.back ().largeText));
         return true;
     }
     if (v == "expect-property" || v == "expect-project-property" || v == "expect-param") {
@@ -550,11 +556,13 @@ bool Host::RunStep (const Step& step, short modalId)
             bool isNumber = false;
             if (!ParamText (a[0], a[1], text, number, isNumber, why))
                 return Fail (step, why);
-            if (isNumber && ToDouble (expected, wanted) ? std::fabs (number - wanted) <= 1e-9 * std::max (1.0, std::fabs (wanted))
-                                                        : text == expected)
+            if (isNumber && ToDouble (expected, wanted)
+                    ? std::fabs (number - wanted) <= 1e-9 * std::max (1.0, std::fabs (wanted))
+                    : text == expected)
                 return true;
         } else {
-            const bool got = v == "expect-property" ? PropertyText (a[0], a[1], text, why) : ProjectPropertyText (a[0], text, why);
+            const bool got =
+                v == "expect-property" ? PropertyText (a[0], a[1], text, why) : ProjectPropertyText (a[0], text, why);
             if (!got)
                 return Fail (step, why);
             if (text == expected)
@@ -640,7 +648,8 @@ bool Host::RunStep (const Step& step, short modalId)
         return act (HostTest::ChoosePopupText (d, i, a[2]), "choosing " + Quote (a[2]));
     if (v == "click-row") {
         short row = 0, x = 5;
-        return item (2, row) && (a.size () < 4 || item (3, x)) && act (HostTest::ClickListRow (d, i, row, x), "clicking the row");
+        return item (2, row) && (a.size () < 4 || item (3, x)) &&
+               act (HostTest::ClickListRow (d, i, row, x), "clicking the row");
     }
     if (v == "click-row-text") {
         // The first row with a cell that shows exactly this text.
@@ -706,15 +715,17 @@ bool Host::RunStep (const Step& step, short modalId)
         const HostTest::ItemInfo info = HostTest::GetItem (d, i);
         if (!info.exists)
             return Fail (step, "no item " + a[1]);
-        return info.enabled == (v == "expect-enabled") ? true
-                                                        : Fail (step, std::string ("the item is ") + (info.enabled ? "enabled" : "disabled"));
+        return info.enabled == (v == "expect-enabled")
+                   ? true
+                   : Fail (step, std::string ("the item is ") + (info.enabled ? "enabled" : "disabled"));
     }
     if (v == "expect-visible" || v == "expect-hidden") {
         const HostTest::ItemInfo info = HostTest::GetItem (d, i);
         if (!info.exists)
             return Fail (step, "no item " + a[1]);
-        return info.visible == (v == "expect-visible") ? true
-                                                        : Fail (step, std::string ("the item is ") + (info.visible ? "shown" : "hidden"));
+        return info.visible == (v == "expect-visible")
+                   ? true
+                   : Fail (step, std::string ("the item is ") + (info.visible ? "shown" : "hidden"));
     }
     if (v == "expect-rows") {
         long n = 0;
@@ -723,8 +734,9 @@ bool Host::RunStep (const Step& step, short modalId)
         const HostTest::ListInfo list = HostTest::GetList (d, i);
         if (!list.exists)
             return Fail (step, "no list " + a[1]);
-        return static_cast<long> (list.rows.size ()) == n ? true
-                                                           : Fail (step, "the list has " + std::to_string (list.rows.size ()) + " rows");
+        return static_cast<long> (list.rows.size ()) == n
+                   ? true
+                   : Fail (step, "the list has " + std::to_string (list.rows.size ()) + " rows");
     }
     if (v == "expect-cell") {
         short row = 0, tab = 0;

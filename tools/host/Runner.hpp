@@ -26,8 +26,8 @@ struct StepTime {
 };
 
 struct Summary {
-    long elementsExported = -1;      // from the last "count-exported"; -1: not counted
-    long valuesWrittenBack = -1;     // model values changed between "mark-values" and "count-changed-values"
+    long elementsExported = -1;   // from the last "count-exported"; -1: not counted
+    long valuesWrittenBack = -1;  // model values changed between "mark-values" and "count-changed-values"
     std::vector<StepTime> steps;
     std::vector<std::string> pictures;
     int alerts = 0;
@@ -54,10 +54,10 @@ private:
     Options options;
     std::ostream& out;
     std::string scriptFile;
-    std::string failure;        // the first failure, "file:line: message"
+    std::string failure;  // the first failure, "file:line: message"
     std::vector<short> alertAnswers;
     Summary summary;
-    std::string markedModel;    // the saved model at "mark-values"
+    std::string markedModel;  // the saved model at "mark-values"
     bool started = false;
     std::chrono::steady_clock::time_point stepStart;
     bool stepOpen = false;

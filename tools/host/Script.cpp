@@ -11,8 +11,8 @@ namespace {
 struct VerbSpec {
     const char* usage;
     int minArgs;
-    int maxArgs;   // -1: any number
-    bool block;    // the line ends with "{"
+    int maxArgs;  // -1: any number
+    bool block;   // the line ends with "{"
 };
 
 // Dialogs are named by a layout resource id, a GUID text, or "@" (the modal dialog that is running).
@@ -124,10 +124,18 @@ bool SplitWords (const std::string& line, std::vector<std::string>& words, std::
                     break;
                 const char e = line[i++];
                 switch (e) {
-                    case '"': word += '"'; break;
-                    case '\\': word += '\\'; break;
-                    case 'n': word += '\n'; break;
-                    case 't': word += '\t'; break;
+                    case '"':
+                        word += '"';
+                        break;
+                    case '\\':
+                        word += '\\';
+                        break;
+                    case 'n':
+                        word += '\n';
+                        break;
+                    case 't':
+                        word += '\t';
+                        break;
                     default:
                         if (error != nullptr)
                             *error = std::string ("unknown escape \\") + e;

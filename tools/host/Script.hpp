@@ -9,14 +9,14 @@
 namespace Runner {
 
 struct Step {
-    int line = 0;                   // line of the script the step stands on, from 1
+    int line = 0;  // line of the script the step stands on, from 1
     std::string verb;
     std::vector<std::string> args;
-    std::vector<Step> block;        // the steps of a "modal" block
+    std::vector<Step> block;  // the steps of a "modal" block
 };
 
 struct Script {
-    std::string file;               // as named by the caller, for messages
+    std::string file;  // as named by the caller, for messages
     std::vector<Step> steps;
 };
 

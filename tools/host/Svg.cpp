@@ -18,11 +18,21 @@ std::string Escape (const std::string& text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\n': out += ' '; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\n':
+                out += ' ';
+                break;
             default:
                 if (static_cast<unsigned char> (c) >= 0x20 || c == '\t')
                     out += c;
@@ -34,7 +44,8 @@ std::string Escape (const std::string& text)
 std::string Colour (const Gfx::Color& c)
 {
     char text[48];
-    std::snprintf (text, sizeof text, "rgba(%u,%u,%u,%.3f)", c.GetRed (), c.GetGreen (), c.GetBlue (), c.GetAlpha () / 255.0);
+    std::snprintf (text, sizeof text, "rgba(%u,%u,%u,%.3f)", c.GetRed (), c.GetGreen (), c.GetBlue (),
+                   c.GetAlpha () / 255.0);
     return text;
 }
 
@@ -58,8 +69,9 @@ public:
     void BeginClip (double x, double y, double w, double h)
     {
         ++clips;
-        body << "<clipPath id=\"c" << clips << "\"><rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << std::max (0.0, w)
-             << "\" height=\"" << std::max (0.0, h) << "\"/></clipPath>\n<g clip-path=\"url(#c" << clips << ")\">\n";
+        body << "<clipPath id=\"c" << clips << "\"><rect x=\"" << x << "\" y=\"" << y << "\" width=\""
+             << std::max (0.0, w) << "\" height=\"" << std::max (0.0, h) << "\"/></clipPath>\n<g clip-path=\"url(#c"
+             << clips << ")\">\n";
     }
     void EndClip () { body << "</g>\n"; }
 
@@ -121,7 +133,7 @@ void DrawUserItem (Picture& p, short dialogId, short itemId, double ox, double o
                 fill = Colour (c.color);
                 break;
             case HostTest::DrawCall::SetFillEffect:
-                fill = Colour (c.color);   // the gradient's start colour stands for the effect
+                fill = Colour (c.color);  // the gradient's start colour stands for the effect
                 break;
             case HostTest::DrawCall::BeginPolygon:
                 path.clear ();
@@ -142,14 +154,16 @@ void DrawUserItem (Picture& p, short dialogId, short itemId, double ox, double o
                 p.Rect (ox + c.x, oy + c.y, c.x2 - c.x, c.y2 - c.y, "none", fill);
                 break;
             case HostTest::DrawCall::Text:
-                p.Text (ox + c.x, oy + c.y + std::max (10.0, c.fontSize), c.text, static_cast<int> (std::max (8.0, c.fontSize)),
-                        fill, (c.fontStyle & 1) != 0 || c.fontStyle == 16, c.width);
+                p.Text (ox + c.x, oy + c.y + std::max (10.0, c.fontSize), c.text,
+                        static_cast<int> (std::max (8.0, c.fontSize)), fill,
+                        (c.fontStyle & 1) != 0 || c.fontStyle == 16, c.width);
                 break;
             case HostTest::DrawCall::Image: {
                 const double w = c.imageWidth * c.scaleX;
                 const double h = c.imageHeight * c.scaleY;
                 p.Rect (ox + c.x, oy + c.y, w, h, "#dde", "#889");
-                p.Text (ox + c.x + 2, oy + c.y + std::min (h, 12.0), "image " + std::to_string (c.imageIconId), 8, "#334");
+                p.Text (ox + c.x + 2, oy + c.y + std::min (h, 12.0), "image " + std::to_string (c.imageIconId), 8,
+                        "#334");
                 break;
             }
         }
@@ -228,7 +242,8 @@ void DrawTree (Picture& p, short dialogId, const HostTest::ItemInfo& item, doubl
             p.IconBox (tx, top + 1, node.normalIcon);
             tx += 18;
         }
-        p.Text (tx + 2, top + 13, node.text, 10, node.status == 2 ? "#999" : "#222", node.fontStyle == 16, x + w - tx - 4);
+        p.Text (tx + 2, top + 13, node.text, 10, node.status == 2 ? "#999" : "#222", node.fontStyle == 16,
+                x + w - tx - 4);
         top += 18;
     }
     p.EndClip ();
@@ -342,7 +357,8 @@ std::string DialogSvg (short dialogId)
         return std::string ();
     const double margin = 10;
     const std::string title = !dialog.title.empty () ? dialog.title
-                              : dialog.resId != 0 ? "dialog " + std::to_string (dialog.resId) : "dialog " + dialog.guid;
+                              : dialog.resId != 0    ? "dialog " + std::to_string (dialog.resId)
+                                                     : "dialog " + dialog.guid;
     p.Rect (0, 0, std::max<int> (dialog.width, 200) + 2 * margin, 26, "#3b4a5a", "none");
     p.Text (margin, 17, title, 13, "#fff", true);
     double y = 26 + margin;
@@ -360,8 +376,8 @@ std::string DialogSvg (short dialogId)
         }
     }
     std::ostringstream out;
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << p.width + margin << "\" height=\"" << p.height + margin
-        << "\" viewBox=\"0 0 " << p.width + margin << " " << p.height + margin << "\">\n"
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << p.width + margin << "\" height=\""
+        << p.height + margin << "\" viewBox=\"0 0 " << p.width + margin << " " << p.height + margin << "\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n"
         << p.body.str () << "</svg>\n";
     return out.str ();

@@ -45,7 +45,8 @@ int main (int argc, char** argv)
             return 2;
         }
     }
-    if (options.modulePath.empty () || options.addOnFolder.empty () || options.workFolder.empty () || scriptPath.empty ()) {
+    if (options.modulePath.empty () || options.addOnFolder.empty () || options.workFolder.empty () ||
+        scriptPath.empty ()) {
         Usage ();
         return 2;
     }

@@ -9,18 +9,18 @@
 namespace OlvService {
 
 struct ServerCertificates {
-    X509*     caCert = nullptr;
+    X509* caCert = nullptr;
     EVP_PKEY* caKey = nullptr;
-    X509*     serverCert = nullptr;
+    X509* serverCert = nullptr;
     EVP_PKEY* serverKey = nullptr;
 
-    ServerCertificates() = default;
-    ServerCertificates(const ServerCertificates&) = delete;
-    ServerCertificates& operator=(const ServerCertificates&) = delete;
-    ~ServerCertificates();
+    ServerCertificates () = default;
+    ServerCertificates (const ServerCertificates&) = delete;
+    ServerCertificates& operator= (const ServerCertificates&) = delete;
+    ~ServerCertificates ();
 
-    bool        Make(std::string* error);
-    std::string CAPem() const;
+    bool Make (std::string* error);
+    std::string CAPem () const;
 };
 
 }  // namespace OlvService

@@ -22,12 +22,25 @@ public:
 
     void Push (const T& item) { items.push_back (item); }
     void Push (T&& item) { items.push_back (std::move (item)); }
-    T Pop () { T last = GetLast (); items.pop_back (); return last; }
+    T Pop ()
+    {
+        T last = GetLast ();
+        items.pop_back ();
+        return last;
+    }
     USize GetSize () const { return static_cast<USize> (items.size ()); }
     bool IsEmpty () const { return items.empty (); }
 
-    T& operator[] (UIndex i) { Check (i); return items[i]; }
-    const T& operator[] (UIndex i) const { Check (i); return items[i]; }
+    T& operator[] (UIndex i)
+    {
+        Check (i);
+        return items[i];
+    }
+    const T& operator[] (UIndex i) const
+    {
+        Check (i);
+        return items[i];
+    }
     T& Get (UIndex i) { return (*this)[i]; }
     const T& Get (UIndex i) const { return (*this)[i]; }
     T& GetFirst () { return (*this)[0]; }
@@ -37,11 +50,20 @@ public:
 
     void Insert (UIndex at, const T& item)
     {
-        if (at > items.size ()) throw std::out_of_range ("GS::Array::Insert");
+        if (at > items.size ())
+            throw std::out_of_range ("GS::Array::Insert");
         items.insert (items.begin () + at, item);
     }
-    void Delete (UIndex at) { Check (at); items.erase (items.begin () + at); }
-    void DeleteLast () { if (!items.empty ()) items.pop_back (); }
+    void Delete (UIndex at)
+    {
+        Check (at);
+        items.erase (items.begin () + at);
+    }
+    void DeleteLast ()
+    {
+        if (!items.empty ())
+            items.pop_back ();
+    }
     void Clear () { std::vector<T> ().swap (items); }
     void SetSize (USize n) { items.resize (n); }
     void SetCapacity (USize n) { items.reserve (n); }
@@ -57,7 +79,8 @@ public:
     bool DeleteFirst (const T& item)
     {
         UIndex i = FindFirst (item);
-        if (i == MaxUIndex) return false;
+        if (i == MaxUIndex)
+            return false;
         Delete (i);
         return true;
     }
@@ -76,13 +99,15 @@ public:
 private:
     void Check (UIndex i) const
     {
-        if (i >= items.size ()) throw std::out_of_range ("GS::Array index out of range");
+        if (i >= items.size ())
+            throw std::out_of_range ("GS::Array index out of range");
     }
     std::vector<T> items;
 };
 
 template <class T, USize N>
-class ArrayFB : public Array<T> {};
+class ArrayFB : public Array<T> {
+};
 
 }  // namespace GS
 

@@ -26,14 +26,19 @@ public:
     UniString ToUniString () const;
     UniString ToString () const { return ToUniString (); }
     void Generate ();
-    static Guid GenerateNew () { Guid g; g.Generate (); return g; }
+    static Guid GenerateNew ()
+    {
+        Guid g;
+        g.Generate ();
+        return g;
+    }
     UInt32 GetHashValue () const;
     bool IsNull () const;
     void Clear () { *this = Guid (); }
 
     bool operator== (const Guid& o) const;
     bool operator!= (const Guid& o) const { return !(*this == o); }
-    bool operator< (const Guid& o) const;
+    bool operator<(const Guid& o) const;
 };
 
 extern const Guid NULLGuid;

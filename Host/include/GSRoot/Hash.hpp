@@ -24,7 +24,10 @@ struct Hasher<UniString> {
     std::size_t operator() (const UniString& key) const { return std::hash<std::u16string> () (key.Units ()); }
 };
 
-inline std::size_t CombineHash (std::size_t a, std::size_t b) { return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2)); }
+inline std::size_t CombineHash (std::size_t a, std::size_t b)
+{
+    return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+}
 
 }  // namespace GS
 

@@ -24,7 +24,8 @@ public:
     bool Add (const K& key, const V& value)
     {
         // One look-up: the key goes into the index unless it is there.
-        if (!index.try_emplace (key, entries.size ()).second) return false;
+        if (!index.try_emplace (key, entries.size ()).second)
+            return false;
         entries.emplace_back (key, value);
         return true;
     }
@@ -32,7 +33,10 @@ public:
     void Put (const K& key, const V& value)
     {
         const auto placed = index.try_emplace (key, entries.size ());
-        if (!placed.second) { entries[placed.first->second].second = value; return; }
+        if (!placed.second) {
+            entries[placed.first->second].second = value;
+            return;
+        }
         entries.emplace_back (key, value);
     }
     bool ContainsKey (const K& key) const { return index.count (key) != 0; }
@@ -41,8 +45,10 @@ public:
     bool Get (const K& key, V* value) const
     {
         auto it = index.find (key);
-        if (it == index.end ()) return false;
-        if (value != nullptr) *value = entries[it->second].second;
+        if (it == index.end ())
+            return false;
+        if (value != nullptr)
+            *value = entries[it->second].second;
         return true;
     }
     V& Retrieve (const K& key) { return Get (key); }
@@ -60,29 +66,65 @@ public:
     V& operator[] (const K& key)
     {
         auto it = index.find (key);
-        if (it == index.end ()) { Add (key, V ()); return entries.back ().second; }
+        if (it == index.end ()) {
+            Add (key, V ());
+            return entries.back ().second;
+        }
         return entries[it->second].second;
     }
     bool Delete (const K& key)
     {
         auto it = index.find (key);
-        if (it == index.end ()) return false;
+        if (it == index.end ())
+            return false;
         std::size_t pos = it->second;
         index.erase (it);
         entries.erase (entries.begin () + pos);
         for (auto& kv : index)
-            if (kv.second > pos) --kv.second;
+            if (kv.second > pos)
+                --kv.second;
         return true;
     }
-    void Clear () { entries.clear (); index.clear (); }
+    void Clear ()
+    {
+        entries.clear ();
+        index.clear ();
+    }
     USize GetSize () const { return static_cast<USize> (entries.size ()); }
     bool IsEmpty () const { return entries.empty (); }
 
-    template <class F> void EnumerateKeys (F f) const { for (const auto& e : entries) f (e.first); }
-    template <class F> void EnumerateValues (F f) const { for (const auto& e : entries) f (e.second); }
-    template <class F> void Enumerate (F f) const { for (const auto& e : entries) f (e.first, e.second); }
-    Array<K> GetKeys () const { Array<K> keys; for (const auto& e : entries) keys.Push (e.first); return keys; }
-    Array<V> GetValues () const { Array<V> values; for (const auto& e : entries) values.Push (e.second); return values; }
+    template <class F>
+    void EnumerateKeys (F f) const
+    {
+        for (const auto& e : entries)
+            f (e.first);
+    }
+    template <class F>
+    void EnumerateValues (F f) const
+    {
+        for (const auto& e : entries)
+            f (e.second);
+    }
+    template <class F>
+    void Enumerate (F f) const
+    {
+        for (const auto& e : entries)
+            f (e.first, e.second);
+    }
+    Array<K> GetKeys () const
+    {
+        Array<K> keys;
+        for (const auto& e : entries)
+            keys.Push (e.first);
+        return keys;
+    }
+    Array<V> GetValues () const
+    {
+        Array<V> values;
+        for (const auto& e : entries)
+            values.Push (e.second);
+        return values;
+    }
 
     iterator begin () { return entries.begin (); }
     iterator end () { return entries.end (); }
@@ -95,7 +137,8 @@ private:
     std::size_t Find (const K& key) const
     {
         auto it = index.find (key);
-        if (it == index.end ()) throw std::out_of_range ("GS::HashTable: key not found");
+        if (it == index.end ())
+            throw std::out_of_range ("GS::HashTable: key not found");
         return it->second;
     }
     std::vector<Entry> entries;
@@ -107,7 +150,8 @@ class HashSet {
 public:
     bool Add (const K& key)
     {
-        if (index.count (key) != 0) return false;
+        if (index.count (key) != 0)
+            return false;
         index.emplace (key, keys.size ());
         keys.push_back (key);
         return true;
@@ -116,20 +160,31 @@ public:
     bool Delete (const K& key)
     {
         auto it = index.find (key);
-        if (it == index.end ()) return false;
+        if (it == index.end ())
+            return false;
         std::size_t pos = it->second;
         index.erase (it);
         keys.erase (keys.begin () + pos);
         for (auto& kv : index)
-            if (kv.second > pos) --kv.second;
+            if (kv.second > pos)
+                --kv.second;
         return true;
     }
-    void Clear () { keys.clear (); index.clear (); }
+    void Clear ()
+    {
+        keys.clear ();
+        index.clear ();
+    }
     bool IsEmpty () const { return keys.empty (); }
     USize GetSize () const { return static_cast<USize> (keys.size ()); }
     typename std::vector<K>::const_iterator begin () const { return keys.begin (); }
     typename std::vector<K>::const_iterator end () const { return keys.end (); }
-    template <class F> void Enumerate (F f) const { for (const auto& k : keys) f (k); }
+    template <class F>
+    void Enumerate (F f) const
+    {
+        for (const auto& k : keys)
+            f (k);
+    }
 
 private:
     std::vector<K> keys;

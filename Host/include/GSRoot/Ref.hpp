@@ -33,7 +33,8 @@ protected:
     Counted& operator= (const Counted&) { return *this; }
 
 private:
-    template <class> friend class Ref;
+    template <class>
+    friend class Ref;
     void Acquire () const { refCount.fetch_add (1, std::memory_order_relaxed); }
     void Release () const
     {
@@ -55,7 +56,9 @@ public:
     Ref (const Ref& other) : ptr (other.ptr) { AddRef (); }
     Ref (Ref&& other) noexcept : ptr (std::move (other.ptr)) { other.ptr = Holder (); }
     template <class U, class = typename std::enable_if<std::is_convertible<U*, T*>::value>::type>
-    Ref (const Ref<U>& other) : ptr (Convert (other)) {}
+    Ref (const Ref<U>& other) : ptr (Convert (other))
+    {
+    }
     ~Ref () { Drop (); }
 
     Ref& operator= (const Ref& other)
@@ -71,8 +74,18 @@ public:
         return *this;
     }
 
-    T* operator-> () const { if (IsNull ()) throw NullReferenceException (); return Get (); }
-    T& operator* () const { if (IsNull ()) throw NullReferenceException (); return *Get (); }
+    T* operator->() const
+    {
+        if (IsNull ())
+            throw NullReferenceException ();
+        return Get ();
+    }
+    T& operator* () const
+    {
+        if (IsNull ())
+            throw NullReferenceException ();
+        return *Get ();
+    }
     T* Get () const
     {
         if constexpr (Intrusive)
@@ -88,9 +101,12 @@ public:
     bool operator!= (const Ref& o) const { return Get () != o.Get (); }
 
 private:
-    template <class> friend class Ref;
-    template <class U, class V> friend Ref<U> DynamicCast (const Ref<V>& ref);
-    template <class U, class... Args> friend Ref<U> NewRef (Args&&... args);
+    template <class>
+    friend class Ref;
+    template <class U, class V>
+    friend Ref<U> DynamicCast (const Ref<V>& ref);
+    template <class U, class... Args>
+    friend Ref<U> NewRef (Args&&... args);
 
     static Holder Make (T* owned)
     {

@@ -6,9 +6,9 @@
 
 struct GSTimeRecord {
     UInt16 year = 0;
-    UInt16 month = 0;       // 1-12
-    UInt16 dayOfWeek = 0;   // 0 Sunday
-    UInt16 day = 0;         // 1-31
+    UInt16 month = 0;      // 1-12
+    UInt16 dayOfWeek = 0;  // 0 Sunday
+    UInt16 day = 0;        // 1-31
     UInt16 hour = 0;
     UInt16 minute = 0;
     UInt16 second = 0;

@@ -9,7 +9,8 @@
 
 namespace GS {
 
-template <class T> class Array;
+template <class T>
+class Array;
 
 enum CaseComparison { CaseSensitive = 0, CaseInsensitive = 1 };
 enum CompareResult { Less = 0, Equal = 1, Greater = 2 };
@@ -23,6 +24,7 @@ public:
     uchar_t GetValue () const { return unit; }
     operator uchar_t () const { return unit; }
     bool IsWhiteSpace () const;
+
 private:
     uchar_t unit = 0;
 };
@@ -36,6 +38,7 @@ public:
         const char* Get () const { return text.c_str (); }
         operator const char* () const { return text.c_str (); }
         USize GetLength () const { return static_cast<USize> (text.size ()); }
+
     private:
         std::string text;
     };
@@ -65,16 +68,28 @@ public:
     const uchar_t* ToUStr () const { return units.c_str (); }
     const std::u16string& Units () const { return units; }
 
-    UniString& Append (const UniString& other) { units += other.units; return *this; }
-    UniString& operator+= (const UniString& other) { units += other.units; return *this; }
-    UniString& operator+= (UniChar ch) { units += ch.GetValue (); return *this; }
+    UniString& Append (const UniString& other)
+    {
+        units += other.units;
+        return *this;
+    }
+    UniString& operator+= (const UniString& other)
+    {
+        units += other.units;
+        return *this;
+    }
+    UniString& operator+= (UniChar ch)
+    {
+        units += ch.GetValue ();
+        return *this;
+    }
     UniString& operator+= (const char* text) { return Append (UniString (text)); }
 
     bool operator== (const UniString& o) const { return units == o.units; }
     bool operator!= (const UniString& o) const { return units != o.units; }
     bool operator== (const char* o) const { return *this == UniString (o); }
     bool operator!= (const char* o) const { return !(*this == UniString (o)); }
-    bool operator< (const UniString& o) const { return units < o.units; }
+    bool operator<(const UniString& o) const { return units < o.units; }
     bool operator> (const UniString& o) const { return units > o.units; }
     bool operator<= (const UniString& o) const { return units <= o.units; }
     bool operator>= (const UniString& o) const { return units >= o.units; }
@@ -84,7 +99,10 @@ public:
 
     bool Contains (const UniString& sub) const { return units.find (sub.units) != std::u16string::npos; }
     bool Contains (UniChar ch) const { return units.find (ch.GetValue ()) != std::u16string::npos; }
-    bool BeginsWith (const UniString& s) const { return units.compare (0, s.units.size (), s.units) == 0 && units.size () >= s.units.size (); }
+    bool BeginsWith (const UniString& s) const
+    {
+        return units.compare (0, s.units.size (), s.units) == 0 && units.size () >= s.units.size ();
+    }
     bool EndsWith (const UniString& s) const;
     UIndex FindFirst (const UniString& sub, UIndex from = 0) const;
     UIndex FindFirst (UniChar ch, UIndex from = 0) const;

@@ -34,7 +34,8 @@ protected:
 
 typedef GS::Ref<Value> ValueRef;
 
-template <class Unit> class TextParser;
+template <class Unit>
+class TextParser;
 
 class StringValue : public Value {
 public:
@@ -45,6 +46,7 @@ public:
     ValueType GetType () const override { return StringType; }
     const GS::UniString& Get () const { return text; }
     void Set (const GS::UniString& newText) { text = newText; }
+
 private:
     GS::UniString text;
 };
@@ -80,6 +82,7 @@ public:
     explicit BoolValue (bool value) : value (value) {}
     ValueType GetType () const override { return BoolType; }
     bool Get () const { return value; }
+
 private:
     bool value = false;
 };
@@ -95,7 +98,10 @@ public:
 
     void Add (const ValueRef& value);
     template <class T>
-    void Add (const GS::Ref<T>& value) { Add (ValueRef (value)); }
+    void Add (const GS::Ref<T>& value)
+    {
+        Add (ValueRef (value));
+    }
     void Add (int value);
     void Add (Int64 value);
     void Add (double value);
@@ -108,7 +114,8 @@ public:
     ValueRef Get (UIndex index) const;
 
 private:
-    template <class Unit> friend class TextParser;
+    template <class Unit>
+    friend class TextParser;
     std::vector<ValueRef> items;
 };
 
@@ -124,7 +131,11 @@ public:
     MemberKey& operator= (MemberKey&& other) noexcept;
     MemberKey (const MemberKey&) = delete;
     MemberKey& operator= (const MemberKey&) = delete;
-    ~MemberKey () { if (IsOwned ()) delete Text (); }
+    ~MemberKey ()
+    {
+        if (IsOwned ())
+            delete Text ();
+    }
 
     const GS::UniString& Get () const { return *Text (); }
     bool Equals (const MemberKey& other) const
@@ -177,7 +188,10 @@ public:
     // Adds a member; a key that is already present keeps its position and takes the new value.
     void Add (const GS::UniString& key, const ValueRef& value);
     template <class T>
-    void Add (const GS::UniString& key, const GS::Ref<T>& value) { Add (key, ValueRef (value)); }
+    void Add (const GS::UniString& key, const GS::Ref<T>& value)
+    {
+        Add (key, ValueRef (value));
+    }
     void Add (const GS::UniString& key, int value);
     void Add (const GS::UniString& key, Int64 value);
     void Add (const GS::UniString& key, double value);
@@ -197,7 +211,8 @@ public:
     ValueRef GetValue (UIndex index) const { return members.at (index).second; }
 
 private:
-    template <class Unit> friend class TextParser;
+    template <class Unit>
+    friend class TextParser;
     void Add (MemberKey&& key, ValueRef&& value);
     MemberList members;
 };

@@ -21,6 +21,6 @@ bool OpenInNewInstance (const std::string& application, const std::string& file)
 // Plays a sound file with the command-line player of the system.
 bool PlaySound (const std::string& path);
 
-}
+}  // namespace Platform
 
 #endif

@@ -21,6 +21,6 @@ std::vector<std::array<unsigned char, 6>> GetHardwareAddresses ();
 extern const char* const BundleVersionFileName;
 std::string GetBundleVersion (const std::string& bundlePath);
 
-}
+}  // namespace Platform
 
 #endif

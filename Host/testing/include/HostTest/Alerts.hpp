@@ -11,14 +11,14 @@ namespace HostTest {
 
 // One alert as shown by DGAlert; texts in UTF-8.
 struct AlertRecord {
-	short type = 0;
-	std::string title;
-	std::string largeText;
-	std::string smallText;
-	std::string button1;
-	std::string button2;
-	std::string button3;
-	short answer = 0;  // the button number the alert returned
+    short type = 0;
+    std::string title;
+    std::string largeText;
+    std::string smallText;
+    std::string button1;
+    std::string button2;
+    std::string button3;
+    short answer = 0;  // the button number the alert returned
 };
 
 // Answers for the coming alerts, used in order; once they run out every alert answers 1.
@@ -37,8 +37,8 @@ void ClearAlerts ();
 
 // One ACAPI_WriteReport call; shownAsAlert is its "with dialog" flag.
 struct ReportRecord {
-	std::string text;
-	bool shownAsAlert = false;
+    std::string text;
+    bool shownAsAlert = false;
 };
 std::vector<ReportRecord> ReportLog ();
 void ClearReports ();

@@ -19,9 +19,27 @@ namespace HostTest {
 
 enum class ItemKind : short {
     Unknown = 0,
-    Button, IconButton, LeftText, RightText, CenterText, TextEdit, PasswordEdit, RealEdit, IntEdit,
-    CheckBox, PopUp, UCPopup, SingleSelListBox, MultiSelListBox, SingleSelTreeView, Splitter,
-    UserItem, IconItem, SearchEdit, GroupBox, Separator
+    Button,
+    IconButton,
+    LeftText,
+    RightText,
+    CenterText,
+    TextEdit,
+    PasswordEdit,
+    RealEdit,
+    IntEdit,
+    CheckBox,
+    PopUp,
+    UCPopup,
+    SingleSelListBox,
+    MultiSelListBox,
+    SingleSelTreeView,
+    Splitter,
+    UserItem,
+    IconItem,
+    SearchEdit,
+    GroupBox,
+    Separator
 };
 
 // ---- Finding dialogs (ids as DG::Panel::GetId gives them; 0 = none)
@@ -42,19 +60,19 @@ struct DialogInfo {
     bool exists = false;
     short id = 0;
     short resId = 0;
-    std::string guid;          // GS::Guid text; empty for a null GUID
-    std::string kind;          // "palette", "modal", "page", "C modal", "C modeless", "C palette"
+    std::string guid;  // GS::Guid text; empty for a null GUID
+    std::string kind;  // "palette", "modal", "page", "C modal", "C modeless", "C palette"
     std::string title;
     DG::Icon icon;
     short width = 0;
     short height = 0;
-    short x = 0;               // top left of the client area: on the screen for a dialog,
-    short y = 0;               // in its dialog's client area for a page
+    short x = 0;  // top left of the client area: on the screen for a dialog,
+    short y = 0;  // in its dialog's client area for a page
     short growType = 0;
     bool popupStyle = false;
     bool open = false;
     bool visible = false;
-    bool enabled = true;       // a page: its roll panel's enabled state
+    bool enabled = true;  // a page: its roll panel's enabled state
     short focusedItem = 0;
     short parentId = 0;
     // roll panel of a page (empty / 0 for others)
@@ -79,11 +97,11 @@ struct ItemInfo {
     bool exists = false;
     ItemKind kind = ItemKind::Unknown;
     short id = 0;
-    DG::NativeRect rect;       // in the dialog
+    DG::NativeRect rect;  // in the dialog
     std::string text;
     std::string hint;
     bool hintState = false;
-    double value = 0.0;        // edit value, check state, user control value
+    double value = 0.0;  // edit value, check state, user control value
     bool enabled = false;
     bool visible = false;
     bool focused = false;
@@ -158,7 +176,7 @@ std::string CellText (short dialogId, short listId, short row, short tabField);
 struct NodeInfo {
     Int32 id = 0;
     Int32 parent = 0;
-    int depth = 0;             // 0 for top nodes
+    int depth = 0;  // 0 for top nodes
     std::string text;
     DGUserData value = 0;
     DG::Icon normalIcon;
@@ -181,14 +199,25 @@ Int32 FindTreeNode (short dialogId, short treeId, const std::string& text);
 
 // What a user item's last update drew, in call order.
 struct DrawCall {
-    enum Kind { SetForeColor, SetFillColor, SetFillEffect, BeginPolygon, MoveTo, LineTo, EndPolygon,
-                FillRect, FrameRect, Text, Image };
+    enum Kind {
+        SetForeColor,
+        SetFillColor,
+        SetFillEffect,
+        BeginPolygon,
+        MoveTo,
+        LineTo,
+        EndPolygon,
+        FillRect,
+        FrameRect,
+        Text,
+        Image
+    };
     Kind kind = BeginPolygon;
-    double x = 0.0, y = 0.0;          // point; text left/top; image position; rectangle left/top
-    double x2 = 0.0, y2 = 0.0;        // gradient end point; rectangle right/bottom
-    double width = 0.0, height = 0.0; // text box
-    Gfx::Color color;                 // colours; gradient start colour
-    Gfx::Color color2;                // gradient end colour
+    double x = 0.0, y = 0.0;           // point; text left/top; image position; rectangle left/top
+    double x2 = 0.0, y2 = 0.0;         // gradient end point; rectangle right/bottom
+    double width = 0.0, height = 0.0;  // text box
+    Gfx::Color color;                  // colours; gradient start colour
+    Gfx::Color color2;                 // gradient end colour
     std::string text;
     std::string fontFamily;
     short fontStyle = 0;

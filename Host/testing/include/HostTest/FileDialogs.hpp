@@ -9,16 +9,16 @@ namespace HostTest {
 
 // One file dialog as it was shown; texts in UTF-8.
 struct FileDialogRecord {
-	bool save = false;  // DGGetSaveFile (else DGGetOpenFile)
-	std::string title;
-	struct Type {
-		std::string description;
-		std::string extension;
-		unsigned int macType = 0;
-	};
-	std::vector<Type> types;
-	std::string start;   // proposed location; empty when none
-	std::string answer;  // the path chosen; empty when cancelled
+    bool save = false;  // DGGetSaveFile (else DGGetOpenFile)
+    std::string title;
+    struct Type {
+        std::string description;
+        std::string extension;
+        unsigned int macType = 0;
+    };
+    std::vector<Type> types;
+    std::string start;   // proposed location; empty when none
+    std::string answer;  // the path chosen; empty when cancelled
 };
 
 // Answers for the coming file dialogs (open and save alike), in order: a path chooses that file, an empty

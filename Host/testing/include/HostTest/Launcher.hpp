@@ -11,23 +11,23 @@ namespace HostTest {
 // the argument vector the program would have received; arguments[0] is the program.
 class LaunchRecorder {
 public:
-	explicit LaunchRecorder (bool launchResult = true);
-	~LaunchRecorder ();
+    explicit LaunchRecorder (bool launchResult = true);
+    ~LaunchRecorder ();
 
-	LaunchRecorder (const LaunchRecorder&) = delete;
-	LaunchRecorder& operator= (const LaunchRecorder&) = delete;
+    LaunchRecorder (const LaunchRecorder&) = delete;
+    LaunchRecorder& operator= (const LaunchRecorder&) = delete;
 
-	// What the recorded launches report back to their callers.
-	void SetLaunchResult (bool result);
+    // What the recorded launches report back to their callers.
+    void SetLaunchResult (bool result);
 
-	const std::vector<std::vector<std::string>>& GetLaunches () const;
-	void Clear ();
+    const std::vector<std::vector<std::string>>& GetLaunches () const;
+    void Clear ();
 
 private:
-	struct State;
-	State* state;
+    struct State;
+    State* state;
 };
 
-}
+}  // namespace HostTest
 
 #endif

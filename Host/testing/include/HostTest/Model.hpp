@@ -28,28 +28,28 @@ void BuildGeneratedModel (size_t elementCount, unsigned seed = 1);
 
 // ---- library parts -----------------------------------------------------------------------------
 struct ParamDesc {
-	std::string name;
-	API_AddParID type = APIParT_RealNum;
-	double real = 0.0;                    // default of a single number
-	GS::UniString text;                   // default of a single text (kinds 12, 15)
-	bool hidden = false;                  // flag 0x80
-	bool isArray = false;
-	Int32 dim1 = 0;
-	Int32 dim2 = 0;
-	std::vector<double> reals;            // array defaults, row by row
-	std::vector<GS::UniString> texts;
-	GS::UniString description;
+    std::string name;
+    API_AddParID type = APIParT_RealNum;
+    double real = 0.0;    // default of a single number
+    GS::UniString text;   // default of a single text (kinds 12, 15)
+    bool hidden = false;  // flag 0x80
+    bool isArray = false;
+    Int32 dim1 = 0;
+    Int32 dim2 = 0;
+    std::vector<double> reals;  // array defaults, row by row
+    std::vector<GS::UniString> texts;
+    GS::UniString description;
 };
 
 struct LibPartDesc {
-	GS::UniString name;                   // document name
-	API_Guid mainGuid = APINULLGuid;      // null: generated
-	API_Guid revGuid = APINULLGuid;       // null: generated
-	API_LibTypeID type = APILib_ObjectID;
-	std::vector<API_Guid> ancestors;      // main GUIDs of the parts it is a subtype of
-	std::string path;                     // file of the part; empty: "/Library/<name>.gsm"
-	bool placeable = true;
-	std::vector<ParamDesc> params;
+    GS::UniString name;               // document name
+    API_Guid mainGuid = APINULLGuid;  // null: generated
+    API_Guid revGuid = APINULLGuid;   // null: generated
+    API_LibTypeID type = APILib_ObjectID;
+    std::vector<API_Guid> ancestors;  // main GUIDs of the parts it is a subtype of
+    std::string path;                 // file of the part; empty: "/Library/<name>.gsm"
+    bool placeable = true;
+    std::vector<ParamDesc> params;
 };
 
 // Returns the new part's index (1-based).
@@ -59,23 +59,23 @@ std::string LibPartUnID (Int32 libInd);
 
 // ---- elements ----------------------------------------------------------------------------------
 struct ElementDesc {
-	API_ElemTypeID type = API_WallID;
-	API_Guid guid = APINULLGuid;          // null: generated
-	UInt32 variation = 0;
-	short story = 0;
-	Int32 layer = 1;
-	bool locked = false;
-	short owner = 0;                      // Teamwork member holding it
-	API_Guid ownerElem = APINULLGuid;     // wall of an opening, element an object is placed in
-	Int32 libInd = 0;
-	API_Guid hotlinkInstance = APINULLGuid;
-	API_Guid hotlinkNode = APINULLGuid;   // type 36 only
-	API_Guid group = APINULLGuid;
-	bool in3D = true;
-	GS::UniString infoString;             // the Element ID
-	API_Box3D bounds = {0, 0, 0, 1, 1, 1};
-	std::vector<API_Coord> polygon;       // slabs, roofs, meshes, zones
-	UInt32 roofTrims = 0;
+    API_ElemTypeID type = API_WallID;
+    API_Guid guid = APINULLGuid;  // null: generated
+    UInt32 variation = 0;
+    short story = 0;
+    Int32 layer = 1;
+    bool locked = false;
+    short owner = 0;                   // Teamwork member holding it
+    API_Guid ownerElem = APINULLGuid;  // wall of an opening, element an object is placed in
+    Int32 libInd = 0;
+    API_Guid hotlinkInstance = APINULLGuid;
+    API_Guid hotlinkNode = APINULLGuid;  // type 36 only
+    API_Guid group = APINULLGuid;
+    bool in3D = true;
+    GS::UniString infoString;  // the Element ID
+    API_Box3D bounds = {0, 0, 0, 1, 1, 1};
+    std::vector<API_Coord> polygon;  // slabs, roofs, meshes, zones
+    UInt32 roofTrims = 0;
 };
 
 API_Guid AddElement (const ElementDesc& desc);
@@ -87,24 +87,24 @@ bool SetElementLocked (const API_Guid& elem, bool locked);
 bool SetElementOwner (const API_Guid& elem, short userId);
 bool SetElementIn3D (const API_Guid& elem, bool in3D);
 bool ElementExists (const API_Guid& elem);
-size_t ElementCount ();                 // live elements
+size_t ElementCount ();  // live elements
 // The parameter values the element keeps (those that differ from its part's defaults).
 size_t StoredParamCount (const API_Guid& elem);
 
 // ---- properties --------------------------------------------------------------------------------
 API_Guid AddPropertyGroup (const GS::UniString& name, API_PropertyGroupType type = API_PropertyCustomGroupType,
-	const API_Guid& guid = APINULLGuid);
+                           const API_Guid& guid = APINULLGuid);
 struct PropertyDesc {
-	API_Guid group = APINULLGuid;
-	API_Guid guid = APINULLGuid;          // null: generated
-	GS::UniString name;
-	GS::UniString description;
-	API_VariantType valueType = API_PropertyStringValueType;
-	API_PropertyDefinitionType definitionType = API_PropertyCustomDefinitionType;
-	API_PropertyCollectionType collectionType = API_PropertySingleCollectionType;
-	API_PropertyMeasureType measureType = API_PropertyDefaultMeasureType;
-	API_Variant defaultValue;             // its type is set from valueType
-	std::vector<API_Guid> availability;   // classification items; empty: every element
+    API_Guid group = APINULLGuid;
+    API_Guid guid = APINULLGuid;  // null: generated
+    GS::UniString name;
+    GS::UniString description;
+    API_VariantType valueType = API_PropertyStringValueType;
+    API_PropertyDefinitionType definitionType = API_PropertyCustomDefinitionType;
+    API_PropertyCollectionType collectionType = API_PropertySingleCollectionType;
+    API_PropertyMeasureType measureType = API_PropertyDefaultMeasureType;
+    API_Variant defaultValue;            // its type is set from valueType
+    std::vector<API_Guid> availability;  // classification items; empty: every element
 };
 API_Guid AddPropertyDefinition (const PropertyDesc& desc);
 bool SetElementProperty (const API_Guid& elem, const API_Guid& definition, const API_Variant& value);
@@ -115,17 +115,18 @@ API_Guid ProjectInfoGroup ();
 
 // ---- classifications ---------------------------------------------------------------------------
 API_Guid AddClassificationSystem (const GS::UniString& name, const GS::UniString& editionVersion,
-	const API_Guid& guid = APINULLGuid);
+                                  const API_Guid& guid = APINULLGuid);
 // parent null: a root item of the system.
 API_Guid AddClassificationItem (const API_Guid& system, const API_Guid& parent, const GS::UniString& id,
-	const GS::UniString& name, const GS::UniString& description = GS::UniString (), const API_Guid& guid = APINULLGuid);
+                                const GS::UniString& name, const GS::UniString& description = GS::UniString (),
+                                const API_Guid& guid = APINULLGuid);
 bool ClassifyElement (const API_Guid& elem, const API_Guid& item);
 
 // ---- stories and attributes --------------------------------------------------------------------
 struct StoryDesc {
-	short index = 0;
-	double level = 0.0;
-	GS::UniString name;
+    short index = 0;
+    double level = 0.0;
+    GS::UniString name;
 };
 // Replaces the stories (ascending indexes); the current story becomes actStory.
 void SetStories (const std::vector<StoryDesc>& stories, short actStory = 0, bool skipNullFloor = false);
@@ -140,7 +141,7 @@ void SetPens (const std::vector<API_RGBColor>& colors);
 
 // ---- hotlinks ----------------------------------------------------------------------------------
 API_Guid AddHotlinkNode (const std::string& source, API_HotlinkSourceTypeID sourceType = APIHotlinkSource_LocalFile,
-	const GS::UniString& name = GS::UniString (), const API_Guid& guid = APINULLGuid);
+                         const GS::UniString& name = GS::UniString (), const API_Guid& guid = APINULLGuid);
 // Places the node: a type-36 element; returns the instance GUID.
 API_Guid PlaceHotlink (const API_Guid& node, short story = 0, const API_Guid& guid = APINULLGuid);
 void AddProxyPair (const API_Guid& instance, const API_Guid& elemInProject, const API_Guid& elemInSource);
@@ -174,9 +175,9 @@ void ResetChangesOutsideCommands ();
 
 // ---- process window ----------------------------------------------------------------------------
 struct ProcessPhaseRecord {
-	GS::UniString title;
-	Int32 maxValue = 0;
-	std::vector<Int32> values;
+    GS::UniString title;
+    Int32 maxValue = 0;
+    std::vector<Int32> values;
 };
 // k > 0: the k-th poll of IsProcessCanceled (and every later one) reports a cancel; 0: never.
 void ScriptProcessCancelAtPoll (int k);
@@ -187,8 +188,8 @@ std::vector<ProcessPhaseRecord> ProcessPhases ();
 // ---- records of calls ----------------------------------------------------------------------------
 std::vector<API_Guid> ParamScriptRuns ();
 struct ToolCall {
-	API_ToolCmdID tool = 0;
-	std::vector<API_Guid> elements;
+    API_ToolCmdID tool = 0;
+    std::vector<API_Guid> elements;
 };
 std::vector<ToolCall> GroupingToolCalls ();
 void ClearCallRecords ();

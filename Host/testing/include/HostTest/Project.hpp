@@ -30,19 +30,19 @@ void SetTeamwork (bool teamwork, short ownUserId = 0);
 bool SetAddOnObjectOwner (const API_Guid& guid, short owner);
 // Requests sent to the holders of add-on objects (ACAPI_AddOnObject_RequestObjects), oldest first.
 struct ObjectRequest {
-	API_Guid guid;
-	std::string message;  // UTF-8
+    API_Guid guid;
+    std::string message;  // UTF-8
 };
 std::vector<ObjectRequest> AddOnObjectRequests ();
 
 // ---- Add-on objects as stored
 struct AddOnObjectInfo {
-	API_Guid guid;
-	std::string name;  // UTF-8
-	int kind = 1;      // 1 normal, 2 unique, 3 client-only
-	bool hasContent = false;
-	std::string content;  // bytes
-	short owner = 0;
+    API_Guid guid;
+    std::string name;  // UTF-8
+    int kind = 1;      // 1 normal, 2 unique, 3 client-only
+    bool hasContent = false;
+    std::string content;  // bytes
+    short owner = 0;
 };
 std::vector<AddOnObjectInfo> AddOnObjects ();
 // Runs the installed format handler (saveOldFormat true: the save handler, else the convert
@@ -72,18 +72,18 @@ void WriteAll (const std::string& path, const std::string& bytes);
 
 class TempFolder {
 public:
-	TempFolder ();
-	~TempFolder ();
-	TempFolder (const TempFolder&) = delete;
-	TempFolder& operator= (const TempFolder&) = delete;
-	const std::string& Path () const { return path; }
-	// path + "/" + name
-	std::string File (const std::string& name) const;
-	// Creates a sub-folder (and its parents) and returns its path.
-	std::string MakeFolder (const std::string& relative) const;
+    TempFolder ();
+    ~TempFolder ();
+    TempFolder (const TempFolder&) = delete;
+    TempFolder& operator= (const TempFolder&) = delete;
+    const std::string& Path () const { return path; }
+    // path + "/" + name
+    std::string File (const std::string& name) const;
+    // Creates a sub-folder (and its parents) and returns its path.
+    std::string MakeFolder (const std::string& relative) const;
 
 private:
-	std::string path;
+    std::string path;
 };
 
 }  // namespace HostTest
