@@ -150,9 +150,8 @@ class HashSet {
 public:
     bool Add (const K& key)
     {
-        if (index.count (key) != 0)
+        if (!index.emplace (key, keys.size ()).second)
             return false;
-        index.emplace (key, keys.size ());
         keys.push_back (key);
         return true;
     }
