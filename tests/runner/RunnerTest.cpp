@@ -93,17 +93,19 @@ TEST (RunnerScript, StepsKeepTheirWordsLinesAndBlocks)
     EXPECT_EQ (script.steps[2].line, 6);
 }
 
+// Runs olvanter-host on a script of the given text, in a folder of its own, without a service.
+ProgramRun RunScript (const std::string& name, const std::string& text)
+{
+    const std::string folder = TempFolder (name.c_str ());
+    std::ofstream (folder + "/" + name + ".script") << text;
+    const std::string build = OLV_BUILD_DIR;
+    return Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " +
+                    folder + " --work " + folder + " --script " + folder + "/" + name + ".script");
+}
+
 TEST (RunnerProgram, AFailingStepStopsTheRunWithItsLine)
 {
-    const std::string folder = TempFolder ("fail");
-    {
-        std::ofstream s (folder + "/fail.script");
-        s << "menu 32500 1\nexpect-dialog 32599\nmenu 32500 1\n";
-    }
-    const std::string build = OLV_BUILD_DIR;
-    const ProgramRun run =
-        Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " + folder +
-                 " --work " + folder + " --script " + folder + "/fail.script");
+    const ProgramRun run = RunScript ("fail", "menu 32500 1\nexpect-dialog 32599\nmenu 32500 1\n");
     EXPECT_EQ (run.status, 1) << run.output;
     EXPECT_NE (run.output.find ("fail.script:2: expect-dialog: no open dialog 32599"), std::string::npos) << run.output;
     // The step after the failing one never ran.
@@ -112,15 +114,7 @@ TEST (RunnerProgram, AFailingStepStopsTheRunWithItsLine)
 
 TEST (RunnerProgram, AScriptWithAnErrorDoesNotStart)
 {
-    const std::string folder = TempFolder ("bad");
-    {
-        std::ofstream s (folder + "/bad.script");
-        s << "menu 32500 1\nclick 32520\n";
-    }
-    const std::string build = OLV_BUILD_DIR;
-    const ProgramRun run =
-        Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " + folder +
-                 " --work " + folder + " --script " + folder + "/bad.script");
+    const ProgramRun run = RunScript ("bad", "menu 32500 1\nclick 32520\n");
     EXPECT_EQ (run.status, 2) << run.output;
     EXPECT_NE (run.output.find ("bad.script:2: expected: click DIALOG ITEM"), std::string::npos) << run.output;
     EXPECT_EQ (run.output.find ("add-on started"), std::string::npos) << run.output;
