@@ -52,22 +52,22 @@ void CDialogResizer::AddAdjustableItem (short itemDialogId, short itemId, double
 {
     DG::NativeRect rect;
     DGGetItemRect (itemDialogId, itemId, &rect);
-    TItemAdjustSpec spec;
-    spec.dialogId = itemDialogId;
-    spec.itemId = itemId;
-    spec.initLeft = spec.lastLeft = rect.GetLeft ();
-    spec.initTop = spec.lastTop = rect.GetTop ();
-    spec.initWidth = spec.lastWidth = rect.GetWidth ();
-    spec.initHeight = spec.lastHeight = rect.GetHeight ();
-    spec.moveX = moveX;
-    spec.moveY = moveY;
-    spec.growX = growX;
-    spec.growY = growY;
-    spec.recordOnly = recordOnly;
-    items.Append (spec);
+    TItemAdjustSpec adjust;
+    adjust.dialogId = itemDialogId;
+    adjust.itemId = itemId;
+    adjust.initLeft = adjust.lastLeft = rect.GetLeft ();
+    adjust.initTop = adjust.lastTop = rect.GetTop ();
+    adjust.initWidth = adjust.lastWidth = rect.GetWidth ();
+    adjust.initHeight = adjust.lastHeight = rect.GetHeight ();
+    adjust.moveX = moveX;
+    adjust.moveY = moveY;
+    adjust.growX = growX;
+    adjust.growY = growY;
+    adjust.recordOnly = recordOnly;
+    items.Append (adjust);
 
-    const short minWidth = MinimumDialogSize (initialWidth, spec.initWidth, growX);
-    const short minHeight = MinimumDialogSize (initialHeight, spec.initHeight, growY);
+    const short minWidth = MinimumDialogSize (initialWidth, adjust.initWidth, growX);
+    const short minHeight = MinimumDialogSize (initialHeight, adjust.initHeight, growY);
     int index = GetDialogDataIndex (itemDialogId);
     if (index < 0) {
         TDialogData data;
@@ -136,10 +136,10 @@ void CDialogResizer::AdjustItems (bool withinMoveGrow, short* dx, short* dy)
     if (!withinMoveGrow)
         DGBeginMoveGrowItems (dialogId);
     for (unsigned i = 0; i < items.GetSize (); ++i) {
-        TItemAdjustSpec& spec = items[i];
+        TItemAdjustSpec& adjust = items[i];
         short itemGrowX = growX;
         short itemGrowY = growY;
-        const int dialogIndex = GetDialogDataIndex (spec.dialogId);
+        const int dialogIndex = GetDialogDataIndex (adjust.dialogId);
         if (dialogIndex >= 0) {
             const TDialogData& data = dialogs[unsigned (dialogIndex)];
             if (initialWidth + itemGrowX < data.minWidth)
@@ -148,20 +148,20 @@ void CDialogResizer::AdjustItems (bool withinMoveGrow, short* dx, short* dy)
                 itemGrowY = short (data.minHeight - initialHeight);
         }
         DG::NativeRect rect;
-        if (!DGGetItemRect (spec.dialogId, spec.itemId, &rect))
+        if (!DGGetItemRect (adjust.dialogId, adjust.itemId, &rect))
             continue;
-        const short newWidth = Floor16 (itemGrowX * spec.growX + spec.initWidth);
-        const short newHeight = Floor16 (itemGrowY * spec.growY + spec.initHeight);
-        const short newLeft = Floor16 (spec.moveX * itemGrowX + spec.initLeft);
-        const short newTop = Floor16 (spec.moveY * itemGrowY + spec.initTop);
+        const short newWidth = Floor16 (itemGrowX * adjust.growX + adjust.initWidth);
+        const short newHeight = Floor16 (itemGrowY * adjust.growY + adjust.initHeight);
+        const short newLeft = Floor16 (adjust.moveX * itemGrowX + adjust.initLeft);
+        const short newTop = Floor16 (adjust.moveY * itemGrowY + adjust.initTop);
         if (skipTinyItems && (newWidth < 2 || newHeight < 2))
             continue;
-        spec.lastLeft = newLeft;
-        spec.lastTop = newTop;
-        spec.lastWidth = newWidth;
-        spec.lastHeight = newHeight;
-        if (!spec.recordOnly)
-            DGMoveGrowItem (spec.dialogId, spec.itemId, short (newLeft - rect.GetLeft ()),
+        adjust.lastLeft = newLeft;
+        adjust.lastTop = newTop;
+        adjust.lastWidth = newWidth;
+        adjust.lastHeight = newHeight;
+        if (!adjust.recordOnly)
+            DGMoveGrowItem (adjust.dialogId, adjust.itemId, short (newLeft - rect.GetLeft ()),
                             short (newTop - rect.GetTop ()), short (newWidth - rect.GetWidth ()),
                             short (newHeight - rect.GetHeight ()));
     }
@@ -175,31 +175,31 @@ void CDialogResizer::GetItemGeometry (short id, short itemId, short* left, short
     const int index = GetItemIndex (id, itemId);
     if (index < 0)
         return;
-    const TItemAdjustSpec& spec = items[unsigned (index)];
+    const TItemAdjustSpec& adjust = items[unsigned (index)];
     if (left != nullptr)
-        *left = spec.lastLeft;
+        *left = adjust.lastLeft;
     if (top != nullptr)
-        *top = spec.lastTop;
+        *top = adjust.lastTop;
     if (width != nullptr)
-        *width = spec.lastWidth;
+        *width = adjust.lastWidth;
     if (height != nullptr)
-        *height = spec.lastHeight;
+        *height = adjust.lastHeight;
 }
 
 void CDialogResizer::GetItemOrigGeometry (short itemId, short* left, short* top, short* width, short* height) const
 {
     for (unsigned i = 0; i < items.GetSize (); ++i) {
-        const TItemAdjustSpec& spec = items[i];
-        if (spec.itemId != itemId)
+        const TItemAdjustSpec& adjust = items[i];
+        if (adjust.itemId != itemId)
             continue;
         if (left != nullptr)
-            *left = spec.initLeft;
+            *left = adjust.initLeft;
         if (top != nullptr)
-            *top = spec.initTop;
+            *top = adjust.initTop;
         if (width != nullptr)
-            *width = spec.initWidth;
+            *width = adjust.initWidth;
         if (height != nullptr)
-            *height = spec.initHeight;
+            *height = adjust.initHeight;
         return;
     }
 }
@@ -209,9 +209,9 @@ void CDialogResizer::GrowItemOrigGeometry (short id, short itemId, short dLeft, 
     const int index = GetItemIndex (id, itemId);
     if (index < 0)
         return;
-    TItemAdjustSpec& spec = items[unsigned (index)];
-    spec.initLeft = short (spec.initLeft + dLeft);
-    spec.initTop = short (spec.initTop + dTop);
-    spec.initWidth = short (spec.initWidth + dWidth);
-    spec.initHeight = short (spec.initHeight + dHeight);
+    TItemAdjustSpec& adjust = items[unsigned (index)];
+    adjust.initLeft = short (adjust.initLeft + dLeft);
+    adjust.initTop = short (adjust.initTop + dTop);
+    adjust.initWidth = short (adjust.initWidth + dWidth);
+    adjust.initHeight = short (adjust.initHeight + dHeight);
 }
