@@ -8,7 +8,7 @@ namespace Runner {
 
 namespace {
 
-struct VerbSpec {
+struct VerbRule {
     const char* usage;
     int minArgs;
     int maxArgs;  // -1: any number
@@ -16,9 +16,9 @@ struct VerbSpec {
 };
 
 // Dialogs are named by a layout resource id, a GUID text, or "@" (the modal dialog that is running).
-const std::map<std::string, VerbSpec>& Verbs ()
+const std::map<std::string, VerbRule>& Verbs ()
 {
-    static const std::map<std::string, VerbSpec> verbs = {
+    static const std::map<std::string, VerbRule> verbs = {
         {"step", {"step TITLE", 1, 1, false}},
         {"echo", {"echo TEXT", 1, 1, false}},
         {"open", {"open PROJECT-FILE", 1, 1, false}},
@@ -200,23 +200,23 @@ bool ParseScript (const std::string& text, const std::string& file, Script& scri
         const auto verb = Verbs ().find (words[0]);
         if (verb == Verbs ().end ())
             return fail (number, "unknown step \"" + words[0] + "\"");
-        const VerbSpec& spec = verb->second;
+        const VerbRule& rule = verb->second;
         Step step;
         step.line = number;
         step.verb = words[0];
         step.args.assign (words.begin () + 1, words.end ());
-        if (spec.block) {
+        if (rule.block) {
             if (step.args.empty () || step.args.back () != "{")
-                return fail (number, "expected: " + std::string (spec.usage));
+                return fail (number, "expected: " + std::string (rule.usage));
             step.args.pop_back ();
         }
         const int count = static_cast<int> (step.args.size ());
-        if (count < spec.minArgs || (spec.maxArgs >= 0 && count > spec.maxArgs))
-            return fail (number, "expected: " + std::string (spec.usage));
+        if (count < rule.minArgs || (rule.maxArgs >= 0 && count > rule.maxArgs))
+            return fail (number, "expected: " + std::string (rule.usage));
         if ((step.verb == "accept" || step.verb == "cancel") && open.size () == 1)
             return fail (number, "\"" + step.verb + "\" outside a modal block");
         open.back ()->push_back (step);
-        if (spec.block) {
+        if (rule.block) {
             open.push_back (&open.back ()->back ().block);
             openLines.push_back (number);
         }
