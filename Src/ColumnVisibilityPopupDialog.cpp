@@ -22,11 +22,6 @@ DG::Icon VisibilityIcon (bool visible)
     return DG::Icon (ACAPI_GetOwnResModule (), HiddenIconId);
 }
 
-bool IsReceived (const OlvanterMapping& mapping)
-{
-    return mapping.PropertyDirection == "Receive";
-}
-
 }  // namespace
 
 ColumnVisibilityPopupDialog::ColumnVisibilityPopupDialog (DG::NativeRect rect)
@@ -72,7 +67,7 @@ void ColumnVisibilityPopupDialog::AppendMappingRows (bool received)
 {
     for (UInt32 i = 0; i < popupColumns.GetSize (); ++i) {
         const OlvanterMapping& mapping = popupColumns[i];
-        if (IsReceived (mapping) != received)
+        if (mapping.IsReceiveDirection () != received)
             continue;
         columnList.AppendItem ();
         const short row = columnList.GetItemCount ();

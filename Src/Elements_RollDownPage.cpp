@@ -24,7 +24,6 @@ constexpr short MinColumnWidth = 50;
 constexpr double RealTolerance = 0.00001;
 // The host's list numbers its rows with shorts: rows past this one cannot be added.
 constexpr UIndex MaxListRows = 32767;
-const char* const ReceiveDirection = "Receive";
 
 enum ItemIds : short {
     TypePopupId = 2,
@@ -68,11 +67,6 @@ struct ColumnSource {
     std::string parameterName;
     bool received = false;  // the service sent values under the mapping's id
 };
-
-bool IsReceive (const OlvanterMapping& mapping)
-{
-    return mapping.PropertyDirection == ReceiveDirection;
-}
 
 // The property value's text and its comparison with a received value, by the element side's value type.
 bool PropertyEqualsReceived (const API_Property& property, const GS::UniString& text, const API_Variant& received)
@@ -190,7 +184,7 @@ ColumnSource MakeColumnSource (const OlvanterMapping& mapping, Int32 typeFilter,
     source.restricted = typeFilter != Elements_RollDownPage::AllValue &&
                         OlvanterLCA::GetArchicadTypeForOlvanterType (objectType, mappedType) &&
                         static_cast<Int32> (mappedType) != typeFilter;
-    source.bold = IsReceive (mapping);
+    source.bold = mapping.IsReceiveDirection ();
     source.gdl = mapping.IsGDLParameter ();
     if (source.restricted)
         return source;
@@ -582,7 +576,7 @@ void Elements_RollDownPage::FilterListColumns ()
                                            DG::ListBox::EndTruncate, true, true);
         begin = static_cast<short> (begin + width);
         elementList.SetHeaderItemText (item, columnHeaders[c]);
-        if (IsReceive (mapping))
+        if (mapping.IsReceiveDirection ())
             elementList.SetHeaderItemStyle (item, BoldStyle);
     }
 }

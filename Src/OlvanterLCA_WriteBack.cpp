@@ -192,7 +192,7 @@ GSErrCode ReceiveValues (OlvanterLCA& core, const GuidTable& inverse, GS::HashSe
         API_Guid guid = ElementGuidOfKey (entry.first.first);
         UIndex row = 0;
         const OlvanterMapping* mapping = cache.FindMapping (entry.first.second, row);
-        if (mapping == nullptr || mapping->PropertyDirection != "Receive")
+        if (mapping == nullptr || !mapping->IsReceiveDirection ())
             continue;
         if (const API_Guid* inProject = inverse.GetPtr (guid))
             guid = *inProject;
@@ -222,7 +222,7 @@ GSErrCode ReceiveValues (OlvanterLCA& core, const GuidTable& inverse, GS::HashSe
     for (const auto& entry : data.projectValues) {
         UIndex row = 0;
         const OlvanterMapping* mapping = cache.FindMapping (entry.first, row);
-        if (mapping == nullptr || mapping->PropertyDirection != "Receive")
+        if (mapping == nullptr || !mapping->IsReceiveDirection ())
             continue;
         API_PropertyDefinition definition;
         mapping->GetPropertyDefinition (definition);

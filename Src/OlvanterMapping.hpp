@@ -72,6 +72,8 @@ public:
     bool IsElemProperty () const;
     bool IsGDLParameter () const;
     bool IsValidArchicadLink () const;
+    // The service's values for this property are written into the model (direction "Receive").
+    bool IsReceiveDirection () const { return PropertyDirection == "Receive"; }
 
     // Texts
     GS::UniString GetDisplayName () const { return DisplayName; }

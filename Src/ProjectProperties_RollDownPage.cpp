@@ -33,11 +33,6 @@ GS::UniString Text (short listId, short item)
     return RSGetIndString (listId, item, ACAPI_GetOwnResModule ());
 }
 
-bool IsReceive (const OlvanterMapping& mapping)
-{
-    return mapping.PropertyDirection == "Receive";
-}
-
 }  // namespace
 
 ProjectProperties_RollDownPage::ProjectProperties_RollDownPage (const DG::TabControl& tabControl)
@@ -166,7 +161,7 @@ void ProjectProperties_RollDownPage::RefreshPropertyList ()
             propertyList.SetTabItemText (row, SourceUnitTab, m.sourceUnit);
         }
         short icon = -1;
-        if (IsReceive (m))
+        if (m.IsReceiveDirection ())
             icon = mapped ? -9 : -10;
         propertyList.SetTabItemIcon (row, DirectionTab, DG::Icon (DG::HostIconModule, icon));
         propertyList.SetItemStatus (row, m.Preliminary ? 0 : 1);

@@ -78,7 +78,7 @@ GS::UniString SourceText (const OlvanterMapping& mapping)
 
 DG::Icon DirectionIcon (const OlvanterMapping& mapping)
 {
-    if (mapping.PropertyDirection != "Receive")
+    if (!mapping.IsReceiveDirection ())
         return DG::Icon (DG::HostIconModule, -1);
     return DG::Icon (DG::HostIconModule, mapping.IsMapped () ? -9 : -10);
 }
