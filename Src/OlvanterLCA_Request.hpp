@@ -82,7 +82,7 @@ public:
     // Reports the upload's progress in the host's process window, which can cancel it (ProgressUploadFunc).
     void ReportUploadProgress ();
 
-    // The reply body in memory (ReplyBytes), at most UcURL::MaxReplyBytes.
+    // The reply body in memory (ReplyBytes), at most UcURL::ReplyCap ().
     CURLcode Perform ();
     // The reply body into the file (created when missing, former content replaced), at most maxBytes; a body
     // beyond them ends the transfer with a write error. The file is closed when this returns.

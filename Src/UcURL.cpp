@@ -230,11 +230,26 @@ GS::UniString UcURL::Escape (const GS::UniString& text)
     return result;
 }
 
+namespace {
+size_t replyCapForTesting = 0;
+}  // namespace
+
+size_t UcURL::ReplyCap ()
+{
+    return replyCapForTesting != 0 ? replyCapForTesting : MaxReplyBytes;
+}
+
+void UcURL::SetReplyCapForTesting (size_t bytes)
+{
+    replyCapForTesting = std::min (bytes, MaxReplyBytes);
+}
+
 size_t UcURL::ResponseWriter (char* data, size_t size, size_t count, void* target)
 {
     ByteBuffer* buffer = static_cast<ByteBuffer*> (target);
     const size_t bytes = size * count;
-    if (buffer == nullptr || bytes > MaxReplyBytes - std::min (buffer->size (), MaxReplyBytes))
+    const size_t cap = ReplyCap ();
+    if (buffer == nullptr || bytes > cap - std::min (buffer->size (), cap))
         return 0;
     buffer->append (data, bytes);
     return bytes;

@@ -37,7 +37,7 @@ public:
     // Appends the query's name=value pairs to parameters; returns the part before the query.
     static GS::UniString GetURLParameters (const GS::UniString& url, HeaderList& parameters, bool decode);
 
-    // libcurl callbacks: ResponseWriter's target is a ByteBuffer (never beyond MaxReplyBytes), FileWriter's an
+    // libcurl callbacks: ResponseWriter's target is a ByteBuffer (never beyond ReplyCap ()), FileWriter's an
     // IO::File, DebugWriter's a ByteBuffer.
     static size_t ResponseWriter (char* data, size_t size, size_t count, void* target);
     static size_t FileWriter (char* data, size_t size, size_t count, void* target);
@@ -51,6 +51,10 @@ public:
 
     // Largest reply body collected in memory (ResponseWriter refuses more, which ends the transfer).
     static constexpr size_t MaxReplyBytes = 64u * 1024 * 1024;
+    // The cap in force: MaxReplyBytes, unless a test lowered it so that it can reach the cap with a small body.
+    static size_t ReplyCap ();
+    // 0 restores MaxReplyBytes.
+    static void SetReplyCapForTesting (size_t bytes);
     // Whole-transfer limit of the log-in and the token refresh.
     static constexpr long LogInTimeoutSeconds = 120;
     static constexpr long MaxRedirects = 5;

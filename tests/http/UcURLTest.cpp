@@ -185,13 +185,23 @@ TEST_F (UcURLTest, RedirectsStayOnTheOriginOfTheRequest)
 
 TEST_F (UcURLTest, RepliesOverTheCapEndTheTransfer)
 {
-    service->FailNext ("/Authentication/login",
-                       {Fault::Kind::Body, 200, "{\"a\":\"" + std::string (UcURL::MaxReplyBytes, 'x') + "\"}", 0});
-    GS::UniString reply;
-    EXPECT_FALSE (
-        UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
-    EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_WRITE_ERROR);
-    EXPECT_LE (Utf8 (reply).size (), UcURL::MaxReplyBytes);
+    // The cap lowered for the test, so that a small body reaches it: a body of exactly the cap is taken whole,
+    // one byte more ends the transfer.
+    constexpr size_t cap = 64 * 1024;
+    UcURL::SetReplyCapForTesting (cap);
+    for (size_t size : {cap, cap + 1}) {
+        SCOPED_TRACE (size);
+        const std::string body = "{\"a\":\"" + std::string (size - 8, 'x') + "\"}";
+        service->FailNext ("/Authentication/login", {Fault::Kind::Body, 200, body, 0});
+        GS::UniString reply;
+        const bool done =
+            UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault);
+        EXPECT_EQ (done, size <= cap);
+        EXPECT_EQ (UcURL::GetLastCURLCode (), size <= cap ? CURLE_OK : CURLE_WRITE_ERROR);
+        EXPECT_LE (Utf8 (reply).size (), cap);
+    }
+    UcURL::SetReplyCapForTesting (0);
+    EXPECT_EQ (UcURL::ReplyCap (), UcURL::MaxReplyBytes);
 }
 
 // The address as libcurl reads it decides; a scheme must be named.
