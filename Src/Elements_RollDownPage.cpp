@@ -310,20 +310,17 @@ Elements_RollDownPage::~Elements_RollDownPage ()
 
 void Elements_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    panelResizer.Initialize ();
-    panelResizer.SetDialogID (GetParentDialog ()->GetId ());
-    const short page = GetId ();
-    panelResizer.AddAdjustableItem (page, GroupTreeId, 0, 0, 0, 1);
-    panelResizer.AddAdjustableItem (page, RefreshButtonId, 0, 1, 0, 0);
-    panelResizer.AddAdjustableItem (page, SelectOnPlanButtonId, 1, 1, 0, 0);
-    panelResizer.AddAdjustableItem (page, PickUpButtonId, 1, 1, 0, 0);
-    panelResizer.AddAdjustableItem (page, FilterTextId, 0, 0, 1, 0);
-    panelResizer.AddAdjustableItem (page, GroupsTextId, 0, 0, 1, 0);
-    panelResizer.AddAdjustableItem (page, FilterButtonId, 1, 0, 0, 0);
-    panelResizer.AddAdjustableItem (page, GroupingButtonId, 1, 0, 0, 0);
-    panelResizer.AddAdjustableItem (page, ColumnsButtonId, 1, 0, 0, 0);
-    panelResizer.AddAdjustableItem (page, SplitterId, 0, 0, 0, 1);
-    panelResizer.AddAdjustableItem (page, ElementListId, 0, 0, 1, 1);
+    panelResizer.SetUpPage (*this, {{GroupTreeId, 0, 0, 0, 1},
+                                    {RefreshButtonId, 0, 1, 0, 0},
+                                    {SelectOnPlanButtonId, 1, 1, 0, 0},
+                                    {PickUpButtonId, 1, 1, 0, 0},
+                                    {FilterTextId, 0, 0, 1, 0},
+                                    {GroupsTextId, 0, 0, 1, 0},
+                                    {FilterButtonId, 1, 0, 0, 0},
+                                    {GroupingButtonId, 1, 0, 0, 0},
+                                    {ColumnsButtonId, 1, 0, 0, 0},
+                                    {SplitterId, 0, 0, 0, 1},
+                                    {ElementListId, 0, 0, 1, 1}});
 
     RefreshTypePopup ();
     UpdateListColumns ();
