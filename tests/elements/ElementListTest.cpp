@@ -212,6 +212,23 @@ TEST_F (ElementsPage, CellsThatDifferFromReceivedValuesAreShaded)
     EXPECT_TRUE (list.rows[2].cells[5].hasBackground);
 }
 
+// The rows are the elements the current window shows: never one on a hidden layer, and in the 3D window only
+// those shown in 3D.
+TEST_F (ElementsPage, RowsAreTheElementsTheWindowShows)
+{
+    const Int32 hiddenLayer = HostTest::AddLayer ("Hidden", APILay_Hidden);
+    MapNames ();
+    Named (API_WallID, "shown");
+    Named (API_WallID, "on a hidden layer", 0, hiddenLayer);
+    HostTest::SetElementIn3D (Named (API_WallID, "not in 3D"), false);
+
+    OpenAndRefresh ();
+    EXPECT_EQ (Column (1), std::vector<std::string> ({"shown", "not in 3D"})) << Dump ();
+    HostTest::SetCurrentWindow (APIWind_3DModelID);
+    ASSERT_TRUE (HostTest::Click (page, RefreshButton));
+    EXPECT_EQ (Column (1), std::vector<std::string> ({"shown"})) << Dump ();
+}
+
 TEST_F (ElementsPage, RowsThatCannotBeEditedHaveTheSystemColour)
 {
     const Int32 lockedLayer = HostTest::AddLayer ("Locked", APILay_Locked);
