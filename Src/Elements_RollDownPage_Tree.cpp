@@ -7,6 +7,7 @@
 #include "ElementGroupPopupDialog.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
+#include "OlvanterLookups.hpp"
 #include "Properties_RollDownPage.hpp"
 #include "ProjectProperties_RollDownPage.hpp"
 #include "RS.hpp"
@@ -59,10 +60,8 @@ void Elements_RollDownPage::RefreshGroupTree ()
         selectedItem != DG::TreeView::NoItem ? static_cast<Int32> (groupTree.GetItemValue (selectedItem)) : -1;
     const Int32 scroll = groupTree.GetScrollPosition ();
 
-    API_WindowInfo window {};
-    ACAPI_Window_GetCurrentWindow (&window);
     GS::Array<API_Guid> elements;
-    ZEVUzid::GetModelElementList (elements, true, window.typeID == APIWind_3DModelID ? 0x40A : 0x402);
+    ZEVUzid::GetModelElementList (elements, true, static_cast<short> (OlvanterLookups::ShownElementsFilter ()));
 
     rootGroup.children.Clear ();
     if (addOn != nullptr)

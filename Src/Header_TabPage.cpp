@@ -59,9 +59,7 @@ bool Header_TabPage::IsProductionURL (const GS::UniString& baseURL)
 
 void Header_TabPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    resizer.Initialize ();
-    resizer.SetDialogID (GetParentDialog () != nullptr ? GetParentDialog ()->GetId () : 0);
-    resizer.AddAdjustableItem (GetId (), BannerItem, 0.0, 0.0, 1.0, 0.0);
+    resizer.SetUpPage (*this, {{BannerItem, 0.0, 0.0, 1.0, 0.0}});
     banner.Redraw (false, false);
 }
 

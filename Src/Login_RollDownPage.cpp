@@ -83,10 +83,10 @@ void Login_RollDownPage::Refresh ()
 
 void Login_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    resizer.Initialize ();
-    resizer.SetDialogID (GetParentDialog () != nullptr ? GetParentDialog ()->GetId () : 0);
-    for (short item : {LoggedOutIconItem, LoggedInIconItem, LinkItem, DescriptionItem})
-        resizer.AddAdjustableItem (GetId (), item, 1.0, 0.0, 0.0, 0.0);
+    resizer.SetUpPage (*this, {{LoggedOutIconItem, 1.0, 0.0, 0.0, 0.0},
+                               {LoggedInIconItem, 1.0, 0.0, 0.0, 0.0},
+                               {LinkItem, 1.0, 0.0, 0.0, 0.0},
+                               {DescriptionItem, 1.0, 0.0, 0.0, 0.0}});
     Refresh ();
 }
 

@@ -1,6 +1,7 @@
 #include "MainPalette.hpp"
 
 #include <exception>
+#include <string>
 
 #include "Elements_RollDownPage.hpp"
 #include "Header_TabPage.hpp"
@@ -11,6 +12,7 @@
 #include "ProjectProperties_RollDownPage.hpp"
 #include "Properties_RollDownPage.hpp"
 #include "RS.hpp"
+#include "StepTrace.hpp"
 #include "Teamwork_RollDownPage.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
 #include "ZEVUzid.hpp"
@@ -67,6 +69,15 @@ const PageRow PageTable[] = {
     {10, 1, Always, Build<UploadUpdate_RollDownPage, &MainPalette::uploadUpdatePage>},
 };
 
+// Building a roll panel and its page, named by the panel's title once it has one.
+std::string PanelStep (const UD::IRollPanel* panel)
+{
+    const GS::UniString title = panel != nullptr ? panel->GetTitle () : GS::UniString ();
+    if (title.IsEmpty ())
+        return "Building a palette panel";
+    return "Building the palette panel \"" + title.ToUTF8 () + "\"";
+}
+
 // The project data's add-on object and who holds it: 0 when nobody does or it does not exist.
 short ProjectDataOwner ()
 {
@@ -120,7 +131,8 @@ MainPalette::MainPalette (const DG::NativePoint* position, DG::Dialog::CloseType
     BuildPages ();
     try {
         SetIcon (DG::Icon (ACAPI_GetOwnResModule (), PaletteIconId));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        TraceFailedStep ("Setting the palette's icon", e.what ());
     }
     Attach (static_cast<DG::PanelObserver&> (*this));
     AttachToAllItems (*this);
@@ -144,7 +156,8 @@ void MainPalette::BuildPages ()
     try {
         surface->SetPanelSpacing (1);
         SetTitle (Text (TitleListId, 1));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        TraceFailedStep ("Setting the palette's title", e.what ());
     }
     UD::RollPanelSet* panels = surface->GetPanelSet (0);
     UD::IRollPanel* header = surface->GetHeaderPanel ();
@@ -152,27 +165,31 @@ void MainPalette::BuildPages ()
         return;
     try {
         headerPage = new Header_TabPage (header->GetTabControl ());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        TraceFailedStep ("Building the header page", e.what ());
     }
     for (const PageRow& row : PageTable) {
         if (!row.wanted ())
             continue;
+        UD::IRollPanel* panel = nullptr;
         try {
-            UD::IRollPanel* panel = panels->CreateRollPanel (0);
+            panel = panels->CreateRollPanel (0);
             if (panel == nullptr)
                 continue;
             panel->SetTitle (Text (TitleListId, row.titleItem));
             panel->SetGrowType (row.growType);
             row.build (*this, panel->GetTabControl ());
             panel->Attach (*this);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            TraceFailedStep (PanelStep (panel).c_str (), e.what ());
         }
     }
     if (teamwork) {
         try {
             if (UD::IRollPanel* footer = surface->GetFooterPanel ())
                 teamworkPage = new Teamwork_RollDownPage (footer->GetTabControl ());
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            TraceFailedStep ("Building the Teamwork page", e.what ());
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "LibPartGuidCache.hpp"
 #include "MainPalette.hpp"
 #include "RS.hpp"
+#include "StepTrace.hpp"
 #include "USystem.hpp"
 #include "ZEVUzid.hpp"
 
@@ -312,10 +313,11 @@ void OlvanterLCA::UpdateValuesInPlan ()
             // Nothing may leave the host's command; what was changed before a failure stays one undo step.
             try {
                 return ReceiveValues (*this, inverse, hotlinkSources, unreservedElements);
-            } catch (const GS::Exception&) {
-            } catch (const std::exception&) {
+            } catch (const GS::Exception& e) {
+                TraceFailedStep ("Writing the received values", e.what ());
+            } catch (const std::exception& e) {
+                TraceFailedStep ("Writing the received values", e.what ());
             }
-            DBPrintf ("The received values could not all be written.\n");
             return APIERR_GENERAL;
         });
 

@@ -105,10 +105,9 @@ ProjectChooser_RollDownPage::~ProjectChooser_RollDownPage ()
 
 void ProjectChooser_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    resizer.Initialize ();
-    resizer.SetDialogID (GetParentDialog () != nullptr ? GetParentDialog ()->GetId () : 0);
-    for (short item : {SettingsItem, SaveJSONItem, LoadJSONItem})
-        resizer.AddAdjustableItem (GetId (), item, 1.0, 0.0, 0.0, 0.0);
+    resizer.SetUpPage (
+        *this,
+        {{SettingsItem, 1.0, 0.0, 0.0, 0.0}, {SaveJSONItem, 1.0, 0.0, 0.0, 0.0}, {LoadJSONItem, 1.0, 0.0, 0.0, 0.0}});
     projectPopup.SetButtonType (3);
     subProjectPopup.SetButtonType (3);
     if (addOn != nullptr && addOn->projectData.isLoggedIn) {

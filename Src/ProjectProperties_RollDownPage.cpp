@@ -56,9 +56,7 @@ ProjectProperties_RollDownPage::~ProjectProperties_RollDownPage ()
 
 void ProjectProperties_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    panelResizer.Initialize ();
-    panelResizer.SetDialogID (GetParentDialog () != nullptr ? GetParentDialog ()->GetId () : 0);
-    panelResizer.AddAdjustableItem (GetId (), ListItem, 0.0, 0.0, 1.0, 1.0);
+    panelResizer.SetUpPage (*this, {{ListItem, 0.0, 0.0, 1.0, 1.0}});
     DGHideItem (GetId (), MapButtonItem);
     OlvanterLCA::GetDefaultPropertyDefinitions (propertyDefinitions, propertyGroups);
     UpdateListColumns ();

@@ -115,10 +115,7 @@ Properties_RollDownPage::~Properties_RollDownPage ()
 
 void Properties_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    panelResizer.Initialize ();
-    const DG::Dialog* parent = GetParentDialog ();
-    panelResizer.SetDialogID (parent != nullptr ? parent->GetId () : GetId ());
-    panelResizer.AddAdjustableItem (GetId (), PropertyListId, 0.0, 0.0, 1.0, 1.0);
+    panelResizer.SetUpPage (*this, {{PropertyListId, 0.0, 0.0, 1.0, 1.0}});
     UpdateListColumns ();
     RefreshPropertyList ();
 }

@@ -30,9 +30,7 @@ Teamwork_RollDownPage::~Teamwork_RollDownPage ()
 
 void Teamwork_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    resizer.Initialize ();
-    resizer.SetDialogID (GetParentDialog () != nullptr ? GetParentDialog ()->GetId () : 0);
-    resizer.AddAdjustableItem (GetId (), ButtonItem, 1.0, 0.0, 0.0, 0.0);
+    resizer.SetUpPage (*this, {{ButtonItem, 1.0, 0.0, 0.0, 0.0}});
 }
 
 void Teamwork_RollDownPage::PanelResized (const DG::PanelResizeEvent& ev)

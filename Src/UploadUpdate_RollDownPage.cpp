@@ -73,11 +73,11 @@ UploadUpdate_RollDownPage::~UploadUpdate_RollDownPage ()
 
 void UploadUpdate_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    resizer.Initialize ();
-    resizer.SetDialogID (GetParentDialog () != nullptr ? GetParentDialog ()->GetId () : 0);
     // The content keeps its distance to the right edge.
+    GS::Array<DGPanelResizer::Adjustment> adjustments;
     for (short item = MappingsLabelItem; item <= DownloadItem; ++item)
-        resizer.AddAdjustableItem (GetId (), item, 1.0, 0.0, 0.0, 0.0);
+        adjustments.Push ({item, 1.0, 0.0, 0.0, 0.0});
+    resizer.SetUpPage (*this, adjustments);
     SetEnableForMappingsAndTwReservation (true);
 }
 

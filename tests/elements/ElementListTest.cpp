@@ -212,6 +212,71 @@ TEST_F (ElementsPage, CellsThatDifferFromReceivedValuesAreShaded)
     EXPECT_TRUE (list.rows[2].cells[5].hasBackground);
 }
 
+// Whole-number and switch parameters compare their value truncated toward zero with the received number or
+// flag; a parameter of any other kind never equals a received value.
+TEST_F (ElementsPage, ParameterCellsCompareByTheirKind)
+{
+    HostTest::LibPartDesc part;
+    part.name = "Lamp";
+    part.mainGuid = HostTest::FixedGuid (0x13, 1);
+    part.params = {NumberParam ("count", APIParT_Integer, 3.9), NumberParam ("pen", APIParT_PenCol, -2.5),
+                   NumberParam ("on", APIParT_LightSw, 0.4), NumberParam ("lit", APIParT_Boolean, 2.0),
+                   NumberParam ("fill", APIParT_Separator, 1.0)};
+    HostTest::ElementDesc object;
+    object.type = API_ObjectID;
+    object.libInd = HostTest::AddLibPart (part);
+    MapNames ();
+    for (const char* name : {"count", "pen", "on", "lit", "fill"})
+        MapParameter (name, name, part.mainGuid, name);
+
+    struct Case {
+        const char* parameter;
+        short field;
+        API_Variant equal;  // a received value that equals the element's (none: nothing does)
+        API_Variant other;
+    };
+    const Case cases[] = {
+        {"count", 2, Int (3), Int (4)},          {"pen", 3, Int (-2), Int (-3)},
+        {"on", 4, Bool (false), Bool (true)},    {"lit", 5, Bool (true), Bool (false)},
+        {"fill", 6, API_Variant (), Real (1.0)},
+    };
+    const API_Guid same = HostTest::AddElement (object);
+    const API_Guid other = HostTest::AddElement (object);
+    HostTest::SetElementProperty (same, nameDefinition, String ("same"));
+    HostTest::SetElementProperty (other, nameDefinition, String ("other"));
+    for (const Case& c : cases) {
+        Receive (same, c.parameter, c.equal);
+        Receive (other, c.parameter, c.other);
+    }
+
+    OpenAndRefresh ();
+    ASSERT_EQ (Column (1), std::vector<std::string> ({"same", "other"})) << Dump ();
+    const HostTest::ListInfo list = ListState ();
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.parameter);
+        ASSERT_EQ (list.header[c.field - 1].text.rfind (c.parameter, 0), 0u) << Dump ();
+        EXPECT_EQ (list.rows[0].cells[c.field - 1].hasBackground, std::string (c.parameter) == "fill");
+        EXPECT_TRUE (list.rows[1].cells[c.field - 1].hasBackground);
+    }
+}
+
+// The rows are the elements the current window shows: never one on a hidden layer, and in the 3D window only
+// those shown in 3D.
+TEST_F (ElementsPage, RowsAreTheElementsTheWindowShows)
+{
+    const Int32 hiddenLayer = HostTest::AddLayer ("Hidden", APILay_Hidden);
+    MapNames ();
+    Named (API_WallID, "shown");
+    Named (API_WallID, "on a hidden layer", 0, hiddenLayer);
+    HostTest::SetElementIn3D (Named (API_WallID, "not in 3D"), false);
+
+    OpenAndRefresh ();
+    EXPECT_EQ (Column (1), std::vector<std::string> ({"shown", "not in 3D"})) << Dump ();
+    HostTest::SetCurrentWindow (APIWind_3DModelID);
+    ASSERT_TRUE (HostTest::Click (page, RefreshButton));
+    EXPECT_EQ (Column (1), std::vector<std::string> ({"shown"})) << Dump ();
+}
+
 TEST_F (ElementsPage, RowsThatCannotBeEditedHaveTheSystemColour)
 {
     const Int32 lockedLayer = HostTest::AddLayer ("Locked", APILay_Locked);

@@ -2,13 +2,32 @@
 // order and the rule that enables the panels by log-in and Teamwork reservation.
 #include "PaletteFixture.hpp"
 
+#include <stdexcept>
+
+#include "HostTest/Debug.hpp"
 #include "HostTest/Model.hpp"
+#include "StepTrace.hpp"
 
 using namespace PaletteTest;
 
 namespace {
 
 class MainPaletteTest : public PaletteFixture {};
+
+// A part of the palette that cannot be built is left out without an alert; the host's debug output keeps
+// which part it was and why.
+TEST (StepTrace, AFailedStepIsTracedWithItsReason)
+{
+    HostTest::ClearDebugLog ();
+    try {
+        throw std::runtime_error ("no layout 32523");
+    } catch (const std::exception& e) {
+        TraceFailedStep ("Building the palette panel \"Elements\"", e.what ());
+    }
+    TraceFailedStep ("Setting the palette's icon", nullptr);
+    EXPECT_EQ (HostTest::DebugLog (), "Building the palette panel \"Elements\" failed: no layout 32523\n"
+                                      "Setting the palette's icon failed: no reason given\n");
+}
 
 TEST_F (MainPaletteTest, MenuOpensThePaletteWithHeaderLoginAndChooserInOrder)
 {
