@@ -160,7 +160,6 @@ public:
     ProcessWindow& operator= (const ProcessWindow&) = delete;
 
     void Open (const GS::UniString& title, Int32 nPhase = 1);
-    bool IsOpen () const { return open; }
     void Close ();
 
 private:

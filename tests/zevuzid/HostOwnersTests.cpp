@@ -132,7 +132,7 @@ TEST_F (HostOwnersTest, ProcessWindowClosesWithItsOwner)
     const int opened = HostTest::ProcessWindowOpenCount ();
     {
         HostOwners::ProcessWindow closed;
-        EXPECT_FALSE (closed.IsOpen ());
+        EXPECT_FALSE (HostTest::ProcessWindowOpen ());
     }
     EXPECT_EQ (HostTest::ProcessWindowOpenCount (), opened);
     try {
