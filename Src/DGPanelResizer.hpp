@@ -50,10 +50,10 @@ public:
     // One resize step of (dx, dy) pixels.
     void AdjustItems (short dx, short dy);
 
-    short GetTotalHorizontalChange () const { return totalH; }
-    short GetTotalVerticalChange () const { return totalV; }
-    short GetDialogID () const { return dialogId; }
-    const GS::Array<TItemAdjustSpec>& GetItems () const { return items; }
+    short GetTotalHorizontalChangeForTesting () const { return totalH; }
+    short GetTotalVerticalChangeForTesting () const { return totalV; }
+    short GetDialogIDForTesting () const { return dialogId; }
+    const GS::Array<TItemAdjustSpec>& GetItemsForTesting () const { return items; }
 
 private:
     short totalH = 0;

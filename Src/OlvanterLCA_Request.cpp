@@ -36,7 +36,7 @@ OlvanterServiceRequest::StallLimits OlvanterServiceRequest::GetStallLimits ()
     return CurrentStallLimits ();
 }
 
-void OlvanterServiceRequest::SetStallLimits (const StallLimits& limits)
+void OlvanterServiceRequest::SetStallLimitsForTesting (const StallLimits& limits)
 {
     CurrentStallLimits () = limits;
 }

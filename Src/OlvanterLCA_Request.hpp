@@ -35,7 +35,7 @@ public:
     };
     static StallLimits GetStallLimits ();
     // Tests set shorter limits.
-    static void SetStallLimits (const StallLimits& limits);
+    static void SetStallLimitsForTesting (const StallLimits& limits);
 
     // An https address (scheme in any case), or an http address whose host is this computer
     // (127.0.0.1, ::1, localhost), as libcurl reads it. Anything else would send the user's secrets in the clear.

@@ -124,7 +124,7 @@ TEST_F (ConfigTest, ByteOrderMarkFileKeepsNonASCIIPaths)
                "\xEF\xBB\xBFServerAddress " + service->BaseURL () + "/\xC3\xA4\r\nCAFile \"" + caPath + "\"\r\n");
     OlvanterLCA& c = MakeCore ();
     EXPECT_EQ (UTF8 (c.baseURL), service->BaseURL () + "/\xC3\xA4");
-    EXPECT_EQ (UTF8 (UcURL::GetCAFile ()), caPath);
+    EXPECT_EQ (UTF8 (UcURL::GetCAFileForTesting ()), caPath);
 
     WriteFile ("OlvanterLCA.cfg",
                "\xEF\xBB\xBFServerAddress " + service->BaseURL () + "\r\nCAFile \"" + caPath + "\"\r\n");

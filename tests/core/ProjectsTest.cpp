@@ -194,7 +194,7 @@ TEST_F (ProjectsTest, ReplyFaults)
 TEST_F (ProjectsTest, RedirectOversizedAndStalledRepliesAreTransferErrors)
 {
     const OlvanterServiceRequest::StallLimits saved = OlvanterServiceRequest::GetStallLimits ();
-    OlvanterServiceRequest::SetStallLimits ({5, 1});
+    OlvanterServiceRequest::SetStallLimitsForTesting ({5, 1});
     OlvanterLCA& c = LoggedInCore ();
     c.projectData.selectedProjectId = "P1";
     ASSERT_TRUE (c.RefreshProjects ());
@@ -223,7 +223,7 @@ TEST_F (ProjectsTest, RedirectOversizedAndStalledRepliesAreTransferErrors)
         EXPECT_EQ (service->Requests ("/Cad/GetAllMainProjects").size (), 1u);
         ExpectOneServiceAlert (5);
     }
-    OlvanterServiceRequest::SetStallLimits (saved);
+    OlvanterServiceRequest::SetStallLimitsForTesting (saved);
 }
 
 // When no transfer can be started the connection alert is shown once and the sub-projects are not asked for.

@@ -376,7 +376,7 @@ TEST_F (DownloadTest, EntryTextEndsAtZeroAndMalformedBytesReadAsReplacements)
 TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
 {
     const OlvanterServiceRequest::StallLimits saved = OlvanterServiceRequest::GetStallLimits ();
-    OlvanterServiceRequest::SetStallLimits ({5, 1});
+    OlvanterServiceRequest::SetStallLimitsForTesting ({5, 1});
     OlvanterLCA& c = LoggedInCore ();
     OlvService::ServiceDouble::Options options;
     options.https = false;
@@ -411,7 +411,7 @@ TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
     EXPECT_FALSE (c.DownloadProject ("S1", error, false, false));
     EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::seconds (30));
     EXPECT_EQ (UTF8 (c.projectData.mappings[0].PropertyID), "local");
-    OlvanterServiceRequest::SetStallLimits (saved);
+    OlvanterServiceRequest::SetStallLimitsForTesting (saved);
 }
 
 class ImportJSONFile : public DownloadFixture {};

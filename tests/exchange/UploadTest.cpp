@@ -265,7 +265,7 @@ TEST_F (UploadFixture, MappingUploadListsTheRefusedOnes)
 TEST_F (UploadFixture, RedirectsStayWithTheServiceAndOnlyTheMappingUploadGivesUpOnAStall)
 {
     const OlvanterServiceRequest::StallLimits saved = OlvanterServiceRequest::GetStallLimits ();
-    OlvanterServiceRequest::SetStallLimits ({5, 1});
+    OlvanterServiceRequest::SetStallLimitsForTesting ({5, 1});
     OlvanterLCA& c = Ready ();
     auto redirect = [] (const std::string& to) {
         Fault f;
@@ -300,5 +300,5 @@ TEST_F (UploadFixture, RedirectsStayWithTheServiceAndOnlyTheMappingUploadGivesUp
     slow.delayMs = 3000;
     service->FailNext ("/Cad/UploadProductionResource", slow);
     EXPECT_TRUE (c.UploadProject ("S1", OlvanterLCA::UploadType::ProductionResource));
-    OlvanterServiceRequest::SetStallLimits (saved);
+    OlvanterServiceRequest::SetStallLimitsForTesting (saved);
 }

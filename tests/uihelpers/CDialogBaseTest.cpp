@@ -296,4 +296,32 @@ TEST_F (CDialogBaseTest, MovingItemsNeverLimitTheDialog)
     EXPECT_EQ (rect.GetTopLeft (), DG::NativePoint (10, 16));
 }
 
+TEST_F (CDialogBaseTest, TinyItemsAreLeftAloneOnlyWhenAsked)
+{
+    // An item 1 pixel high that moves with the dialog: with skip tiny items set it stays where it is and
+    // keeps its last geometry.
+    for (const bool skip : {false, true}) {
+        ProbeDialog dialog;
+        ASSERT_EQ (dialog.MakeModelessDialog (), 0);
+        const short d = dialog.GetDialogID ();
+        DG::NativeRect before;
+        DGGetItemRect (d, 1, &before);
+        DGGrowItem (d, 1, 0, short (1 - before.GetHeight ()));
+        CDialogResizer resizer;
+        resizer.SetDialogId (d, true);
+        resizer.AddMoveableItem (1, true, true);
+        resizer.SetSkipTinyItemsForTesting (skip);
+        short dx = 20, dy = 30;
+        resizer.AdjustItems (false, &dx, &dy);
+        DG::NativeRect rect;
+        DGGetItemRect (d, 1, &rect);
+        short lastTop = 0;
+        resizer.GetItemGeometry (d, 1, nullptr, &lastTop, nullptr, nullptr);
+        const short moved = skip ? 0 : 30;
+        EXPECT_EQ (rect.GetTopLeft (), DG::NativePoint (before.GetLeft () + (skip ? 0 : 20), before.GetTop () + moved))
+            << skip;
+        EXPECT_EQ (lastTop, before.GetTop () + moved) << skip;
+    }
+}
+
 }  // namespace
