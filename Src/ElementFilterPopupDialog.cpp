@@ -237,12 +237,15 @@ void ElementFilterPopupDialog::PopUpChanged (const DG::PopUpChangeEvent& ev)
     if (source == nullptr)
         return;
     const short id = source->GetId ();
-    if (id == SystemPopUpId)
+    if (id == SystemPopUpId) {
+        // An item belongs to its system: another system starts with all of its items.
+        settings.allItems = true;
         SetAllOrItemPopup ();
-    else if (id == ItemChoicePopUpId)
+    } else if (id == ItemChoicePopUpId) {
         RefreshClassItems ();
-    else if (id != StoryPopUpId)
+    } else if (id != StoryPopUpId) {
         return;
+    }
     RefreshStoredFilterSettings ();
 }
 

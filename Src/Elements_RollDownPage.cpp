@@ -13,6 +13,7 @@
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
 #include "RS.hpp"
+#include "ValueConversion.hpp"
 #include "ZEVUzid.hpp"
 
 struct Elements_RollDownPage::ValueData {
@@ -67,6 +68,9 @@ struct ColumnSource {
     Int32 libInd = 0;                  // GDL: index of the mapping's library part, 0 when it is not found
     std::string parameterName;
     bool received = false;  // the service sent values under the mapping's id
+    // What the write-back divides the received values by: the factor of the project's first mapping with the
+    // column's id, as it is now (a factor edited since the columns were made counts).
+    double factor = 1.0;
 };
 
 // An element's value in the form it is compared with a received value: the kind says which field of the
@@ -80,19 +84,19 @@ struct ElementValue {
     bool boolean = false;
 };
 
-// Whether the element's value differs from the value the service sent; reals are equal within the tolerance.
-bool DiffersFromReceived (const ElementValue& value, const API_Variant& received)
+// Whether the element's value differs from the received one, both in the model's units; the element's kind
+// says which field of the received value is read. Reals are equal within the tolerance.
+bool DiffersFromReceived (const ElementValue& value, const ElementValue& received)
 {
     switch (value.kind) {
         case ElementValue::Text:
-            return !(value.text == received.uniStringValue);
+            return !(value.text == received.text);
         case ElementValue::Integer:
-            return value.integer != static_cast<Int64> (received.intValue);
+            return value.integer != received.integer;
         case ElementValue::Real:
-            return !(received.doubleValue > value.real - RealTolerance &&
-                     received.doubleValue < value.real + RealTolerance);
+            return !(received.real > value.real - RealTolerance && received.real < value.real + RealTolerance);
         case ElementValue::Boolean:
-            return value.boolean != received.boolValue;
+            return value.boolean != received.boolean;
         case ElementValue::Incomparable:
             break;
     }
@@ -101,7 +105,7 @@ bool DiffersFromReceived (const ElementValue& value, const API_Variant& received
 
 // A cell the service sent a value for: shaded when it differs; an empty text shows "-", so the column holds a
 // value.
-void CompareWithReceived (ValueData& cell, const ElementValue& value, const API_Variant& received)
+void CompareWithReceived (ValueData& cell, const ElementValue& value, const ElementValue& received)
 {
     cell.differs = DiffersFromReceived (value, received);
     if (cell.text.IsEmpty ())
@@ -133,6 +137,18 @@ ElementValue PropertyValue (const API_Property& property, const GS::UniString& t
             value.boolean = variant.boolValue;
             break;
     }
+    return value;
+}
+
+// The value the write-back gives a property from the received one.
+ElementValue ReceivedPropertyValue (const API_Variant& received, double factor)
+{
+    const API_Variant converted = ValueConversion::ToModelUnits (received, factor);
+    ElementValue value;
+    value.text = converted.uniStringValue;
+    value.integer = converted.intValue;
+    value.real = converted.doubleValue;
+    value.boolean = converted.boolValue;
     return value;
 }
 
@@ -183,6 +199,19 @@ ElementValue ParameterValue (const API_AddParType& parameter)
         default:
             break;
     }
+    return value;
+}
+
+// The value the write-back gives a GDL parameter of this type from the received one; whole-number kinds
+// compare it truncated toward zero. A real-number parameter is compared with the received real.
+ElementValue ReceivedParameterValue (API_AddParID type, const API_Variant& received, double factor)
+{
+    const double number = ValueConversion::ParameterNumber (type, received, factor);
+    ElementValue value;
+    value.text = received.uniStringValue;
+    value.integer = TruncToInt64 (number);
+    value.real = type == APIParT_RealNum ? received.doubleValue : number;
+    value.boolean = received.boolValue;
     return value;
 }
 
@@ -237,6 +266,8 @@ ColumnSource MakeColumnSource (const OlvanterMapping& mapping, Int32 typeFilter,
     source.classification = mapping.useType == OlvanterMapping::ClassificationSystem;
     if (source.classification)
         return source;
+    const Int32 written = mappings.FindProperty (mapping.PropertyID);
+    source.factor = written >= 0 ? mappings[static_cast<UIndex> (written)].ConversionFactor : mapping.ConversionFactor;
     OlvanterMapping::ObjectType objectType = static_cast<OlvanterMapping::ObjectType> (mapping.objectType);
     API_ElemTypeID mappedType = API_ZombieElemID;
     source.restricted = typeFilter != Elements_RollDownPage::AllValue &&
@@ -288,7 +319,8 @@ void PropertyCell (const API_Guid& element, const ColumnSource& source, const AP
         return;
     ZEVUzid::Property2UniString (property, cell.text);
     if (received != nullptr)
-        CompareWithReceived (cell, PropertyValue (property, cell.text), *received);
+        CompareWithReceived (cell, PropertyValue (property, cell.text),
+                             ReceivedPropertyValue (*received, source.factor));
 }
 
 GS::UniString FormatReal (double value)
@@ -311,7 +343,8 @@ void ParameterCell (RowParameters& row, const ColumnSource& source, const API_Va
     cell.text =
         parameter.typeID == APIParT_CString ? GS::UniString (parameter.value.uStr) : FormatReal (parameter.value.real);
     if (received != nullptr)
-        CompareWithReceived (cell, ParameterValue (parameter), *received);
+        CompareWithReceived (cell, ParameterValue (parameter),
+                             ReceivedParameterValue (parameter.typeID, *received, source.factor));
 }
 
 // The columns' sources for one rebuild. Only the columns the service sent values for look received values up;

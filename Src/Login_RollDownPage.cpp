@@ -127,7 +127,7 @@ void Login_RollDownPage::ButtonClicked (const DG::ButtonClickEvent& ev)
 {
     if (addOn == nullptr || ev.GetSource () == nullptr || ev.GetSource ()->GetId () != LogInButtonItem)
         return;
-    if (!addOn->projectData.isLoggedIn) {
+    if (!showsLoggedIn) {
         LogIn ();
         return;
     }
@@ -227,6 +227,7 @@ void Login_RollDownPage::ResetAfterLogout ()
 
 void Login_RollDownPage::ShowAndFillElementsIfLoggedIn ()
 {
+    showsLoggedIn = true;
     for (DG::Item* item :
          std::initializer_list<DG::Item*> {&loggedInName, &loggedInLabel, &customerName, &loggedInIcon})
         item->Show ();
@@ -237,6 +238,7 @@ void Login_RollDownPage::ShowAndFillElementsIfLoggedIn ()
 
 void Login_RollDownPage::HideAndSetElementsIfNotLoggedIn ()
 {
+    showsLoggedIn = false;
     for (DG::Item* item : std::initializer_list<DG::Item*> {&userName, &loggedOutLabel, &password, &loggedOutIcon})
         item->Show ();
     for (DG::Item* item :

@@ -399,6 +399,7 @@ void MainPalette::PanelCloseRequested (const DG::PanelCloseRequestEvent& /*ev*/,
 {
     if (instance == nullptr)
         return;
+    ForgetVisibility ();
     if (accept != nullptr)
         *accept = true;
     Hide ();

@@ -3,9 +3,7 @@
 // changed here (hotlinked, reserved by others) are collected and offered to the user afterwards.
 #include "OlvanterLCA.hpp"
 
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,6 +16,7 @@
 #include "RS.hpp"
 #include "StepTrace.hpp"
 #include "USystem.hpp"
+#include "ValueConversion.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
@@ -28,38 +27,15 @@ constexpr long long ChangeMemoMask = static_cast<long long> (APIMemoMask_ParamSc
 using GuidTable = GS::HashTable<API_Guid, API_Guid>;
 using UnreservedTable = GS::HashTable<short, GS::Array<API_Guid>>;
 
-// A factor of 0, or one that is not a finite number, would turn every value into infinity or NaN:
-// such a value is written as received.
-bool IsUsableFactor (double factor)
-{
-    return std::isfinite (factor) && factor != 0.0;
-}
-
-double DivideReal (double value, double factor)
-{
-    return IsUsableFactor (factor) ? value / factor : value;
-}
-
-// Truncated toward zero, and kept within the range of the integer member.
-Int32 DivideInteger (Int32 value, double factor)
-{
-    if (!IsUsableFactor (factor))
-        return value;
-    const double quotient = std::trunc (static_cast<double> (value) / factor);
-    if (quotient >= static_cast<double> (std::numeric_limits<Int32>::max ()))
-        return std::numeric_limits<Int32>::max ();
-    if (quotient <= static_cast<double> (std::numeric_limits<Int32>::min ()))
-        return std::numeric_limits<Int32>::min ();
-    return static_cast<Int32> (quotient);
-}
-
-// The received value in the members of a property value; the type member is left as it is.
+// The received value in the members of a property value, in the model's units; the type member is left as
+// it is.
 void SetReceivedVariant (API_Variant& target, const API_Variant& received, double factor)
 {
-    target.intValue = DivideInteger (received.intValue, factor);
-    target.doubleValue = DivideReal (received.doubleValue, factor);
-    target.boolValue = received.boolValue;
-    target.uniStringValue = received.uniStringValue;
+    const API_Variant converted = ValueConversion::ToModelUnits (received, factor);
+    target.intValue = converted.intValue;
+    target.doubleValue = converted.doubleValue;
+    target.boolValue = converted.boolValue;
+    target.uniStringValue = converted.uniStringValue;
     target.guidValue = APIGuidFromString (received.uniStringValue);
 }
 
@@ -141,27 +117,10 @@ void WriteGDLParameter (const OlvanterMapping& mapping, const API_Elem_Head& hea
     if (parameter.typeMod == API_ParArray)
         return;
 
-    const double factor = mapping.ConversionFactor;
-    switch (parameter.typeID) {
-        case APIParT_Integer:
-        case APIParT_Intens:
-            parameter.value.real = DivideReal (static_cast<double> (received.intValue), factor);
-            break;
-        case APIParT_Length:
-        case APIParT_Angle:
-            parameter.value.real = DivideReal (received.doubleValue, factor);
-            break;
-        case APIParT_Boolean:
-            parameter.value.real = received.boolValue ? 1.0 : 0.0;
-            break;
-        case APIParT_CString:
-        case APIParT_Title:
-            received.uniStringValue.CopyToUStr (parameter.value.uStr, API_UAddParStrLen);
-            break;
-        default:
-            parameter.value.real = static_cast<double> (received.intValue);
-            break;
-    }
+    if (parameter.typeID == APIParT_CString || parameter.typeID == APIParT_Title)
+        received.uniStringValue.CopyToUStr (parameter.value.uStr, API_UAddParStrLen);
+    else
+        parameter.value.real = ValueConversion::ParameterNumber (parameter.typeID, received, mapping.ConversionFactor);
     ZEVUzid::ForceChangeParameters (&guid, memo.Get (), ChangeMemoMask, true, nullptr);
 }
 

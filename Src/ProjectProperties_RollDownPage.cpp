@@ -8,6 +8,7 @@
 #include "RS.hpp"
 #include "UInterface.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
+#include "ValueConversion.hpp"
 
 namespace {
 
@@ -246,7 +247,13 @@ void ProjectProperties_RollDownPage::RealEditChanged (const DG::RealEditChangeEv
     const int index = GetActualOlvanterMapping ();
     if (index < 0)
         return;
-    addOn->projectData.mappings[index].ConversionFactor = factorEdit.GetValue ();
+    OlvanterMapping& mapping = addOn->projectData.mappings[index];
+    const double factor = factorEdit.GetValue ();
+    if (!ValueConversion::IsUsableFactor (factor)) {
+        factorEdit.SetValue (mapping.ConversionFactor);
+        return;
+    }
+    mapping.ConversionFactor = factor;
     addOn->projectData.SaveToAddOnObject ();
     RefreshPropertyList ();
 }

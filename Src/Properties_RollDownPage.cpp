@@ -2,7 +2,6 @@
 #include "Properties_RollDownPage.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "API_Properties.h"
 #include "ArchicadPropertyAndGDLPickerDialog.hpp"
@@ -12,6 +11,7 @@
 #include "RS.hpp"
 #include "UInterface.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
+#include "ValueConversion.hpp"
 
 namespace {
 
@@ -81,12 +81,6 @@ DG::Icon DirectionIcon (const OlvanterMapping& mapping)
     if (!mapping.IsReceiveDirection ())
         return DG::Icon (DG::HostIconModule, -1);
     return DG::Icon (DG::HostIconModule, mapping.IsMapped () ? -9 : -10);
-}
-
-// A factor that would zero or poison every converted value.
-bool IsUsableFactor (double factor)
-{
-    return std::isfinite (factor) && factor != 0.0;
 }
 
 }  // namespace
@@ -378,7 +372,7 @@ void Properties_RollDownPage::RealEditChanged (const DG::RealEditChangeEvent& ev
     OlvanterData* data = ProjectData ();
     OlvanterMapping& mapping = data->mappings[static_cast<UInt32> (index)];
     const double factor = factorEdit.GetValue ();
-    if (!IsUsableFactor (factor)) {
+    if (!ValueConversion::IsUsableFactor (factor)) {
         factorEdit.SetValue (mapping.ConversionFactor);
         return;
     }

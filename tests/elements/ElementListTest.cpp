@@ -3,6 +3,8 @@
 // the header resize and drag.
 #include "ElementsFixture.hpp"
 
+#include <algorithm>
+
 #include "CDataStorage.hpp"
 #include "DG.hpp"
 #include "Elements_RollDownPage.hpp"
@@ -257,6 +259,126 @@ TEST_F (ElementsPage, ParameterCellsCompareByTheirKind)
         ASSERT_EQ (list.header[c.field - 1].text.rfind (c.parameter, 0), 0u) << Dump ();
         EXPECT_EQ (list.rows[0].cells[c.field - 1].hasBackground, std::string (c.parameter) == "fill");
         EXPECT_TRUE (list.rows[1].cells[c.field - 1].hasBackground);
+    }
+}
+
+// Columns whose mapping converts between the service's unit and the model's (service in mm, model in m): the
+// properties "Length" (real) and "Count" (integer), and the parameters "depth" (length) and "studs" (integer) of
+// an object's library part.
+class ConvertedColumns : public ElementsPage {
+protected:
+    void SetUp () override
+    {
+        ElementsPage::SetUp ();
+        length = AddProperty ("Length", API_PropertyRealValueType);
+        count = AddProperty ("Count", API_PropertyIntegerValueType);
+        HostTest::LibPartDesc part;
+        part.name = "Beam";
+        part.mainGuid = HostTest::FixedGuid (0x14, 1);
+        part.params = {NumberParam ("depth", APIParT_Length, 0.0), NumberParam ("studs", APIParT_Integer, 0.0)};
+        object.type = API_ObjectID;
+        object.libInd = HostTest::AddLibPart (part);
+        MapNames ();
+        MapProperty ("length", "Length", length, "Length");
+        MapProperty ("count", "Count", count, "Count");
+        MapParameter ("depth", "Depth", part.mainGuid, "depth");
+        MapParameter ("studs", "Studs", part.mainGuid, "studs");
+        SetFactor (1000.0);
+    }
+
+    // The factor of the four converted columns; they all receive values.
+    void SetFactor (double factor)
+    {
+        for (UIndex i = 1; i < Data ().mappings.GetSize (); ++i) {
+            Data ().mappings[i].ConversionFactor = factor;
+            Data ().mappings[i].PropertyDirection = "Receive";
+        }
+    }
+
+    API_Guid Beam (const char* name)
+    {
+        const API_Guid guid = HostTest::AddElement (object);
+        HostTest::SetElementProperty (guid, nameDefinition, String (name));
+        return guid;
+    }
+
+    // Whether each of the four converted cells of the row is shaded.
+    std::vector<bool> ShadedCells (size_t row) const
+    {
+        std::vector<bool> shaded;
+        const HostTest::ListInfo list = ListState ();
+        for (size_t field = 2; field <= 5; ++field)
+            shaded.push_back (list.rows[row].cells[field - 1].hasBackground);
+        return shaded;
+    }
+
+    API_Guid length = APINULLGuid;
+    API_Guid count = APINULLGuid;
+    HostTest::ElementDesc object;
+};
+
+// After the write-back every written cell equals what the service sent: the list compares in the model's units.
+TEST_F (ConvertedColumns, WrittenValuesDoNotShowAsDifferent)
+{
+    const API_Guid beam = Beam ("written");
+    Receive (beam, "length", Real (180.0));
+    Receive (beam, "count", Int (2500));
+    Receive (beam, "depth", Real (750.0));
+    Receive (beam, "studs", Int (2500));
+    OpenAndRefresh ();
+    ASSERT_EQ (ShadedCells (0), std::vector<bool> ({true, true, true, true})) << Dump ();
+
+    core->UpdateValuesInPlan ();
+    ASSERT_EQ (Column (1), std::vector<std::string> ({"written"})) << Dump ();
+    EXPECT_EQ (Column (2), std::vector<std::string> ({"0.18"}));
+    EXPECT_EQ (Column (3), std::vector<std::string> ({"2"}));
+    EXPECT_EQ (Column (4), std::vector<std::string> ({"0.7500"}));
+    EXPECT_EQ (Column (5), std::vector<std::string> ({"2.5000"}));
+    EXPECT_EQ (ShadedCells (0), std::vector<bool> ({false, false, false, false})) << Dump ();
+}
+
+// The received value is divided by the factor before it is compared: reals within the tolerance of the
+// converted value, integers truncated toward zero. The factor is the mapping's as it is at the rebuild (each
+// case sets it after the page was opened); a factor that cannot convert (0) compares as received.
+TEST_F (ConvertedColumns, ReceivedValuesAreComparedAfterConversion)
+{
+    struct Case {
+        const char* name;
+        double factor;
+        double length, received;      // the "Length" property
+        Int32 count, receivedCount;   // the "Count" property
+        double depth, receivedDepth;  // the "depth" parameter
+        double studs;                 // the "studs" parameter
+        Int32 receivedStuds;
+        bool shaded;  // all four cells
+    };
+    const Case cases[] = {
+        {"converted equal", 1000.0, 0.18, 180.0, 2, 2999, 0.75, 750.0, 2.0, 2999, false},
+        {"unconverted equal", 1000.0, 180.0, 180.0, 2500, 2500, 750.0, 750.0, 2500.0, 2500, true},
+        {"within tolerance", 1000.0, 2.5, 2500.005, -2, -2999, 2.5, 2499.995, -2.9, -2500, false},
+        {"beyond tolerance", 1000.0, 2.5, 2500.02, 2, 3000, 2.5, 2499.98, 2.0, 3000, true},
+        {"factor 0", 0.0, 7.5, 7.5, 7, 7, 0.5, 0.5, 3.0, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        Data ().resourceValues.Clear ();
+        SetFactor (c.factor);
+        const API_Guid beam = Beam (c.name);
+        HostTest::SetElementProperty (beam, length, Real (c.length));
+        HostTest::SetElementProperty (beam, count, Int (c.count));
+        HostTest::SetElementParam (beam, "depth", c.depth);
+        HostTest::SetElementParam (beam, "studs", c.studs);
+        Receive (beam, "length", Real (c.received));
+        Receive (beam, "count", Int (c.receivedCount));
+        Receive (beam, "depth", Real (c.receivedDepth));
+        Receive (beam, "studs", Int (c.receivedStuds));
+        if (page == 0)
+            OpenPalette ();
+        ASSERT_TRUE (HostTest::Click (page, RefreshButton));
+        const std::vector<std::string> names = Column (1);
+        const size_t row = static_cast<size_t> (std::find (names.begin (), names.end (), c.name) - names.begin ());
+        ASSERT_LT (row, names.size ()) << Dump ();
+        EXPECT_EQ (ShadedCells (row), std::vector<bool> (4, c.shaded)) << Dump ();
     }
 }
 

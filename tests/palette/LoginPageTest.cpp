@@ -146,6 +146,40 @@ TEST_F (LoginPageTest, LogOutClearsTheFieldsAndShowsTheLoggedOutLook)
     EXPECT_EQ (HostTest::ItemText (login, 9), ResourceText (32552, 2));
 }
 
+// A service call whose log-in fails leaves the page as the log-in left it: "Log out" still logs out, even
+// though the core no longer counts itself logged in, and sends nothing to the service.
+TEST_F (LoginPageTest, LogOutButtonLogsOutAfterTheServiceWasDown)
+{
+    OlvanterLCA& c = OpenPalette ();
+    LogInByKeyboard ();
+    ASSERT_TRUE (c.projectData.isLoggedIn);
+
+    // The service is down while the user chooses a project: the token refresh and the new log-in fail.
+    service->FailNext ("/Authentication/refresh-token", {OlvService::Fault::Kind::Drop, 0, "", 0});
+    service->FailNext ("/Authentication/login", {OlvService::Fault::Kind::Drop, 0, "", 0});
+    ASSERT_TRUE (HostTest::ChoosePopupEntry (chooser, 3, Entry (chooser, 3, "School"))) << Dump ();
+    ASSERT_FALSE (c.projectData.isLoggedIn);
+    ExpectLoggedInLook ();
+
+    // The service is back; the user presses the "Log out" the page shows.
+    service->ClearRequests ();
+    HostTest::ClearAlerts ();
+    ASSERT_TRUE (HostTest::Click (login, 9));
+    EXPECT_TRUE (service->Requests ().empty ());
+    ExpectNoAlerts ();
+    EXPECT_FALSE (c.projectData.isLoggedIn);
+    EXPECT_TRUE (c.accessToken.IsEmpty ());
+    ExpectLoggedOutLook ();
+    EXPECT_EQ (HostTest::ItemText (login, 2), "");
+    EXPECT_EQ (HostTest::ItemText (login, 9), ResourceText (32552, 2));
+    EXPECT_FALSE (PanelEnabled (chooser));
+
+    // The page's "Log in" logs in again.
+    LogInByKeyboard ();
+    EXPECT_TRUE (c.projectData.isLoggedIn);
+    ExpectLoggedInLook ();
+}
+
 TEST_F (LoginPageTest, LinkOpensItsOwnTextAndTheDescriptionOpensNothing)
 {
     OpenPalette ();

@@ -133,6 +133,32 @@ TEST_F (MainPaletteTest, PaletteMessages)
     EXPECT_FALSE (HostTest::IsPaletteVisible (ref));
 }
 
+// Only a palette that message 2 hid comes back on message 3: once the user has closed it, by the close box
+// or by message 1, a later 3 leaves it closed, also when an earlier 2 and 3 had hidden and shown it.
+TEST_F (MainPaletteTest, AClosedPaletteStaysClosedOnMessage3)
+{
+    StartPaletteService ();
+    StartAddOn ();
+    const Int32 ref = PaletteReference ();
+    for (const bool byCloseBox : {false, true}) {
+        SCOPED_TRACE (byCloseBox ? "close box" : "message 1");
+        for (API_PaletteMessageID message :
+             {APIPalMsg_OpenPalette, APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End})
+            ASSERT_EQ (HostTest::SendPaletteMessage (ref, message), NoError);
+        FindPages ();
+        ASSERT_TRUE (HostTest::IsPaletteVisible (ref));
+        if (byCloseBox)
+            ASSERT_TRUE (HostTest::PressCloseBox (palette));
+        else
+            ASSERT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_ClosePalette), NoError);
+        ASSERT_FALSE (HostTest::IsPaletteVisible (ref));
+
+        ASSERT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_HidePalette_End), NoError);
+        EXPECT_FALSE (HostTest::IsPaletteVisible (ref));
+        EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 1));
+    }
+}
+
 TEST_F (MainPaletteTest, LoggedOutOnlyTheLoginPanelIsEnabledThenTheChooserAfterLogIn)
 {
     StartPaletteService ();

@@ -166,6 +166,31 @@ TEST_F (CDialogBaseTest, PaletteAddedUnderItsGuidSum)
     EXPECT_EQ (RegisteredIds (), std::vector<Int32> ());
 }
 
+// A palette added to the host's callback stays registered when it closes, whether the host or the add-on
+// closes it, so the host can open it again under the same id.
+TEST_F (CDialogBaseTest, PaletteAddedToTheCallbackCanBeReopenedAfterClosing)
+{
+    ProbeDialog palette (TestPalette);
+    palette.SetGuid (1, 2, 3, 4);
+    CDialogBase::AddPaletteToCallback (0, &palette);
+    for (const bool byHost : {true, false}) {
+        SCOPED_TRACE (byHost ? "closed by the host" : "closed by the add-on");
+        HostTest::SendPaletteMessage (10, APIPalMsg_OpenPalette);
+        ASSERT_EQ (palette.GetDialogType (), CDialogBase::Palette);
+        if (byHost)
+            HostTest::SendPaletteMessage (10, APIPalMsg_ClosePalette);
+        else
+            palette.Close ();
+        EXPECT_EQ (palette.GetDialogType (), CDialogBase::NotOpen);
+        EXPECT_EQ (RegisteredIds (), std::vector<Int32> {10});
+    }
+    HostTest::SendPaletteMessage (10, APIPalMsg_OpenPalette);
+    EXPECT_TRUE (HostTest::IsPaletteVisible (10));
+
+    CDialogBase::UnregisterPalettes ();
+    EXPECT_EQ (RegisteredIds (), std::vector<Int32> ());
+}
+
 TEST_F (CDialogBaseTest, ResetFollowsTheRecordedVisibility)
 {
     ProbeDialog palette (TestPalette);
