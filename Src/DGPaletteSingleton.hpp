@@ -20,8 +20,8 @@ public:
     virtual void PaletteDisableBegin () {}
     virtual void PaletteDisableEnd () {}
 
-protected:
-    // The user closed the palette: only a palette that message 2 hides afterwards comes back on message 3.
+    // The user closed the palette (close box, message 1 or the menu command): only a palette that message 2
+    // hides afterwards comes back on message 3.
     static void ForgetVisibility () { wasVisible = false; }
 
 private:

@@ -134,6 +134,7 @@ void OlvanterLCA::MenuHandler (const API_MenuParams* /*params*/)
 {
     MainPalette* palette = DGPaletteSingleton<MainPalette>::instance;
     if (palette != nullptr && palette->IsVisible ()) {
+        DGPaletteSingleton<MainPalette>::ForgetVisibility ();
         palette->Hide ();
         MainPalette::SetMenuText (1);
         return;

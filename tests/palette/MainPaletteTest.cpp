@@ -140,17 +140,20 @@ TEST_F (MainPaletteTest, AClosedPaletteStaysClosedOnMessage3)
     StartPaletteService ();
     StartAddOn ();
     const Int32 ref = PaletteReference ();
-    for (const bool byCloseBox : {false, true}) {
-        SCOPED_TRACE (byCloseBox ? "close box" : "message 1");
+    enum class Close { Message1, CloseBox, Menu };
+    for (const Close how : {Close::Message1, Close::CloseBox, Close::Menu}) {
+        SCOPED_TRACE (how == Close::Message1 ? "message 1" : how == Close::CloseBox ? "close box" : "menu");
         for (API_PaletteMessageID message :
              {APIPalMsg_OpenPalette, APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End})
             ASSERT_EQ (HostTest::SendPaletteMessage (ref, message), NoError);
         FindPages ();
         ASSERT_TRUE (HostTest::IsPaletteVisible (ref));
-        if (byCloseBox)
+        if (how == Close::CloseBox)
             ASSERT_TRUE (HostTest::PressCloseBox (palette));
-        else
+        else if (how == Close::Message1)
             ASSERT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_ClosePalette), NoError);
+        else
+            ASSERT_EQ (HostTest::RunMenuCommand (32500, 1), NoError);
         ASSERT_FALSE (HostTest::IsPaletteVisible (ref));
 
         ASSERT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_HidePalette_End), NoError);
