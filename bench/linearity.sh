@@ -16,22 +16,14 @@ repeats=${4:-3}
 case "$kind" in export|import) ;; *) echo "usage: bench/linearity.sh export|import SMALL LARGE [repeats]" >&2; exit 2 ;; esac
 [ -n "$small" ] && [ -n "$large" ] || { echo "usage: bench/linearity.sh export|import SMALL LARGE [repeats]" >&2; exit 2; }
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${OLV_BENCH_BUILD:-$root/build/release}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOLV_SANITIZE=OFF -DOLV_TESTS=OFF >/dev/null
-cmake --build "$build" --target "${kind}_bench" fresh_memory >/dev/null
-program=$build/bench/${kind}_bench
+. "$(dirname "$0")/common.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-results=$work/results
-: > "$results"
 for n in "$small" "$large"; do
     mkdir -p "$work/$n"
     [ "$kind" = export ] || "$program" make "$n" "$work/$n"
 done
 
-echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores, fresh memory $("$build/bench/fresh_memory") s per GiB"
+machine start
 r=0
 while [ "$r" -lt "$repeats" ]; do
     if [ $((r % 2)) -eq 0 ]; then set -- "$small" "$large"; else set -- "$large" "$small"; fi
@@ -41,12 +33,11 @@ while [ "$r" -lt "$repeats" ]; do
     done
     r=$((r + 1))
 done
-echo "load at end: $(cut -d' ' -f1-3 /proc/loadavg), fresh memory $("$build/bench/fresh_memory") s per GiB"
+machine end
 
 # The median of a column of one size's lines, per element.
 perElement () {
-    awk -v n="$1" -v c="$2" '$2 == n { print $c / n }' "$results" | sort -g |
-        awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    awk -v n="$1" -v c="$2" '$2 == n { print $c / n }' "$results" | medianOfLines
 }
 for n in "$small" "$large"; do
     awk -v n="$n" -v t="$(perElement "$n" 3)" -v m="$(perElement "$n" 4)" \

@@ -26,20 +26,10 @@ usage () {
 case "$kind" in export|import|elements|keys) ;; *) usage ;; esac
 [ -n "$n" ] || usage
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${OLV_BENCH_BUILD:-$root/build/release}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOLV_SANITIZE=OFF -DOLV_TESTS=OFF >/dev/null
-cmake --build "$build" --target "${kind}_bench" fresh_memory >/dev/null
-program=$build/bench/${kind}_bench
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-results=$work/results
-: > "$results"
+. "$(dirname "$0")/common.sh"
 
 median () {
-    grep "^$1 " "$results" | awk "{ print \$$2 }" | sort -g |
-        awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    grep "^$1 " "$results" | awk "{ print \$$2 }" | medianOfLines
 }
 
 # One run of a variant, its line shown and added to the results; a failed run ends the whole.
@@ -88,9 +78,6 @@ if [ "$kind" = import ]; then
     "$program" make "$n" "$work/read"
 fi
 
-machine () {
-    echo "load at $1: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores, fresh memory $("$build/bench/fresh_memory") s per GiB"
-}
 machine start
 count=$#
 r=0
