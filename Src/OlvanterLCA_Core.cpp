@@ -135,7 +135,7 @@ void OlvanterLCA::MenuHandler (const API_MenuParams* /*params*/)
     MainPalette* palette = DGPaletteSingleton<MainPalette>::instance;
     if (palette != nullptr && palette->IsVisible ()) {
         palette->Hide ();
-        MainPalette::SetMenuText (1);
+        MainPalette::SetMenuText (Res::MenuCommand::ShowPalette);
         return;
     }
     if (palette == nullptr) {
@@ -143,7 +143,7 @@ void OlvanterLCA::MenuHandler (const API_MenuParams* /*params*/)
         DGPaletteSingleton<MainPalette>::instance = palette;
     }
     palette->Show ();
-    MainPalette::SetMenuText (2);
+    MainPalette::SetMenuText (Res::MenuCommand::HidePalette);
 }
 
 void OlvanterLCA::InitializeOlvanterMapping ()

@@ -49,7 +49,7 @@ public:
     // Whether a decoded reply starts like a JSON document ("{" or "[").
     static bool StartsLikeJSON (const GS::UniString& reply);
 
-    // The service alerts (string list 32550): the connection failed, or the reply could not be used.
+    // The service alerts: the connection failed, or the reply could not be used.
     static void ShowConnectionAlert ();
     static void ShowContentAlert ();
 
