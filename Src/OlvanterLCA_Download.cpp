@@ -103,7 +103,7 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
             break;
     }
     if (bytes.empty ()) {
-        errorText = Res::Text (Res::Alert::EmptyReply);
+        errorText = Res::Text (Res::Alert::NoReply);
         return false;
     }
     JSON::JDOMStringParser parser;

@@ -63,7 +63,7 @@ enum class Alert : short {
     MappingsUploaded = 21,
     LoggedInDataNotLoaded = 22,
     LoggedInSubProjectLoaded = 23,
-    EmptyReply = 24,
+    NoReply = 24,
     FileNotWritten = 25,
     MappingsNotUploaded = 26,
     KeepChangedMappings = 28,

@@ -315,6 +315,20 @@ TEST_F (UploadUpdatePageTest, DownloadReportsAndRefreshesTheProjectPropertiesPag
     EXPECT_FALSE (HostTest::AlertLog ()[0].smallText.empty ());
 }
 
+// A download that got no reply at all says that no reply came; it does not blame the service for an empty one.
+TEST_F (UploadUpdatePageTest, DownloadWithoutAnyReplySaysSo)
+{
+    ChosenSubProject ();
+    OlvService::Fault drop;
+    drop.kind = OlvService::Fault::Kind::Drop;
+    service->FailNext ("/Cad/DownloadCadFile", drop);
+    ASSERT_TRUE (HostTest::Click (upload, 8));
+    ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+    const HostTest::AlertRecord alert = HostTest::AlertLog ()[0];
+    EXPECT_EQ (alert.largeText, ResourceText (32550, 16));
+    EXPECT_NE (alert.smallText.find ("No reply came from the service"), std::string::npos) << alert.smallText;
+}
+
 // A mapping the service refused, then "Reload from service": the project properties page shows the
 // reloaded mappings.
 TEST_F (UploadUpdatePageTest, ReloadAfterARefusedMappingRefreshesTheProjectPropertiesPage)
