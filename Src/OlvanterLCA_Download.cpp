@@ -97,7 +97,7 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
         case ReadResult::CannotRead:
             return false;
         case ReadResult::TooLarge:
-            errorText = Res::Text (Res::Alert::ReplyUnreadable);
+            errorText = Res::Text (Res::Alert::PackageUnreadable);
             return false;
         case ReadResult::Read:
             break;
@@ -110,7 +110,7 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
     JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (DecodeUTF8 (bytes)));
     if (root.IsNull ()) {
         // An error page or any other text that is no JSON object.
-        errorText = Res::Text (Res::Alert::ReplyUnreadable);
+        errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
     JSONRead::String (root, "Message", errorText);
@@ -125,7 +125,7 @@ bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& en
     if (archive.GetCount () < 1 || !archive.GetEntryInfo (0, &entryName, &declaredSize) ||
         !archive.ExtractToMemory (0, &bytes, MaxPackageSize)) {
         DBPrintf ("The downloaded package could not be read: %s\n", archive.GetLastError ().c_str ());
-        errorText = Res::Text (Res::Alert::ReplyUnreadable);
+        errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
     return true;
@@ -224,7 +224,7 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
     } catch (const std::exception& e) {
         DBPrintf ("The download stopped: %s\n", e.what ());
     }
-    errorText = Res::Text (Res::Alert::ReplyUnreadable);
+    errorText = Res::Text (Res::Alert::PackageUnreadable);
     return false;
 }
 
@@ -249,7 +249,7 @@ bool OlvanterLCA::ReadDownloadedPackage (const IO::Location& archiveLocation, bo
     }
     OlvanterMappingList received;
     if (!ReadPackageText (*this, bytes, received)) {
-        errorText = Res::Text (Res::Alert::ReplyUnreadable);
+        errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
     projectData.mappings.ResetChanged ();

@@ -124,7 +124,12 @@ void OlvanterServiceRequest::ShowConnectionAlert ()
 
 void OlvanterServiceRequest::ShowContentAlert ()
 {
-    ShowServiceAlert (Res::Alert::ReplyUnreadable);
+    ShowServiceAlert (Res::Alert::LogInNotAccepted);
+}
+
+void OlvanterServiceRequest::ShowAddressRefusedAlert ()
+{
+    ShowServiceAlert (Res::Alert::AddressRefused, Res::Text (Res::Alert::AddressRule));
 }
 
 OlvanterServiceRequest::OlvanterServiceRequest (const OlvanterLCA& core)

@@ -45,7 +45,7 @@ enum class Alert : short {
     Ok = 1,
     Cancel = 2,
     AddOnTitle = 3,  // title of the mapping-upload failure and of the write-back's questions
-    ReplyUnreadable = 4,
+    LogInNotAccepted = 4,
     ServiceUnreachable = 5,
     SuccessTitle = 6,
     FailureTitle = 7,
@@ -91,7 +91,10 @@ enum class Alert : short {
     Yes = 50,
     No = 51,
     ReservedByOthers = 52,
-    AskToRelease = 53
+    AskToRelease = 53,
+    AddressRefused = 54,
+    AddressRule = 55,
+    PackageUnreadable = 56
 };
 
 // String list 32551: the Teamwork status of the project data, its button and its alert.

@@ -98,6 +98,11 @@ TEST_F (LoginPageTest, WrongPasswordKeepsTheLoggedOutLook)
     ExpectLoggedOutLook ();
     EXPECT_FALSE (PanelEnabled (chooser));
     EXPECT_FALSE (HostTest::AlertLog ().empty ());  // the core's own alert
+    // The service refused the credentials: the alert says so and points at them, not at an unreadable reply.
+    ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+    const std::string text = HostTest::AlertLog ()[0].largeText;
+    EXPECT_NE (text.find ("did not accept the log-in"), std::string::npos) << text;
+    EXPECT_NE (text.find ("Check the user name and the password"), std::string::npos) << text;
 }
 
 // The password lives in memory only: every keystroke saves the project data, which never holds it,
