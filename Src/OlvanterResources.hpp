@@ -75,8 +75,8 @@ enum class Alert : short {
     ValuesSent = 34,
     ValuesReceived = 35,
     AllElements = 36,
-    ElementsMissingOnService = 37,
-    ElementMissingOnService = 38,
+    ElementsOnlyOnService = 37,  // each count text ends its sentence and its line
+    ElementOnlyOnService = 38,
     NewElements = 39,
     UploadElementDataNow = 40,
     ReadingElements = 41,

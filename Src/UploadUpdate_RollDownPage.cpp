@@ -169,8 +169,7 @@ void UploadUpdate_RollDownPage::UploadProjectResources ()
         GS::UniString message = Res::Text (Alert::ElementDataWillBeUploaded);
         if (counts.missing > 0 || counts.added > 0) {
             message += GS::UniString::Printf ("\n%i ", static_cast<int> (counts.missing));
-            message +=
-                Res::Text (counts.missing == 1 ? Alert::ElementMissingOnService : Alert::ElementsMissingOnService);
+            message += Res::Text (counts.missing == 1 ? Alert::ElementOnlyOnService : Alert::ElementsOnlyOnService);
             message += GS::UniString::Printf ("%i ", static_cast<int> (counts.added));
             message += Res::Text (counts.added == 1 ? Alert::NewElement : Alert::NewElements);
         }
