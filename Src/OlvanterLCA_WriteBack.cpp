@@ -283,8 +283,9 @@ void OlvanterLCA::OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hot
     }
 
     if (!unreservedElements.IsEmpty () &&
-        DGAlert (DG_ERROR, Res::Text (Res::Alert::AddOnTitle), Res::Text (Res::Alert::ReservedByOthers),
-                 Res::Text (Res::Alert::AskToRelease), Res::Text (Res::Alert::Yes), Res::Text (Res::Alert::No)) == 1) {
+        DGAlert (DG_ERROR, Res::Text (Res::Alert::AddOnTitle), Res::Text (Res::Alert::UnreservedNotChanged),
+                 Res::Text (Res::Alert::ReserveThemNow), Res::Text (Res::Alert::Yes),
+                 Res::Text (Res::Alert::No)) == 1) {
         GS::Array<API_Guid> elements;
         for (const auto& owner : unreservedElements)
             for (const API_Guid& guid : owner.second)

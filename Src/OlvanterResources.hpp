@@ -90,8 +90,8 @@ enum class Alert : short {
     OpenHotlinkedFiles = 49,
     Yes = 50,
     No = 51,
-    ReservedByOthers = 52,
-    AskToRelease = 53,
+    UnreservedNotChanged = 52,
+    ReserveThemNow = 53,
     AddressRefused = 54,
     AddressRule = 55,
     PackageUnreadable = 56
