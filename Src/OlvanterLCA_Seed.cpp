@@ -6,6 +6,7 @@
 
 #include "HostOwners.hpp"
 #include "OlvanterResources.hpp"
+#include "RS.hpp"
 
 namespace {
 

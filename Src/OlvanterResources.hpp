@@ -7,10 +7,7 @@
 
 #include <optional>
 
-#include "ACAPinc.h"
 #include "GSRoot.hpp"
-#include "RS.hpp"
-#include "UInterface.hpp"
 
 namespace Res {
 
@@ -213,6 +210,8 @@ constexpr short Index (Item item)
 
 namespace Detail {
 GS::UniString ListText (short listId, short item);
+short ListAlertBox (short type, short listId, short title, short largeText, short smallText, short button1,
+                    short button2, short button3);
 template <typename T>
 struct NotDeduced {
     using type = T;
@@ -236,9 +235,8 @@ short AlertBox (short type, Item title, Item largeText,
 {
     constexpr short NoText = -1;
     const auto index = [] (const std::optional<Item>& item) { return item.has_value () ? Index (*item) : NoText; };
-    return UInterface::AlertBox (type, ListOf<Item>, Index (title), Index (largeText), index (smallText),
-                                 Index (button1), index (button2), index (button3), ACAPI_GetOwnResModule (),
-                                 RST_Localised);
+    return Detail::ListAlertBox (type, ListOf<Item>, Index (title), Index (largeText), index (smallText),
+                                 Index (button1), index (button2), index (button3));
 }
 
 // ---- menu and 'FILE' resource ----------------------------------------------------------------------
