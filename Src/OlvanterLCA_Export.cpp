@@ -12,15 +12,12 @@
 #include "ExchangePackage.hpp"
 #include "HostOwners.hpp"
 #include "LibPartGuidCache.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "ZEVUzid.hpp"
 
 namespace EP = ExchangePackage;
 
 namespace {
-
-constexpr short AlertListId = 32550;
-constexpr Int32 ElementPassTitleItem = 44;
 
 // The document's keys, each text made once rather than on every member added.
 struct PackageKeys {
@@ -430,7 +427,7 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
     ZEVUzid::GetModelElementList (elements, true, static_cast<short> (ShownElementsFilter ()));
     const Int32 m = static_cast<Int32> (elements.GetSize ());
 
-    const GS::UniString title = RSGetIndString (AlertListId, ElementPassTitleItem, ACAPI_GetOwnResModule ());
+    const GS::UniString title = Res::Text (Res::Alert::WritingPackage);
     ACAPI_ProcessWindow_SetNextProcessPhase (&title, m + 2 * n, true);
 
     GS::Ref<JSON::ArrayValue> projectProperties (new JSON::ArrayValue ());

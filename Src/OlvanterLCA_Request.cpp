@@ -8,7 +8,7 @@
 
 #include "DG.hpp"
 #include "OlvanterLCA.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "UcURL.hpp"
 
 namespace {
@@ -109,25 +109,27 @@ bool OlvanterServiceRequest::StartsLikeJSON (const GS::UniString& reply)
 
 namespace {
 
-constexpr short AlertListId = 32550;
-
-void ShowServiceAlert (short largeTextItem)
+void ShowServiceAlert (Res::Alert largeText, const GS::UniString& smallText = GS::UniString ())
 {
-    const GSResModule module = ACAPI_GetOwnResModule ();
-    DGAlert (DG_ERROR, RSGetIndString (AlertListId, 7, module), RSGetIndString (AlertListId, largeTextItem, module),
-             GS::UniString (), RSGetIndString (AlertListId, 1, module));
+    DGAlert (DG_ERROR, Res::Text (Res::Alert::FailureTitle), Res::Text (largeText), smallText,
+             Res::Text (Res::Alert::Ok));
 }
 
 }  // namespace
 
 void OlvanterServiceRequest::ShowConnectionAlert ()
 {
-    ShowServiceAlert (5);
+    ShowServiceAlert (Res::Alert::ServiceUnreachable);
 }
 
 void OlvanterServiceRequest::ShowContentAlert ()
 {
-    ShowServiceAlert (4);
+    ShowServiceAlert (Res::Alert::LogInNotAccepted);
+}
+
+void OlvanterServiceRequest::ShowAddressRefusedAlert ()
+{
+    ShowServiceAlert (Res::Alert::AddressRefused, Res::Text (Res::Alert::AddressRule));
 }
 
 OlvanterServiceRequest::OlvanterServiceRequest (const OlvanterLCA& core)

@@ -49,9 +49,11 @@ public:
     // Whether a decoded reply starts like a JSON document ("{" or "[").
     static bool StartsLikeJSON (const GS::UniString& reply);
 
-    // The service alerts (string list 32550): the connection failed, or the reply could not be used.
+    // The service alerts: the connection failed, or the reply could not be used; and the configured service
+    // address was refused, so nothing was sent.
     static void ShowConnectionAlert ();
     static void ShowContentAlert ();
+    static void ShowAddressRefusedAlert ();
 
     // No transfer handle (IsValid false) when libcurl cannot make one or the service address was refused.
     explicit OlvanterServiceRequest (const OlvanterLCA& core);

@@ -237,7 +237,7 @@ TEST_F (DownloadTest, FailuresLeaveTheProjectAsItWas)
 {
     OlvanterLCA& c = LoggedInCore ();
     const std::string before = "before";
-    const std::string unreadable = ResourceText (32550, 4);
+    const std::string unreadable = ResourceText (32550, 56);
     const std::string document = Package ();
     const std::string bigDeflated = RawDeflate (std::string (1 << 20, ' '));
     const std::string refusalAtCap = SizedRefusal (1 << 20);
