@@ -29,7 +29,7 @@ std::string RandomToken (size_t bytes)
 
 json ServiceDouble::State::IssueTokens (const User& user)
 {
-    const auto now = Clock::now ();
+    const auto now = Now ();
     std::string access = RandomToken (32);
     std::string refresh = RandomToken (32);
     accessTokens[access] = {user.userName, now + accessLifetime};
@@ -71,7 +71,7 @@ Reply ServiceDouble::State::Refresh (const httplib::Request& req)
         return {400, ErrorObject (400, "The request body is not a valid refresh request."), {}};
     const std::string refresh = body["refreshToken"].get<std::string> ();
     auto it = refreshTokens.find (refresh);
-    if (it == refreshTokens.end () || it->second.expires <= Clock::now () ||
+    if (it == refreshTokens.end () || it->second.expires <= Now () ||
         refreshToAccess[refresh] != body["accessToken"].get<std::string> ())
         return {401, ErrorObject (401, "The refresh token is not valid."), {}};
     const User* user = FindUser (it->second.userName);
@@ -91,7 +91,7 @@ const User* ServiceDouble::State::Authorize (const httplib::Request& req)
     if (header.compare (0, prefix.size (), prefix) != 0)
         return nullptr;
     auto it = accessTokens.find (header.substr (prefix.size ()));
-    if (it == accessTokens.end () || it->second.expires <= Clock::now ())
+    if (it == accessTokens.end () || it->second.expires <= Now ())
         return nullptr;
     return FindUser (it->second.userName);
 }
@@ -107,14 +107,20 @@ void ServiceDouble::ExpireAccessTokens ()
 {
     std::lock_guard<std::mutex> lock (state->mutex);
     for (auto& t : state->accessTokens)
-        t.second.expires = Clock::now ();
+        t.second.expires = state->Now ();
 }
 
 bool ServiceDouble::IsAccessTokenValid (const std::string& token) const
 {
     std::lock_guard<std::mutex> lock (state->mutex);
     auto it = state->accessTokens.find (token);
-    return it != state->accessTokens.end () && it->second.expires > Clock::now ();
+    return it != state->accessTokens.end () && it->second.expires > state->Now ();
+}
+
+void ServiceDouble::AdvanceClock (std::chrono::milliseconds by)
+{
+    std::lock_guard<std::mutex> lock (state->mutex);
+    state->clockAdvance += by;
 }
 
 void ServiceDouble::SetPassword (const std::string& userName, const std::string& password)

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -40,18 +41,16 @@ json Mistype (const json& value)
     return json::array ();  // null
 }
 
-// Closes the connection of a request under the server's feet: the client sees no reply at all.
-void DropConnection (const httplib::Request& req)
+// The socket of a request's connection; -1 when it cannot be found.
+int ConnectionSocket (const httplib::Request& req)
 {
-    if (req.ssl != nullptr) {
-        int fd = SSL_get_fd (req.ssl);
-        if (fd >= 0)
-            ::shutdown (fd, SHUT_RDWR);
-        return;
-    }
+    if (req.ssl != nullptr)
+        return SSL_get_fd (req.ssl);
+    // A plain connection: the socket whose ends have the request's ports.
     DIR* dir = opendir ("/proc/self/fd");
     if (dir == nullptr)
-        return;
+        return -1;
+    int found = -1;
     while (dirent* entry = readdir (dir)) {
         int fd = std::atoi (entry->d_name);
         if (fd <= 2)
@@ -64,11 +63,27 @@ void DropConnection (const httplib::Request& req)
             continue;
         if (ntohs (peer.sin_port) == req.remote_port &&
             (req.local_port <= 0 || ntohs (local.sin_port) == req.local_port)) {
-            ::shutdown (fd, SHUT_RDWR);
+            found = fd;
             break;
         }
     }
     closedir (dir);
+    return found;
+}
+
+// Closes the connection of a request under the server's feet: the client sees no reply at all.
+void DropConnection (const httplib::Request& req)
+{
+    const int fd = ConnectionSocket (req);
+    if (fd >= 0)
+        ::shutdown (fd, SHUT_RDWR);
+}
+
+// Whether the client has closed its end of the connection (or the connection broke).
+bool PeerClosed (int socket)
+{
+    pollfd watch {socket, POLLRDHUP, 0};
+    return ::poll (&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace
@@ -93,14 +108,28 @@ bool ServiceDouble::State::TakeFault (const std::string& route, Fault* fault)
     return false;
 }
 
-void ServiceDouble::State::SleepInterruptibly (int ms)
+bool ServiceDouble::State::HoldBack (int socket, int ms, RecordRef record)
 {
+    const Clock::time_point until = Clock::now () + std::chrono::milliseconds (ms);
     std::unique_lock<std::mutex> lock (mutex);
-    stopSignal.wait_for (lock, std::chrono::milliseconds (ms), [this] { return stopping; });
+    while (!stopping) {
+        if (socket >= 0 && PeerClosed (socket)) {
+            if (record.cleared == requestsCleared && record.index < requests.size ())
+                requests[record.index].clientGaveUp = true;
+            replyEnded.notify_all ();
+            return false;
+        }
+        const Clock::time_point now = Clock::now ();
+        if (now >= until)
+            return true;
+        // Looks at the connection again every few milliseconds; a stop wakes it at once.
+        stopSignal.wait_until (lock, std::min (until, now + std::chrono::milliseconds (5)));
+    }
+    return false;
 }
 
 void ServiceDouble::State::ServeWithFault (const Fault& fault, Reply reply, const httplib::Request& req,
-                                           httplib::Response& res)
+                                           httplib::Response& res, RecordRef record)
 {
     switch (fault.kind) {
         case Fault::Kind::ErrorStatus: {
@@ -139,7 +168,7 @@ void ServiceDouble::State::ServeWithFault (const Fault& fault, Reply reply, cons
             reply.body = Mistype (reply.body);
             break;
         case Fault::Kind::Slow:
-            SleepInterruptibly (fault.delayMs);
+            HoldBack (ConnectionSocket (req), fault.delayMs, record);
             break;
         default:
             break;
@@ -158,16 +187,12 @@ void ServiceDouble::State::ServeWithFault (const Fault& fault, Reply reply, cons
     if (fault.kind == Fault::Kind::Trickle) {
         auto shared = std::make_shared<std::string> (std::move (text));
         const int delayMs = fault.delayMs;
-        res.set_content_provider (shared->size (), contentType,
-                                  [this, shared, delayMs] (size_t offset, size_t, httplib::DataSink& sink) {
-                                      SleepInterruptibly (delayMs);
-                                      {
-                                          std::lock_guard<std::mutex> lock (mutex);
-                                          if (stopping)
-                                              return false;
-                                      }
-                                      return sink.write (shared->data () + offset, 1);
-                                  });
+        const int socket = ConnectionSocket (req);
+        res.set_content_provider (
+            shared->size (), contentType,
+            [this, shared, delayMs, socket, record] (size_t offset, size_t, httplib::DataSink& sink) {
+                return HoldBack (socket, delayMs, record) && sink.write (shared->data () + offset, 1);
+            });
         return;
     }
     if (fault.kind == Fault::Kind::Truncated) {

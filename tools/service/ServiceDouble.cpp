@@ -135,10 +135,12 @@ void ServiceDouble::State::Handle (const httplib::Request& req, httplib::Respons
     Fault fault;
     Reply reply;
     bool hasFault = false;
+    RecordRef ref;
     {
         std::lock_guard<std::mutex> lock (mutex);
         hasFault = TakeFault (route, &fault);
         record.faulted = hasFault;
+        ref = {requestsCleared, requests.size ()};
         requests.push_back (record);
 
         // Faults that replace the reply do not carry out the request.
@@ -147,7 +149,7 @@ void ServiceDouble::State::Handle (const httplib::Request& req, httplib::Respons
     }
 
     if (hasFault) {
-        ServeWithFault (fault, std::move (reply), req, res);
+        ServeWithFault (fault, std::move (reply), req, res, ref);
         return;
     }
     std::string text;
@@ -314,13 +316,18 @@ std::vector<RecordedRequest> ServiceDouble::Requests () const
     return state->requests;
 }
 
+bool IsOnRoute (const RecordedRequest& request, const std::string& route)
+{
+    const std::string path = "/api" + route;
+    return request.path == path || request.path.compare (0, path.size () + 1, path + "/") == 0;
+}
+
 std::vector<RecordedRequest> ServiceDouble::Requests (const std::string& route) const
 {
     std::lock_guard<std::mutex> lock (state->mutex);
     std::vector<RecordedRequest> out;
-    const std::string path = "/api" + route;
     for (const auto& r : state->requests)
-        if (r.path == path || r.path.compare (0, path.size () + 1, path + "/") == 0)
+        if (IsOnRoute (r, route))
             out.push_back (r);
     return out;
 }
@@ -329,6 +336,16 @@ void ServiceDouble::ClearRequests ()
 {
     std::lock_guard<std::mutex> lock (state->mutex);
     state->requests.clear ();
+    ++state->requestsCleared;
+}
+
+bool ServiceDouble::ClientGaveUp (const std::string& route, std::chrono::milliseconds within) const
+{
+    std::unique_lock<std::mutex> lock (state->mutex);
+    return state->replyEnded.wait_for (lock, within, [this, &route] {
+        return std::any_of (state->requests.begin (), state->requests.end (),
+                            [&route] (const RecordedRequest& r) { return r.clientGaveUp && IsOnRoute (r, route); });
+    });
 }
 
 }  // namespace OlvService

@@ -81,6 +81,8 @@ struct ServiceDouble::State {
     bool ownsCaFile = false;
     ServerCertificates certs;
     std::vector<RecordedRequest> requests;
+    size_t requestsCleared = 0;  // how often the record was cleared: a late mark never lands on a newer request
+    mutable std::condition_variable replyEnded;  // a client gave up on a held-back reply
 
     void Handle (const httplib::Request& req, httplib::Response& res);
     Reply Route (const std::string& route, const httplib::Request& req);
@@ -102,16 +104,28 @@ struct ServiceDouble::State {
     std::map<std::string, Token> accessTokens;
     std::map<std::string, Token> refreshTokens;
     std::map<std::string, std::string> refreshToAccess;
+    std::chrono::milliseconds clockAdvance {0};
 
+    // The time tokens are issued and checked at: the real time, moved on by the tests' AdvanceClock.
+    Clock::time_point Now () const { return Clock::now () + clockAdvance; }
     json IssueTokens (const User& user);
 
     // Injected faults (Faults.cpp)
     std::deque<std::pair<std::string, Fault>> faults;
 
+    // Which recorded request a reply answers.
+    struct RecordRef {
+        size_t cleared = 0;  // requestsCleared when it was recorded
+        size_t index = 0;
+    };
+
     bool TakeFault (const std::string& route, Fault* fault);
     // Sends the reply as the fault makes it: instead of the normal reply, or that reply changed or delayed.
-    void ServeWithFault (const Fault& fault, Reply reply, const httplib::Request& req, httplib::Response& res);
-    void SleepInterruptibly (int ms);
+    void ServeWithFault (const Fault& fault, Reply reply, const httplib::Request& req, httplib::Response& res,
+                         RecordRef record);
+    // Holds a reply back for ms milliseconds. False, sooner, when the double stops or the client closes the
+    // connection (the socket, -1 when unknown); a client that went away is marked in the request's record.
+    bool HoldBack (int socket, int ms, RecordRef record);
 
     // Route handlers, called with the mutex held
     Reply LogIn (const httplib::Request& req);
@@ -132,6 +146,8 @@ struct ServiceDouble::State {
 
 // Faults that replace the reply: the request is not carried out.
 bool ReplacesReply (Fault::Kind kind);
+// Whether the request was made to the route ("/Cad/DownloadCadFile" also matches "/Cad/DownloadCadFile/S1").
+bool IsOnRoute (const RecordedRequest& request, const std::string& route);
 // The reply's bytes and content type: its JSON, or a ZIP archive holding that JSON under the reply's entry name.
 void EncodeReply (const Reply& reply, std::string* text, std::string* contentType);
 
