@@ -214,7 +214,7 @@ void OlvanterServiceRequest::LimitStalls ()
         return;
     const StallLimits limits = GetStallLimits ();
     curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
     curl_easy_setopt (handle, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
 }
 

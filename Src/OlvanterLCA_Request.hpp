@@ -32,6 +32,9 @@ public:
     struct StallLimits {
         long connectSeconds = 120;
         long lowSpeedSeconds = 120;
+        // The byte rate meant above. libcurl averages the speed over its last five seconds, so at one byte a
+        // second a request that has just sent a body is seen to stall only that much later: tests raise it.
+        long lowSpeedBytes = 1;
     };
     static StallLimits GetStallLimits ();
     // Tests set shorter limits.
