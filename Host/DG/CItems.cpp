@@ -6,8 +6,8 @@
 
 namespace {
 
+using HostDG::ItemKind;
 using HostDG::ItemState;
-using HostTest::ItemKind;
 
 ItemState* FindItem (short dialId, short item)
 {

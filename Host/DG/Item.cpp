@@ -231,7 +231,7 @@ short Item::GetFontStyle () const
 void Item::Redraw ()
 {
     ItemState* s = StateOf (*this);
-    if (s != nullptr && s->kind == HostTest::ItemKind::UserItem)
+    if (s != nullptr && s->kind == HostDG::ItemKind::UserItem)
         HostDG::RequestUserItemUpdate (dialogId, itemId);
 }
 

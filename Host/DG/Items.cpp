@@ -308,7 +308,7 @@ void UserControl::SetValue (Int32 value)
 {
     if (ItemState* s = StateOf (*this)) {
         s->value = value;
-        if (s->kind == HostTest::ItemKind::UCPopup && value >= 0 && size_t (value) <= s->entries.size ())
+        if (s->kind == HostDG::ItemKind::UCPopup && value >= 0 && size_t (value) <= s->entries.size ())
             s->selectedEntry = short (value);
     }
 }
@@ -318,7 +318,7 @@ Int32 UserControl::GetValue () const
     ItemState* s = StateOf (*this);
     if (s == nullptr)
         return 0;
-    return s->kind == HostTest::ItemKind::UCPopup ? Int32 (s->selectedEntry) : Int32 (s->value);
+    return s->kind == HostDG::ItemKind::UCPopup ? Int32 (s->selectedEntry) : Int32 (s->value);
 }
 
 short Splitter::GetPosition () const

@@ -133,7 +133,7 @@ void Panel::Redraw ()
 {
     if (DialogState* d = StateOf (*this)) {
         for (auto& it : d->items) {
-            if (it.second->kind == HostTest::ItemKind::UserItem)
+            if (it.second->kind == HostDG::ItemKind::UserItem)
                 HostDG::RequestUserItemUpdate (id, it.first);
         }
     }

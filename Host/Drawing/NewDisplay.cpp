@@ -4,7 +4,7 @@
 #include "DG.hpp"
 #include "DG/DialogStore.hpp"
 
-using HostTest::DrawCall;
+using HostDG::DrawCall;
 
 namespace NewDisplay {
 
