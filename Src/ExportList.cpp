@@ -2,6 +2,8 @@
 
 #include "ACAPinc.h"
 #include "DGDialog.h"
+#include "NamedWidths.hpp"
+#include "OlvanterMapping.hpp"
 #include "RS.hpp"
 
 namespace ExportList {

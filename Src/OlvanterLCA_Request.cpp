@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ACAPinc.h"
 #include "DG.hpp"
-#include "OlvanterLCA.hpp"
 #include "RS.hpp"
 #include "UcURL.hpp"
 
@@ -130,9 +130,9 @@ void OlvanterServiceRequest::ShowContentAlert ()
     ShowServiceAlert (4);
 }
 
-OlvanterServiceRequest::OlvanterServiceRequest (const OlvanterLCA& core)
+OlvanterServiceRequest::OlvanterServiceRequest (bool serviceAddressRefused)
 {
-    if (core.serverAddressRefused)
+    if (serviceAddressRefused)
         return;
     handle = curl_easy_init ();
     if (handle == nullptr)
