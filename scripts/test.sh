@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests.
+# Installs what is missing, checks that includes follow the layers, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -343,7 +343,6 @@ public:
 
     // Items
     ItemState* FindItem (short dialogId, short itemId);
-    const ItemState* FindItem (short dialogId, short itemId) const;
     // Adds an item (C interface's DGAppendDialogItem, dialogs built in code); returns its id.
     short AppendItem (short dialogId, ItemKind kind, short left, short top, short width, short height);
 
