@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cctype>
 #include <climits>
+#include <ostream>
 #include <vector>
 
 namespace GSRootImpl {

@@ -2,7 +2,7 @@
 #ifndef GSROOT_UNISTRING_HPP
 #define GSROOT_UNISTRING_HPP
 
-#include <ostream>
+#include <iosfwd>
 #include <string>
 
 #include "GSRoot/Types.hpp"
