@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "HostOwners.hpp"
 
@@ -17,9 +18,9 @@ constexpr int MaxNameInHeader = 30;
 constexpr char PlatformCodeOfThisPlatform = 3;
 
 // The two-pass store: count the record, allocate exactly that, write it again into the block.
-// Null when the block cannot be allocated or the second pass did not fill it exactly.
+// Empty when the block cannot be allocated or the second pass did not fill it exactly.
 template <class SaveFn>
-GSHandle BuildRecord (CDataRecorder& recorder, SaveFn save, GSFlags allocFlags)
+HostOwners::MemHandle BuildRecord (CDataRecorder& recorder, SaveFn save, GSFlags allocFlags)
 {
     recorder.SetRecordType (CDataRecorder::SizeCounter);
     recorder.SetPosition (0);
@@ -27,17 +28,19 @@ GSHandle BuildRecord (CDataRecorder& recorder, SaveFn save, GSFlags allocFlags)
     const unsigned int size = recorder.GetSize ();
     HostOwners::MemHandle handle (BMAllocateHandle (static_cast<GSSize> (size), allocFlags, 0));
     if (handle.IsEmpty ())
-        return nullptr;
+        return handle;
     recorder.SetRecordType (CDataRecorder::MemoryBlock);
     recorder.SetDataStream (*handle.Get (), size);
     save (recorder);
     const bool exact = recorder.GetPosition () == size;
     recorder.SetDataStream (nullptr, 0);
-    return exact ? handle.Release () : nullptr;
+    if (!exact)
+        handle.Dispose ();
+    return handle;
 }
 
 template <class SaveFn>
-GSHandle BuildRecord (SaveFn save)
+HostOwners::MemHandle BuildRecord (SaveFn save)
 {
     CDataRecorder recorder (CDataRecorder::EightBitText);
     return BuildRecord (recorder, save, 0);
@@ -71,7 +74,7 @@ template <class UserDataRecord>
 bool BuildUserData (IFileIO& object, int version, GSFlags flags, UserDataRecord* record)
 {
     return FillUserData (record, version, flags,
-                         BuildRecord ([&] (CDataRecorder& r) { object.SaveToUserData (version, r); }));
+                         BuildRecord ([&] (CDataRecorder& r) { object.SaveToUserData (version, r); }).Release ());
 }
 
 // Runs the object's user-data load over the record the host gave (when it gave one without an
@@ -79,10 +82,10 @@ bool BuildUserData (IFileIO& object, int version, GSFlags flags, UserDataRecord*
 template <class UserDataRecord>
 bool LoadUserData (GSErrCode hostResult, UserDataRecord& record, IFileIO& object)
 {
-    if (hostResult == NoError && record.dataHdl != nullptr)
-        ReadRecord (record.dataHdl, static_cast<GS::PlatformSign> (record.platformSign),
+    const HostOwners::MemHandle data (std::exchange (record.dataHdl, nullptr));
+    if (hostResult == NoError && !data.IsEmpty ())
+        ReadRecord (data.Get (), static_cast<GS::PlatformSign> (record.platformSign),
                     [&] (CDataRecorder& r) { object.LoadFromUserData (record.dataVersion, r); });
-    BMKillHandle (&record.dataHdl);
     return hostResult == NoError;
 }
 
@@ -100,18 +103,16 @@ GSErrCode GetAddOnObjectGuid (const GS::UniString& name, CDataStorage::AddOnObje
     return APIERR_BADPARS;
 }
 
-// Stores the handle as module data of this platform and releases it; false for a null handle.
-bool StoreModuleData (const GS::UniString& name, int version, GSHandle data)
+// Stores the handle as module data of this platform; false for an empty handle.
+bool StoreModuleData (const GS::UniString& name, int version, const HostOwners::MemHandle& data)
 {
-    if (data == nullptr)
+    if (data.IsEmpty ())
         return false;
     API_ModulData modulData = {};
     modulData.dataVersion = version;
     modulData.platformSign = GS::Mactel_Platform_Sign;
-    modulData.dataHdl = data;
-    const GSErrCode err = ACAPI_ModulData_Store (&modulData, name);
-    BMKillHandle (&data);
-    return err == NoError;
+    modulData.dataHdl = data.Get ();
+    return ACAPI_ModulData_Store (&modulData, name) == NoError;
 }
 
 GS::PlatformSign SignOfPlatformCode (char code)
@@ -159,9 +160,10 @@ bool CDataStorage::SaveToAddOnObject (const GS::UniString& name, IFileIO& object
         return true;
     API_Guid guid;
     GetAddOnObjectGuid (name, type, &guid);
-    GSHandle content = BuildRecord ([&] (CDataRecorder& r) { object.Save (r); });
-    if (content == nullptr)
+    const HostOwners::MemHandle owned = BuildRecord ([&] (CDataRecorder& r) { object.Save (r); });
+    if (owned.IsEmpty ())
         return false;
+    const GSHandle content = owned.Get ();
     GSErrCode err = NoError;
     if (!IsNullGuid (guid)) {
         err = ACAPI_AddOnObject_ModifyObject (guid, nullptr, &content);
@@ -173,7 +175,6 @@ bool CDataStorage::SaveToAddOnObject (const GS::UniString& name, IFileIO& object
     } else {
         err = ACAPI_AddOnObject_CreateClientOnlyObject (name, content, &guid);
     }
-    BMKillHandle (&content);
     return err == NoError;
 }
 
@@ -195,10 +196,10 @@ bool CDataStorage::SaveToHandle (char*** handle, IFileIO& object)
 {
     if (handle == nullptr)
         return false;
-    GSHandle content = BuildRecord ([&] (CDataRecorder& r) { object.Save (r); });
-    if (content == nullptr)
+    HostOwners::MemHandle content = BuildRecord ([&] (CDataRecorder& r) { object.Save (r); });
+    if (content.IsEmpty ())
         return false;
-    *handle = content;
+    *handle = content.Release ();
     return true;
 }
 
@@ -280,9 +281,8 @@ bool CDataStorage::SaveToAttribute (API_Attr_Head* attrHead, int version, IFileI
     API_UserData userData;
     if (attrHead == nullptr || !BuildUserData (object, version, ElementUserDataFlags, &userData))
         return false;
-    const GSErrCode err = ACAPI_UserData_SetUserData (attrHead, &userData);
-    BMKillHandle (&userData.dataHdl);
-    return err == NoError;
+    const HostOwners::MemHandle data (userData.dataHdl);
+    return ACAPI_UserData_SetUserData (attrHead, &userData) == NoError;
 }
 
 bool CDataStorage::LoadFromAttribute (API_Attr_Head* attrHead, IFileIO& object)
@@ -297,8 +297,8 @@ bool CDataStorage::LoadFromAttribute (API_Attr_Head* attrHead, IFileIO& object)
 
 bool CDataStorage::SaveToACModule (GS::UniString& name, IFileIO& object, int version)
 {
-    GSHandle data = nullptr;
-    return SaveToHandle (&data, object) && StoreModuleData (name, version, data);
+    HostOwners::MemHandle data;
+    return SaveToHandle (data.Out (), object) && StoreModuleData (name, version, data);
 }
 
 bool CDataStorage::LoadFromACModule (GS::UniString& name, IFileIO& object)
@@ -398,8 +398,9 @@ bool CDataStorage::LoadModules ()
 
 GSHandle CDataStorage::BuildModuleStream (GSFlags flags)
 {
-    return BuildRecord (
+    HostOwners::MemHandle stream = BuildRecord (
         recorder, [this] (CDataRecorder&) { SaveModules (); }, flags);
+    return stream.Release ();
 }
 
 bool CDataStorage::LoadModulesFromBytes (const char* bytes, GSSize size, GS::PlatformSign sign)
@@ -434,7 +435,7 @@ bool CDataStorage::SaveProject (const char* fileName, const GS::UniString& modul
     if (!UseFileFor (fileName, &path)) {
         if (useFile)
             return false;
-        return StoreModuleData (moduleName, 1, BuildModuleStream (0));
+        return StoreModuleData (moduleName, 1, HostOwners::MemHandle (BuildModuleStream (0)));
     }
     recorder.SetRecordType (CDataRecorder::HostFileBinary);
     if (recorder.FileCreate (0, 0, IO::File::WriteMode) != 0)
@@ -475,14 +476,12 @@ bool CDataStorage::SaveToElement (API_Elem_Head* elemHead, short version)
 {
     if (elemHead == nullptr)
         return false;
-    GSHandle data = BuildModuleStream (0);
-    if (data == nullptr)
+    const HostOwners::MemHandle data (BuildModuleStream (0));
+    if (data.IsEmpty ())
         return false;
     API_ElementUserData userData;
-    FillUserData (&userData, version, ElementUserDataFlags, data);
-    const GSErrCode err = ACAPI_Element_SetUserData (elemHead, &userData);
-    BMKillHandle (&data);
-    return err == NoError;
+    FillUserData (&userData, version, ElementUserDataFlags, data.Get ());
+    return ACAPI_Element_SetUserData (elemHead, &userData) == NoError;
 }
 
 bool CDataStorage::LoadFromElement (API_Elem_Head* elemHead, short* version)
@@ -502,13 +501,10 @@ bool CDataStorage::LoadFromElement (API_Elem_Head* elemHead, short* version)
 
 bool CDataStorage::SaveToACPreferences (int version, int /*reserved*/)
 {
-    GSHandle data = BuildModuleStream (0);
-    if (data == nullptr)
+    const HostOwners::MemHandle data (BuildModuleStream (0));
+    if (data.IsEmpty ())
         return false;
-    const GSSize size = BMGetHandleSize (data);
-    const GSErrCode err = ACAPI_SetPreferences (version, static_cast<Int32> (size), *data);
-    BMKillHandle (&data);
-    return err == NoError;
+    return ACAPI_SetPreferences (version, static_cast<Int32> (data.Size ()), *data.Get ()) == NoError;
 }
 
 bool CDataStorage::LoadFromACPreferences ()

@@ -66,9 +66,9 @@ public:
     void ResetModules ();
     // Extension of the file beside the project (at most 11 characters; default ".bin").
     void SetFileExtension (const char* extension);
-    void SetUseFile (bool useFile) { this->useFile = useFile; }
+    void SetUseFileForTesting (bool useFile) { this->useFile = useFile; }
     // True when the last load found every required module.
-    bool IsComplete () const { return complete; }
+    bool IsCompleteForTesting () const { return complete; }
 
     // Into the file (null: the file beside the project), or as module data of that name when the
     // file does not exist and the use-file flag is off. Loading reads from the same place.
@@ -93,9 +93,9 @@ public:
     // The recorder's file: the add-on's own file with ".cfg" for a three-letter extension.
     bool RefreshSettingName ();
 
-    CDataRecorder& GetRecorder () { return recorder; }
-    const char* GetModuleHeader () const { return moduleHeader; }
-    int GetHeaderLength () const { return headerLength; }
+    CDataRecorder& GetRecorderForTesting () { return recorder; }
+    const char* GetModuleHeaderForTesting () const { return moduleHeader; }
+    int GetHeaderLengthForTesting () const { return headerLength; }
 
 private:
     struct ModuleEntry {

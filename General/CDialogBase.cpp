@@ -95,6 +95,7 @@ void CDialogBase::Unregister ()
         return;
     ACAPI_UnregisterModelessWindow (registeredId);
     registeredId = 0;
+    addedToCallback = false;
     const int position = ListPosition (this);
     if (position >= 0)
         paletteIdentifiers[UIndex (position)] = 0;
@@ -281,6 +282,7 @@ void CDialogBase::AddPaletteToCallback (int refId, CDialogBase* dialog)
         refId = int (words[0] + words[1] + words[2] + words[3]);
     }
     dialog->Register (refId);
+    dialog->addedToCallback = true;
 }
 
 void CDialogBase::UnregisterPalettes ()
@@ -310,7 +312,7 @@ short CDialogBase::BaseHandler (short message, short id, short item, DGUserData 
     if (!self->destroying)
         result = self->DialogHandler (message, id, item, messageData);
     if (message == CloseMessage) {
-        if (self->dialogType == Palette)
+        if (self->dialogType == Palette && !self->addedToCallback)
             self->Unregister ();
         self->ReturnToClosed ();
     }

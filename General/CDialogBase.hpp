@@ -83,6 +83,9 @@ private:
     // The reference id this palette registered with the host (0: none), so that exactly that one
     // is unregistered again.
     Int32 registeredId = 0;
+    // Registered through AddPaletteToCallback: the host opens the palette under that id, so closing keeps
+    // the registration. A palette that registered itself when it opened is unregistered when it closes.
+    bool addedToCallback = false;
     // Set while the object is being destroyed: the derived handler is gone.
     bool destroying = false;
 

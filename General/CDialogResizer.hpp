@@ -40,7 +40,7 @@ public:
     void GetItemOrigGeometry (short itemId, short* left, short* top, short* width, short* height) const;
     void GrowItemOrigGeometry (short dialogId, short itemId, short dLeft, short dTop, short dWidth, short dHeight);
 
-    void SetSkipTinyItems (bool skip) { skipTinyItems = skip; }
+    void SetSkipTinyItemsForTesting (bool skip) { skipTinyItems = skip; }
 
 private:
     short initialWidth = 0;

@@ -56,7 +56,7 @@ public:
     void FreeTextBuffer ();
 
     // The words of the last analysed row: word 0 is the key, word 1 its first value.
-    Int32 GetWordCount () const { return wordCount; }
+    Int32 GetWordCountForTesting () const { return wordCount; }
     // Null when index is outside the last row.
     const STextWord* GetWord (Int32 index) const;
     // The word's text; null when index is outside the last row.

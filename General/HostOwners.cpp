@@ -116,6 +116,30 @@ void MemHandle::Dispose ()
     handle = nullptr;
 }
 
+// ---- story settings ----------------------------------------------------------------------------
+
+StoryInfo::StoryInfo (StoryInfo&& other) noexcept : info (other.info)
+{
+    other.info.data = nullptr;
+}
+
+StoryInfo& StoryInfo::operator= (StoryInfo&& other) noexcept
+{
+    if (this != &other) {
+        Dispose ();
+        info = other.info;
+        other.info.data = nullptr;
+    }
+    return *this;
+}
+
+void StoryInfo::Dispose ()
+{
+    if (info.data != nullptr)
+        BMKillHandle (reinterpret_cast<GSHandle*> (&info.data));
+    info.data = nullptr;
+}
+
 // ---- parameter session -------------------------------------------------------------------------
 
 ParamSession::ParamSession (API_ParamOwnerType& owner) : open (ACAPI_LibraryPart_OpenParameters (&owner) == NoError) {}
@@ -159,6 +183,39 @@ void ProcessWindow::Close ()
     if (open)
         ACAPI_ProcessWindow_CloseProcessWindow ();
     open = false;
+}
+
+// ---- floor-plan database ----------------------------------------------------------------------
+
+FloorPlanDatabase::FloorPlanDatabase () : saved {}
+{
+    if (ACAPI_Database_GetCurrentDatabase (&saved) == NoError && saved.typeID != APIDb_FloorPlanID) {
+        API_DatabaseInfo floorPlan {};
+        floorPlan.typeID = APIDb_FloorPlanID;
+        switched = ACAPI_Database_ChangeCurrentDatabase (&floorPlan) == NoError;
+    }
+}
+
+FloorPlanDatabase::FloorPlanDatabase (FloorPlanDatabase&& other) noexcept
+    : saved (other.saved), switched (std::exchange (other.switched, false))
+{
+}
+
+FloorPlanDatabase& FloorPlanDatabase::operator= (FloorPlanDatabase&& other) noexcept
+{
+    if (this != &other) {
+        Restore ();
+        saved = other.saved;
+        switched = std::exchange (other.switched, false);
+    }
+    return *this;
+}
+
+void FloorPlanDatabase::Restore ()
+{
+    if (switched)
+        ACAPI_Database_ChangeCurrentDatabase (&saved);
+    switched = false;
 }
 
 // ---- lifted layer ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Owners of what the host hands to the add-on to give back: element memos, GDL parameter lists,
 // memory handles, the locations the host allocates into library-part, hotlink-node and project records,
-// the parameter-editing session, the process window, and a lifted layer or element lock. Each owner is
+// the story handle of the story settings, the parameter-editing session, the process window, a switch to
+// the floor-plan database, and a lifted layer or element lock. Each owner is
 // move-only and gives its thing back on every way out of the scope that holds it, so that no path
 // frees and another forgets.
 #ifndef HOSTOWNERS_HPP
@@ -130,6 +131,26 @@ using LibPart = WithLocations<API_LibPart, &API_LibPart::location>;
 using HotlinkNode = WithLocations<API_HotlinkNode, &API_HotlinkNode::sourceLocation>;
 using ProjectInfo = WithLocations<API_ProjectInfo, &API_ProjectInfo::location, &API_ProjectInfo::location_team>;
 
+// The story settings with the story handle the host allocated into them; the handle is released with
+// the owner.
+class StoryInfo {
+public:
+    StoryInfo () : info {} {}
+    ~StoryInfo () { Dispose (); }
+    StoryInfo (StoryInfo&& other) noexcept;
+    StoryInfo& operator= (StoryInfo&& other) noexcept;
+    StoryInfo (const StoryInfo&) = delete;
+    StoryInfo& operator= (const StoryInfo&) = delete;
+
+    API_StoryInfo* Get () { return &info; }
+    const API_StoryInfo& operator* () const { return info; }
+    const API_StoryInfo* operator->() const { return &info; }
+    void Dispose ();
+
+private:
+    API_StoryInfo info;
+};
+
 // The host's parameter-editing session; closed with the owner, and only when this owner opened it
 // (closing after a failed open would close another caller's session).
 class ParamSession {
@@ -160,11 +181,28 @@ public:
     ProcessWindow& operator= (const ProcessWindow&) = delete;
 
     void Open (const GS::UniString& title, Int32 nPhase = 1);
-    bool IsOpen () const { return open; }
     void Close ();
 
 private:
     bool open = false;
+};
+
+// The floor-plan database made current, when another one was, for as long as the owner lives (some
+// queries answer only there); the database that was current is made current again with the owner.
+class FloorPlanDatabase {
+public:
+    FloorPlanDatabase ();
+    ~FloorPlanDatabase () { Restore (); }
+    FloorPlanDatabase (FloorPlanDatabase&& other) noexcept;
+    FloorPlanDatabase& operator= (FloorPlanDatabase&& other) noexcept;
+    FloorPlanDatabase (const FloorPlanDatabase&) = delete;
+    FloorPlanDatabase& operator= (const FloorPlanDatabase&) = delete;
+
+    void Restore ();
+
+private:
+    API_DatabaseInfo saved;
+    bool switched = false;
 };
 
 // A layer whose hidden and locked flags were lifted; Restore, or the owner's end, puts back exactly the

@@ -838,10 +838,9 @@ void TransformCoordinateToProjectedView (double x, double y, double z, double* v
     API_WindowInfo window;
     Zero (window);
     ACAPI_Window_GetCurrentWindow (&window);
-    API_DatabaseInfo floorPlan;
-    Zero (floorPlan);
-    floorPlan.typeID = APIDb_FloorPlanID;
-    ACAPI_Database_ChangeCurrentDatabase (&floorPlan);
+    // The section's element and its memo are read in the floor plan; the memo goes before the view
+    // comes back.
+    const HostOwners::FloorPlanDatabase floorPlan;
 
     API_Element element;
     Zero (element);
@@ -870,8 +869,6 @@ void TransformCoordinateToProjectedView (double x, double y, double z, double* v
                 *viewY = z;
         }
     }
-    owned.Dispose ();
-    ACAPI_Database_ChangeCurrentDatabase (&current);
 }
 
 }  // namespace ZEVUzid

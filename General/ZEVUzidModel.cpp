@@ -69,70 +69,36 @@ API_Guid OwnerOf (const API_Element& element)
     }
 }
 
-// Switches to the floor-plan database for as long as it lives, when another one is current.
-class FloorPlanDatabase {
-public:
-    FloorPlanDatabase ()
-    {
-        Zero (saved);
-        if (ACAPI_Database_GetCurrentDatabase (&saved) == NoError && saved.typeID != APIDb_FloorPlanID) {
-            API_DatabaseInfo floorPlan;
-            Zero (floorPlan);
-            floorPlan.typeID = APIDb_FloorPlanID;
-            switched = ACAPI_Database_ChangeCurrentDatabase (&floorPlan) == NoError;
-        }
-    }
-    ~FloorPlanDatabase ()
-    {
-        if (switched)
-            ACAPI_Database_ChangeCurrentDatabase (&saved);
-    }
-    FloorPlanDatabase (const FloorPlanDatabase&) = delete;
-    FloorPlanDatabase& operator= (const FloorPlanDatabase&) = delete;
+// The project's story settings; false when the host gives none.
+bool ReadStories (HostOwners::StoryInfo& stories)
+{
+    return ACAPI_ProjectSetting_GetStorySettings (stories.Get (), 0) == NoError;
+}
 
-private:
-    API_DatabaseInfo saved;
-    bool switched = false;
-};
-
-// The host's story settings; the story handle is released with the object.
-class StorySettings {
-public:
-    StorySettings ()
-    {
-        Zero (info);
-        ok = ACAPI_ProjectSetting_GetStorySettings (&info, 0) == NoError;
-    }
-    ~StorySettings ()
-    {
-        if (info.data != nullptr)
-            BMKillHandle (reinterpret_cast<GSHandle*> (&info.data));
-    }
-    StorySettings (const StorySettings&) = delete;
-    StorySettings& operator= (const StorySettings&) = delete;
-
-    // The record of the story, or null when the index lies outside the project's stories.
-    const API_StoryType* Find (short story) const
-    {
-        if (!ok || info.data == nullptr || story < info.firstStory || story > info.lastStory)
-            return nullptr;
-        const GSSize count = BMGetHandleSize (reinterpret_cast<GSConstHandle> (info.data)) /
-                             static_cast<GSSize> (sizeof (API_StoryType));
-        for (GSSize i = 0; i < count; ++i)
-            if ((*info.data)[i].index == story)
-                return &(*info.data)[i];
+// The record of the story, or null when the index lies outside the project's stories.
+const API_StoryType* FindStory (const API_StoryInfo& info, short story)
+{
+    if (info.data == nullptr || story < info.firstStory || story > info.lastStory)
         return nullptr;
-    }
+    const GSSize count =
+        BMGetHandleSize (reinterpret_cast<GSConstHandle> (info.data)) / static_cast<GSSize> (sizeof (API_StoryType));
+    for (GSSize i = 0; i < count; ++i)
+        if ((*info.data)[i].index == story)
+            return &(*info.data)[i];
+    return nullptr;
+}
 
-    // The number shown for a story: numbering may skip story 0; negative stories never shift.
-    int Number (short story) const { return story + ((story >= 0 && info.skipNullFloor) ? 1 : 0); }
+// The story's record in the project's settings, or null.
+const API_StoryType* ReadStory (HostOwners::StoryInfo& stories, short story)
+{
+    return ReadStories (stories) ? FindStory (*stories, story) : nullptr;
+}
 
-    const API_StoryInfo& Info () const { return info; }
-
-private:
-    API_StoryInfo info;
-    bool ok = false;
-};
+// The number shown for a story: numbering may skip story 0; negative stories never shift.
+int StoryNumber (const API_StoryInfo& info, short story)
+{
+    return story + ((story >= 0 && info.skipNullFloor) ? 1 : 0);
+}
 
 void AppendSubElements (const API_SubElement* records, UInt32 count, GS::Array<API_Guid>& guids)
 {
@@ -173,7 +139,7 @@ void GetModelElementList (GS::Array<API_Guid>& list, bool mainOnly, short filter
         } else if (type == API_ObjectID) {
             GS::Array<API_Guid> objects;
             ACAPI_Element_GetElemList (elemType, &objects, filter, APINULLGuid);
-            FloorPlanDatabase floorPlan;
+            HostOwners::FloorPlanDatabase floorPlan;
             for (const API_Guid& guid : objects) {
                 API_Elem_Head head;
                 Zero (head);
@@ -333,7 +299,7 @@ void GetLibPartUnID (API_Elem_Head const* head, char* unID, std::size_t unIDSize
     std::memset (buffer, 0, sizeof (buffer));
     GSErrCode err;
     {
-        FloorPlanDatabase floorPlan;
+        HostOwners::FloorPlanDatabase floorPlan;
         err = ACAPI_LibraryPart_GetElemLibPartUnId (&query, buffer);
     }
     if (err == NoError)
@@ -527,15 +493,15 @@ void SelectAndZoom (TypVektor<API_Guid> const& guids, bool zoom, bool goToStory)
 
 double GetFloorHeight (short story)
 {
-    StorySettings settings;
-    const API_StoryType* record = settings.Find (story);
+    HostOwners::StoryInfo stories;
+    const API_StoryType* record = ReadStory (stories, story);
     return record != nullptr ? record->level : 0.0;
 }
 
 void GetFloorName (short story, char* name, std::size_t nameSize)
 {
-    StorySettings settings;
-    const API_StoryType* record = settings.Find (story);
+    HostOwners::StoryInfo stories;
+    const API_StoryType* record = ReadStory (stories, story);
     if (record == nullptr || name == nullptr || nameSize == 0)
         return;
     CopyBounded (name, nameSize, GS::UniString (record->uName).ToCStr ().Get ());
@@ -543,32 +509,33 @@ void GetFloorName (short story, char* name, std::size_t nameSize)
 
 void GetFloorFullName (short story, char* name, std::size_t nameSize)
 {
-    StorySettings settings;
-    const API_StoryType* record = settings.Find (story);
+    HostOwners::StoryInfo stories;
+    const API_StoryType* record = ReadStory (stories, story);
     if (record == nullptr || name == nullptr || nameSize == 0)
         return;
-    const GS::UniString label = ValueToUniString<int> (settings.Number (story)) + ". " + GS::UniString (record->uName);
+    const GS::UniString label =
+        ValueToUniString<int> (StoryNumber (*stories, story)) + ". " + GS::UniString (record->uName);
     CopyBounded (name, nameSize, label.ToCStr ().Get ());
 }
 
 GS::UniString GetFloorFullName (short story, bool nameOnly)
 {
-    StorySettings settings;
-    const API_StoryType* record = settings.Find (story);
+    HostOwners::StoryInfo stories;
+    const API_StoryType* record = ReadStory (stories, story);
     if (record == nullptr)
         return GS::UniString ();
     const GS::UniString name (record->uName);
     if (nameOnly)
         return name;
-    return ValueToUniString<int> (settings.Number (story)) + ". " + name;
+    return ValueToUniString<int> (StoryNumber (*stories, story)) + ". " + name;
 }
 
 double GetLevelToReference (short which)
 {
     double level = 0.0;
     {
-        StorySettings settings;
-        const API_StoryType* record = settings.Find (settings.Info ().actStory);
+        HostOwners::StoryInfo stories;
+        const API_StoryType* record = ReadStories (stories) ? FindStory (*stories, stories->actStory) : nullptr;
         if (record != nullptr)
             level = record->level;
     }

@@ -20,6 +20,10 @@ public:
     virtual void PaletteDisableBegin () {}
     virtual void PaletteDisableEnd () {}
 
+    // The user closed the palette (close box, message 1 or the menu command): only a palette that message 2
+    // hides afterwards comes back on message 3.
+    static void ForgetVisibility () { wasVisible = false; }
+
 private:
     // Whether message 2 hid a shown palette: message 3 shows only that one again.
     static bool wasVisible;

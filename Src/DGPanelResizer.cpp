@@ -27,6 +27,15 @@ void DGPanelResizer::Initialize ()
     dialogId = 0;
 }
 
+void DGPanelResizer::SetUpPage (const DG::TabPage& page, const GS::Array<Adjustment>& adjustments)
+{
+    Initialize ();
+    const DG::Dialog* parent = page.GetParentDialog ();
+    SetDialogID (parent != nullptr ? parent->GetId () : page.GetId ());
+    for (const Adjustment& item : adjustments)
+        AddAdjustableItem (page.GetId (), item.itemId, item.moveH, item.moveV, item.growH, item.growV);
+}
+
 void DGPanelResizer::SetDialogID (short id)
 {
     dialogId = id;

@@ -5,6 +5,10 @@
 
 #include "GSRoot.hpp"
 
+namespace DG {
+class TabPage;
+}
+
 class DGPanelResizer {
 public:
     struct TItemAdjustSpec {
@@ -22,7 +26,22 @@ public:
         short grownV = 0;
     };
 
+    // One item of a page that follows the panel's size: how far it moves and how much it grows per pixel of
+    // width or height change.
+    struct Adjustment {
+        short itemId;
+        double moveH;
+        double moveV;
+        double growH;
+        double growV;
+    };
+
     DGPanelResizer () = default;
+
+    // What every page does when its panel opens: starts afresh and registers the page's items, addressed
+    // under the page's own id. The moves of a step are bracketed on the page's parent dialog (the palette);
+    // a page without one brackets them on itself, so its items still follow the panel.
+    void SetUpPage (const DG::TabPage& page, const GS::Array<Adjustment>& adjustments);
 
     // Forgets the registrations and counts from zero again (every time the panel opens).
     void Initialize ();
@@ -31,10 +50,10 @@ public:
     // One resize step of (dx, dy) pixels.
     void AdjustItems (short dx, short dy);
 
-    short GetTotalHorizontalChange () const { return totalH; }
-    short GetTotalVerticalChange () const { return totalV; }
-    short GetDialogID () const { return dialogId; }
-    const GS::Array<TItemAdjustSpec>& GetItems () const { return items; }
+    short GetTotalHorizontalChangeForTesting () const { return totalH; }
+    short GetTotalVerticalChangeForTesting () const { return totalV; }
+    short GetDialogIDForTesting () const { return dialogId; }
+    const GS::Array<TItemAdjustSpec>& GetItemsForTesting () const { return items; }
 
 private:
     short totalH = 0;

@@ -12,13 +12,18 @@
 #include "HostOwners.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
+#include "ValueConversion.hpp"
 #include "ZEVUzid.hpp"
+
+struct Elements_RollDownPage::ValueData {
+    GS::UniString text;
+    bool differs = false;
+    bool bold = false;
+};
 
 namespace {
 
-constexpr short ProcessPhaseItem = 41;
-constexpr short ProcessTitleItem = 42;
 constexpr short DefaultColumnWidth = 150;
 constexpr short MinColumnWidth = 50;
 constexpr double RealTolerance = 0.00001;
@@ -40,12 +45,7 @@ enum ItemIds : short {
     RefreshButtonId = 15
 };
 
-// One cell of the list.
-struct ValueData {
-    GS::UniString text;
-    bool differs = false;
-    bool bold = false;
-};
+using ValueData = Elements_RollDownPage::ValueData;
 
 // The text of a value that is empty while the service sent one.
 const GS::UniString& EmptyValueText ()
@@ -66,26 +66,88 @@ struct ColumnSource {
     Int32 libInd = 0;                  // GDL: index of the mapping's library part, 0 when it is not found
     std::string parameterName;
     bool received = false;  // the service sent values under the mapping's id
+    // What the write-back divides the received values by: the factor of the project's first mapping with the
+    // column's id, as it is now (a factor edited since the columns were made counts).
+    double factor = 1.0;
 };
 
-// The property value's text and its comparison with a received value, by the element side's value type.
-bool PropertyEqualsReceived (const API_Property& property, const GS::UniString& text, const API_Variant& received)
+// An element's value in the form it is compared with a received value: the kind says which field of the
+// received value is read (the element side decides, not the received value's own type).
+struct ElementValue {
+    enum Kind { Text, Integer, Real, Boolean, Incomparable };
+    Kind kind = Incomparable;
+    GS::UniString text;
+    Int64 integer = 0;
+    double real = 0.0;
+    bool boolean = false;
+};
+
+// Whether the element's value differs from the received one, both in the model's units; the element's kind
+// says which field of the received value is read. Reals are equal within the tolerance.
+bool DiffersFromReceived (const ElementValue& value, const ElementValue& received)
 {
-    const API_Variant& value = property.value.singleVariant.variant;
-    switch (value.type) {
+    switch (value.kind) {
+        case ElementValue::Text:
+            return !(value.text == received.text);
+        case ElementValue::Integer:
+            return value.integer != received.integer;
+        case ElementValue::Real:
+            return !(received.real > value.real - RealTolerance && received.real < value.real + RealTolerance);
+        case ElementValue::Boolean:
+            return value.boolean != received.boolean;
+        case ElementValue::Incomparable:
+            break;
+    }
+    return true;
+}
+
+// A cell the service sent a value for: shaded when it differs; an empty text shows "-", so the column holds a
+// value.
+void CompareWithReceived (ValueData& cell, const ElementValue& value, const ElementValue& received)
+{
+    cell.differs = DiffersFromReceived (value, received);
+    if (cell.text.IsEmpty ())
+        cell.text = EmptyValueText ();
+}
+
+// A property's value by its variant type; the text is the one the cell shows.
+ElementValue PropertyValue (const API_Property& property, const GS::UniString& text)
+{
+    const API_Variant& variant = property.value.singleVariant.variant;
+    ElementValue value;
+    switch (variant.type) {
         case API_PropertyUndefinedValueType:
         case API_PropertyStringValueType:
         case API_PropertyGuidValueType:
-            return text == received.uniStringValue;
+            value.kind = ElementValue::Text;
+            value.text = text;
+            break;
         case API_PropertyIntegerValueType:
-            return value.intValue == received.intValue;
+            value.kind = ElementValue::Integer;
+            value.integer = variant.intValue;
+            break;
         case API_PropertyRealValueType:
-            return received.doubleValue > value.doubleValue - RealTolerance &&
-                   received.doubleValue < value.doubleValue + RealTolerance;
+            value.kind = ElementValue::Real;
+            value.real = variant.doubleValue;
+            break;
         case API_PropertyBooleanValueType:
-            return value.boolValue == received.boolValue;
+            value.kind = ElementValue::Boolean;
+            value.boolean = variant.boolValue;
+            break;
     }
-    return false;
+    return value;
+}
+
+// The value the write-back gives a property from the received one.
+ElementValue ReceivedPropertyValue (const API_Variant& received, double factor)
+{
+    const API_Variant converted = ValueConversion::ToModelUnits (received, factor);
+    ElementValue value;
+    value.text = converted.uniStringValue;
+    value.integer = converted.intValue;
+    value.real = converted.doubleValue;
+    value.boolean = converted.boolValue;
+    return value;
 }
 
 Int64 TruncToInt64 (double value)
@@ -99,8 +161,10 @@ Int64 TruncToInt64 (double value)
     return static_cast<Int64> (std::trunc (value));
 }
 
-bool ParameterEqualsReceived (const API_AddParType& parameter, const API_Variant& received)
+// A GDL parameter's value by its parameter type: whole-number kinds compare their truncated value.
+ElementValue ParameterValue (const API_AddParType& parameter)
 {
+    ElementValue value;
     switch (parameter.typeID) {
         case APIParT_Integer:
         case APIParT_ColRGB:
@@ -111,21 +175,42 @@ bool ParameterEqualsReceived (const API_AddParType& parameter, const API_Variant
         case APIParT_PenCol:
         case APIParT_BuildingMaterial:
         case APIParT_Profile:
-            return TruncToInt64 (parameter.value.real) == received.intValue;
+            value.kind = ElementValue::Integer;
+            value.integer = TruncToInt64 (parameter.value.real);
+            break;
         case APIParT_Length:
         case APIParT_Angle:
         case APIParT_RealNum:
-            return received.doubleValue > parameter.value.real - RealTolerance &&
-                   received.doubleValue < parameter.value.real + RealTolerance;
+            value.kind = ElementValue::Real;
+            value.real = parameter.value.real;
+            break;
         case APIParT_LightSw:
         case APIParT_Boolean:
-            return (TruncToInt64 (parameter.value.real) != 0) == received.boolValue;
+            value.kind = ElementValue::Boolean;
+            value.boolean = TruncToInt64 (parameter.value.real) != 0;
+            break;
         case APIParT_CString:
         case APIParT_Title:
-            return GS::UniString (parameter.value.uStr) == received.uniStringValue;
+            value.kind = ElementValue::Text;
+            value.text = GS::UniString (parameter.value.uStr);
+            break;
         default:
-            return false;
+            break;
     }
+    return value;
+}
+
+// The value the write-back gives a GDL parameter of this type from the received one; whole-number kinds
+// compare it truncated toward zero. A real-number parameter is compared with the received real.
+ElementValue ReceivedParameterValue (API_AddParID type, const API_Variant& received, double factor)
+{
+    const double number = ValueConversion::ParameterNumber (type, received, factor);
+    ElementValue value;
+    value.text = received.uniStringValue;
+    value.integer = TruncToInt64 (number);
+    value.real = type == APIParT_RealNum ? received.doubleValue : number;
+    value.boolean = received.boolValue;
+    return value;
 }
 
 // The library index of the element's part: openings, objects and lamps carry GDL parameters shown here.
@@ -179,6 +264,8 @@ ColumnSource MakeColumnSource (const OlvanterMapping& mapping, Int32 typeFilter,
     source.classification = mapping.useType == OlvanterMapping::ClassificationSystem;
     if (source.classification)
         return source;
+    const Int32 written = mappings.FindProperty (mapping.PropertyID);
+    source.factor = written >= 0 ? mappings[static_cast<UIndex> (written)].ConversionFactor : mapping.ConversionFactor;
     OlvanterMapping::ObjectType objectType = static_cast<OlvanterMapping::ObjectType> (mapping.objectType);
     API_ElemTypeID mappedType = API_ZombieElemID;
     source.restricted = typeFilter != Elements_RollDownPage::AllValue &&
@@ -229,11 +316,9 @@ void PropertyCell (const API_Guid& element, const ColumnSource& source, const AP
     if (!property.isDefault && property.value.singleVariant.variant.type == API_PropertyUndefinedValueType)
         return;
     ZEVUzid::Property2UniString (property, cell.text);
-    if (received != nullptr) {
-        cell.differs = !PropertyEqualsReceived (property, cell.text, *received);
-        if (cell.text.IsEmpty ())
-            cell.text = EmptyValueText ();
-    }
+    if (received != nullptr)
+        CompareWithReceived (cell, PropertyValue (property, cell.text),
+                             ReceivedPropertyValue (*received, source.factor));
 }
 
 GS::UniString FormatReal (double value)
@@ -255,17 +340,66 @@ void ParameterCell (RowParameters& row, const ColumnSource& source, const API_Va
     const API_AddParType& parameter = params[index];
     cell.text =
         parameter.typeID == APIParT_CString ? GS::UniString (parameter.value.uStr) : FormatReal (parameter.value.real);
-    if (received != nullptr) {
-        cell.differs = !ParameterEqualsReceived (parameter, *received);
-        if (cell.text.IsEmpty ())
-            cell.text = EmptyValueText ();
+    if (received != nullptr)
+        CompareWithReceived (cell, ParameterValue (parameter),
+                             ReceivedParameterValue (parameter.typeID, *received, source.factor));
+}
+
+// The columns' sources for one rebuild. Only the columns the service sent values for look received values up;
+// withReceived tells whether it sent any.
+GS::Array<ColumnSource> MakeColumnSources (const GS::Array<OlvanterMapping>& columns, Int32 typeFilter,
+                                           const OlvanterData& data, bool& withReceived)
+{
+    GS::Array<ColumnSource> sources;
+    for (const OlvanterMapping& mapping : columns)
+        sources.Push (MakeColumnSource (mapping, typeFilter, data.mappings));
+    GS::HashSet<GS::UniString> receivedIds;
+    for (const auto& entry : data.resourceValues)
+        receivedIds.Add (entry.first.second);
+    for (ColumnSource& source : sources)
+        source.received = receivedIds.Contains (source.mapping->PropertyID);
+    withReceived = !receivedIds.IsEmpty ();
+    return sources;
+}
+
+// One row's cells, one per column, appended to `cells`. The classification column shows elementItem's id, with
+// all systems " - " for an element no system classifies; a mapping of another element type than the type
+// filter's leaves its cell empty; key is the element's key among the received values.
+void AppendRowCells (const API_Elem_Head& head, const API_ClassificationItem& elementItem, bool allSystems,
+                     const GS::Array<ColumnSource>& sources, const OlvanterData& data, const GS::UniString& key,
+                     GS::Array<ValueData>& cells)
+{
+    static const GS::UniString unclassified (" - ");
+    static const GS::UniString undefinedValue ("<Undefined>");
+    RowParameters rowParameters (head.guid);
+    for (const ColumnSource& source : sources) {
+        ValueData cell;
+        if (source.classification) {
+            if (!allSystems)
+                cell.text = elementItem.id;
+            else
+                cell.text = elementItem.guid != APINULLGuid ? elementItem.id : unclassified;
+        } else if (!source.restricted) {
+            cell.bold = source.bold;
+            const API_Variant* received = nullptr;
+            if (source.received)
+                received = data.resourceValues.GetPtr (
+                    GS::Pair<GS::UniString, GS::UniString> (key, source.mapping->PropertyID));
+            if (!source.gdl)
+                PropertyCell (head.guid, source, received, cell);
+            else
+                ParameterCell (rowParameters, source, received, cell);
+        }
+        if (cell.text == undefinedValue)
+            cell.text.Clear ();
+        cells.Push (std::move (cell));
     }
 }
 
 }  // namespace
 
 Elements_RollDownPage::Elements_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), ResourceId, ACAPI_GetOwnResModule ()),
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::ElementsPage, ACAPI_GetOwnResModule ()),
       elementList (*this, ElementListId), selectOnPlanButton (*this, SelectOnPlanButtonId),
       pickUpButton (*this, PickUpButtonId), refreshButton (*this, RefreshButtonId),
       filterButton (*this, FilterButtonId), groupingButton (*this, GroupingButtonId),
@@ -310,20 +444,17 @@ Elements_RollDownPage::~Elements_RollDownPage ()
 
 void Elements_RollDownPage::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    panelResizer.Initialize ();
-    panelResizer.SetDialogID (GetParentDialog ()->GetId ());
-    const short page = GetId ();
-    panelResizer.AddAdjustableItem (page, GroupTreeId, 0, 0, 0, 1);
-    panelResizer.AddAdjustableItem (page, RefreshButtonId, 0, 1, 0, 0);
-    panelResizer.AddAdjustableItem (page, SelectOnPlanButtonId, 1, 1, 0, 0);
-    panelResizer.AddAdjustableItem (page, PickUpButtonId, 1, 1, 0, 0);
-    panelResizer.AddAdjustableItem (page, FilterTextId, 0, 0, 1, 0);
-    panelResizer.AddAdjustableItem (page, GroupsTextId, 0, 0, 1, 0);
-    panelResizer.AddAdjustableItem (page, FilterButtonId, 1, 0, 0, 0);
-    panelResizer.AddAdjustableItem (page, GroupingButtonId, 1, 0, 0, 0);
-    panelResizer.AddAdjustableItem (page, ColumnsButtonId, 1, 0, 0, 0);
-    panelResizer.AddAdjustableItem (page, SplitterId, 0, 0, 0, 1);
-    panelResizer.AddAdjustableItem (page, ElementListId, 0, 0, 1, 1);
+    panelResizer.SetUpPage (*this, {{GroupTreeId, 0, 0, 0, 1},
+                                    {RefreshButtonId, 0, 1, 0, 0},
+                                    {SelectOnPlanButtonId, 1, 1, 0, 0},
+                                    {PickUpButtonId, 1, 1, 0, 0},
+                                    {FilterTextId, 0, 0, 1, 0},
+                                    {GroupsTextId, 0, 0, 1, 0},
+                                    {FilterButtonId, 1, 0, 0, 0},
+                                    {GroupingButtonId, 1, 0, 0, 0},
+                                    {ColumnsButtonId, 1, 0, 0, 0},
+                                    {SplitterId, 0, 0, 0, 1},
+                                    {ElementListId, 0, 0, 1, 1}});
 
     RefreshTypePopup ();
     UpdateListColumns ();
@@ -402,124 +533,112 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
 {
     if (refreshGroupTree)
         RefreshGroupTree ();
-
-    const Int32 typeFilter = static_cast<Int32> (typePopup.GetItemValue (typePopup.GetSelectedItem ()));
-    const UIndex columnCount = columnMappings.GetSize ();
-    GS::Array<ValueData> cells;  // row by row, columnCount cells a row
+    GS::Array<ValueData> cells;  // row by row, one cell per column
     rowElements.Clear ();
+    if (!skipCollect && addOn != nullptr)
+        CollectRows (cells);
+    FindShownColumns (cells);
+    FillList (cells);
+}
 
-    if (!skipCollect && addOn != nullptr) {
-        GS::Array<API_ClassificationSystem> systems;
-        ACAPI_Classification_GetClassificationSystems (systems);
+// Each candidate that passes the filters becomes a row with its cells. The host's process window shows the
+// progress; a cancel keeps the rows collected so far.
+void Elements_RollDownPage::CollectRows (GS::Array<ValueData>& cells)
+{
+    const Int32 typeFilter = static_cast<Int32> (typePopup.GetItemValue (typePopup.GetSelectedItem ()));
+    GS::Array<API_ClassificationSystem> systems;
+    ACAPI_Classification_GetClassificationSystems (systems);
+    GS::Array<API_Elem_Head> candidates;
+    CollectCandidates (typeFilter, candidates);
 
-        GS::Array<API_Guid> groupElements;
-        GetSelectedGroupElments (groupElements);
-        GS::Array<API_Elem_Head> candidates;
-        for (const API_Guid& guid : groupElements) {
-            API_Elem_Head head {};
-            head.guid = guid;
-            ACAPI_Element_GetHeader (&head);
-            if (ZEVUzid::IsMainElement (head.type.typeID) &&
-                (typeFilter == AllValue || static_cast<Int32> (head.type.typeID) == typeFilter))
-                candidates.Push (head);
+    const OlvanterData& data = addOn->projectData;
+    bool withReceived = false;
+    const GS::Array<ColumnSource> sources = MakeColumnSources (columnMappings, typeFilter, data, withReceived);
+    // Whether an element's item lies in the filter item's branch, asked once per distinct item.
+    GS::HashTable<API_Guid, bool> inFilterBranch;
+    ElementKeys keys;
+
+    const GS::UniString phase = Res::Text (Res::Alert::ReadingElements);
+    HostOwners::ProcessWindow processWindow (Res::Text (Res::Alert::ProcessTitle), 1);
+    const Int32 n = static_cast<Int32> (candidates.GetSize ());
+    ACAPI_ProcessWindow_SetNextProcessPhase (&phase, n, true);
+    const Int32 step = n / 100 > 1 ? n / 100 : 1;
+    for (Int32 i = 0; i < n; ++i) {
+        if (i % step == 0)
+            ACAPI_ProcessWindow_SetProcessValue (i + 1);
+        if (ACAPI_ProcessWindow_IsProcessCanceled ())
+            break;
+        // A full list ends the collection as a cancel would, so that every row shows its own element.
+        if (rowElements.GetSize () >= MaxListRows)
+            break;
+        const API_Elem_Head& head = candidates[i];
+        API_ClassificationItem elementItem;
+        if (!PassesFilters (head, systems, inFilterBranch, elementItem))
+            continue;
+        rowElements.Push (head.guid);
+        const GS::UniString key = withReceived ? keys.KeyOf (head) : GS::UniString ();
+        AppendRowCells (head, elementItem, filterSettings.allSystems, sources, data, key, cells);
+    }
+}
+
+// The main elements of the group chosen in the tree that are of the type filter's type, in the group's order.
+void Elements_RollDownPage::CollectCandidates (Int32 typeFilter, GS::Array<API_Elem_Head>& candidates)
+{
+    GS::Array<API_Guid> groupElements;
+    GetSelectedGroupElments (groupElements);
+    for (const API_Guid& guid : groupElements) {
+        API_Elem_Head head {};
+        head.guid = guid;
+        ACAPI_Element_GetHeader (&head);
+        if (ZEVUzid::IsMainElement (head.type.typeID) &&
+            (typeFilter == AllValue || static_cast<Int32> (head.type.typeID) == typeFilter))
+            candidates.Push (head);
+    }
+}
+
+// The classification and story filters. With a filter system an element it does not classify is dropped, and
+// elementItem is its item there; with all systems elementItem is its item in the first system that classifies it
+// and never matches a filter item.
+bool Elements_RollDownPage::PassesFilters (const API_Elem_Head& head,
+                                           const GS::Array<API_ClassificationSystem>& systems,
+                                           GS::HashTable<API_Guid, bool>& inFilterBranch,
+                                           API_ClassificationItem& elementItem)
+{
+    const API_ClassificationItem& filterItem = filterSettings.item;
+    bool matchesItem = false;
+    if (!filterSettings.allSystems) {
+        ACAPI_Element_GetClassificationInSystem (head.guid, filterSettings.system.guid, elementItem);
+        if (elementItem.guid == APINULLGuid)
+            return false;
+        if (elementItem.guid == filterItem.guid) {
+            matchesItem = true;
+        } else if (const bool* known = inFilterBranch.GetPtr (elementItem.guid)) {
+            matchesItem = *known;
+        } else {
+            API_Guid parent = filterItem.guid;
+            matchesItem = isClassificationItemInChildren (parent, elementItem);
+            inFilterBranch.Add (elementItem.guid, matchesItem);
         }
-
-        const OlvanterData& data = addOn->projectData;
-        GS::Array<ColumnSource> sources;
-        for (const OlvanterMapping& mapping : columnMappings)
-            sources.Push (MakeColumnSource (mapping, typeFilter, data.mappings));
-
-        const API_ClassificationItem& filterItem = filterSettings.item;
-        // Whether an element's item lies in the filter item's branch, asked once per distinct item.
-        GS::HashTable<API_Guid, bool> inFilterBranch;
-        // Only columns the service sent values for are looked up, once per cell.
-        GS::HashSet<GS::UniString> receivedIds;
-        for (const auto& entry : data.resourceValues)
-            receivedIds.Add (entry.first.second);
-        for (ColumnSource& source : sources)
-            source.received = receivedIds.Contains (source.mapping->PropertyID);
-        const bool withReceived = !receivedIds.IsEmpty ();
-        const GS::UniString unclassified (" - ");
-        const GS::UniString undefinedValue ("<Undefined>");
-        ElementKeys keys;
-
-        const GS::UniString phase = RSGetIndString (TextListId, ProcessPhaseItem, ACAPI_GetOwnResModule ());
-        HostOwners::ProcessWindow processWindow (
-            RSGetIndString (TextListId, ProcessTitleItem, ACAPI_GetOwnResModule ()), 1);
-        const Int32 n = static_cast<Int32> (candidates.GetSize ());
-        ACAPI_ProcessWindow_SetNextProcessPhase (&phase, n, true);
-        const Int32 step = n / 100 > 1 ? n / 100 : 1;
-        for (Int32 i = 0; i < n; ++i) {
-            if (i % step == 0)
-                ACAPI_ProcessWindow_SetProcessValue (i + 1);
-            if (ACAPI_ProcessWindow_IsProcessCanceled ())
+    } else {
+        for (const API_ClassificationSystem& system : systems) {
+            API_ClassificationItem item;
+            ACAPI_Element_GetClassificationInSystem (head.guid, system.guid, item);
+            if (item.guid != APINULLGuid) {
+                elementItem = item;
                 break;
-            // A full list ends the collection as a cancel would, so that every row shows its own element.
-            if (rowElements.GetSize () >= MaxListRows)
-                break;
-            const API_Elem_Head& head = candidates[i];
-
-            API_ClassificationItem elementItem;
-            bool matchesItem = false;
-            if (!filterSettings.allSystems) {
-                ACAPI_Element_GetClassificationInSystem (head.guid, filterSettings.system.guid, elementItem);
-                if (elementItem.guid == APINULLGuid)
-                    continue;
-                if (elementItem.guid == filterItem.guid) {
-                    matchesItem = true;
-                } else if (const bool* known = inFilterBranch.GetPtr (elementItem.guid)) {
-                    matchesItem = *known;
-                } else {
-                    API_Guid parent = filterItem.guid;
-                    matchesItem = isClassificationItemInChildren (parent, elementItem);
-                    inFilterBranch.Add (elementItem.guid, matchesItem);
-                }
-            } else {
-                for (const API_ClassificationSystem& system : systems) {
-                    API_ClassificationItem item;
-                    ACAPI_Element_GetClassificationInSystem (head.guid, system.guid, item);
-                    if (item.guid != APINULLGuid) {
-                        elementItem = item;
-                        break;
-                    }
-                }
-            }
-            if (!filterSettings.allStories && head.floorInd != filterSettings.story)
-                continue;
-            if (!filterSettings.allItems && !matchesItem && !filterItem.id.IsEmpty ())
-                continue;
-
-            rowElements.Push (head.guid);
-            const GS::UniString key = withReceived ? keys.KeyOf (head) : GS::UniString ();
-            RowParameters rowParameters (head.guid);
-            for (UIndex c = 0; c < columnCount; ++c) {
-                const ColumnSource& source = sources[c];
-                ValueData cell;
-                if (source.classification) {
-                    if (!filterSettings.allSystems)
-                        cell.text = elementItem.id;
-                    else
-                        cell.text = elementItem.guid != APINULLGuid ? elementItem.id : unclassified;
-                } else if (!source.restricted) {
-                    cell.bold = source.bold;
-                    const API_Variant* received = nullptr;
-                    if (source.received)
-                        received = data.resourceValues.GetPtr (
-                            GS::Pair<GS::UniString, GS::UniString> (key, source.mapping->PropertyID));
-                    if (!source.gdl)
-                        PropertyCell (head.guid, source, received, cell);
-                    else
-                        ParameterCell (rowParameters, source, received, cell);
-                }
-                if (cell.text == undefinedValue)
-                    cell.text.Clear ();
-                cells.Push (std::move (cell));
             }
         }
     }
+    if (!filterSettings.allStories && head.floorInd != filterSettings.story)
+        return false;
+    return filterSettings.allItems || matchesItem || filterItem.id.IsEmpty ();
+}
 
-    // The columns that hold a value in some row.
+// The columns that hold a value in some row, ascending.
+void Elements_RollDownPage::FindShownColumns (const GS::Array<ValueData>& cells)
+{
     shownColumns.Clear ();
+    const UIndex columnCount = columnMappings.GetSize ();
     const UIndex rowCount = rowElements.GetSize ();
     for (UIndex c = 0; c < columnCount; ++c) {
         for (UIndex r = 0; r < rowCount; ++r) {
@@ -529,8 +648,15 @@ void Elements_RollDownPage::RefreshElementList (bool skipCollect, bool refreshGr
             }
         }
     }
+}
 
-    // Fill the list.
+// The rows into the list under the shown columns' headers: the texts, the shading of values that differ from the
+// received ones, bold cells of received mappings, and the system colour of rows whose element cannot be edited.
+// The horizontal scroll position stays.
+void Elements_RollDownPage::FillList (const GS::Array<ValueData>& cells)
+{
+    const UIndex columnCount = columnMappings.GetSize ();
+    const UIndex rowCount = rowElements.GetSize ();
     const short hScroll = elementList.GetHScrollPosition ();
     FilterListColumns ();
     elementList.DisableDraw ();

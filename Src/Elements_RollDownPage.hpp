@@ -21,11 +21,12 @@ class Elements_RollDownPage : public DG::TabPage,
                               private DG::TextEditBaseObserver,
                               private DG::ListBoxObserver {
 public:
-    static constexpr short ResourceId = 32523;
-    // The page's texts (string list), the "All" value of its popups, and the bold font style.
-    static constexpr short TextListId = 32550;
+    // The "All" value of its popups, and the bold font style.
     static constexpr Int32 AllValue = -10000;
     static constexpr short BoldStyle = 16;
+
+    // One cell of the list while it is rebuilt.
+    struct ValueData;
 
     explicit Elements_RollDownPage (const DG::TabControl& tabControl);
     ~Elements_RollDownPage ();
@@ -61,6 +62,13 @@ private:
     void RefreshTypePopup ();
     void GatherMappingListToShow (GS::Array<OlvanterMapping>& out, bool includeHidden);
     void FilterListColumns ();
+    // The steps of RefreshElementList.
+    void CollectRows (GS::Array<ValueData>& cells);
+    void CollectCandidates (Int32 typeFilter, GS::Array<API_Elem_Head>& candidates);
+    bool PassesFilters (const API_Elem_Head& head, const GS::Array<API_ClassificationSystem>& systems,
+                        GS::HashTable<API_Guid, bool>& inFilterBranch, API_ClassificationItem& elementItem);
+    void FindShownColumns (const GS::Array<ValueData>& cells);
+    void FillList (const GS::Array<ValueData>& cells);
     // The mapping-list index of the column shown under a header item (from 1); -1 when there is none.
     Int32 MappingIndexOfHeader (short headerItem) const;
 

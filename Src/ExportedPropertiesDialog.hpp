@@ -30,7 +30,7 @@ public:
     static bool Dragable (const DG::ListBoxItemMouseEventArg* arg);
 
     // The edited copy of the project's mappings.
-    const OlvanterMappingList& GetEditedMappings () const { return mappings; }
+    const OlvanterMappingList& GetEditedMappingsForTesting () const { return mappings; }
 
 private:
     CDialogResizer resizer;

@@ -67,6 +67,9 @@ private:
     DG::IconItem loggedInIcon;
     DG::CenterText description;
     DG::CenterText link;
+    // Whether the page shows the logged-in look: the button logs out exactly when it says so, whatever the
+    // last service call did to the core's log-in state.
+    bool showsLoggedIn = false;
     // The page registers no hot key, so these never match.
     short nextFieldHotKey = 0;
     short logInHotKey = 0;

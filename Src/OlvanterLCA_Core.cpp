@@ -134,8 +134,9 @@ void OlvanterLCA::MenuHandler (const API_MenuParams* /*params*/)
 {
     MainPalette* palette = DGPaletteSingleton<MainPalette>::instance;
     if (palette != nullptr && palette->IsVisible ()) {
+        DGPaletteSingleton<MainPalette>::ForgetVisibility ();
         palette->Hide ();
-        MainPalette::SetMenuText (1);
+        MainPalette::SetMenuText (Res::MenuCommand::ShowPalette);
         return;
     }
     if (palette == nullptr) {
@@ -143,7 +144,7 @@ void OlvanterLCA::MenuHandler (const API_MenuParams* /*params*/)
         DGPaletteSingleton<MainPalette>::instance = palette;
     }
     palette->Show ();
-    MainPalette::SetMenuText (2);
+    MainPalette::SetMenuText (Res::MenuCommand::HidePalette);
 }
 
 void OlvanterLCA::InitializeOlvanterMapping ()

@@ -81,7 +81,7 @@ bool OlvanterLCA::LogIn ()
 
     if (serverAddressRefused) {
         DBPrint ("log-in not sent: the configured ServerAddress was refused\n");
-        OlvanterServiceRequest::ShowConnectionAlert ();
+        OlvanterServiceRequest::ShowAddressRefusedAlert ();
         return false;
     }
 

@@ -30,10 +30,13 @@ public:
     struct StallLimits {
         long connectSeconds = 120;
         long lowSpeedSeconds = 120;
+        // The byte rate meant above. libcurl averages the speed over its last five seconds, so at one byte a
+        // second a request that has just sent a body is seen to stall only that much later: tests raise it.
+        long lowSpeedBytes = 1;
     };
     static StallLimits GetStallLimits ();
     // Tests set shorter limits.
-    static void SetStallLimits (const StallLimits& limits);
+    static void SetStallLimitsForTesting (const StallLimits& limits);
 
     // An https address (scheme in any case), or an http address whose host is this computer
     // (127.0.0.1, ::1, localhost), as libcurl reads it. Anything else would send the user's secrets in the clear.
@@ -47,9 +50,11 @@ public:
     // Whether a decoded reply starts like a JSON document ("{" or "[").
     static bool StartsLikeJSON (const GS::UniString& reply);
 
-    // The service alerts (string list 32550): the connection failed, or the reply could not be used.
+    // The service alerts: the connection failed, or the reply could not be used; and the configured service
+    // address was refused, so nothing was sent.
     static void ShowConnectionAlert ();
     static void ShowContentAlert ();
+    static void ShowAddressRefusedAlert ();
 
     // No transfer handle (IsValid false) when libcurl cannot make one or when the configured service address
     // was refused (serviceAddressRefused): then nothing is sent.

@@ -3,9 +3,7 @@
 // changed here (hotlinked, reserved by others) are collected and offered to the user afterwards.
 #include "OlvanterLCA.hpp"
 
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,50 +13,28 @@
 #include "InputOutput.hpp"
 #include "LibPartGuidCache.hpp"
 #include "MainPalette.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
+#include "StepTrace.hpp"
 #include "USystem.hpp"
+#include "ValueConversion.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
 
-constexpr short AlertListId = 32550;
 constexpr long long ChangeMemoMask = static_cast<long long> (APIMemoMask_ParamScriptOff);
 
 using GuidTable = GS::HashTable<API_Guid, API_Guid>;
 using UnreservedTable = GS::HashTable<short, GS::Array<API_Guid>>;
 
-// A factor of 0, or one that is not a finite number, would turn every value into infinity or NaN:
-// such a value is written as received.
-bool IsUsableFactor (double factor)
-{
-    return std::isfinite (factor) && factor != 0.0;
-}
-
-double DivideReal (double value, double factor)
-{
-    return IsUsableFactor (factor) ? value / factor : value;
-}
-
-// Truncated toward zero, and kept within the range of the integer member.
-Int32 DivideInteger (Int32 value, double factor)
-{
-    if (!IsUsableFactor (factor))
-        return value;
-    const double quotient = std::trunc (static_cast<double> (value) / factor);
-    if (quotient >= static_cast<double> (std::numeric_limits<Int32>::max ()))
-        return std::numeric_limits<Int32>::max ();
-    if (quotient <= static_cast<double> (std::numeric_limits<Int32>::min ()))
-        return std::numeric_limits<Int32>::min ();
-    return static_cast<Int32> (quotient);
-}
-
-// The received value in the members of a property value; the type member is left as it is.
+// The received value in the members of a property value, in the model's units; the type member is left as
+// it is.
 void SetReceivedVariant (API_Variant& target, const API_Variant& received, double factor)
 {
-    target.intValue = DivideInteger (received.intValue, factor);
-    target.doubleValue = DivideReal (received.doubleValue, factor);
-    target.boolValue = received.boolValue;
-    target.uniStringValue = received.uniStringValue;
+    const API_Variant converted = ValueConversion::ToModelUnits (received, factor);
+    target.intValue = converted.intValue;
+    target.doubleValue = converted.doubleValue;
+    target.boolValue = converted.boolValue;
+    target.uniStringValue = converted.uniStringValue;
     target.guidValue = APIGuidFromString (received.uniStringValue);
 }
 
@@ -140,27 +116,10 @@ void WriteGDLParameter (const OlvanterMapping& mapping, const API_Elem_Head& hea
     if (parameter.typeMod == API_ParArray)
         return;
 
-    const double factor = mapping.ConversionFactor;
-    switch (parameter.typeID) {
-        case APIParT_Integer:
-        case APIParT_Intens:
-            parameter.value.real = DivideReal (static_cast<double> (received.intValue), factor);
-            break;
-        case APIParT_Length:
-        case APIParT_Angle:
-            parameter.value.real = DivideReal (received.doubleValue, factor);
-            break;
-        case APIParT_Boolean:
-            parameter.value.real = received.boolValue ? 1.0 : 0.0;
-            break;
-        case APIParT_CString:
-        case APIParT_Title:
-            received.uniStringValue.CopyToUStr (parameter.value.uStr, API_UAddParStrLen);
-            break;
-        default:
-            parameter.value.real = static_cast<double> (received.intValue);
-            break;
-    }
+    if (parameter.typeID == APIParT_CString || parameter.typeID == APIParT_Title)
+        received.uniStringValue.CopyToUStr (parameter.value.uStr, API_UAddParStrLen);
+    else
+        parameter.value.real = ValueConversion::ParameterNumber (parameter.typeID, received, mapping.ConversionFactor);
     ZEVUzid::ForceChangeParameters (&guid, memo.Get (), ChangeMemoMask, true, nullptr);
 }
 
@@ -233,11 +192,6 @@ GSErrCode ReceiveValues (OlvanterLCA& core, const GuidTable& inverse, GS::HashSe
     return NoError;
 }
 
-GS::UniString AlertText (short item)
-{
-    return RSGetIndString (AlertListId, item, ACAPI_GetOwnResModule ());
-}
-
 // The path or URL of a hotlink's source file; empty when it has none.
 GS::UniString HotlinkSourcePath (const API_Guid& nodeGuid)
 {
@@ -275,7 +229,9 @@ void OlvanterLCA::OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hot
                                                       GS::HashTable<short, GS::Array<API_Guid>>& unreservedElements)
 {
     if (!hotlinkSources.IsEmpty () &&
-        DGAlert (DG_ERROR, AlertText (3), AlertText (48), AlertText (49), AlertText (50), AlertText (51)) == 1) {
+        DGAlert (DG_ERROR, Res::Text (Res::Alert::AddOnTitle), Res::Text (Res::Alert::HotlinkedNotChanged),
+                 Res::Text (Res::Alert::OpenHotlinkedFiles), Res::Text (Res::Alert::Yes),
+                 Res::Text (Res::Alert::No)) == 1) {
         std::unordered_set<std::u16string> opened;
         const GS::UniString application = ApplicationPath ();
         for (const API_Guid& node : hotlinkSources) {
@@ -287,7 +243,9 @@ void OlvanterLCA::OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hot
     }
 
     if (!unreservedElements.IsEmpty () &&
-        DGAlert (DG_ERROR, AlertText (3), AlertText (52), AlertText (53), AlertText (50), AlertText (51)) == 1) {
+        DGAlert (DG_ERROR, Res::Text (Res::Alert::AddOnTitle), Res::Text (Res::Alert::UnreservedNotChanged),
+                 Res::Text (Res::Alert::ReserveThemNow), Res::Text (Res::Alert::Yes),
+                 Res::Text (Res::Alert::No)) == 1) {
         GS::Array<API_Guid> elements;
         for (const auto& owner : unreservedElements)
             for (const API_Guid& guid : owner.second)
@@ -312,10 +270,11 @@ void OlvanterLCA::UpdateValuesInPlan ()
             // Nothing may leave the host's command; what was changed before a failure stays one undo step.
             try {
                 return ReceiveValues (*this, inverse, hotlinkSources, unreservedElements);
-            } catch (const GS::Exception&) {
-            } catch (const std::exception&) {
+            } catch (const GS::Exception& e) {
+                TraceFailedStep ("Writing the received values", e.what ());
+            } catch (const std::exception& e) {
+                TraceFailedStep ("Writing the received values", e.what ());
             }
-            DBPrintf ("The received values could not all be written.\n");
             return APIERR_GENERAL;
         });
 

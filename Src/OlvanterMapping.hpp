@@ -129,9 +129,6 @@ public:
     using Base::Push;
     using Base::SetSize;
 
-    // The rows as a plain array (read-only).
-    const GS::Array<OlvanterMapping>& AsArray () const { return *this; }
-
     Int32 FindProperty (const GS::UniString& propertyID) const;
     Int32 FindFirstOlvanterProperty (const GS::UniString& propertyID) const;
     Int32 FindProperty (OlvanterMapping::ACPropertyType useType, const GS::UniString& propertySet,

@@ -107,7 +107,7 @@ void UcURL::SetCAFile (const GS::UniString& path)
     ExtraCAFile () = path.ToCStr (CC_UTF8).Get ();
 }
 
-GS::UniString UcURL::GetCAFile ()
+GS::UniString UcURL::GetCAFileForTesting ()
 {
     return GS::UniString (ExtraCAFile ().c_str (), CC_UTF8);
 }

@@ -92,7 +92,7 @@ public:
 
     // An extra PEM file of certificates to trust besides the system store (empty: the system store alone).
     static void SetCAFile (const GS::UniString& path);
-    static GS::UniString GetCAFile ();
+    static GS::UniString GetCAFileForTesting ();
     // Peer and host name verified; the system store plus the extra CA file.
     static void SetSecureTransfer (CURL* curl);
     // No proxy at all, also none taken from the environment.

@@ -24,7 +24,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GROUPS = {
     # The domain data and its look-ups in the host: mappings, project data and its stored record, the
     # classification table, the service's project tree, grouping, column widths, the key of an element's
-    # received values, and the property picker's item records.
+    # received values and their conversion to the model's units, and the property picker's item records.
     "data model": [
         "ClassItemTree",
         "ClassificationObjectTypeMappings",
@@ -38,6 +38,7 @@ GROUPS = {
         "OlvanterProjects",
         "PickerItems",
         "RecordLayoutCheck",
+        "ValueConversion",
     ],
     # Requests to the service: the only sources that reach libcurl, and the service's base addresses.
     "service client": [
@@ -90,9 +91,11 @@ GROUPS = {
         "Teamwork_RollDownPage",
         "UploadUpdate_RollDownPage",
     ],
-    # Headers every group may include: the add-on's resource ids and texts.
+    # Headers every group may include: the add-on's resource names and texts, and the trace of a step the
+    # add-on goes on without.
     "shared": [
         "OlvanterResources",
+        "StepTrace",
     ],
 }
 

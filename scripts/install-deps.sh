@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ca-certificates
           libgtest-dev libgmock-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
-          zlib1g-dev libzip-dev libcpp-httplib-dev python3)
+          zlib1g-dev libzip-dev libcpp-httplib-dev python3 clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

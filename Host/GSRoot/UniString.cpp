@@ -212,7 +212,9 @@ char UnitToCodePage3 (uchar_t u)
     for (int i = 0; i < 32; ++i)
         if (cp1252High[i] == u)
             return static_cast<char> (0x80 + i);
-    if (u >= 0x80 && u <= 0x9F)
+    // Only the five undefined positions hold the control characters of their own number; the other control
+    // characters of U+0080-U+009F would come back as the printable characters at their positions.
+    if (u >= 0x80 && u <= 0x9F && cp1252High[u - 0x80] == 0)
         return static_cast<char> (u);
     return '?';
 }

@@ -1,6 +1,8 @@
 // The sample building and the generator of large models (test interface of the stand-in).
 #include <cstdio>
+#include <iterator>
 #include <random>
+#include <vector>
 
 #include "HostTest/Model.hpp"
 
@@ -115,211 +117,260 @@ struct Catalogue {
         railings, zones;
 };
 
-API_Guid Item (const API_Guid& system, const API_Guid& parent, UInt64 n, const char* id, const char* name)
+// ---- the catalogue as data: one record per story, layer, material, part, item, group and property
+
+using C = Catalogue;
+
+std::vector<StoryDesc> Stories ()
 {
-    return AddClassificationItem (system, parent, U (id), U (name), GS::UniString (), Gid (0xC1A55000, n));
+    return {{-1, -3.0, U ("Basement")}, {0, 0.0, U ("Ground Floor")}, {1, 3.2, U ("First Floor")}};
+}
+
+const struct LayerRow {
+    const char* name;
+    GSFlags flags;
+    Int32 Catalogue::*slot;
+} Layers[] = {
+    {"Structural - Bearing", 0, &C::layerStructure},
+    {"Walls - Exterior", 0, &C::layerWalls},
+    {"Openings", 0, &C::layerOpenings},
+    {"Interior - Furniture", 0, &C::layerInterior},
+    {"Site & Landscape", APILay_Locked, &C::layerSite},
+    {"Annotations - Hidden", APILay_Hidden, &C::layerNotes},
+};
+
+const struct MaterialRow {
+    const char* name;
+    API_RGBColor color;
+} Materials[] = {
+    {"Concrete - Structural", {0.6, 0.6, 0.6}},
+    {"Timber - Oak", {0.7, 0.5, 0.3}},
+    {"Glass - Clear", {0.8, 0.9, 1.0}},
+};
+
+// The section marker family: objects of a subtype of this macro are no model elements.
+const char* const MarkerBaseGuid = "103E8D2C-8230-42E1-9597-46F84CCE28C0";
+
+using Params = std::vector<ParamDesc>;
+
+// A library part. Its GUIDs are number n of the sample's series, unless given as texts.
+struct PartRow {
+    Int32 Catalogue::*slot;  // null: not kept
+    const char* name;
+    UInt64 n;
+    API_LibTypeID type;
+    Params params;
+    const char* mainGuid = nullptr;
+    const char* revGuid = nullptr;
+    bool placeable = true;
+    const char* ancestor = nullptr;  // main GUID of the part it is a subtype of
+};
+
+std::vector<PartRow> Parts ()
+{
+    return {
+        {&C::window, "Window Casement 01", 1, APILib_WindowID,
+         Params {
+             Num ("A", APIParT_Length, 1.2, "Width"), Num ("B", APIParT_Length, 1.5, "Height"),
+             Num ("gs_frame_mat", APIParT_Mater, 3, "Frame Material"), Text ("gs_glazing", "Double", "Glazing"),
+             Num ("u_value", APIParT_RealNum, 1.1, "Thermal Transmittance"),
+             Num ("b_shutter", APIParT_Boolean, 0, "Shutter"), Num ("n_sashes", APIParT_Integer, 2, "Number of Sashes"),
+             Num ("open_angle", APIParT_Angle, 90, "Opening Angle"), Num ("frame_pen", APIParT_PenCol, 1, "Frame Pen"),
+             Num ("light_level", APIParT_Intens, 50, "Light Transmission", true),
+             Text ("section_title", "Frame", "Frame", APIParT_Title),
+             NumArray ("sash_widths", 2, 1, {0.6, 0.6}, "Sash Widths"),
+             TextArray ("sash_names", 2, {U ("Left"), U ("Right")}, "Sash Names")}},
+        {&C::door, "Door Single 01", 2, APILib_DoorID,
+         Params {Num ("A", APIParT_Length, 0.9, "Width"), Num ("B", APIParT_Length, 2.1, "Height"),
+                 Num ("leaf_mat", APIParT_Mater, 2, "Leaf Material"), Text ("fire_class", "EI30", "Fire Class"),
+                 Num ("b_threshold", APIParT_Boolean, 1, "Threshold"),
+                 Num ("swing", APIParT_Angle, 90, "Swing Angle")}},
+        {&C::skylight, "Skylight Flat 01", 3, APILib_WindowID,
+         Params {Num ("A", APIParT_Length, 1.0, "Width"), Num ("B", APIParT_Length, 1.0, "Length"),
+                 Num ("u_value", APIParT_RealNum, 1.3, "Thermal Transmittance")}},
+        {&C::chair, "Chair Oak 01", 4, APILib_ObjectID,
+         Params {Num ("A", APIParT_Length, 0.45, "Width"), Num ("B", APIParT_Length, 0.5, "Depth"),
+                 Num ("ZZYZX", APIParT_Length, 0.9, "Height"), Num ("seat_mat", APIParT_Mater, 2, "Seat Material"),
+                 Text ("maker", "Nordwood", "Manufacturer"), Num ("weight_kg", APIParT_RealNum, 6.5, "Weight"),
+                 Num ("b_armrest", APIParT_Boolean, 0, "Armrests"), Num ("fill", APIParT_FillPat, 4, "Cut Fill"),
+                 Num ("line", APIParT_LineTyp, 1, "Contour Line")}},
+        {&C::table, "Table Oak 01", 5, APILib_ObjectID,
+         Params {Num ("A", APIParT_Length, 1.6, "Width"), Num ("B", APIParT_Length, 0.8, "Depth"),
+                 Num ("ZZYZX", APIParT_Length, 0.75, "Height"), Num ("top_mat", APIParT_Mater, 2, "Top Material"),
+                 Num ("n_legs", APIParT_Integer, 4, "Legs"), Num ("weight_kg", APIParT_RealNum, 32.0, "Weight")}},
+        {&C::lamp, "Ceiling Lamp 01", 6, APILib_LampID,
+         Params {Num ("gs_light_switch", APIParT_LightSw, 1, "Light On"),
+                 Num ("gs_light_intensity", APIParT_Intens, 80, "Intensity"),
+                 Num ("gs_color", APIParT_ColRGB, 0, "Light Colour"), Num ("power_w", APIParT_RealNum, 12, "Power"),
+                 Text ("lamp_type", "LED", "Lamp Type")}},
+        {&C::zoneStamp, "Zone Stamp 01", 7, APILib_RoomID,
+         Params {Text ("room_use", "Living", "Room Use"), Num ("occupancy", APIParT_Integer, 4, "Occupancy")}},
+        {nullptr, "Marker Base", 0, APILib_MacroID, Params {}, MarkerBaseGuid, "46FC8D90-ADBA-4874-BA3F-E5034FA8C64C",
+         false},
+        {&C::marker, "Section Marker 01", 9, APILib_ObjectID,
+         Params {Text ("marker_text", "A", "Marker Text"), Num ("size", APIParT_Length, 0.5, "Size")}, nullptr, nullptr,
+         true, MarkerBaseGuid},
+        {&C::tree, "Tree Deciduous 01", 10, APILib_ObjectID,
+         Params {Num ("ZZYZX", APIParT_Length, 8.0, "Height"), Text ("species", "Acer platanoides", "Species")}},
+    };
+}
+
+// The classification: one system with a three-level tree. An item's GUID is number n of the sample's
+// series; parent is its parent's n (0: a root item), listed before it.
+const struct ItemRow {
+    UInt64 n;
+    UInt64 parent;
+    const char* id;
+    const char* name;
+    API_Guid Catalogue::*slot;  // null: not kept
+} Items[] = {
+    {1, 0, "1", "Building", nullptr},
+    {2, 1, "1.1", "Structure", nullptr},
+    {3, 2, "1.1.1", "Walls", &C::walls},
+    {4, 2, "1.1.2", "Columns", &C::columns},
+    {5, 2, "1.1.3", "Beams", &C::beams},
+    {6, 2, "1.1.4", "Slabs", &C::slabs},
+    {7, 1, "1.2", "Envelope", nullptr},
+    {8, 7, "1.2.1", "Windows", &C::windows},
+    {9, 7, "1.2.2", "Doors", &C::doors},
+    {10, 7, "1.2.3", "Curtain Walls", &C::curtainWalls},
+    {11, 7, "1.2.4", "Roofs", &C::roofs},
+    {12, 0, "2", "Interior", nullptr},
+    {13, 12, "2.1", "Furnishing", nullptr},
+    {14, 13, "2.1.1", "Furniture", &C::furniture},
+    {15, 13, "2.1.2", "Lighting", &C::lighting},
+    {16, 12, "2.2", "Circulation", nullptr},
+    {17, 16, "2.2.1", "Stairs", &C::stairs},
+    {18, 16, "2.2.2", "Railings", &C::railings},
+    {19, 0, "3", "Spaces", nullptr},
+    {20, 19, "3.1", "Rooms", nullptr},
+    {21, 20, "3.1.1", "Zones", &C::zones},
+};
+
+// Custom property groups, numbered from 1 in their series; two share a name.
+const char* const PropertyGroups[] = {"Olvanter LCA", "Sustainability", "Sustainability"};
+
+// Custom properties of every value type; the default value's type is the definition's.
+struct PropertyRow {
+    API_Guid Catalogue::*slot;  // null: not kept
+    int group;                  // position in PropertyGroups
+    UInt64 n;
+    const char* name;
+    API_Variant defaultValue;
+    API_PropertyMeasureType measure = API_PropertyDefaultMeasureType;
+    API_PropertyCollectionType collection = API_PropertySingleCollectionType;
+    std::vector<API_Guid Catalogue::*> availability = {};  // classification items; empty: every element
+};
+
+std::vector<PropertyRow> Properties ()
+{
+    return {
+        {&C::carbonClass, 0, 1, "Carbon Class", Str ("C")},
+        {&C::reuseCount, 0, 2, "Reuse Count", Int (0)},
+        {&C::recycledShare, 0, 3, "Recycled Share", Real (0.25)},
+        {&C::thicknessOverride, 0, 4, "Layer Thickness", Real (0.2), API_PropertyLengthMeasureType},
+        {&C::isReused, 0, 5, "Is Reused", Bool (false)},
+        {&C::supplier, 0, 6, "Supplier Reference", GuidV (APINULLGuid)},
+        {&C::certifications,
+         1,
+         7,
+         "Certifications",
+         Str (""),
+         API_PropertyDefaultMeasureType,
+         API_PropertyListCollectionType,
+         {&C::furniture, &C::lighting}},
+        {&C::fireRating, 2, 8, "Fire Rating", Str ("R30")},
+        {nullptr, 2, 9, "Embodied Carbon", Real (0.0)},
+        {nullptr, 2, 10, "Surface Area", Real (0.0), API_PropertyAreaMeasureType},
+        {nullptr, 2, 11, "Volume", Real (0.0), API_PropertyVolumeMeasureType},
+        {nullptr, 2, 12, "Slope", Real (0.0), API_PropertyAngleMeasureType},
+    };
+}
+
+// Project information: built-in definitions whose defaults are the project's values.
+struct InfoRow {
+    UInt64 n;
+    const char* name;
+    API_Variant value;
+};
+
+std::vector<InfoRow> ProjectInfo ()
+{
+    return {
+        {1, "Project Name", Str ("Olvanter Demo House")},
+        {2, "Project Number", Str ("P-2024-017")},
+        {3, "Client", Str ("Example Housing Cooperative")},
+        {4, "Gross Floor Area", Real (241.5)},
+        {5, "Number of Floors", Int (3)},
+        {6, "Energy Certified", Bool (true)},
+    };
 }
 
 Catalogue BuildCatalogue ()
 {
     Catalogue c;
-    SetStories ({{-1, -3.0, U ("Basement")}, {0, 0.0, U ("Ground Floor")}, {1, 3.2, U ("First Floor")}}, 0, false);
+    SetStories (Stories (), 0, false);
     SetReferenceLevels (0.0, 3.2);
+    for (const LayerRow& l : Layers)
+        c.*l.slot = AddLayer (U (l.name), l.flags);
+    for (const MaterialRow& m : Materials)
+        AddMaterial (U (m.name), m.color);
 
-    c.layerStructure = AddLayer (U ("Structural - Bearing"));
-    c.layerWalls = AddLayer (U ("Walls - Exterior"));
-    c.layerOpenings = AddLayer (U ("Openings"));
-    c.layerInterior = AddLayer (U ("Interior - Furniture"));
-    c.layerSite = AddLayer (U ("Site & Landscape"), APILay_Locked);
-    c.layerNotes = AddLayer (U ("Annotations - Hidden"), APILay_Hidden);
-    AddMaterial (U ("Concrete - Structural"), {0.6, 0.6, 0.6});
-    AddMaterial (U ("Timber - Oak"), {0.7, 0.5, 0.3});
-    AddMaterial (U ("Glass - Clear"), {0.8, 0.9, 1.0});
+    for (const PartRow& p : Parts ()) {
+        LibPartDesc d;
+        d.name = U (p.name);
+        d.mainGuid = p.mainGuid != nullptr ? APIGuidFromString (p.mainGuid) : Gid (0x11B00000, p.n);
+        d.revGuid = p.revGuid != nullptr ? APIGuidFromString (p.revGuid) : Gid (0x11B10000, p.n);
+        d.type = p.type;
+        d.placeable = p.placeable;
+        if (p.ancestor != nullptr)
+            d.ancestors = {APIGuidFromString (p.ancestor)};
+        d.params = p.params;
+        const Int32 index = AddLibPart (d);
+        if (p.slot != nullptr)
+            c.*p.slot = index;
+    }
 
-    LibPartDesc w;
-    w.name = U ("Window Casement 01");
-    w.mainGuid = Gid (0x11B00000, 1);
-    w.revGuid = Gid (0x11B10000, 1);
-    w.type = APILib_WindowID;
-    w.params = {Num ("A", APIParT_Length, 1.2, "Width"),
-                Num ("B", APIParT_Length, 1.5, "Height"),
-                Num ("gs_frame_mat", APIParT_Mater, 3, "Frame Material"),
-                Text ("gs_glazing", "Double", "Glazing"),
-                Num ("u_value", APIParT_RealNum, 1.1, "Thermal Transmittance"),
-                Num ("b_shutter", APIParT_Boolean, 0, "Shutter"),
-                Num ("n_sashes", APIParT_Integer, 2, "Number of Sashes"),
-                Num ("open_angle", APIParT_Angle, 90, "Opening Angle"),
-                Num ("frame_pen", APIParT_PenCol, 1, "Frame Pen"),
-                Num ("light_level", APIParT_Intens, 50, "Light Transmission", true),
-                Text ("section_title", "Frame", "Frame", APIParT_Title),
-                NumArray ("sash_widths", 2, 1, {0.6, 0.6}, "Sash Widths"),
-                TextArray ("sash_names", 2, {U ("Left"), U ("Right")}, "Sash Names")};
-    c.window = AddLibPart (w);
-
-    LibPartDesc d;
-    d.name = U ("Door Single 01");
-    d.mainGuid = Gid (0x11B00000, 2);
-    d.revGuid = Gid (0x11B10000, 2);
-    d.type = APILib_DoorID;
-    d.params = {Num ("A", APIParT_Length, 0.9, "Width"),
-                Num ("B", APIParT_Length, 2.1, "Height"),
-                Num ("leaf_mat", APIParT_Mater, 2, "Leaf Material"),
-                Text ("fire_class", "EI30", "Fire Class"),
-                Num ("b_threshold", APIParT_Boolean, 1, "Threshold"),
-                Num ("swing", APIParT_Angle, 90, "Swing Angle")};
-    c.door = AddLibPart (d);
-
-    LibPartDesc sk;
-    sk.name = U ("Skylight Flat 01");
-    sk.mainGuid = Gid (0x11B00000, 3);
-    sk.revGuid = Gid (0x11B10000, 3);
-    sk.type = APILib_WindowID;
-    sk.params = {Num ("A", APIParT_Length, 1.0, "Width"), Num ("B", APIParT_Length, 1.0, "Length"),
-                 Num ("u_value", APIParT_RealNum, 1.3, "Thermal Transmittance")};
-    c.skylight = AddLibPart (sk);
-
-    LibPartDesc ch;
-    ch.name = U ("Chair Oak 01");
-    ch.mainGuid = Gid (0x11B00000, 4);
-    ch.revGuid = Gid (0x11B10000, 4);
-    ch.params = {Num ("A", APIParT_Length, 0.45, "Width"),          Num ("B", APIParT_Length, 0.5, "Depth"),
-                 Num ("ZZYZX", APIParT_Length, 0.9, "Height"),      Num ("seat_mat", APIParT_Mater, 2, "Seat Material"),
-                 Text ("maker", "Nordwood", "Manufacturer"),        Num ("weight_kg", APIParT_RealNum, 6.5, "Weight"),
-                 Num ("b_armrest", APIParT_Boolean, 0, "Armrests"), Num ("fill", APIParT_FillPat, 4, "Cut Fill"),
-                 Num ("line", APIParT_LineTyp, 1, "Contour Line")};
-    c.chair = AddLibPart (ch);
-
-    LibPartDesc tb;
-    tb.name = U ("Table Oak 01");
-    tb.mainGuid = Gid (0x11B00000, 5);
-    tb.revGuid = Gid (0x11B10000, 5);
-    tb.params = {Num ("A", APIParT_Length, 1.6, "Width"),       Num ("B", APIParT_Length, 0.8, "Depth"),
-                 Num ("ZZYZX", APIParT_Length, 0.75, "Height"), Num ("top_mat", APIParT_Mater, 2, "Top Material"),
-                 Num ("n_legs", APIParT_Integer, 4, "Legs"),    Num ("weight_kg", APIParT_RealNum, 32.0, "Weight")};
-    c.table = AddLibPart (tb);
-
-    LibPartDesc lp;
-    lp.name = U ("Ceiling Lamp 01");
-    lp.mainGuid = Gid (0x11B00000, 6);
-    lp.revGuid = Gid (0x11B10000, 6);
-    lp.type = APILib_LampID;
-    lp.params = {Num ("gs_light_switch", APIParT_LightSw, 1, "Light On"),
-                 Num ("gs_light_intensity", APIParT_Intens, 80, "Intensity"),
-                 Num ("gs_color", APIParT_ColRGB, 0, "Light Colour"), Num ("power_w", APIParT_RealNum, 12, "Power"),
-                 Text ("lamp_type", "LED", "Lamp Type")};
-    c.lamp = AddLibPart (lp);
-
-    LibPartDesc zs;
-    zs.name = U ("Zone Stamp 01");
-    zs.mainGuid = Gid (0x11B00000, 7);
-    zs.revGuid = Gid (0x11B10000, 7);
-    zs.type = APILib_RoomID;
-    zs.params = {Text ("room_use", "Living", "Room Use"), Num ("occupancy", APIParT_Integer, 4, "Occupancy")};
-    c.zoneStamp = AddLibPart (zs);
-
-    // The section marker family: objects of this subtype are no model elements.
-    LibPartDesc base;
-    base.name = U ("Marker Base");
-    base.mainGuid = APIGuidFromString ("103E8D2C-8230-42E1-9597-46F84CCE28C0");
-    base.revGuid = APIGuidFromString ("46FC8D90-ADBA-4874-BA3F-E5034FA8C64C");
-    base.placeable = false;
-    base.type = APILib_MacroID;
-    AddLibPart (base);
-    LibPartDesc mk;
-    mk.name = U ("Section Marker 01");
-    mk.mainGuid = Gid (0x11B00000, 9);
-    mk.revGuid = Gid (0x11B10000, 9);
-    mk.ancestors = {base.mainGuid};
-    mk.params = {Text ("marker_text", "A", "Marker Text"), Num ("size", APIParT_Length, 0.5, "Size")};
-    c.marker = AddLibPart (mk);
-
-    LibPartDesc tr;
-    tr.name = U ("Tree Deciduous 01");
-    tr.mainGuid = Gid (0x11B00000, 10);
-    tr.revGuid = Gid (0x11B10000, 10);
-    tr.params = {Num ("ZZYZX", APIParT_Length, 8.0, "Height"), Text ("species", "Acer platanoides", "Species")};
-    c.tree = AddLibPart (tr);
-
-    // Classification: one system with a three-level tree.
     c.system = AddClassificationSystem (U ("Olvanter Classification"), U ("2024"),
                                         APIGuidFromString ("632C30E5-2B82-4A75-BFAD-D52FEBCE9A4A"));
-    API_Guid building = Item (c.system, APINULLGuid, 1, "1", "Building");
-    API_Guid structure = Item (c.system, building, 2, "1.1", "Structure");
-    c.walls = Item (c.system, structure, 3, "1.1.1", "Walls");
-    c.columns = Item (c.system, structure, 4, "1.1.2", "Columns");
-    c.beams = Item (c.system, structure, 5, "1.1.3", "Beams");
-    c.slabs = Item (c.system, structure, 6, "1.1.4", "Slabs");
-    API_Guid envelope = Item (c.system, building, 7, "1.2", "Envelope");
-    c.windows = Item (c.system, envelope, 8, "1.2.1", "Windows");
-    c.doors = Item (c.system, envelope, 9, "1.2.2", "Doors");
-    c.curtainWalls = Item (c.system, envelope, 10, "1.2.3", "Curtain Walls");
-    c.roofs = Item (c.system, envelope, 11, "1.2.4", "Roofs");
-    API_Guid interior = Item (c.system, APINULLGuid, 12, "2", "Interior");
-    API_Guid furnishing = Item (c.system, interior, 13, "2.1", "Furnishing");
-    c.furniture = Item (c.system, furnishing, 14, "2.1.1", "Furniture");
-    c.lighting = Item (c.system, furnishing, 15, "2.1.2", "Lighting");
-    API_Guid circulation = Item (c.system, interior, 16, "2.2", "Circulation");
-    c.stairs = Item (c.system, circulation, 17, "2.2.1", "Stairs");
-    c.railings = Item (c.system, circulation, 18, "2.2.2", "Railings");
-    API_Guid spaces = Item (c.system, APINULLGuid, 19, "3", "Spaces");
-    API_Guid rooms = Item (c.system, spaces, 20, "3.1", "Rooms");
-    c.zones = Item (c.system, rooms, 21, "3.1.1", "Zones");
+    std::vector<API_Guid> items (std::size (Items) + 1, APINULLGuid);  // by n; 0: no parent
+    for (const ItemRow& i : Items) {
+        items[i.n] = AddClassificationItem (c.system, items[i.parent], U (i.id), U (i.name), GS::UniString (),
+                                            Gid (0xC1A55000, i.n));
+        if (i.slot != nullptr)
+            c.*i.slot = items[i.n];
+    }
 
-    // Custom properties of every value type; two custom groups share a name.
-    API_Guid lca = AddPropertyGroup (U ("Olvanter LCA"), API_PropertyCustomGroupType, Gid (0x9A0E0000, 1));
-    API_Guid sust1 = AddPropertyGroup (U ("Sustainability"), API_PropertyCustomGroupType, Gid (0x9A0E0000, 2));
-    API_Guid sust2 = AddPropertyGroup (U ("Sustainability"), API_PropertyCustomGroupType, Gid (0x9A0E0000, 3));
-    auto def = [] (const API_Guid& group, UInt64 n, const char* name, API_VariantType type, API_Variant dflt,
-                   API_PropertyMeasureType measure = API_PropertyDefaultMeasureType,
-                   API_PropertyCollectionType coll = API_PropertySingleCollectionType) {
-        PropertyDesc s;
-        s.group = group;
-        s.guid = Gid (0x9D0E0000, n);
-        s.name = U (name);
-        s.valueType = type;
-        s.defaultValue = dflt;
-        s.measureType = measure;
-        s.collectionType = coll;
-        return s;
-    };
-    c.carbonClass = AddPropertyDefinition (def (lca, 1, "Carbon Class", API_PropertyStringValueType, Str ("C")));
-    c.reuseCount = AddPropertyDefinition (def (lca, 2, "Reuse Count", API_PropertyIntegerValueType, Int (0)));
-    c.recycledShare = AddPropertyDefinition (def (lca, 3, "Recycled Share", API_PropertyRealValueType, Real (0.25)));
-    c.thicknessOverride = AddPropertyDefinition (
-        def (lca, 4, "Layer Thickness", API_PropertyRealValueType, Real (0.2), API_PropertyLengthMeasureType));
-    c.isReused = AddPropertyDefinition (def (lca, 5, "Is Reused", API_PropertyBooleanValueType, Bool (false)));
-    c.supplier =
-        AddPropertyDefinition (def (lca, 6, "Supplier Reference", API_PropertyGuidValueType, GuidV (APINULLGuid)));
-    PropertyDesc cert = def (sust1, 7, "Certifications", API_PropertyStringValueType, Str (""),
-                             API_PropertyDefaultMeasureType, API_PropertyListCollectionType);
-    cert.availability = {c.furniture, c.lighting};
-    c.certifications = AddPropertyDefinition (cert);
-    c.fireRating = AddPropertyDefinition (def (sust2, 8, "Fire Rating", API_PropertyStringValueType, Str ("R30")));
-    AddPropertyDefinition (def (sust2, 9, "Embodied Carbon", API_PropertyRealValueType, Real (0.0)));
-    AddPropertyDefinition (
-        def (sust2, 10, "Surface Area", API_PropertyRealValueType, Real (0.0), API_PropertyAreaMeasureType));
-    AddPropertyDefinition (
-        def (sust2, 11, "Volume", API_PropertyRealValueType, Real (0.0), API_PropertyVolumeMeasureType));
-    AddPropertyDefinition (
-        def (sust2, 12, "Slope", API_PropertyRealValueType, Real (0.0), API_PropertyAngleMeasureType));
+    std::vector<API_Guid> groups;
+    for (const char* name : PropertyGroups)
+        groups.push_back (
+            AddPropertyGroup (U (name), API_PropertyCustomGroupType, Gid (0x9A0E0000, groups.size () + 1)));
+    for (const PropertyRow& p : Properties ()) {
+        PropertyDesc d;
+        d.group = groups[static_cast<size_t> (p.group)];
+        d.guid = Gid (0x9D0E0000, p.n);
+        d.name = U (p.name);
+        d.valueType = p.defaultValue.type;
+        d.defaultValue = p.defaultValue;
+        d.measureType = p.measure;
+        d.collectionType = p.collection;
+        for (API_Guid Catalogue::*item : p.availability)
+            d.availability.push_back (c.*item);
+        const API_Guid guid = AddPropertyDefinition (d);
+        if (p.slot != nullptr)
+            c.*p.slot = guid;
+    }
 
-    // Project information.
-    auto info = [] (UInt64 n, const char* name, API_VariantType type, API_Variant value) {
-        PropertyDesc s;
-        s.group = ProjectInfoGroup ();
-        s.guid = Gid (0x9F0E0000, n);
-        s.name = U (name);
-        s.valueType = type;
-        s.definitionType = API_PropertyStaticBuiltInDefinitionType;
-        s.defaultValue = value;
-        AddPropertyDefinition (s);
-    };
-    info (1, "Project Name", API_PropertyStringValueType, Str ("Olvanter Demo House"));
-    info (2, "Project Number", API_PropertyStringValueType, Str ("P-2024-017"));
-    info (3, "Client", API_PropertyStringValueType, Str ("Example Housing Cooperative"));
-    info (4, "Gross Floor Area", API_PropertyRealValueType, Real (241.5));
-    info (5, "Number of Floors", API_PropertyIntegerValueType, Int (3));
-    info (6, "Energy Certified", API_PropertyBooleanValueType, Bool (true));
+    for (const InfoRow& i : ProjectInfo ()) {
+        PropertyDesc d;
+        d.group = ProjectInfoGroup ();
+        d.guid = Gid (0x9F0E0000, i.n);
+        d.name = U (i.name);
+        d.valueType = i.value.type;
+        d.definitionType = API_PropertyStaticBuiltInDefinitionType;
+        d.defaultValue = i.value;
+        AddPropertyDefinition (d);
+    }
     return c;
 }
 

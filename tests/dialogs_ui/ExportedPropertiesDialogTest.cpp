@@ -81,8 +81,9 @@ TEST_F (ExportedPropertiesDialogTest, InitialisationFillsTheEditedListAndTheList
                         HostTest::Click (id, OkButton);
                     }),
                OkButton);
-    EXPECT_EQ (Ids (dialog.GetEditedMappings ()), (std::vector<std::string> {"e", "r", "p", "u", "g", "", "n"}));
-    const OlvanterMapping& added = dialog.GetEditedMappings ()[5];
+    EXPECT_EQ (Ids (dialog.GetEditedMappingsForTesting ()),
+               (std::vector<std::string> {"e", "r", "p", "u", "g", "", "n"}));
+    const OlvanterMapping& added = dialog.GetEditedMappingsForTesting ()[5];
     EXPECT_EQ (added.useType, OlvanterMapping::ClassificationSystem);
     EXPECT_EQ (UTF8 (added.PropertySet), "Classification Systems");
     EXPECT_EQ (UTF8 (added.PropertyName), "Classification System");
@@ -128,10 +129,11 @@ TEST_F (ExportedPropertiesDialogTest, CheckColumnAndDragEditTheCopyAndCancelEmpt
         });
         EXPECT_EQ (answer, accept ? OkButton : CancelButton);
         if (accept) {
-            EXPECT_EQ (Ids (dialog.GetEditedMappings ()), (std::vector<std::string> {"B", "D", "C", "A", ""}));
-            EXPECT_FALSE (dialog.GetEditedMappings ()[3].exportSelected);
+            EXPECT_EQ (Ids (dialog.GetEditedMappingsForTesting ()),
+                       (std::vector<std::string> {"B", "D", "C", "A", ""}));
+            EXPECT_FALSE (dialog.GetEditedMappingsForTesting ()[3].exportSelected);
         } else {
-            EXPECT_TRUE (dialog.GetEditedMappings ().IsEmpty ());
+            EXPECT_TRUE (dialog.GetEditedMappingsForTesting ().IsEmpty ());
         }
         EXPECT_TRUE (core->projectData.mappings[0].exportSelected);
     }

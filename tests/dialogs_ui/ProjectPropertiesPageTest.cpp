@@ -1,5 +1,7 @@
 // The project properties page: built only when configured, its columns and rows, the map button
 // with the property picker, the conversion factor, and rows that share a PropertyID.
+#include <limits>
+
 #include "DialogsFixture.hpp"
 
 using namespace DialogsTest;
@@ -196,6 +198,24 @@ TEST_F (ProjectPropertiesPageTest, FactorEditChangesTheSelectedRowOnly)
     EXPECT_TRUE (zeta.Preliminary);
     EXPECT_DOUBLE_EQ (StoredRecord ().mappings[static_cast<UIndex> (Index (c, "pz"))].ConversionFactor, 0.001);
     EXPECT_DOUBLE_EQ (c.projectData.mappings[static_cast<UIndex> (Index (c, "pa"))].ConversionFactor, 1.0);
+}
+
+// A factor of zero or one that is not finite is refused, as on the properties page: the mapping and the
+// stored record keep their factor and the field shows it again.
+TEST_F (ProjectPropertiesPageTest, FactorEditRefusesZeroAndNonFinite)
+{
+    OlvanterLCA& c = Ready ();
+    ASSERT_TRUE (HostTest::ClickListRow (projectProperties, 4, 4));
+    ASSERT_TRUE (HostTest::EnterValue (projectProperties, 3, 0.001));
+    const UIndex zeta = static_cast<UIndex> (Index (c, "pz"));
+    for (double refused : {0.0, std::numeric_limits<double>::infinity (), -std::numeric_limits<double>::infinity (),
+                           std::numeric_limits<double>::quiet_NaN ()}) {
+        SCOPED_TRACE (refused);
+        HostTest::EnterValue (projectProperties, 3, refused);
+        EXPECT_DOUBLE_EQ (c.projectData.mappings[zeta].ConversionFactor, 0.001);
+        EXPECT_DOUBLE_EQ (StoredRecord ().mappings[zeta].ConversionFactor, 0.001);
+        EXPECT_DOUBLE_EQ (HostTest::GetItem (projectProperties, 3).value, 0.001);
+    }
 }
 
 // With no row selected the map button opens nothing and the factor edit changes nothing.

@@ -3,6 +3,8 @@
 // the header resize and drag.
 #include "ElementsFixture.hpp"
 
+#include <algorithm>
+
 #include "CDataStorage.hpp"
 #include "DG.hpp"
 #include "Elements_RollDownPage.hpp"
@@ -210,6 +212,191 @@ TEST_F (ElementsPage, CellsThatDifferFromReceivedValuesAreShaded)
         EXPECT_FALSE (list.rows[2].cells[field - 1].hasBackground);
     }
     EXPECT_TRUE (list.rows[2].cells[5].hasBackground);
+}
+
+// Whole-number and switch parameters compare their value truncated toward zero with the received number or
+// flag; a parameter of any other kind never equals a received value.
+TEST_F (ElementsPage, ParameterCellsCompareByTheirKind)
+{
+    HostTest::LibPartDesc part;
+    part.name = "Lamp";
+    part.mainGuid = HostTest::FixedGuid (0x13, 1);
+    part.params = {NumberParam ("count", APIParT_Integer, 3.9), NumberParam ("pen", APIParT_PenCol, -2.5),
+                   NumberParam ("on", APIParT_LightSw, 0.4), NumberParam ("lit", APIParT_Boolean, 2.0),
+                   NumberParam ("fill", APIParT_Separator, 1.0)};
+    HostTest::ElementDesc object;
+    object.type = API_ObjectID;
+    object.libInd = HostTest::AddLibPart (part);
+    MapNames ();
+    for (const char* name : {"count", "pen", "on", "lit", "fill"})
+        MapParameter (name, name, part.mainGuid, name);
+
+    struct Case {
+        const char* parameter;
+        short field;
+        API_Variant equal;  // a received value that equals the element's (none: nothing does)
+        API_Variant other;
+    };
+    const Case cases[] = {
+        {"count", 2, Int (3), Int (4)},          {"pen", 3, Int (-2), Int (-3)},
+        {"on", 4, Bool (false), Bool (true)},    {"lit", 5, Bool (true), Bool (false)},
+        {"fill", 6, API_Variant (), Real (1.0)},
+    };
+    const API_Guid same = HostTest::AddElement (object);
+    const API_Guid other = HostTest::AddElement (object);
+    HostTest::SetElementProperty (same, nameDefinition, String ("same"));
+    HostTest::SetElementProperty (other, nameDefinition, String ("other"));
+    for (const Case& c : cases) {
+        Receive (same, c.parameter, c.equal);
+        Receive (other, c.parameter, c.other);
+    }
+
+    OpenAndRefresh ();
+    ASSERT_EQ (Column (1), std::vector<std::string> ({"same", "other"})) << Dump ();
+    const HostTest::ListInfo list = ListState ();
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.parameter);
+        ASSERT_EQ (list.header[c.field - 1].text.rfind (c.parameter, 0), 0u) << Dump ();
+        EXPECT_EQ (list.rows[0].cells[c.field - 1].hasBackground, std::string (c.parameter) == "fill");
+        EXPECT_TRUE (list.rows[1].cells[c.field - 1].hasBackground);
+    }
+}
+
+// Columns whose mapping converts between the service's unit and the model's (service in mm, model in m): the
+// properties "Length" (real) and "Count" (integer), and the parameters "depth" (length) and "studs" (integer) of
+// an object's library part.
+class ConvertedColumns : public ElementsPage {
+protected:
+    void SetUp () override
+    {
+        ElementsPage::SetUp ();
+        length = AddProperty ("Length", API_PropertyRealValueType);
+        count = AddProperty ("Count", API_PropertyIntegerValueType);
+        HostTest::LibPartDesc part;
+        part.name = "Beam";
+        part.mainGuid = HostTest::FixedGuid (0x14, 1);
+        part.params = {NumberParam ("depth", APIParT_Length, 0.0), NumberParam ("studs", APIParT_Integer, 0.0)};
+        object.type = API_ObjectID;
+        object.libInd = HostTest::AddLibPart (part);
+        MapNames ();
+        MapProperty ("length", "Length", length, "Length");
+        MapProperty ("count", "Count", count, "Count");
+        MapParameter ("depth", "Depth", part.mainGuid, "depth");
+        MapParameter ("studs", "Studs", part.mainGuid, "studs");
+        SetFactor (1000.0);
+    }
+
+    // The factor of the four converted columns; they all receive values.
+    void SetFactor (double factor)
+    {
+        for (UIndex i = 1; i < Data ().mappings.GetSize (); ++i) {
+            Data ().mappings[i].ConversionFactor = factor;
+            Data ().mappings[i].PropertyDirection = "Receive";
+        }
+    }
+
+    API_Guid Beam (const char* name)
+    {
+        const API_Guid guid = HostTest::AddElement (object);
+        HostTest::SetElementProperty (guid, nameDefinition, String (name));
+        return guid;
+    }
+
+    // Whether each of the four converted cells of the row is shaded.
+    std::vector<bool> ShadedCells (size_t row) const
+    {
+        std::vector<bool> shaded;
+        const HostTest::ListInfo list = ListState ();
+        for (size_t field = 2; field <= 5; ++field)
+            shaded.push_back (list.rows[row].cells[field - 1].hasBackground);
+        return shaded;
+    }
+
+    API_Guid length = APINULLGuid;
+    API_Guid count = APINULLGuid;
+    HostTest::ElementDesc object;
+};
+
+// After the write-back every written cell equals what the service sent: the list compares in the model's units.
+TEST_F (ConvertedColumns, WrittenValuesDoNotShowAsDifferent)
+{
+    const API_Guid beam = Beam ("written");
+    Receive (beam, "length", Real (180.0));
+    Receive (beam, "count", Int (2500));
+    Receive (beam, "depth", Real (750.0));
+    Receive (beam, "studs", Int (2500));
+    OpenAndRefresh ();
+    ASSERT_EQ (ShadedCells (0), std::vector<bool> ({true, true, true, true})) << Dump ();
+
+    core->UpdateValuesInPlan ();
+    ASSERT_EQ (Column (1), std::vector<std::string> ({"written"})) << Dump ();
+    EXPECT_EQ (Column (2), std::vector<std::string> ({"0.18"}));
+    EXPECT_EQ (Column (3), std::vector<std::string> ({"2"}));
+    EXPECT_EQ (Column (4), std::vector<std::string> ({"0.7500"}));
+    EXPECT_EQ (Column (5), std::vector<std::string> ({"2.5000"}));
+    EXPECT_EQ (ShadedCells (0), std::vector<bool> ({false, false, false, false})) << Dump ();
+}
+
+// The received value is divided by the factor before it is compared: reals within the tolerance of the
+// converted value, integers truncated toward zero. The factor is the mapping's as it is at the rebuild (each
+// case sets it after the page was opened); a factor that cannot convert (0) compares as received.
+TEST_F (ConvertedColumns, ReceivedValuesAreComparedAfterConversion)
+{
+    struct Case {
+        const char* name;
+        double factor;
+        double length, received;      // the "Length" property
+        Int32 count, receivedCount;   // the "Count" property
+        double depth, receivedDepth;  // the "depth" parameter
+        double studs;                 // the "studs" parameter
+        Int32 receivedStuds;
+        bool shaded;  // all four cells
+    };
+    const Case cases[] = {
+        {"converted equal", 1000.0, 0.18, 180.0, 2, 2999, 0.75, 750.0, 2.0, 2999, false},
+        {"unconverted equal", 1000.0, 180.0, 180.0, 2500, 2500, 750.0, 750.0, 2500.0, 2500, true},
+        {"within tolerance", 1000.0, 2.5, 2500.005, -2, -2999, 2.5, 2499.995, -2.9, -2500, false},
+        {"beyond tolerance", 1000.0, 2.5, 2500.02, 2, 3000, 2.5, 2499.98, 2.0, 3000, true},
+        {"factor 0", 0.0, 7.5, 7.5, 7, 7, 0.5, 0.5, 3.0, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        Data ().resourceValues.Clear ();
+        SetFactor (c.factor);
+        const API_Guid beam = Beam (c.name);
+        HostTest::SetElementProperty (beam, length, Real (c.length));
+        HostTest::SetElementProperty (beam, count, Int (c.count));
+        HostTest::SetElementParam (beam, "depth", c.depth);
+        HostTest::SetElementParam (beam, "studs", c.studs);
+        Receive (beam, "length", Real (c.received));
+        Receive (beam, "count", Int (c.receivedCount));
+        Receive (beam, "depth", Real (c.receivedDepth));
+        Receive (beam, "studs", Int (c.receivedStuds));
+        if (page == 0)
+            OpenPalette ();
+        ASSERT_TRUE (HostTest::Click (page, RefreshButton));
+        const std::vector<std::string> names = Column (1);
+        const size_t row = static_cast<size_t> (std::find (names.begin (), names.end (), c.name) - names.begin ());
+        ASSERT_LT (row, names.size ()) << Dump ();
+        EXPECT_EQ (ShadedCells (row), std::vector<bool> (4, c.shaded)) << Dump ();
+    }
+}
+
+// The rows are the elements the current window shows: never one on a hidden layer, and in the 3D window only
+// those shown in 3D.
+TEST_F (ElementsPage, RowsAreTheElementsTheWindowShows)
+{
+    const Int32 hiddenLayer = HostTest::AddLayer ("Hidden", APILay_Hidden);
+    MapNames ();
+    Named (API_WallID, "shown");
+    Named (API_WallID, "on a hidden layer", 0, hiddenLayer);
+    HostTest::SetElementIn3D (Named (API_WallID, "not in 3D"), false);
+
+    OpenAndRefresh ();
+    EXPECT_EQ (Column (1), std::vector<std::string> ({"shown", "not in 3D"})) << Dump ();
+    HostTest::SetCurrentWindow (APIWind_3DModelID);
+    ASSERT_TRUE (HostTest::Click (page, RefreshButton));
+    EXPECT_EQ (Column (1), std::vector<std::string> ({"shown"})) << Dump ();
 }
 
 TEST_F (ElementsPage, RowsThatCannotBeEditedHaveTheSystemColour)

@@ -132,6 +132,31 @@ TEST_F (ClassificationFilter, AnItemKeepsItselfAndItsDescendants)
     EXPECT_EQ (Column (2), std::vector<std::string> ({"Ss_20_10", "Ss_20"}));
 }
 
+// An item belongs to its system: choosing another system starts that one with all its items, so the list
+// shows the elements the new system classifies instead of none.
+TEST_F (ClassificationFilter, AnotherSystemStartsWithAllItsItems)
+{
+    const API_Guid omni = HostTest::AddClassificationSystem ("OmniClass", "2006");
+    const API_Guid omniWalls = HostTest::AddClassificationItem (omni, APINULLGuid, "21-02 10", "Walls");
+    HostTest::ClassifyElement (Named (API_WallID, "omni wall"), omniWalls);
+    FilterItem ("Ss_20 Wall systems");
+    ASSERT_EQ (ListState ().rows.size (), 2u) << Dump ();
+
+    HostTest::ScriptModal (FilterPopup, [] (short dialog) {
+        ASSERT_EQ (HostTest::ItemText (dialog, 7), "Ss_20");
+        ASSERT_TRUE (HostTest::ChoosePopupEntry (dialog, 5, 3));
+        EXPECT_EQ (HostTest::GetItem (dialog, 6).selectedEntry, 1);
+        EXPECT_TRUE (HostTest::IsItemEnabled (dialog, 6));
+        EXPECT_FALSE (HostTest::IsItemEnabled (dialog, 8));
+        EXPECT_EQ (HostTest::ItemText (dialog, 7), "");
+        HostTest::Click (dialog, 10);
+    });
+    ASSERT_TRUE (HostTest::Click (page, FilterButton));
+    EXPECT_EQ (HostTest::ItemText (page, FilterText), "Story: All, Classification: OmniClass 2006");
+    EXPECT_EQ (Column (1), std::vector<std::string> ({"omni wall"})) << Dump ();
+    EXPECT_EQ (Column (2), std::vector<std::string> ({"21-02 10"}));
+}
+
 // The pick-up resets the classification filter for an element outside the system, and with it the item
 // filter: otherwise no element would match the item and the list would be empty.
 TEST_F (ClassificationFilter, PickUpOutsideTheSystemResetsSystemAndItem)

@@ -98,6 +98,30 @@ TEST_F (LoginPageTest, WrongPasswordKeepsTheLoggedOutLook)
     ExpectLoggedOutLook ();
     EXPECT_FALSE (PanelEnabled (chooser));
     EXPECT_FALSE (HostTest::AlertLog ().empty ());  // the core's own alert
+    // The service refused the credentials: the alert says so and points at them, not at an unreadable reply.
+    ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+    const std::string text = HostTest::AlertLog ()[0].largeText;
+    EXPECT_NE (text.find ("did not accept the log-in"), std::string::npos) << text;
+    EXPECT_NE (text.find ("Check the user name and the password"), std::string::npos) << text;
+}
+
+// A log-in whose reply came but cannot be used, and one whose connection broke: the one alert is true of both.
+TEST_F (LoginPageTest, ConnectionAlertIsTrueOfAReplyThatCameAndOfNone)
+{
+    OpenPalette ();
+    for (OlvService::Fault::Kind kind : {OlvService::Fault::Kind::NonJson, OlvService::Fault::Kind::Drop}) {
+        SCOPED_TRACE (static_cast<int> (kind));
+        HostTest::ClearAlerts ();
+        OlvService::Fault fault;
+        fault.kind = kind;
+        service->FailNext ("/Authentication/login", fault);
+        LogInByKeyboard ();
+        ExpectLoggedOutLook ();
+        ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+        const std::string text = HostTest::AlertLog ()[0].largeText;
+        EXPECT_EQ (text, ResourceText (32550, 5));
+        EXPECT_NE (text.find ("could not be reached, or it sent no usable reply"), std::string::npos) << text;
+    }
 }
 
 // The password lives in memory only: every keystroke saves the project data, which never holds it,
@@ -144,6 +168,40 @@ TEST_F (LoginPageTest, LogOutClearsTheFieldsAndShowsTheLoggedOutLook)
     EXPECT_EQ (HostTest::ItemText (login, 2), "");
     EXPECT_EQ (HostTest::ItemText (login, 7), "");
     EXPECT_EQ (HostTest::ItemText (login, 9), ResourceText (32552, 2));
+}
+
+// A service call whose log-in fails leaves the page as the log-in left it: "Log out" still logs out, even
+// though the core no longer counts itself logged in, and sends nothing to the service.
+TEST_F (LoginPageTest, LogOutButtonLogsOutAfterTheServiceWasDown)
+{
+    OlvanterLCA& c = OpenPalette ();
+    LogInByKeyboard ();
+    ASSERT_TRUE (c.projectData.isLoggedIn);
+
+    // The service is down while the user chooses a project: the token refresh and the new log-in fail.
+    service->FailNext ("/Authentication/refresh-token", {OlvService::Fault::Kind::Drop, 0, "", 0});
+    service->FailNext ("/Authentication/login", {OlvService::Fault::Kind::Drop, 0, "", 0});
+    ASSERT_TRUE (HostTest::ChoosePopupEntry (chooser, 3, Entry (chooser, 3, "School"))) << Dump ();
+    ASSERT_FALSE (c.projectData.isLoggedIn);
+    ExpectLoggedInLook ();
+
+    // The service is back; the user presses the "Log out" the page shows.
+    service->ClearRequests ();
+    HostTest::ClearAlerts ();
+    ASSERT_TRUE (HostTest::Click (login, 9));
+    EXPECT_TRUE (service->Requests ().empty ());
+    ExpectNoAlerts ();
+    EXPECT_FALSE (c.projectData.isLoggedIn);
+    EXPECT_TRUE (c.accessToken.IsEmpty ());
+    ExpectLoggedOutLook ();
+    EXPECT_EQ (HostTest::ItemText (login, 2), "");
+    EXPECT_EQ (HostTest::ItemText (login, 9), ResourceText (32552, 2));
+    EXPECT_FALSE (PanelEnabled (chooser));
+
+    // The page's "Log in" logs in again.
+    LogInByKeyboard ();
+    EXPECT_TRUE (c.projectData.isLoggedIn);
+    ExpectLoggedInLook ();
 }
 
 TEST_F (LoginPageTest, LinkOpensItsOwnTextAndTheDescriptionOpensNothing)

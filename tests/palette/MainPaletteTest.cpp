@@ -2,13 +2,32 @@
 // order and the rule that enables the panels by log-in and Teamwork reservation.
 #include "PaletteFixture.hpp"
 
+#include <stdexcept>
+
+#include "HostTest/Debug.hpp"
 #include "HostTest/Model.hpp"
+#include "StepTrace.hpp"
 
 using namespace PaletteTest;
 
 namespace {
 
 class MainPaletteTest : public PaletteFixture {};
+
+// A part of the palette that cannot be built is left out without an alert; the host's debug output keeps
+// which part it was and why.
+TEST (StepTrace, AFailedStepIsTracedWithItsReason)
+{
+    HostTest::ClearDebugLog ();
+    try {
+        throw std::runtime_error ("no layout 32523");
+    } catch (const std::exception& e) {
+        TraceFailedStep ("Building the palette panel \"Elements\"", e.what ());
+    }
+    TraceFailedStep ("Setting the palette's icon", nullptr);
+    EXPECT_EQ (HostTest::DebugLog (), "Building the palette panel \"Elements\" failed: no layout 32523\n"
+                                      "Setting the palette's icon failed: no reason given\n");
+}
 
 TEST_F (MainPaletteTest, MenuOpensThePaletteWithHeaderLoginAndChooserInOrder)
 {
@@ -112,6 +131,35 @@ TEST_F (MainPaletteTest, PaletteMessages)
     EXPECT_EQ (HostTest::SendPaletteMessage (ref, static_cast<API_PaletteMessageID> (0)), NoError);
     EXPECT_EQ (HostTest::SendPaletteMessage (ref, static_cast<API_PaletteMessageID> (8)), NoError);
     EXPECT_FALSE (HostTest::IsPaletteVisible (ref));
+}
+
+// Only a palette that message 2 hid comes back on message 3: once the user has closed it, by the close box
+// or by message 1, a later 3 leaves it closed, also when an earlier 2 and 3 had hidden and shown it.
+TEST_F (MainPaletteTest, AClosedPaletteStaysClosedOnMessage3)
+{
+    StartPaletteService ();
+    StartAddOn ();
+    const Int32 ref = PaletteReference ();
+    enum class Close { Message1, CloseBox, Menu };
+    for (const Close how : {Close::Message1, Close::CloseBox, Close::Menu}) {
+        SCOPED_TRACE (how == Close::Message1 ? "message 1" : how == Close::CloseBox ? "close box" : "menu");
+        for (API_PaletteMessageID message :
+             {APIPalMsg_OpenPalette, APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End})
+            ASSERT_EQ (HostTest::SendPaletteMessage (ref, message), NoError);
+        FindPages ();
+        ASSERT_TRUE (HostTest::IsPaletteVisible (ref));
+        if (how == Close::CloseBox)
+            ASSERT_TRUE (HostTest::PressCloseBox (palette));
+        else if (how == Close::Message1)
+            ASSERT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_ClosePalette), NoError);
+        else
+            ASSERT_EQ (HostTest::RunMenuCommand (32500, 1), NoError);
+        ASSERT_FALSE (HostTest::IsPaletteVisible (ref));
+
+        ASSERT_EQ (HostTest::SendPaletteMessage (ref, APIPalMsg_HidePalette_End), NoError);
+        EXPECT_FALSE (HostTest::IsPaletteVisible (ref));
+        EXPECT_EQ (HostTest::MenuItemText (32500, 1), ResourceText (32540, 1));
+    }
 }
 
 TEST_F (MainPaletteTest, LoggedOutOnlyTheLoginPanelIsEnabledThenTheChooserAfterLogIn)

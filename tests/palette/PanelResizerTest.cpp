@@ -42,7 +42,7 @@ TEST_F (PanelResizerTest, RunningTotalDecidesSoHalfRatiosDoNotDrift)
     }
     EXPECT_EQ (moved, (std::vector<short> {0, 1, 1, 2, 2}));
     EXPECT_EQ (Width (2), width + 5);
-    EXPECT_EQ (resizer.GetTotalHorizontalChange (), 5);
+    EXPECT_EQ (resizer.GetTotalHorizontalChangeForTesting (), 5);
 }
 
 TEST_F (PanelResizerTest, NegativeTotalsTruncateTowardZero)
@@ -73,14 +73,44 @@ TEST_F (PanelResizerTest, InitializeForgetsRegistrationsAndTotals)
     const short left = Left (3);
 
     resizer.Initialize ();
-    EXPECT_TRUE (resizer.GetItems ().IsEmpty ());
-    EXPECT_EQ (resizer.GetTotalHorizontalChange (), 0);
-    EXPECT_EQ (resizer.GetDialogID (), 0);
+    EXPECT_TRUE (resizer.GetItemsForTesting ().IsEmpty ());
+    EXPECT_EQ (resizer.GetTotalHorizontalChangeForTesting (), 0);
+    EXPECT_EQ (resizer.GetDialogIDForTesting (), 0);
     // With nothing registered a step only counts.
     resizer.AdjustItems (6, -2);
     EXPECT_EQ (Left (3), left);
-    EXPECT_EQ (resizer.GetTotalHorizontalChange (), 6);
-    EXPECT_EQ (resizer.GetTotalVerticalChange (), -2);
+    EXPECT_EQ (resizer.GetTotalHorizontalChangeForTesting (), 6);
+    EXPECT_EQ (resizer.GetTotalVerticalChangeForTesting (), -2);
+}
+
+// Every page sets its resizer up in one call when its panel opens: its items under its own id, the moves
+// bracketed on its parent dialog, or on the page itself when it has none; a new opening starts afresh.
+TEST_F (PanelResizerTest, PageSetUpWithAndWithoutParentDialog)
+{
+    DG::TabControl onPalette (&dialog);
+    DG::TabControl withoutParent (nullptr);
+    for (DG::TabControl* tabs : {&onPalette, &withoutParent}) {
+        DG::TabPage page (*tabs, 1, ACAPI_GetOwnResModule (), 32524);
+        SCOPED_TRACE (tabs == &onPalette ? "on the palette" : "without parent");
+        ASSERT_NE (page.GetId (), 0);
+        auto rect = [&] (short item) { return HostTest::GetItem (page.GetId (), item).rect; };
+
+        resizer.SetUpPage (page, {{1, 1.0, 0.0, 0.0, 0.0}});
+        resizer.AdjustItems (4, 4);
+        resizer.SetUpPage (page, {{3, 1.0, 0.0, 0.0, 0.0}, {2, 0.0, 0.0, 0.5, 1.0}});
+        EXPECT_EQ (resizer.GetDialogIDForTesting (), tabs == &onPalette ? dialog.GetId () : page.GetId ());
+        ASSERT_EQ (resizer.GetItemsForTesting ().GetSize (), 2u);
+        for (const DGPanelResizer::TItemAdjustSpec& item : resizer.GetItemsForTesting ())
+            EXPECT_EQ (item.panelId, page.GetId ());
+        EXPECT_EQ (resizer.GetTotalHorizontalChangeForTesting (), 0);
+
+        const DG::NativeRect button = rect (3);
+        const DG::NativeRect text = rect (2);
+        resizer.AdjustItems (10, 6);
+        EXPECT_EQ (rect (3).GetLeft (), button.GetLeft () + 10);
+        EXPECT_EQ (rect (2).GetWidth (), text.GetWidth () + 5);
+        EXPECT_EQ (rect (2).GetHeight (), text.GetHeight () + 6);
+    }
 }
 
 }  // namespace

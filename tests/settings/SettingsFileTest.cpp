@@ -193,7 +193,7 @@ TEST (SettingsWords, SyntaxOfARow)
         CSettingsRecorder recorder (CDataRecorder::UTF8Text, c.escapes);
         std::string row = c.row;
         recorder.AnalyseRow (&row[0], c.commaMode);
-        ASSERT_EQ (recorder.GetWordCount (), static_cast<Int32> (c.words.size ())) << c.row;
+        ASSERT_EQ (recorder.GetWordCountForTesting (), static_cast<Int32> (c.words.size ())) << c.row;
         for (size_t i = 0; i < c.words.size (); ++i)
             EXPECT_EQ (recorder.GetWordText (static_cast<Int32> (i)), c.words[i]) << c.row;
         EXPECT_EQ (recorder.GetWordText (static_cast<Int32> (c.words.size ())), nullptr);
@@ -201,7 +201,7 @@ TEST (SettingsWords, SyntaxOfARow)
 
     std::string row = "12abc -3.5 x1";
     reader.AnalyseRow (&row[0], false);
-    ASSERT_EQ (reader.GetWordCount (), 3);
+    ASSERT_EQ (reader.GetWordCountForTesting (), 3);
     EXPECT_EQ (reader.GetWord (0)->isNumber, 1);
     EXPECT_EQ (reader.GetWord (0)->value, 12.0);
     EXPECT_EQ (reader.GetWord (1)->value, -3.5);

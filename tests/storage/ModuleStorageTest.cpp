@@ -29,12 +29,12 @@ bool FileExists (const std::string& path)
 TEST_F (ModuleStorageTest, StreamLayout)
 {
     CDataStorage storage ("ABC", 1000);
-    ASSERT_EQ (storage.GetHeaderLength (), 19);
-    EXPECT_EQ (std::string (storage.GetModuleHeader (), 19), std::string ("\x11\x30"
-                                                                          "ABC"
-                                                                          "Modul Header\x0C\x07"));
+    ASSERT_EQ (storage.GetHeaderLengthForTesting (), 19);
+    EXPECT_EQ (std::string (storage.GetModuleHeaderForTesting (), 19), std::string ("\x11\x30"
+                                                                                    "ABC"
+                                                                                    "Modul Header\x0C\x07"));
     CDataStorage longName ("0123456789012345678901234567890123456789", 1000);
-    EXPECT_EQ (longName.GetHeaderLength (), 46);
+    EXPECT_EQ (longName.GetHeaderLengthForTesting (), 46);
 
     Module a (0x01020304);
     EXPECT_TRUE (storage.AddModule (&a, 7, true));
@@ -62,7 +62,7 @@ TEST_F (ModuleStorageTest, EveryRequiredModuleIsFound)
     reader.AddModule (&rb, 2, true);
     reader.AddModule (&ra, 1, true);
     EXPECT_TRUE (reader.LoadFromHandle (h));
-    EXPECT_TRUE (reader.IsComplete ());
+    EXPECT_TRUE (reader.IsCompleteForTesting ());
     EXPECT_EQ (ra.value, 1);
     EXPECT_EQ (rb.value, 2);
     EXPECT_EQ (rc.value, 3);
@@ -74,7 +74,7 @@ TEST_F (ModuleStorageTest, EveryRequiredModuleIsFound)
     wants.AddModule (&rb2, 2, true);
     wants.AddModule (&rd, 4, true);
     EXPECT_FALSE (wants.LoadFromHandle (h));
-    EXPECT_FALSE (wants.IsComplete ());
+    EXPECT_FALSE (wants.IsCompleteForTesting ());
     EXPECT_EQ (rb2.value, 2);
     EXPECT_FALSE (rd.loaded);
 
@@ -104,7 +104,7 @@ TEST_F (ModuleStorageTest, ProjectStoreUsesModuleDataOrTheFileBesideTheProject)
     // With the use-file flag: the file beside the project, named after it.
     const std::string folderWithDot = folder.MakeFolder ("x.old");
     ASSERT_TRUE (HostTest::SaveProject (folderWithDot + "/y"));
-    storage.SetUseFile (true);
+    storage.SetUseFileForTesting (true);
     a.value = 42;
     EXPECT_TRUE (storage.SaveProject (nullptr, "Mods"));
     EXPECT_TRUE (FileExists (folderWithDot + "/y.bin"));
@@ -114,20 +114,20 @@ TEST_F (ModuleStorageTest, ProjectStoreUsesModuleDataOrTheFileBesideTheProject)
 
     // Without the flag an existing file is still used, for saving and loading alike.
     ASSERT_TRUE (HostTest::SaveProject (folder.File ("y.pln")));
-    storage.SetUseFile (false);
+    storage.SetUseFileForTesting (false);
     EXPECT_TRUE (storage.SaveProject (nullptr, "Mods"));  // no y.bin yet: module data
     EXPECT_FALSE (FileExists (folder.File ("y.bin")));
-    storage.SetUseFile (true);
+    storage.SetUseFileForTesting (true);
     a.value = 43;
     EXPECT_TRUE (storage.SaveProject (nullptr, "Mods"));
     EXPECT_TRUE (FileExists (folder.File ("y.bin")));
-    storage.SetUseFile (false);
+    storage.SetUseFileForTesting (false);
     a.value = 0;
     EXPECT_TRUE (storage.LoadProject (nullptr, "Mods"));
     EXPECT_EQ (a.value, 43);
 
     // An explicit file name.
-    storage.SetUseFile (true);
+    storage.SetUseFileForTesting (true);
     a.value = 44;
     EXPECT_TRUE (storage.SaveProject (folder.File ("explicit.dat").c_str (), "Mods"));
     a.value = 0;
@@ -153,9 +153,9 @@ TEST_F (ModuleStorageTest, PreferencesAndSettingName)
 
     HostTest::SetOwnLocation (folder.File ("Addon.apx"));
     EXPECT_TRUE (storage.RefreshSettingName ());
-    storage.GetRecorder ().SetRecordType (CDataRecorder::HostFileBinary);
-    ASSERT_EQ (storage.GetRecorder ().FileCreate (0, 0, IO::File::WriteMode), 0);
-    storage.GetRecorder ().FileClose ();
+    storage.GetRecorderForTesting ().SetRecordType (CDataRecorder::HostFileBinary);
+    ASSERT_EQ (storage.GetRecorderForTesting ().FileCreate (0, 0, IO::File::WriteMode), 0);
+    storage.GetRecorderForTesting ().FileClose ();
     EXPECT_TRUE (FileExists (folder.File ("Addon.cfg")));
 }
 

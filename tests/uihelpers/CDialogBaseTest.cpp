@@ -166,6 +166,31 @@ TEST_F (CDialogBaseTest, PaletteAddedUnderItsGuidSum)
     EXPECT_EQ (RegisteredIds (), std::vector<Int32> ());
 }
 
+// A palette added to the host's callback stays registered when it closes, whether the host or the add-on
+// closes it, so the host can open it again under the same id.
+TEST_F (CDialogBaseTest, PaletteAddedToTheCallbackCanBeReopenedAfterClosing)
+{
+    ProbeDialog palette (TestPalette);
+    palette.SetGuid (1, 2, 3, 4);
+    CDialogBase::AddPaletteToCallback (0, &palette);
+    for (const bool byHost : {true, false}) {
+        SCOPED_TRACE (byHost ? "closed by the host" : "closed by the add-on");
+        HostTest::SendPaletteMessage (10, APIPalMsg_OpenPalette);
+        ASSERT_EQ (palette.GetDialogType (), CDialogBase::Palette);
+        if (byHost)
+            HostTest::SendPaletteMessage (10, APIPalMsg_ClosePalette);
+        else
+            palette.Close ();
+        EXPECT_EQ (palette.GetDialogType (), CDialogBase::NotOpen);
+        EXPECT_EQ (RegisteredIds (), std::vector<Int32> {10});
+    }
+    HostTest::SendPaletteMessage (10, APIPalMsg_OpenPalette);
+    EXPECT_TRUE (HostTest::IsPaletteVisible (10));
+
+    CDialogBase::UnregisterPalettes ();
+    EXPECT_EQ (RegisteredIds (), std::vector<Int32> ());
+}
+
 TEST_F (CDialogBaseTest, ResetFollowsTheRecordedVisibility)
 {
     ProbeDialog palette (TestPalette);
@@ -294,6 +319,34 @@ TEST_F (CDialogBaseTest, MovingItemsNeverLimitTheDialog)
     DG::NativeRect rect;
     DGGetItemRect (d, 1, &rect);
     EXPECT_EQ (rect.GetTopLeft (), DG::NativePoint (10, 16));
+}
+
+TEST_F (CDialogBaseTest, TinyItemsAreLeftAloneOnlyWhenAsked)
+{
+    // An item 1 pixel high that moves with the dialog: with skip tiny items set it stays where it is and
+    // keeps its last geometry.
+    for (const bool skip : {false, true}) {
+        ProbeDialog dialog;
+        ASSERT_EQ (dialog.MakeModelessDialog (), 0);
+        const short d = dialog.GetDialogID ();
+        DG::NativeRect before;
+        DGGetItemRect (d, 1, &before);
+        DGGrowItem (d, 1, 0, short (1 - before.GetHeight ()));
+        CDialogResizer resizer;
+        resizer.SetDialogId (d, true);
+        resizer.AddMoveableItem (1, true, true);
+        resizer.SetSkipTinyItemsForTesting (skip);
+        short dx = 20, dy = 30;
+        resizer.AdjustItems (false, &dx, &dy);
+        DG::NativeRect rect;
+        DGGetItemRect (d, 1, &rect);
+        short lastTop = 0;
+        resizer.GetItemGeometry (d, 1, nullptr, &lastTop, nullptr, nullptr);
+        const short moved = skip ? 0 : 30;
+        EXPECT_EQ (rect.GetTopLeft (), DG::NativePoint (before.GetLeft () + (skip ? 0 : 20), before.GetTop () + moved))
+            << skip;
+        EXPECT_EQ (lastTop, before.GetTop () + moved) << skip;
+    }
 }
 
 }  // namespace

@@ -107,6 +107,37 @@ TEST_F (HostOwnersTest, LocationsOfHostRecordsGoWithTheOwner)
     ASSERT_EQ (ACAPI_ProjectOperation_Project (info.Get ()), NoError);
 }
 
+TEST_F (HostOwnersTest, StorySettingsAndTheFloorPlanSwitchGoWithTheOwner)
+{
+    HostTest::SetStories ({{0, 0.0, GS::UniString ("Ground")}, {1, 3.0, GS::UniString ("First")}}, 0, false);
+    const Int64 before = HostTest::LiveHandleCount ();
+    {
+        HostOwners::StoryInfo stories;
+        ASSERT_EQ (ACAPI_ProjectSetting_GetStorySettings (stories.Get (), 0), NoError);
+        ASSERT_NE (stories->data, nullptr);
+        HostOwners::StoryInfo moved (std::move (stories));
+        EXPECT_EQ (stories->data, nullptr);
+        EXPECT_EQ (HostTest::LiveHandleCount (), before + 1);
+    }
+    EXPECT_EQ (HostTest::LiveHandleCount (), before);
+
+    // From a section view the owner goes to the floor plan and back, once; in the floor plan it
+    // switches nothing.
+    HostTest::SetCurrentDatabase (APIDb_SectionID, object);
+    const int switches = HostTest::DatabaseSwitchCount ();
+    {
+        HostOwners::FloorPlanDatabase floorPlan;
+        EXPECT_EQ (HostTest::CurrentDatabase (), APIDb_FloorPlanID);
+        {
+            HostOwners::FloorPlanDatabase nested;
+        }
+        EXPECT_EQ (HostTest::CurrentDatabase (), APIDb_FloorPlanID);
+        HostOwners::FloorPlanDatabase moved (std::move (floorPlan));
+    }
+    EXPECT_EQ (HostTest::CurrentDatabase (), APIDb_SectionID);
+    EXPECT_EQ (HostTest::DatabaseSwitchCount (), switches + 2);
+}
+
 TEST_F (HostOwnersTest, ParameterSessionClosesOnlyWhatItOpened)
 {
     API_ParamOwnerType owner = {};
@@ -132,7 +163,7 @@ TEST_F (HostOwnersTest, ProcessWindowClosesWithItsOwner)
     const int opened = HostTest::ProcessWindowOpenCount ();
     {
         HostOwners::ProcessWindow closed;
-        EXPECT_FALSE (closed.IsOpen ());
+        EXPECT_FALSE (HostTest::ProcessWindowOpen ());
     }
     EXPECT_EQ (HostTest::ProcessWindowOpenCount (), opened);
     try {

@@ -353,399 +353,512 @@ bool Host::RunSteps (const std::vector<Step>& steps, short modalId)
     return failure.empty ();
 }
 
-bool Host::RunStep (const Step& step, short modalId)
-{
-    const std::vector<std::string>& a = step.args;
-    auto num = [&] (size_t i, long& v) {
-        if (!ToLong (a[i], v))
-            return Fail (step, Quote (a[i]) + " is no whole number");
-        return true;
-    };
-    auto item = [&] (size_t i, short& v) {
+// A step being carried out, with the checks its words need; a failed check fails the step.
+struct Call {
+    Host& host;
+    const Step& step;
+    const std::vector<std::string>& a;  // the words after the verb
+    short modalId;                      // the modal dialog whose block runs; 0 outside blocks
+    short dialog = 0;                   // the dialog the first word names (OnDialog, OnItem)
+    short item = 0;                     // the item the second word names (OnItem)
+
+    std::ostream& Out () const { return host.out; }
+    bool Fail (const std::string& message) const { return host.Fail (step, message); }
+    bool Number (size_t i, long& v) const
+    {
+        return ToLong (a[i], v) ? true : Fail (Quote (a[i]) + " is no whole number");
+    }
+    // A word that must be a 16-bit number (items, rows, positions).
+    bool Short (size_t i, short& v) const
+    {
         long n = 0;
-        if (!num (i, n))
+        if (!Number (i, n))
             return false;
         if (n < -32768 || n > 32767)
-            return Fail (step, Quote (a[i]) + " is out of range");
+            return Fail (Quote (a[i]) + " is out of range");
         v = static_cast<short> (n);
         return true;
-    };
-    auto act = [&] (bool done, const std::string& what) {
-        return done ? true : Fail (step, what + " could not be done (missing, hidden or disabled)");
-    };
-    auto node = [&] (short d, short tree, const std::string& text, Int32& id) {
-        id = HostTest::FindTreeNode (d, tree, text);
-        return id != 0 ? true : Fail (step, "no tree node " + Quote (text));
-    };
+    }
+    // What the user did: false when the item would not take it.
+    bool Done (bool done, const std::string& what) const
+    {
+        return done ? true : Fail (what + " could not be done (missing, hidden or disabled)");
+    }
+    // Acts on the tree node that shows the third word.
+    bool OnNode (bool (*act) (short, short, Int32), const std::string& what) const
+    {
+        const Int32 node = HostTest::FindTreeNode (dialog, item, a[2]);
+        if (node == 0)
+            return Fail ("no tree node " + Quote (a[2]));
+        return Done (act (dialog, item, node), what);
+    }
+    // The number of words optionally given at i, or its default.
+    bool OptionalShort (size_t i, short& v) const { return a.size () <= i || Short (i, v); }
+};
 
-    const std::string& v = step.verb;
-    if (v != "step" && v != "echo" && v != "modal")
-        out << "  " << v << (a.empty () ? "" : " ") << [&] {
-            std::string s;
-            for (size_t i = 0; i < a.size (); ++i)
-                s += (i ? " " : "") + (a[i].find (' ') != std::string::npos || a[i].empty () ? Quote (a[i]) : a[i]);
-            return s;
-        }() << "\n";
+namespace {
 
-    if (v == "step") {
-        EndStepTimer ();
-        summary.steps.push_back ({a[0], 0.0});
-        stepStart = std::chrono::steady_clock::now ();
-        stepOpen = true;
-        out << "\n== " << a[0] << "\n";
-        return true;
+bool Expect (const Call& c, bool holds, const std::string& otherwise)
+{
+    return holds ? true : c.Fail (otherwise);
+}
+
+// An item's state: enabled or visible as the step's verb expects.
+bool ExpectItemState (const Call& c, bool HostTest::ItemInfo::*state, bool wanted, const char* yes, const char* no)
+{
+    const HostTest::ItemInfo info = HostTest::GetItem (c.dialog, c.item);
+    if (!info.exists)
+        return c.Fail ("no item " + c.a[1]);
+    return Expect (c, info.*state == wanted, std::string ("the item is ") + (info.*state ? yes : no));
+}
+
+bool ExpectPanel (const Call& c, bool wanted)
+{
+    const bool enabled = HostTest::GetDialog (c.dialog).enabled;
+    return Expect (c, enabled == wanted, std::string ("the panel is ") + (enabled ? "enabled" : "disabled"));
+}
+
+bool ExpectModelText (const Call& c, bool got, const std::string& text, const std::string& why)
+{
+    if (!got)
+        return c.Fail (why);
+    return Expect (c, text == c.a.back (), "the model holds " + Quote (text) + ", expected " + Quote (c.a.back ()));
+}
+
+}  // namespace
+
+// Dialogs are named by a layout resource id, a GUID text, or "@" (the modal dialog that is running).
+const std::vector<Verb>& Host::Verbs ()
+{
+    using V = Verb;
+    static const std::vector<Verb> verbs = {
+        // The run itself.
+        {"step", "step TITLE", 1, 1, V::Quiet,
+         [] (Call& c) {
+             Host& h = c.host;
+             h.EndStepTimer ();
+             h.summary.steps.push_back ({c.a[0], 0.0});
+             h.stepStart = std::chrono::steady_clock::now ();
+             h.stepOpen = true;
+             c.Out () << "\n== " << c.a[0] << "\n";
+             return true;
+         }},
+        {"echo", "echo TEXT", 1, 1, V::Quiet,
+         [] (Call& c) {
+             c.Out () << "  " << c.a[0] << "\n";
+             return true;
+         }},
+
+        // The project and the host.
+        {"open", "open PROJECT-FILE", 1, 1, 0,
+         [] (Call& c) {
+             std::string why;
+             if (!HostTest::OpenProject (c.a[0], &why))
+                 return c.Fail (why);
+             HostTest::FireProjectEvent (APINotify_Open);
+             return true;
+         }},
+        {"save", "save [PROJECT-FILE]", 0, 1, 0,
+         [] (Call& c) {
+             const std::string path = c.a.empty () ? HostTest::ProjectPath () : c.a[0];
+             if (path.empty ())
+                 return c.Fail ("the project has no file yet: name one");
+             std::string why;
+             if (!HostTest::SaveProject (path, &why))
+                 return c.Fail (why);
+             c.Out () << "    saved " << path << "\n";
+             return true;
+         }},
+        {"reopen", "reopen", 0, 0, 0,
+         [] (Call& c) {
+             const std::string path = HostTest::ProjectPath ();
+             if (path.empty ())
+                 return c.Fail ("the project has no file");
+             HostTest::FireProjectEvent (APINotify_Close);
+             std::string why;
+             if (!HostTest::OpenProject (path, &why))
+                 return c.Fail (why);
+             HostTest::FireProjectEvent (APINotify_Open);
+             return true;
+         }},
+        {"event", "event new|new-reset|open|close|quit|teamwork-receive", 1, 1, 0,
+         [] (Call& c) {
+             const auto e = Events ().find (c.a[0]);
+             if (e == Events ().end ())
+                 return c.Fail ("unknown event " + Quote (c.a[0]));
+             HostTest::FireProjectEvent (e->second);
+             return true;
+         }},
+        {"menu", "menu MENU-RES-ID ITEM", 2, 2, 0,
+         [] (Call& c) {
+             short menu = 0, index = 0;
+             if (!c.Short (0, menu) || !c.Short (1, index))
+                 return false;
+             const GSErrCode err = HostTest::RunMenuCommand (menu, index);
+             return Expect (c, err == NoError, "no such menu command (error " + std::to_string (err) + ")");
+         }},
+        {"palette-message", "palette-message 1..7", 1, 1, 0,
+         [] (Call& c) {
+             long m = 0;
+             if (!c.Number (0, m) || m < 1 || m > 7)
+                 return c.Fail ("messages are 1 to 7");
+             const std::vector<HostTest::PaletteInfo> palettes = HostTest::RegisteredPalettes ();
+             if (palettes.empty ())
+                 return c.Fail ("no palette is registered");
+             bool visible = false;
+             HostTest::SendPaletteMessage (palettes.front ().referenceID, static_cast<API_PaletteMessageID> (m),
+                                           m == 7 ? reinterpret_cast<GS::IntPtr> (&visible) : 0);
+             if (m == 7)
+                 c.Out () << "    visible: " << (visible ? "yes" : "no") << "\n";
+             return true;
+         }},
+        {"undo", "undo", 0, 0, 0, [] (Call& c) { return Expect (c, HostTest::UndoLastCommand (), "nothing to undo"); }},
+
+        // Answers given ahead, and modal dialogs.
+        {"alert-answers", "alert-answers BUTTON ...", 1, -1, 0,
+         [] (Call& c) {
+             for (size_t i = 0; i < c.a.size (); ++i) {
+                 long n = 0;
+                 if (!c.Number (i, n) || n < 1 || n > 3)
+                     return c.Fail ("alert buttons are 1 to 3");
+                 c.host.alertAnswers.push_back (static_cast<short> (n));
+             }
+             return true;
+         }},
+        {"file-answer", "file-answer PATH", 1, 1, 0,
+         [] (Call& c) {
+             HostTest::PushFileDialogAnswer (c.a[0]);
+             return true;
+         }},
+        {"modal", "modal RES-ID|GUID {", 1, 1, V::Block | V::Quiet,
+         [] (Call& c) {
+             Host& h = c.host;
+             c.Out () << "  modal " << c.a[0] << ": script registered\n";
+             const std::vector<Step> block = c.step.block;
+             HostTest::ModalScript script = [&h, block] (short dialogId) {
+                 const HostTest::DialogInfo d = HostTest::GetDialog (dialogId);
+                 h.out << "  [modal " << (d.resId != 0 ? std::to_string (d.resId) : d.guid) << " " << Quote (d.title)
+                       << " opened]\n";
+                 if (!h.RunSteps (block, dialogId) && HostTest::GetDialog (dialogId).open)
+                     HostTest::EndModal (dialogId, false);
+                 h.out << "  [modal closed]\n";
+             };
+             long res = 0;
+             if (ToLong (c.a[0], res) && res >= -32768 && res <= 32767)
+                 HostTest::ScriptModal (static_cast<short> (res), script);
+             else if (IsGuidText (c.a[0]))
+                 HostTest::ScriptModal (GS::Guid (c.a[0].c_str ()), script);
+             else
+                 return c.Fail (Quote (c.a[0]) + " is no resource id or GUID");
+             return true;
+         }},
+        {"accept", "accept", 0, 0, V::InModal,
+         [] (Call& c) {
+             if (c.modalId == 0)
+                 return c.Fail ("no modal dialog is running");
+             return c.Done (HostTest::EndModal (c.modalId, true), "accept");
+         }},
+        {"cancel", "cancel", 0, 0, V::InModal,
+         [] (Call& c) {
+             if (c.modalId == 0)
+                 return c.Fail ("no modal dialog is running");
+             return c.Done (HostTest::EndModal (c.modalId, false), "cancel");
+         }},
+
+        // What a user does on a dialog.
+        {"click", "click DIALOG ITEM", 2, 2, V::OnItem,
+         [] (Call& c) { return c.Done (HostTest::Click (c.dialog, c.item), "click"); }},
+        {"focus", "focus DIALOG ITEM", 2, 2, V::OnItem,
+         [] (Call& c) { return c.Done (HostTest::MoveFocus (c.dialog, c.item), "focus"); }},
+        {"type", "type DIALOG ITEM TEXT", 3, 3, V::OnItem,
+         [] (Call& c) { return c.Done (HostTest::TypeText (c.dialog, c.item, c.a[2]), "typing"); }},
+        {"clear", "clear DIALOG ITEM", 2, 2, V::OnItem,
+         [] (Call& c) { return c.Done (HostTest::ClearText (c.dialog, c.item), "clearing"); }},
+        {"search", "search DIALOG ITEM TEXT", 3, 3, V::OnItem,
+         [] (Call& c) {
+             // A new search: what the field held goes first, then the text is typed key by key.
+             if (!HostTest::ItemText (c.dialog, c.item).empty () && !HostTest::ClearText (c.dialog, c.item))
+                 return c.Fail ("clearing the search field could not be done");
+             return c.Done (HostTest::TypeText (c.dialog, c.item, c.a[2]), "typing the search");
+         }},
+        {"value", "value DIALOG ITEM NUMBER", 3, 3, V::OnItem,
+         [] (Call& c) {
+             double x = 0.0;
+             if (!ToDouble (c.a[2], x))
+                 return c.Fail (Quote (c.a[2]) + " is no number");
+             return c.Done (HostTest::EnterValue (c.dialog, c.item, x), "entering the value");
+         }},
+        {"key", "key return|enter|tab|escape [shift|command|option ...]", 1, -1, 0,
+         [] (Call& c) {
+             const auto k = Keys ().find (c.a[0]);
+             if (k == Keys ().end ())
+                 return c.Fail ("unknown key " + Quote (c.a[0]));
+             Int32 mods = 0;
+             for (size_t i = 1; i < c.a.size (); ++i) {
+                 const auto m = Modifiers ().find (c.a[i]);
+                 if (m == Modifiers ().end ())
+                     return c.Fail ("unknown modifier " + Quote (c.a[i]));
+                 mods |= m->second;
+             }
+             HostTest::PressKey (k->second, mods);
+             return true;
+         }},
+        {"choose", "choose DIALOG ITEM ENTRY-INDEX", 3, 3, V::OnItem,
+         [] (Call& c) {
+             short e = 0;
+             return c.Short (2, e) && c.Done (HostTest::ChoosePopupEntry (c.dialog, c.item, e), "choosing");
+         }},
+        {"choose-text", "choose-text DIALOG ITEM TEXT", 3, 3, V::OnItem,
+         [] (Call& c) {
+             return c.Done (HostTest::ChoosePopupText (c.dialog, c.item, c.a[2]), "choosing " + Quote (c.a[2]));
+         }},
+        {"click-row", "click-row DIALOG LIST ROW [X]", 3, 4, V::OnItem,
+         [] (Call& c) {
+             short row = 0, x = 5;
+             return c.Short (2, row) && c.OptionalShort (3, x) &&
+                    c.Done (HostTest::ClickListRow (c.dialog, c.item, row, x), "clicking the row");
+         }},
+        {"click-row-text", "click-row-text DIALOG LIST CELL-TEXT [X]", 3, 4, V::OnItem,
+         [] (Call& c) {
+             // The first row with a cell that shows exactly this text.
+             const HostTest::ListInfo list = HostTest::GetList (c.dialog, c.item);
+             short row = 0, x = 5;
+             for (size_t r = 0; r < list.rows.size () && row == 0; ++r)
+                 for (const HostTest::CellInfo& cell : list.rows[r].cells)
+                     if (cell.text == c.a[2])
+                         row = static_cast<short> (r + 1);
+             if (row == 0)
+                 return c.Fail ("no row shows " + Quote (c.a[2]));
+             return c.OptionalShort (3, x) &&
+                    c.Done (HostTest::ClickListRow (c.dialog, c.item, row, x), "clicking the row");
+         }},
+        {"select-rows", "select-rows DIALOG LIST ROW ...", 3, -1, V::OnItem,
+         [] (Call& c) {
+             std::vector<short> rows;
+             for (size_t k = 2; k < c.a.size (); ++k) {
+                 short r = 0;
+                 if (!c.Short (k, r))
+                     return false;
+                 rows.push_back (r);
+             }
+             return c.Done (HostTest::SelectListRows (c.dialog, c.item, rows), "selecting");
+         }},
+        {"drag-row", "drag-row DIALOG LIST FROM TO [X]", 4, 5, V::OnItem,
+         [] (Call& c) {
+             short from = 0, to = 0, x = 5;
+             return c.Short (2, from) && c.Short (3, to) && c.OptionalShort (4, x) &&
+                    c.Done (HostTest::DragListRow (c.dialog, c.item, from, to, x), "dragging the row");
+         }},
+        {"resize-header", "resize-header DIALOG LIST HEADER-ITEM SIZE", 4, 4, V::OnItem,
+         [] (Call& c) {
+             short h = 0, size = 0;
+             return c.Short (2, h) && c.Short (3, size) &&
+                    c.Done (HostTest::ResizeHeaderItem (c.dialog, c.item, h, size), "resizing");
+         }},
+        {"drag-header", "drag-header DIALOG LIST FROM TO", 4, 4, V::OnItem,
+         [] (Call& c) {
+             short from = 0, to = 0;
+             return c.Short (2, from) && c.Short (3, to) &&
+                    c.Done (HostTest::DragHeaderItem (c.dialog, c.item, from, to), "dragging the header");
+         }},
+        {"select-node", "select-node DIALOG TREE NODE-TEXT", 3, 3, V::OnItem,
+         [] (Call& c) { return c.OnNode (HostTest::SelectTreeNode, "selecting the node"); }},
+        {"state-icon", "state-icon DIALOG TREE NODE-TEXT", 3, 3, V::OnItem,
+         [] (Call& c) { return c.OnNode (HostTest::ClickTreeStateIcon, "clicking the state icon"); }},
+        {"expand", "expand DIALOG TREE NODE-TEXT", 3, 3, V::OnItem,
+         [] (Call& c) { return c.OnNode (HostTest::ExpandTreeNode, "expanding"); }},
+        {"splitter", "splitter DIALOG ITEM POSITION", 3, 3, V::OnItem,
+         [] (Call& c) {
+             short pos = 0;
+             return c.Short (2, pos) &&
+                    c.Done (HostTest::DragSplitter (c.dialog, c.item, pos), "dragging the splitter");
+         }},
+        {"tooltip", "tooltip DIALOG ITEM [ROW]", 2, 3, V::OnItem,
+         [] (Call& c) {
+             short row = 0;
+             if (!c.OptionalShort (2, row))
+                 return false;
+             c.Out () << "    tool tip: " << Quote (HostTest::RequestToolTip (c.dialog, c.item, row)) << "\n";
+             return true;
+         }},
+        {"close-box", "close-box DIALOG", 1, 1, V::OnDialog,
+         [] (Call& c) { return c.Done (HostTest::PressCloseBox (c.dialog), "close box"); }},
+
+        // What the run shows and counts.
+        {"show", "show DIALOG", 1, 1, V::OnDialog,
+         [] (Call& c) {
+             c.Out () << HostTest::DumpDialog (c.dialog);
+             return true;
+         }},
+        {"picture", "picture NAME", 1, 1, 0,
+         [] (Call& c) {
+             Host& h = c.host;
+             if (h.options.picturesFolder.empty ()) {
+                 c.Out () << "    (no pictures folder)\n";
+                 return true;
+             }
+             // Every open dialog: the palette and any modal dialog that runs now.
+             std::vector<short> shown;
+             for (const HostTest::PaletteInfo& p : HostTest::RegisteredPalettes ()) {
+                 const short id = HostTest::FindDialog (GS::Guid (APIGuidToString (p.guid).ToCStr ().Get ()));
+                 if (id != 0 && HostTest::GetDialog (id).visible)
+                     shown.push_back (id);
+             }
+             if (c.modalId != 0)
+                 shown.push_back (c.modalId);
+             int n = 0;
+             for (const short id : shown) {
+                 const std::string name = c.a[0] + (n++ == 0 ? "" : "-" + std::to_string (n)) + ".svg";
+                 const std::string path = h.options.picturesFolder + "/" + name;
+                 std::ofstream file (path, std::ios::binary);
+                 file << DialogSvg (id);
+                 if (!file)
+                     return c.Fail ("cannot write " + path);
+                 h.summary.pictures.push_back (path);
+                 c.Out () << "    picture: " << path << "\n";
+             }
+             return true;
+         }},
+        {"count-exported", "count-exported", 0, 0, 0,
+         [] (Call& c) {
+             const std::string path = HostTest::WorkFilesFolder () + "/package.json";
+             nlohmann::json doc = nlohmann::json::parse (ReadFile (path), nullptr, false);
+             if (!doc.is_object () || !doc.contains ("ProductionResources") || !doc["ProductionResources"].is_array ())
+                 return c.Fail (path + " holds no exported package");
+             c.host.summary.elementsExported = static_cast<long> (doc["ProductionResources"].size ());
+             c.Out () << "    elements exported: " << c.host.summary.elementsExported << "\n";
+             return true;
+         }},
+        {"mark-values", "mark-values", 0, 0, 0,
+         [] (Call& c) {
+             c.host.markedModel = HostTest::ProjectText ();
+             return true;
+         }},
+        {"count-changed-values", "count-changed-values", 0, 0, 0,
+         [] (Call& c) {
+             Host& h = c.host;
+             if (h.markedModel.empty ())
+                 return c.Fail ("no \"mark-values\" before");
+             h.summary.valuesWrittenBack = CountChangedValues (h.markedModel, HostTest::ProjectText ());
+             c.Out () << "    model values changed: " << h.summary.valuesWrittenBack << "\n";
+             return true;
+         }},
+
+        // Checks.
+        {"expect-text", "expect-text DIALOG ITEM TEXT", 3, 3, V::OnItem,
+         [] (Call& c) {
+             const std::string text = HostTest::ItemText (c.dialog, c.item);
+             return Expect (c, text == c.a[2], "the item shows " + Quote (text) + ", expected " + Quote (c.a[2]));
+         }},
+        {"expect-enabled", "expect-enabled DIALOG ITEM", 2, 2, V::OnItem,
+         [] (Call& c) { return ExpectItemState (c, &HostTest::ItemInfo::enabled, true, "enabled", "disabled"); }},
+        {"expect-disabled", "expect-disabled DIALOG ITEM", 2, 2, V::OnItem,
+         [] (Call& c) { return ExpectItemState (c, &HostTest::ItemInfo::enabled, false, "enabled", "disabled"); }},
+        {"expect-visible", "expect-visible DIALOG ITEM", 2, 2, V::OnItem,
+         [] (Call& c) { return ExpectItemState (c, &HostTest::ItemInfo::visible, true, "shown", "hidden"); }},
+        {"expect-hidden", "expect-hidden DIALOG ITEM", 2, 2, V::OnItem,
+         [] (Call& c) { return ExpectItemState (c, &HostTest::ItemInfo::visible, false, "shown", "hidden"); }},
+        {"expect-rows", "expect-rows DIALOG LIST COUNT", 3, 3, V::OnItem,
+         [] (Call& c) {
+             long n = 0;
+             if (!c.Number (2, n))
+                 return false;
+             const HostTest::ListInfo list = HostTest::GetList (c.dialog, c.item);
+             if (!list.exists)
+                 return c.Fail ("no list " + c.a[1]);
+             return Expect (c, static_cast<long> (list.rows.size ()) == n,
+                            "the list has " + std::to_string (list.rows.size ()) + " rows");
+         }},
+        {"expect-cell", "expect-cell DIALOG LIST ROW TAB-FIELD TEXT", 5, 5, V::OnItem,
+         [] (Call& c) {
+             short row = 0, tab = 0;
+             if (!c.Short (2, row) || !c.Short (3, tab))
+                 return false;
+             const std::string text = HostTest::CellText (c.dialog, c.item, row, tab);
+             return Expect (c, text == c.a[4], "the cell shows " + Quote (text) + ", expected " + Quote (c.a[4]));
+         }},
+        {"expect-dialog", "expect-dialog RES-ID|GUID", 1, 1, V::OnDialog, [] (Call&) { return true; }},
+        {"expect-panel-enabled", "expect-panel-enabled PAGE-RES-ID", 1, 1, V::OnDialog,
+         [] (Call& c) { return ExpectPanel (c, true); }},
+        {"expect-panel-disabled", "expect-panel-disabled PAGE-RES-ID", 1, 1, V::OnDialog,
+         [] (Call& c) { return ExpectPanel (c, false); }},
+        {"expect-alert", "expect-alert TEXT", 1, 1, 0,
+         [] (Call& c) {
+             const std::vector<HostTest::AlertRecord> log = HostTest::AlertLog ();
+             if (log.empty ())
+                 return c.Fail ("no alert was shown");
+             const HostTest::AlertRecord& last = log.back ();
+             const std::string all = last.title + "\n" + last.largeText + "\n" + last.smallText;
+             return Expect (c, all.find (c.a[0]) != std::string::npos,
+                            "the last alert says " +
+                                Quote (last.title + " | " + last.largeText + " | " + last.smallText));
+         }},
+        {"expect-no-alert", "expect-no-alert", 0, 0, 0,
+         [] (Call& c) {
+             const std::vector<HostTest::AlertRecord> log = HostTest::AlertLog ();
+             if (log.empty ())
+                 return true;
+             return c.Fail (std::to_string (log.size ()) +
+                            " alert(s) shown, the last: " + Quote (log.back ().largeText));
+         }},
+        {"expect-property", "expect-property ELEMENT-GUID DEFINITION-GUID TEXT", 3, 3, 0,
+         [] (Call& c) {
+             std::string text, why;
+             const bool got = PropertyText (c.a[0], c.a[1], text, why);
+             return ExpectModelText (c, got, text, why);
+         }},
+        {"expect-project-property", "expect-project-property DEFINITION-GUID TEXT", 2, 2, 0,
+         [] (Call& c) {
+             std::string text, why;
+             const bool got = ProjectPropertyText (c.a[0], text, why);
+             return ExpectModelText (c, got, text, why);
+         }},
+        {"expect-param", "expect-param ELEMENT-GUID PARAMETER-NAME TEXT", 3, 3, 0,
+         [] (Call& c) {
+             std::string text, why;
+             double number = 0.0, wanted = 0.0;
+             bool isNumber = false;
+             if (!ParamText (c.a[0], c.a[1], text, number, isNumber, why))
+                 return c.Fail (why);
+             // Numbers are compared as numbers, so "1.8" matches 1.8000000000000003.
+             if (isNumber && ToDouble (c.a[2], wanted))
+                 return Expect (c, std::fabs (number - wanted) <= 1e-9 * std::max (1.0, std::fabs (wanted)),
+                                "the model holds " + Quote (text) + ", expected " + Quote (c.a[2]));
+             return ExpectModelText (c, true, text, why);
+         }},
+    };
+    return verbs;
+}
+
+const Verb* FindVerb (const std::string& name)
+{
+    for (const Verb& v : Host::Verbs ())
+        if (name == v.name)
+            return &v;
+    return nullptr;
+}
+
+bool Host::RunStep (const Step& step, short modalId)
+{
+    const Verb* verb = FindVerb (step.verb);
+    if (verb == nullptr)
+        return Fail (step, "not carried out");
+    const std::vector<std::string>& a = step.args;
+    if ((verb->flags & Verb::Quiet) == 0) {
+        out << "  " << step.verb;
+        for (const std::string& word : a)
+            out << " " << (word.find (' ') != std::string::npos || word.empty () ? Quote (word) : word);
+        out << "\n";
     }
-    if (v == "echo") {
-        out << "  " << a[0] << "\n";
-        return true;
-    }
-    if (v == "open") {
-        std::string why;
-        if (!HostTest::OpenProject (a[0], &why))
-            return Fail (step, why);
-        HostTest::FireProjectEvent (APINotify_Open);
-        return true;
-    }
-    if (v == "save") {
-        const std::string path = a.empty () ? HostTest::ProjectPath () : a[0];
-        if (path.empty ())
-            return Fail (step, "the project has no file yet: name one");
-        std::string why;
-        if (!HostTest::SaveProject (path, &why))
-            return Fail (step, why);
-        out << "    saved " << path << "\n";
-        return true;
-    }
-    if (v == "reopen") {
-        const std::string path = HostTest::ProjectPath ();
-        if (path.empty ())
-            return Fail (step, "the project has no file");
-        HostTest::FireProjectEvent (APINotify_Close);
-        std::string why;
-        if (!HostTest::OpenProject (path, &why))
-            return Fail (step, why);
-        HostTest::FireProjectEvent (APINotify_Open);
-        return true;
-    }
-    if (v == "event") {
-        const auto e = Events ().find (a[0]);
-        if (e == Events ().end ())
-            return Fail (step, "unknown event " + Quote (a[0]));
-        HostTest::FireProjectEvent (e->second);
-        return true;
-    }
-    if (v == "menu") {
-        short menu = 0, index = 0;
-        if (!item (0, menu) || !item (1, index))
+    Call call {*this, step, a, modalId};
+    if ((verb->flags & (Verb::OnDialog | Verb::OnItem)) != 0) {
+        call.dialog = Dialog (step, a[0], modalId);
+        if (call.dialog == 0)
             return false;
-        const GSErrCode err = HostTest::RunMenuCommand (menu, index);
-        return err == NoError ? true : Fail (step, "no such menu command (error " + std::to_string (err) + ")");
     }
-    if (v == "palette-message") {
-        long m = 0;
-        if (!num (0, m) || m < 1 || m > 7)
-            return Fail (step, "messages are 1 to 7");
-        const std::vector<HostTest::PaletteInfo> palettes = HostTest::RegisteredPalettes ();
-        if (palettes.empty ())
-            return Fail (step, "no palette is registered");
-        bool visible = false;
-        HostTest::SendPaletteMessage (palettes.front ().referenceID, static_cast<API_PaletteMessageID> (m),
-                                      m == 7 ? reinterpret_cast<GS::IntPtr> (&visible) : 0);
-        if (m == 7)
-            out << "    visible: " << (visible ? "yes" : "no") << "\n";
-        return true;
-    }
-    if (v == "alert-answers") {
-        for (size_t i = 0; i < a.size (); ++i) {
-            long n = 0;
-            if (!num (i, n) || n < 1 || n > 3)
-                return Fail (step, "alert buttons are 1 to 3");
-            alertAnswers.push_back (static_cast<short> (n));
-        }
-        return true;
-    }
-    if (v == "file-answer") {
-        HostTest::PushFileDialogAnswer (a[0]);
-        return true;
-    }
-    if (v == "modal") {
-        out << "  modal " << a[0] << ": script registered\n";
-        const std::vector<Step> block = step.block;
-        HostTest::ModalScript script = [this, block] (short dialogId) {
-            const HostTest::DialogInfo d = HostTest::GetDialog (dialogId);
-            out << "  [modal " << (d.resId != 0 ? std::to_string (d.resId) : d.guid) << " " << Quote (d.title)
-                << " opened]\n";
-            if (!RunSteps (block, dialogId) && HostTest::GetDialog (dialogId).open)
-                HostTest::EndModal (dialogId, false);
-            out << "  [modal closed]\n";
-        };
-        long res = 0;
-        if (ToLong (a[0], res) && res >= -32768 && res <= 32767)
-            HostTest::ScriptModal (static_cast<short> (res), script);
-        else if (IsGuidText (a[0]))
-            HostTest::ScriptModal (GS::Guid (a[0].c_str ()), script);
-        else
-            return Fail (step, Quote (a[0]) + " is no resource id or GUID");
-        return true;
-    }
-    if (v == "accept" || v == "cancel") {
-        if (modalId == 0)
-            return Fail (step, "no modal dialog is running");
-        return act (HostTest::EndModal (modalId, v == "accept"), v);
-    }
-    if (v == "undo") {
-        return HostTest::UndoLastCommand () ? true : Fail (step, "nothing to undo");
-    }
-    if (v == "count-exported") {
-        const std::string path = HostTest::WorkFilesFolder () + "/package.json";
-        nlohmann::json doc = nlohmann::json::parse (ReadFile (path), nullptr, false);
-        if (!doc.is_object () || !doc.contains ("ProductionResources") || !doc["ProductionResources"].is_array ())
-            return Fail (step, path + " holds no exported package");
-        summary.elementsExported = static_cast<long> (doc["ProductionResources"].size ());
-        out << "    elements exported: " << summary.elementsExported << "\n";
-        return true;
-    }
-    if (v == "mark-values") {
-        markedModel = HostTest::ProjectText ();
-        return true;
-    }
-    if (v == "count-changed-values") {
-        if (markedModel.empty ())
-            return Fail (step, "no \"mark-values\" before");
-        summary.valuesWrittenBack = CountChangedValues (markedModel, HostTest::ProjectText ());
-        out << "    model values changed: " << summary.valuesWrittenBack << "\n";
-        return true;
-    }
-    if (v == "key") {
-        const auto k = Keys ().find (a[0]);
-        if (k == Keys ().end ())
-            return Fail (step, "unknown key " + Quote (a[0]));
-        Int32 mods = 0;
-        for (size_t i = 1; i < a.size (); ++i) {
-            const auto m = Modifiers ().find (a[i]);
-            if (m == Modifiers ().end ())
-                return Fail (step, "unknown modifier " + Quote (a[i]));
-            mods |= m->second;
-        }
-        HostTest::PressKey (k->second, mods);
-        return true;
-    }
-    if (v == "expect-alert") {
-        const std::vector<HostTest::AlertRecord> log = HostTest::AlertLog ();
-        if (log.empty ())
-            return Fail (step, "no alert was shown");
-        const HostTest::AlertRecord& last = log.back ();
-        const std::string all = last.title + "\n" + last.largeText + "\n" + last.smallText;
-        if (all.find (a[0]) == std::string::npos)
-            return Fail (step,
-                         "the last alert says " + Quote (last.title + " | " + last.largeText + " | " + last.smallText));
-        return true;
-    }
-    if (v == "expect-no-alert") {
-        const std::vector<HostTest::AlertRecord> log = HostTest::AlertLog ();
-        if (static_cast<int> (log.size ()) > 0 && !log.empty ())
-            return Fail (step,
-                         std::to_string (log.size ()) + " alert(s) shown, the last: " + Quote (log.back ().largeText));
-        return true;
-    }
-    if (v == "expect-property" || v == "expect-project-property" || v == "expect-param") {
-        std::string text, why;
-        const std::string& expected = a.back ();
-        if (v == "expect-param") {
-            double number = 0.0, wanted = 0.0;
-            bool isNumber = false;
-            if (!ParamText (a[0], a[1], text, number, isNumber, why))
-                return Fail (step, why);
-            if (isNumber && ToDouble (expected, wanted)
-                    ? std::fabs (number - wanted) <= 1e-9 * std::max (1.0, std::fabs (wanted))
-                    : text == expected)
-                return true;
-        } else {
-            const bool got =
-                v == "expect-property" ? PropertyText (a[0], a[1], text, why) : ProjectPropertyText (a[0], text, why);
-            if (!got)
-                return Fail (step, why);
-            if (text == expected)
-                return true;
-        }
-        return Fail (step, "the model holds " + Quote (text) + ", expected " + Quote (expected));
-    }
-    if (v == "expect-dialog") {
-        return Dialog (step, a[0], modalId) != 0;
-    }
-    if (v == "picture") {
-        if (options.picturesFolder.empty ()) {
-            out << "    (no pictures folder)\n";
-            return true;
-        }
-        // Every open dialog: the palette and any modal dialog that runs now.
-        std::vector<short> shown;
-        for (const HostTest::PaletteInfo& p : HostTest::RegisteredPalettes ()) {
-            const short id = HostTest::FindDialog (GS::Guid (APIGuidToString (p.guid).ToCStr ().Get ()));
-            if (id != 0 && HostTest::GetDialog (id).visible)
-                shown.push_back (id);
-        }
-        if (modalId != 0)
-            shown.push_back (modalId);
-        int n = 0;
-        for (const short id : shown) {
-            const std::string name = a[0] + (n++ == 0 ? "" : "-" + std::to_string (n)) + ".svg";
-            const std::string path = options.picturesFolder + "/" + name;
-            std::ofstream file (path, std::ios::binary);
-            file << DialogSvg (id);
-            if (!file)
-                return Fail (step, "cannot write " + path);
-            summary.pictures.push_back (path);
-            out << "    picture: " << path << "\n";
-        }
-        return true;
-    }
-
-    // Steps on a dialog's items.
-    const short d = Dialog (step, a[0], modalId);
-    if (d == 0)
+    if ((verb->flags & Verb::OnItem) != 0 && !call.Short (1, call.item))
         return false;
-    if (v == "show") {
-        out << HostTest::DumpDialog (d);
-        return true;
-    }
-    if (v == "close-box")
-        return act (HostTest::PressCloseBox (d), "close box");
-    if (v == "expect-panel-enabled" || v == "expect-panel-disabled") {
-        const bool enabled = HostTest::GetDialog (d).enabled;
-        if (enabled != (v == "expect-panel-enabled"))
-            return Fail (step, std::string ("the panel is ") + (enabled ? "enabled" : "disabled"));
-        return true;
-    }
-    short i = 0;
-    if (!item (1, i))
-        return false;
-    if (v == "click")
-        return act (HostTest::Click (d, i), "click");
-    if (v == "focus")
-        return act (HostTest::MoveFocus (d, i), "focus");
-    if (v == "type")
-        return act (HostTest::TypeText (d, i, a[2]), "typing");
-    if (v == "clear")
-        return act (HostTest::ClearText (d, i), "clearing");
-    if (v == "search") {
-        // A new search: what the field held goes first, then the text is typed key by key.
-        if (!HostTest::ItemText (d, i).empty () && !HostTest::ClearText (d, i))
-            return Fail (step, "clearing the search field could not be done");
-        return act (HostTest::TypeText (d, i, a[2]), "typing the search");
-    }
-    if (v == "value") {
-        double x = 0.0;
-        if (!ToDouble (a[2], x))
-            return Fail (step, Quote (a[2]) + " is no number");
-        return act (HostTest::EnterValue (d, i, x), "entering the value");
-    }
-    if (v == "choose") {
-        short e = 0;
-        return item (2, e) && act (HostTest::ChoosePopupEntry (d, i, e), "choosing");
-    }
-    if (v == "choose-text")
-        return act (HostTest::ChoosePopupText (d, i, a[2]), "choosing " + Quote (a[2]));
-    if (v == "click-row") {
-        short row = 0, x = 5;
-        return item (2, row) && (a.size () < 4 || item (3, x)) &&
-               act (HostTest::ClickListRow (d, i, row, x), "clicking the row");
-    }
-    if (v == "click-row-text") {
-        // The first row with a cell that shows exactly this text.
-        const HostTest::ListInfo list = HostTest::GetList (d, i);
-        short row = 0, x = 5;
-        for (size_t r = 0; r < list.rows.size () && row == 0; ++r)
-            for (const HostTest::CellInfo& cell : list.rows[r].cells)
-                if (cell.text == a[2])
-                    row = static_cast<short> (r + 1);
-        if (row == 0)
-            return Fail (step, "no row shows " + Quote (a[2]));
-        return (a.size () < 4 || item (3, x)) && act (HostTest::ClickListRow (d, i, row, x), "clicking the row");
-    }
-    if (v == "select-rows") {
-        std::vector<short> rows;
-        for (size_t k = 2; k < a.size (); ++k) {
-            short r = 0;
-            if (!item (k, r))
-                return false;
-            rows.push_back (r);
-        }
-        return act (HostTest::SelectListRows (d, i, rows), "selecting");
-    }
-    if (v == "drag-row") {
-        short from = 0, to = 0, x = 5;
-        return item (2, from) && item (3, to) && (a.size () < 5 || item (4, x)) &&
-               act (HostTest::DragListRow (d, i, from, to, x), "dragging the row");
-    }
-    if (v == "resize-header") {
-        short h = 0, size = 0;
-        return item (2, h) && item (3, size) && act (HostTest::ResizeHeaderItem (d, i, h, size), "resizing");
-    }
-    if (v == "drag-header") {
-        short from = 0, to = 0;
-        return item (2, from) && item (3, to) && act (HostTest::DragHeaderItem (d, i, from, to), "dragging the header");
-    }
-    if (v == "select-node" || v == "state-icon" || v == "expand") {
-        Int32 n = 0;
-        if (!node (d, i, a[2], n))
-            return false;
-        if (v == "select-node")
-            return act (HostTest::SelectTreeNode (d, i, n), "selecting the node");
-        if (v == "state-icon")
-            return act (HostTest::ClickTreeStateIcon (d, i, n), "clicking the state icon");
-        return act (HostTest::ExpandTreeNode (d, i, n), "expanding");
-    }
-    if (v == "splitter") {
-        short pos = 0;
-        return item (2, pos) && act (HostTest::DragSplitter (d, i, pos), "dragging the splitter");
-    }
-    if (v == "tooltip") {
-        short row = 0;
-        if (a.size () > 2 && !item (2, row))
-            return false;
-        out << "    tool tip: " << Quote (HostTest::RequestToolTip (d, i, row)) << "\n";
-        return true;
-    }
-    if (v == "expect-text") {
-        const std::string text = HostTest::ItemText (d, i);
-        return text == a[2] ? true : Fail (step, "the item shows " + Quote (text) + ", expected " + Quote (a[2]));
-    }
-    if (v == "expect-enabled" || v == "expect-disabled") {
-        const HostTest::ItemInfo info = HostTest::GetItem (d, i);
-        if (!info.exists)
-            return Fail (step, "no item " + a[1]);
-        return info.enabled == (v == "expect-enabled")
-                   ? true
-                   : Fail (step, std::string ("the item is ") + (info.enabled ? "enabled" : "disabled"));
-    }
-    if (v == "expect-visible" || v == "expect-hidden") {
-        const HostTest::ItemInfo info = HostTest::GetItem (d, i);
-        if (!info.exists)
-            return Fail (step, "no item " + a[1]);
-        return info.visible == (v == "expect-visible")
-                   ? true
-                   : Fail (step, std::string ("the item is ") + (info.visible ? "shown" : "hidden"));
-    }
-    if (v == "expect-rows") {
-        long n = 0;
-        if (!num (2, n))
-            return false;
-        const HostTest::ListInfo list = HostTest::GetList (d, i);
-        if (!list.exists)
-            return Fail (step, "no list " + a[1]);
-        return static_cast<long> (list.rows.size ()) == n
-                   ? true
-                   : Fail (step, "the list has " + std::to_string (list.rows.size ()) + " rows");
-    }
-    if (v == "expect-cell") {
-        short row = 0, tab = 0;
-        if (!item (2, row) || !item (3, tab))
-            return false;
-        const std::string text = HostTest::CellText (d, i, row, tab);
-        return text == a[4] ? true : Fail (step, "the cell shows " + Quote (text) + ", expected " + Quote (a[4]));
-    }
-    return Fail (step, "not carried out");
+    return verb->run (call);
 }
 
 }  // namespace Runner

@@ -45,6 +45,11 @@ public:
     const Summary& GetSummary () const { return summary; }
 
 private:
+    friend struct Call;
+    friend const Verb* FindVerb (const std::string& name);
+    // The verbs of the script language with what each does (Runner.cpp).
+    static const std::vector<Verb>& Verbs ();
+
     bool RunSteps (const std::vector<Step>& steps, short modalId);
     bool RunStep (const Step& step, short modalId);
     bool Fail (const Step& step, const std::string& message);

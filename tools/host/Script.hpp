@@ -29,8 +29,29 @@ bool LoadScript (const std::string& path, Script& script, std::string* error);
 // with a message for an unclosed quote or an unknown escape.
 bool SplitWords (const std::string& line, std::vector<std::string>& words, std::string* error);
 
-// What the script language knows, for the README and the error messages: "verb args".
-const std::vector<std::string>& VerbUsages ();
+struct Call;  // a step being carried out (Runner.cpp)
+
+// A verb of the script language: how its step is written and what carrying it out does. One table
+// holds every verb (Runner.cpp): the reader checks each line against it and the runner looks up there
+// what to do, so a new verb is one entry.
+struct Verb {
+    enum Flags : unsigned {
+        Block = 1,     // the line ends with "{" and opens a block (a modal dialog's steps)
+        InModal = 2,   // only inside a block
+        Quiet = 4,     // not echoed into the transcript
+        OnDialog = 8,  // the first word names an open dialog
+        OnItem = 16,   // ... and the second one of its items (implies OnDialog)
+    };
+    const char* name;
+    const char* usage;  // "verb ARGS", for the messages
+    int minArgs;
+    int maxArgs;  // -1: any number
+    unsigned flags;
+    bool (*run) (Call& call);  // false when the step failed (the call says why)
+};
+
+// The verb of that name, or null.
+const Verb* FindVerb (const std::string& name);
 
 }  // namespace Runner
 
