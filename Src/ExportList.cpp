@@ -4,6 +4,8 @@
 
 #include "ACAPinc.h"
 #include "DGDialog.h"
+#include "NamedWidths.hpp"
+#include "OlvanterMapping.hpp"
 #include "OlvanterResources.hpp"
 
 namespace ExportList {

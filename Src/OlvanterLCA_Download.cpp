@@ -191,7 +191,7 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
             return false;
         }
 
-        OlvanterServiceRequest request (*this);
+        OlvanterServiceRequest request (serverAddressRefused);
         const GS::UniString url = webAddresses[WebAddress::DownloadCadFile] + "/" + UcURL::Escape (id);
         // A package may be served from elsewhere, but the token stays with the service.
         request.PrepareAuthorised ("GET", url, OlvanterServiceRequest::Redirects::AcceptedAddress, accessToken);

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ACAPinc.h"
 #include "DG.hpp"
-#include "OlvanterLCA.hpp"
 #include "OlvanterResources.hpp"
 #include "UcURL.hpp"
 
@@ -132,9 +132,9 @@ void OlvanterServiceRequest::ShowAddressRefusedAlert ()
     ShowServiceAlert (Res::Alert::AddressRefused, Res::Text (Res::Alert::AddressRule));
 }
 
-OlvanterServiceRequest::OlvanterServiceRequest (const OlvanterLCA& core)
+OlvanterServiceRequest::OlvanterServiceRequest (bool serviceAddressRefused)
 {
-    if (core.serverAddressRefused)
+    if (serviceAddressRefused)
         return;
     handle = curl_easy_init ();
     if (handle == nullptr)

@@ -17,8 +17,6 @@
 #include "InputOutput.hpp"
 #include "UcURL.hpp"
 
-class OlvanterLCA;
-
 class OlvanterServiceRequest {
 public:
     using Redirects = UcURL::RedirectRule;
@@ -58,8 +56,9 @@ public:
     static void ShowContentAlert ();
     static void ShowAddressRefusedAlert ();
 
-    // No transfer handle (IsValid false) when libcurl cannot make one or the service address was refused.
-    explicit OlvanterServiceRequest (const OlvanterLCA& core);
+    // No transfer handle (IsValid false) when libcurl cannot make one or when the configured service address
+    // was refused (serviceAddressRefused): then nothing is sent.
+    explicit OlvanterServiceRequest (bool serviceAddressRefused);
     ~OlvanterServiceRequest ();
     OlvanterServiceRequest (const OlvanterServiceRequest&) = delete;
     OlvanterServiceRequest& operator= (const OlvanterServiceRequest&) = delete;

@@ -130,7 +130,7 @@ bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadTyp
     if (!CreateOutgoingArchive (folder))
         return false;
 
-    OlvanterServiceRequest request (*this);
+    OlvanterServiceRequest request (serverAddressRefused);
     const GS::UniString url = webAddresses[address] + "/" + UcURL::Escape (id);
     PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
     // The element-data upload waits as long as the user lets it: its process window can cancel it.
@@ -167,7 +167,7 @@ bool OlvanterLCA::SetPropertyMapping (const GS::UniString& id, const OlvanterMap
     if (!CreateOutgoingArchive (folder))
         return false;
 
-    OlvanterServiceRequest request (*this);
+    OlvanterServiceRequest request (serverAddressRefused);
     const GS::UniString url = webAddresses[WebAddress::SetPropertyMappingURL] + "/" + UcURL::Escape (id);
     PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
     request.LimitStalls ();

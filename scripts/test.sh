@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests.
+# Installs what is missing, checks that includes follow the layers, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh  # fails fast, before the build, naming the C++ files not formatted as .clang-format says
+python3 scripts/check-includes.py
 build=${BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DOLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 cmake --build "$build" -j "$(nproc)"

@@ -268,12 +268,10 @@ public:
     void ListBoxItemDragged (const DG::ListBoxItemDragEvent&) override
     {
         rows.clear ();
-        for (short r = 1; r <= list.GetItemCount (); ++r)
-            rows.push_back (list.GetTabItemText (r, 1).ToUTF8 () + " " + std::to_string (list.GetItemValue (r)) + " i" +
-                            std::to_string (list.GetTabItemIcon (r, 2).GetResourceId ()) + " s" +
-                            std::to_string (list.GetItemFontStyle (r)) + " c" +
-                            std::to_string (list.GetItemColor (r).GetRed ()) +
-                            (list.IsItemSelected (r) ? " selected" : ""));
+        for (const HostTest::RowInfo& r : HostTest::GetList (list.GetPanelId (), list.GetId ()).rows)
+            rows.push_back (r.cells[0].text + " " + std::to_string (r.value) + " i" +
+                            std::to_string (r.cells[1].icon.GetResourceId ()) + " s" + std::to_string (r.fontStyle) +
+                            " c" + std::to_string (r.color.GetRed ()) + (r.selected ? " selected" : ""));
         onTabTop = onTab.GetPosition ().GetY ();
     }
 
