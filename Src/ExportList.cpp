@@ -158,16 +158,17 @@ bool Drop (short dialogId, short listId, short from, short to, OlvanterMappingLi
     const short rows = DGListGetItemCount (dialogId, listId);
     if (from == to || from < 1 || to < 1 || from > rows || to > rows || mappings.IsEmpty ())
         return false;
-    const UIndex moveFrom = static_cast<UIndex> (DGListGetItemUserData (dialogId, listId, from));
+    // The host has already moved the row: it stands at `to`, and the row after it is its follower.
+    const UIndex moveFrom = static_cast<UIndex> (DGListGetItemUserData (dialogId, listId, to));
     if (moveFrom >= mappings.GetSize ())
         return false;
-    // The row that follows the dropped one: dragged up, the row that stood at the new position;
-    // dragged down, the row below it.
-    const short following = from > to ? to : static_cast<short> (to + 1);
     UIndex moveTo = mappings.GetSize () - 1;
-    if (following <= rows) {
-        const UIndex target = static_cast<UIndex> (DGListGetItemUserData (dialogId, listId, following));
-        moveTo = target > moveFrom ? target - 1 : target;
+    if (to < rows) {
+        const UIndex follower = static_cast<UIndex> (DGListGetItemUserData (dialogId, listId, to + 1));
+        if (follower >= mappings.GetSize ())
+            return false;
+        // Counted after the mapping's removal: one less when it came from before its follower.
+        moveTo = follower > moveFrom ? follower - 1 : follower;
     }
     return mappings.MoveTo (moveFrom, moveTo);
 }

@@ -40,9 +40,9 @@ void AppendRows (short dialogId, short listId, const OlvanterMappingList& mappin
 // A click at `xOffset` in a row: inside the check column every selected row that has an export flag
 // takes the opposite of the first selected row's flag; the check icons are set again.
 void ClickRows (short dialogId, short listId, OlvanterMappingList& mappings, short xOffset, const Icons& icons);
-// Row `from` dropped at `to` (from 1): its mapping goes right before the mapping of the row that follows
-// it after the drop, or to the end of the list when nothing follows. False when nothing moved; the
-// caller fills the rows again.
+// Row `from` dropped at `to` (from 1), the host having already moved it there: its mapping goes right
+// before the mapping of the row that now follows it, or to the end of the list when nothing follows.
+// False when nothing moved; the caller fills the rows again.
 bool Drop (short dialogId, short listId, short from, short to, OlvanterMappingList& mappings);
 
 }  // namespace ExportList

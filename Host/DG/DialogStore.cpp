@@ -354,4 +354,20 @@ void PlaceOnTabItems (short dialogId, short listId)
     }
 }
 
+bool MoveListRow (short dialogId, short listId, short from, short to)
+{
+    ItemState* item = GetStore ().FindItem (dialogId, listId);
+    if (item == nullptr || item->list == nullptr)
+        return false;
+    std::vector<Row>& rows = item->list->rows;
+    if (from < 1 || to < 1 || size_t (from) > rows.size () || size_t (to) > rows.size ())
+        return false;
+    Row moved = std::move (rows[size_t (from - 1)]);
+    rows.erase (rows.begin () + (from - 1));
+    rows.insert (rows.begin () + (to - 1), std::move (moved));
+    // The on-tab items stay on the selected row, wherever it now stands.
+    PlaceOnTabItems (dialogId, listId);
+    return true;
+}
+
 }  // namespace HostDG

@@ -446,6 +446,10 @@ void LayoutSurface (short dialogId);
 
 // Places the on-tab items of a list on the selected row (after selection, scroll or tab changes).
 void PlaceOnTabItems (short dialogId, short listId);
+// A row dropped by the user: the host moves row `from` to position `to` (from 1) with everything it
+// keeps of it (texts, icons, value, user data, colours, selection) before it reports the drag. False
+// when either position is outside the list.
+bool MoveListRow (short dialogId, short listId, short from, short to);
 
 }  // namespace HostDG
 

@@ -286,7 +286,8 @@ private:
     short newPos;
 };
 
-// A row dragged from one position to another (from 1); the host does not move the row itself.
+// A row dragged from one position to another (from 1); the host has already moved the row, with
+// everything it keeps of it, to its new position.
 class ListBoxItemDragEvent : public ListBoxEvent {
 public:
     ListBoxItemDragEvent (Item* source, short previousIndex, short newIndex)

@@ -859,9 +859,9 @@ bool DragListRow (short dialogId, short listId, short from, short to, short x)
     bool asks = item->list->mouseMoveEvents || d->cHandler;
     if (asks && !MouseOverListRow (dialogId, listId, from, x))
         return false;
-    if (UsableList (dialogId, listId) == nullptr)
+    if (UsableList (dialogId, listId) == nullptr || !HostDG::MoveListRow (dialogId, listId, from, to))
         return false;
-    Event ev = MakeEvent (EventKind::ListItemDragged, dialogId, listId, from);
+    Event ev = MakeEvent (EventKind::ListItemDragged, dialogId, listId, to);
     ev.oldPos = from;
     ev.newPos = to;
     GetStore ().Dispatch (ev);

@@ -252,6 +252,81 @@ TEST_F (DialogTest, ListTreeSplitterAndUserItemEvents)
     EXPECT_EQ (DG::Splitter (palette, 5).GetPosition (), 250);
 }
 
+// What the list looks like to the observer of a row drag: one "text value icon style colour selection"
+// line per row, read while the drag is reported.
+class DropWitness : public DG::ListBoxObserver {
+public:
+    explicit DropWitness (DG::ListBox& list, const DG::Item& onTab) : list (list), onTab (onTab)
+    {
+        list.Attach (*this);
+    }
+    ~DropWitness () override { list.Detach (*this); }
+
+    std::vector<std::string> rows;
+    short onTabTop = 0;
+
+    void ListBoxItemDragged (const DG::ListBoxItemDragEvent&) override
+    {
+        rows.clear ();
+        for (const HostTest::RowInfo& r : HostTest::GetList (list.GetPanelId (), list.GetId ()).rows)
+            rows.push_back (r.cells[0].text + " " + std::to_string (r.value) + " i" +
+                            std::to_string (r.cells[1].icon.GetResourceId ()) + " s" + std::to_string (r.fontStyle) +
+                            " c" + std::to_string (r.color.GetRed ()) + (r.selected ? " selected" : ""));
+        onTabTop = onTab.GetPosition ().GetY ();
+    }
+
+private:
+    DG::ListBox& list;
+    const DG::Item& onTab;
+};
+
+// The host moves a dragged row, with all it keeps of it, before it reports the drag; the item on
+// the selected row's tab field goes with it.
+TEST_F (DialogTest, ADraggedRowHasMovedWhenTheDragIsReported)
+{
+    const std::string a = "A 10 i1 s0 c0", b = "B 20 i2 s16 c200 selected", c = "C 30 i3 s0 c0", d = "D 40 i4 s0 c0";
+    struct Case {
+        short from;
+        short to;
+        std::vector<std::string> order;
+        short selectedRow;
+    } cases[] = {
+        {1, 3, {b, c, a, d}, 1},
+        {4, 2, {a, d, b, c}, 3},
+        {2, 4, {a, c, d, b}, 4},
+        {3, 3, {a, b, c, d}, 2},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE (std::to_string (t.from) + " to " + std::to_string (t.to));
+        TestPalette palette (101);
+        DG::SingleSelListBox list (palette, 2);
+        DG::Button onTab (palette, 6);
+        list.SetHeaderItemCount (2);
+        list.SetTabFieldCount (2);
+        list.SetTabFieldProperties (1, 0, 100, DG::ListBox::Left, DG::ListBox::EndTruncate);
+        list.SetTabFieldProperties (2, 100, 300, DG::ListBox::Left, DG::ListBox::EndTruncate);
+        list.EnableDragAndDrop ();
+        const char* names[] = {"A", "B", "C", "D"};
+        for (short r = 1; r <= 4; ++r) {
+            list.AppendItem ();
+            list.SetTabItemText (r, 1, names[r - 1]);
+            list.SetItemValue (r, DGUserData (10 * r));
+            list.SetTabItemIcon (r, 2, DG::Icon (OwnModule, r));
+        }
+        list.SetItemFontStyle (2, 16);
+        list.SetItemColor (2, Gfx::Color (200, 0, 0));
+        list.SetOnTabItem (2, onTab);
+        palette.Show ();
+        ASSERT_TRUE (HostTest::ClickListRow (palette.GetId (), 2, 2));
+        DropWitness witness (list, onTab);
+
+        ASSERT_TRUE (HostTest::DragListRow (palette.GetId (), 2, t.from, t.to));
+        EXPECT_EQ (witness.rows, t.order);
+        // Rows 18 high under a 20 pixel header, list at (10, 10).
+        EXPECT_EQ (witness.onTabTop, 10 + 20 + (t.selectedRow - 1) * 18);
+    }
+}
+
 TEST_F (DialogTest, PanelCloseResizeAndObserverLifetime)
 {
     TestPalette palette (101);

@@ -125,10 +125,9 @@ TEST_F (SettingsDialogTest, DraggingReordersTheMappings)
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {{"A", "B", "C", "D"}, 1, 3, {"B", "C", "A", "D"}},
-        {{"A", "B", "C", "D"}, 4, 2, {"A", "D", "B", "C"}},
-        {{"A", "h", "B"}, 2, 1, {"B", "A", "h"}},
-        {{"A", "h", "B"}, 1, 2, {"h", "B", "A"}},
+        {{"A", "B", "C", "D"}, 1, 3, {"B", "C", "A", "D"}}, {{"A", "B", "C", "D"}, 4, 2, {"A", "D", "B", "C"}},
+        {{"A", "h", "B"}, 2, 1, {"B", "A", "h"}},           {{"A", "h", "B"}, 1, 2, {"h", "B", "A"}},
+        {{"A", "B", "h", "C"}, 1, 2, {"B", "h", "A", "C"}}, {{"A", "h", "B", "C"}, 3, 1, {"C", "A", "h", "B"}},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE (std::to_string (t.from) + " to " + std::to_string (t.to));

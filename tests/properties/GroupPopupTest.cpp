@@ -203,8 +203,11 @@ TEST_F (GroupPopupTest, DragByTheHandleReorders)
         EXPECT_EQ (RowNames (dialog), (std::vector<std::string> {"Thickness", "Supplier", "Fire Rating"}));
 
         EXPECT_TRUE (HostTest::MouseOverListRow (dialog, LevelList, 3, 20));
+        ASSERT_TRUE (HostTest::ClickListRow (dialog, LevelList, 2, 60));
         ASSERT_TRUE (HostTest::DragListRow (dialog, LevelList, 3, 1, 10));
         EXPECT_EQ (RowNames (dialog), (std::vector<std::string> {"Fire Rating", "Thickness", "Supplier"}));
+        // The level the user had selected stays selected, so replace and delete still act on it.
+        EXPECT_EQ (SelectedRow (dialog), 3);
         ASSERT_TRUE (HostTest::DragListRow (dialog, LevelList, 1, 3, 0));
         HostTest::PressCloseBox (dialog);
     });

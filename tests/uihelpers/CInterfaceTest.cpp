@@ -1,5 +1,6 @@
 // The C dialog interface: a second view of the dialogs the DG objects see, and C dialogs whose
 // callback gets the host's messages while a user (a modal script) works the dialog.
+#include <string>
 #include <vector>
 
 #include "UC.hpp"
@@ -16,6 +17,7 @@ struct Message {
 
 struct Recorder {
     std::vector<Message> messages;
+    std::vector<std::string> rowsAtDrag;  // "text user-data" per row of list 3 when message 6 came
 
     std::vector<short> Kinds () const
     {
@@ -32,13 +34,18 @@ struct Recorder {
         return nullptr;
     }
 
-    static short Callback (short message, short, short item, DGUserData userData, DGMessageData data)
+    static short Callback (short message, short dialog, short item, DGUserData userData, DGMessageData data)
     {
         Recorder& self = *reinterpret_cast<Recorder*> (userData);
         Message m {message, item, 0, 0};
         short answer = 0;
         switch (message) {
             case DG_MSG_ITEMDRAGGED:
+                self.rowsAtDrag.clear ();
+                for (short row = 1; row <= DGListGetItemCount (dialog, item); ++row)
+                    self.rowsAtDrag.push_back (DGListGetTabItemText (dialog, item, row, 1).ToUTF8 () + " " +
+                                               std::to_string (DGListGetItemUserData (dialog, item, row)));
+                [[fallthrough]];
             case DG_MSG_GROW:
                 m.low = Int16 (data & 0xFFFF);
                 m.high = Int16 ((data >> 16) & 0xFFFF);
@@ -248,6 +255,8 @@ TEST_F (CInterfaceTest, ModalDialogMessagesWhileTheUserWorksIt)
     ASSERT_NE (drag, nullptr);
     EXPECT_EQ (drag->low, 1);
     EXPECT_EQ (drag->high, 3);
+    // The host has moved the row with its user data before it tells the dialog.
+    EXPECT_EQ (recorder.rowsAtDrag, (std::vector<std::string> {"B 20", "C 30", "A 10"}));
     const Message* header = recorder.Find (DG_MSG_LISTHEADER);
     ASSERT_NE (header, nullptr);
     EXPECT_EQ (header->low, 1);
@@ -304,6 +313,7 @@ TEST_F (CInterfaceTest, DragAreaQuerySwitchedOff)
     recorder.messages.clear ();
     EXPECT_TRUE (HostTest::DragListRow (d, 3, 3, 1, 40));
     EXPECT_EQ (recorder.Kinds (), std::vector<short> {DG_MSG_ITEMDRAGGED});
+    EXPECT_EQ (recorder.rowsAtDrag, (std::vector<std::string> {"C 30", "A 10", "B 20"}));
     DGModelessClose (d);
 }
 

@@ -272,7 +272,8 @@ bool SelectListRows (short dialogId, short listId, const std::vector<short>& row
 // must be on).
 bool MouseOverListRow (short dialogId, short listId, short row, short x);
 // Drags row `from` to position `to`. With mouse move events on (or a C dialog) the drag starts only
-// when the observers allow it at x; the host raises the drag event and moves no row itself.
+// when the observers allow it at x; the host moves the row (all it keeps of it: texts, icons, value,
+// user data, selection) to its new position, then raises the drag event.
 bool DragListRow (short dialogId, short listId, short from, short to, short x = 5);
 // Drags header item's right edge to give it `newSize` (not below its minimum; only sizeable
 // items): resize entered, resized, exited.
