@@ -9,7 +9,7 @@ bash scripts/install-deps.sh
 build=${BUILD_DIR:-build/release}
 echo "== Building the runner, the add-on module and the service double in $build"
 if [ ! -f "$build/build.ninja" ]; then
-  echo "   A first build compiles about 150 files: about 2 to 4 minutes on 8 cores (8 minutes of processor time)."
+  echo "   A first build compiles about 150 files: about 3 to 5 minutes on a busy 8-core machine (8 minutes of processor time)."
   echo "   Later runs rebuild only what changed."
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOLV_TESTS=OFF --log-level=WARNING

@@ -158,6 +158,15 @@ TEST (RunnerProgram, SummaryTimesLineUp)
     EXPECT_EQ (columns[1], columns[2]) << run.output;
 }
 
+TEST (RunnerProgram, APasswordTypedShowsAsStars)
+{
+    const ProgramRun run = RunScript ("password", "menu 32500 1\ntype 32520 7 Spruce-42\ntype 32520 2 anna.berg\n");
+    EXPECT_EQ (run.status, 0) << run.output;
+    EXPECT_EQ (run.output.find ("Spruce-42"), std::string::npos) << run.output;
+    EXPECT_NE (run.output.find ("type 32520 7 *********\n"), std::string::npos) << run.output;
+    EXPECT_NE (run.output.find ("type 32520 2 anna.berg\n"), std::string::npos) << run.output;
+}
+
 // The README's main job: log in, choose, map, upload, download, write back, save, reopen, check.
 TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
 {

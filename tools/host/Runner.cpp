@@ -849,19 +849,24 @@ bool Host::RunStep (const Step& step, short modalId)
     if (verb == nullptr)
         return Fail (step, "not carried out");
     const std::vector<std::string>& a = step.args;
+    Call call {*this, step, a, modalId};
+    bool found = true;
+    if ((verb->flags & (Verb::OnDialog | Verb::OnItem)) != 0)
+        found = (call.dialog = Dialog (step, a[0], modalId)) != 0;
+    if (found && (verb->flags & Verb::OnItem) != 0)
+        found = call.Short (1, call.item);
     if ((verb->flags & Verb::Quiet) == 0) {
+        // What is typed into a password field shows as stars, as on the screen.
+        const bool secret = found && (verb->flags & Verb::OnItem) != 0 &&
+                            HostTest::GetItem (call.dialog, call.item).kind == HostTest::ItemKind::PasswordEdit;
         out << "  " << step.verb;
-        for (const std::string& word : a)
+        for (size_t i = 0; i < a.size (); ++i) {
+            const std::string word = secret && i >= 2 ? std::string (a[i].size (), '*') : a[i];
             out << " " << (word.find (' ') != std::string::npos || word.empty () ? Quote (word) : word);
+        }
         out << "\n";
     }
-    Call call {*this, step, a, modalId};
-    if ((verb->flags & (Verb::OnDialog | Verb::OnItem)) != 0) {
-        call.dialog = Dialog (step, a[0], modalId);
-        if (call.dialog == 0)
-            return false;
-    }
-    if ((verb->flags & Verb::OnItem) != 0 && !call.Short (1, call.item))
+    if (!found)
         return false;
     return verb->run (call);
 }
