@@ -5,6 +5,7 @@
 #include "HostOwners.hpp"
 #include "OlvanterLCA.hpp"
 #include "OlvanterLookups.hpp"
+#include "OlvanterResources.hpp"
 #include "PickerDialogGuid.hpp"
 #include "UInterface.hpp"
 #include "ZEVUzid.hpp"
@@ -93,7 +94,7 @@ ArchicadPropertyAndGDLPickerDialog::ArchicadPropertyAndGDLPickerDialog (const DG
     DGAppendDialogItem (dialog, 1, 7, 0, w - 225, h - 25, 70, 20);
     removeButton = new DG::Button (*this, RemoveButton);
 
-    checkIcon = DG::Icon (DG::HostIconModule, -9);
+    checkIcon = DG::Icon (DG::HostIconModule, Res::HostIcon::Tick);
     for (Int32 i = 0; i < IconCount; ++i)
         icons[i] = iconsIn[i];
     for (Int32 i = 0; i < CaptionCount; ++i)

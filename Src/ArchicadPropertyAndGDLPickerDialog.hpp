@@ -7,10 +7,10 @@
 
 #include "ACAPinc.h"
 #include "API_Elements.h"
-#include "API_LibraryParts.h"
 #include "API_Properties.h"
 #include "DG.hpp"
 #include "GSRoot.hpp"
+#include "PickerItems.hpp"
 
 class ArchicadPropertyAndGDLPickerDialog : public DG::ModalDialog,
                                            public DG::PanelObserver,
@@ -26,35 +26,10 @@ public:
         enum ID : Int32 { Mapping = 0, MappingAlike = 1, Choose = 2, GroupingLevel = 3 };
     };
 
-    // One offered or mapped item: a property definition or a GDL parameter of a placed library part.
-    struct ElementPropertyOrGDLItem {
-        bool isGDL = false;
-        API_Guid guid = APINULLGuid;         // property definition, or the library part's main GUID
-        GS::UniString typeCaption;           // caption of the group kind, or "GDL"
-        GS::UniString groupName;             // property group, or library part name
-        GS::UniString name;                  // property name, or parameter name (the model's key)
-        GS::UniString parameterDescription;  // GDL: the text shown
-        API_VariantType valueType = API_PropertyUndefinedValueType;
-        API_PropertyMeasureType measureType = API_PropertyUndefinedMeasureType;
-        API_AddParID parameterType = APIParT_Undefined;
-        API_ElemTypeID elementType = API_ZombieElemID;  // GDL: type of the element the part was found through
-    };
-
-    // A library part placed in the model.
-    struct LibPartGroup {
-        Int32 elementType = 0;
-        API_Guid guid = APINULLGuid;  // main GUID from the part's unique ID
-        GS::UniString name;
-    };
-
-    // One parameter of a placed library part.
-    struct LibPartParam {
-        API_Guid guid = APINULLGuid;  // the part's main GUID
-        GS::UniString libPartName;
-        GS::UniString paramName;
-        GS::UniString description;  // the parameter's description, else its name
-        API_AddParID paramType = APIParT_Undefined;
-    };
+    // The picker's item records (PickerItems.hpp).
+    using ElementPropertyOrGDLItem = PickerItems::ElementPropertyOrGDLItem;
+    using LibPartGroup = PickerItems::LibPartGroup;
+    using LibPartParam = PickerItems::LibPartParam;
 
     static constexpr Int32 CaptionCount = 13;
     static constexpr Int32 IconCount = 18;

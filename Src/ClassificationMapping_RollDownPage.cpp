@@ -1,23 +1,17 @@
 #include "ClassificationMapping_RollDownPage.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "ClassificationItemPickerDialog.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "SettingsDialog.hpp"
 #include "UInterface.hpp"
 
 namespace {
 
-constexpr short PageResId = 32575;
-constexpr short HeaderListId = 32566;
-constexpr short ObjectTypeListId = 32567;
-constexpr short AlertListId = 32550;
-constexpr short BranchIconId = 32601;
-constexpr short LeafIconId = 32602;
 constexpr short PickerWidth = 365;
 constexpr short PickerHeight = 466;
-constexpr Int32 ObjectTypeCount = 21;
 constexpr short OnTabMargin = 2;
 const char* const WidthsObjectName = "CLASSOBJECT_LISTCOLS";
 
@@ -36,11 +30,6 @@ const Column Columns[] = {
     {ListCol::ClassficationPicker, "ClassficationPicker"},
 };
 
-GS::UniString Text (short listId, short item)
-{
-    return RSGetIndString (listId, item, ACAPI_GetOwnResModule ());
-}
-
 GS::UniString SystemText (const API_ClassificationSystem& system)
 {
     return system.name + " " + system.editionVersion;
@@ -49,8 +38,8 @@ GS::UniString SystemText (const API_ClassificationSystem& system)
 }  // namespace
 
 ClassificationMapping_RollDownPage::ClassificationMapping_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), systemPopup (*this, SystemPopupItem),
-      objectTypeList (*this, ListItem), pickerButton (*this, PickerButtonItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::ClassificationMappingPage),
+      systemPopup (*this, SystemPopupItem), objectTypeList (*this, ListItem), pickerButton (*this, PickerButtonItem)
 {
     Attach (static_cast<DG::PanelObserver&> (*this));
     systemPopup.Attach (static_cast<DG::PopUpObserver&> (*this));
@@ -131,14 +120,15 @@ void ClassificationMapping_RollDownPage::Init ()
     objectTypeList.SetHeaderPushableButtons (false);
     objectTypeList.SetHeaderDragableButtons (false);
     const short minSizes[] = {30, 30, 14};
-    const short headerTexts[] = {5, 6, 0};
+    const std::optional<Res::ListHeader> headerTexts[] = {Res::ListHeader::ClassificationObjectType,
+                                                          Res::ListHeader::ClassificationItem, std::nullopt};
     for (short k = 0; k < 3; ++k) {
         const short column = static_cast<short> (k + 1);
         objectTypeList.SetHeaderItemSize (column, sizes[k]);
         objectTypeList.SetHeaderItemMinSize (column, minSizes[k]);
         objectTypeList.SetHeaderItemSizeableFlag (column, column != ListCol::ClassficationPicker);
         objectTypeList.SetHeaderItemText (column,
-                                          headerTexts[k] != 0 ? Text (HeaderListId, headerTexts[k]) : GS::UniString ());
+                                          headerTexts[k].has_value () ? Res::Text (*headerTexts[k]) : GS::UniString ());
     }
     const short end1 = static_cast<short> (2 + sizes[0]);
     objectTypeList.SetTabFieldProperties (ListCol::ObjectType, 2, end1, DG::ListBox::DefaultJust,
@@ -150,8 +140,8 @@ void ClassificationMapping_RollDownPage::Init ()
     objectTypeList.DeleteItem (DG::ListBox::AllItems);
 
     // Object types without a name in the resources are left out.
-    for (Int32 objectType = 0; objectType < ObjectTypeCount; ++objectType) {
-        const GS::UniString name = Text (ObjectTypeListId, static_cast<short> (objectType + 1));
+    for (Int32 objectType = 0; objectType < Res::ObjectTypeNameCount; ++objectType) {
+        const GS::UniString name = Res::Text (Res::ObjectTypeNameOf (objectType));
         if (name.IsEmpty ())
             continue;
         objectTypeList.AppendItem ();
@@ -201,9 +191,9 @@ void ClassificationMapping_RollDownPage::ButtonClicked (const DG::ButtonClickEve
     const Int32 objectType = static_cast<Int32> (objectTypeList.GetItemValue (row));
 
     auto picker = std::make_unique<ClassificationItemPickerDialog> (
-        pickerButton.GetNativeRectInScreenSpace (), table.systemGuid, Text (AlertListId, 10),
-        DG::Icon (ACAPI_GetOwnResModule (), BranchIconId), DG::Icon (ACAPI_GetOwnResModule (), LeafIconId), PickerWidth,
-        PickerHeight);
+        pickerButton.GetNativeRectInScreenSpace (), table.systemGuid, Res::Text (Res::Alert::PickItemButton),
+        DG::Icon (ACAPI_GetOwnResModule (), Res::Icon::ClassificationBranch),
+        DG::Icon (ACAPI_GetOwnResModule (), Res::Icon::ClassificationLeaf), PickerWidth, PickerHeight);
     const Int32 index = table.GetMappingIndex (objectType);
     if (index >= 0)
         picker->selectedItemGuid = table.rows[static_cast<UIndex> (index)].itemGuid;

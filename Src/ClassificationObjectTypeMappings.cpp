@@ -1,6 +1,8 @@
 // Object type to classification item table.
 #include "ClassificationObjectTypeMappings.hpp"
 
+#include "ClassItemTree.hpp"
+
 namespace {
 
 // Guards the flattening against a cyclic item graph reported by the host.

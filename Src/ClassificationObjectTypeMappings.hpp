@@ -4,10 +4,11 @@
 
 #include "ACAPinc.h"
 #include "API_Classification.h"
-#include "ClassItemTree.hpp"
 #include "GSRoot.hpp"
 #include "IFileIO.hpp"
 #include "OlvanterMapping.hpp"
+
+class ClassItemTree;
 
 class ClassificationObjectTypeMapping {
 public:

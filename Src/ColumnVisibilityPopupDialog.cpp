@@ -1,15 +1,10 @@
 // The elements page's column popup.
 #include "ColumnVisibilityPopupDialog.hpp"
 
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 
 namespace {
 
-constexpr short ColumnDialogResId = 32540;
-constexpr short TitleListId = 32550;
-constexpr short SentTitleIndex = 34;
-constexpr short ReceivedTitleIndex = 35;
-constexpr short HiddenIconId = 32606;
 constexpr short BoldStyle = 16;
 // The icon takes the first pixels of a row; only a click there toggles the column.
 constexpr short IconAreaWidth = 20;
@@ -18,14 +13,14 @@ constexpr DGUserData NotAMappingRow = -1;
 DG::Icon VisibilityIcon (bool visible)
 {
     if (visible)
-        return DG::Icon (DG::HostIconModule, -9);
-    return DG::Icon (ACAPI_GetOwnResModule (), HiddenIconId);
+        return DG::Icon (DG::HostIconModule, Res::HostIcon::Tick);
+    return DG::Icon (ACAPI_GetOwnResModule (), Res::Icon::ColumnHidden);
 }
 
 }  // namespace
 
 ColumnVisibilityPopupDialog::ColumnVisibilityPopupDialog (DG::NativeRect rect)
-    : DG::ModalDialog (ACAPI_GetOwnResModule (), ColumnDialogResId, ACAPI_GetOwnResModule ()),
+    : DG::ModalDialog (ACAPI_GetOwnResModule (), Res::Layout::ColumnVisibilityPopup, ACAPI_GetOwnResModule ()),
       columnList (*this, ColumnListId), anchorRect (rect)
 {
     AttachToAllItems (*this);
@@ -52,11 +47,11 @@ void ColumnVisibilityPopupDialog::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
     RefreshList ();
 }
 
-void ColumnVisibilityPopupDialog::AppendGroupTitle (short titleIndex)
+void ColumnVisibilityPopupDialog::AppendGroupTitle (Res::Alert title)
 {
     columnList.AppendItem ();
     const short row = columnList.GetItemCount ();
-    columnList.SetTabItemText (row, 1, RSGetIndString (TitleListId, titleIndex, ACAPI_GetOwnResModule ()));
+    columnList.SetTabItemText (row, 1, Res::Text (title));
     columnList.SetItemFontStyle (row, BoldStyle);
     columnList.SetItemValue (row, NotAMappingRow);
     columnList.AppendSeparator ();
@@ -83,12 +78,12 @@ void ColumnVisibilityPopupDialog::RefreshList ()
     columnList.DisableDraw ();
     columnList.DeleteItem (DG::ListBox::AllItems);
 
-    AppendGroupTitle (SentTitleIndex);
+    AppendGroupTitle (Res::Alert::ValuesSent);
     AppendMappingRows (false);
 
     columnList.AppendItem ();
     columnList.SetItemValue (columnList.GetItemCount (), NotAMappingRow);
-    AppendGroupTitle (ReceivedTitleIndex);
+    AppendGroupTitle (Res::Alert::ValuesReceived);
     AppendMappingRows (true);
 
     columnList.EnableDraw ();

@@ -6,6 +6,7 @@
 #include "DG.hpp"
 #include "GSRoot.hpp"
 #include "OlvanterMapping.hpp"
+#include "OlvanterResources.hpp"
 
 class ColumnVisibilityPopupDialog : public DG::ModalDialog,
                                     public DG::CompoundItemObserver,
@@ -34,7 +35,7 @@ private:
     void PanelOpened (const DG::PanelOpenEvent& ev) override;
 
     void RefreshList ();
-    void AppendGroupTitle (short titleIndex);
+    void AppendGroupTitle (Res::Alert title);
     void AppendMappingRows (bool received);
 };
 

@@ -4,25 +4,17 @@
 #include "API_Stories.h"
 #include "ClassificationItemPickerDialog.hpp"
 #include "HostOwners.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
 
-constexpr short FilterDialogResId = 32538;
-constexpr short AllEntryListId = 32552;
-constexpr short AllEntryIndex = 1;
-constexpr short PickerTextListId = 32550;
-constexpr short PickerTextIndex = 10;
-constexpr short PickerBranchIconId = 32601;
-constexpr short PickerLeafIconId = 32602;
 constexpr short PickerWidth = 365;
 constexpr short PickerHeight = 466;
 
-// Entries of the item choice popup, with their texts in this string list.
+// Entries of the item choice popup.
 constexpr short AllItemsEntry = 1;
 constexpr short OneItemEntry = 2;
-constexpr short ItemChoiceListId = 32553;
 
 // Appends an entry; returns its number.
 short AppendEntry (DG::PopUp& popup, const GS::UniString& text, DGUserData value)
@@ -38,14 +30,13 @@ short AppendEntry (DG::PopUp& popup, const GS::UniString& text, DGUserData value
 void RestartWithAllEntry (DG::PopUp& popup)
 {
     popup.DeleteItem (DG::PopUp::AllItems);
-    AppendEntry (popup, RSGetIndString (AllEntryListId, AllEntryIndex, ACAPI_GetOwnResModule ()),
-                 ElementFilterPopupDialog::AllEntryValue);
+    AppendEntry (popup, Res::Text (Res::Caption::AllEntry), ElementFilterPopupDialog::AllEntryValue);
 }
 
 }  // namespace
 
 ElementFilterPopupDialog::ElementFilterPopupDialog (DG::NativeRect rect)
-    : DG::ModalDialog (ACAPI_GetOwnResModule (), FilterDialogResId, ACAPI_GetOwnResModule ()),
+    : DG::ModalDialog (ACAPI_GetOwnResModule (), Res::Layout::ElementFilterPopup, ACAPI_GetOwnResModule ()),
       storyPopUp (*this, StoryPopUpId), systemPopUp (*this, SystemPopUpId), itemChoicePopUp (*this, ItemChoicePopUpId),
       itemIdText (*this, ItemIdTextId), pickItemButton (*this, PickItemButtonId), checkBox (*this, CheckBoxId),
       okButton (*this, OkButtonId), anchorRect (rect)
@@ -61,8 +52,8 @@ ElementFilterPopupDialog::ElementFilterPopupDialog (DG::NativeRect rect)
     pickItemButton.SetIcon (DG::GetArrowImage (0, 1, true));
 
     itemChoicePopUp.DeleteItem (DG::PopUp::AllItems);
-    for (short entry : {AllItemsEntry, OneItemEntry})
-        AppendEntry (itemChoicePopUp, RSGetIndString (ItemChoiceListId, entry, ACAPI_GetOwnResModule ()), entry);
+    AppendEntry (itemChoicePopUp, Res::Text (Res::ItemChoice::AllItems), AllItemsEntry);
+    AppendEntry (itemChoicePopUp, Res::Text (Res::ItemChoice::OneItem), OneItemEntry);
 }
 
 ElementFilterPopupDialog::~ElementFilterPopupDialog ()
@@ -200,9 +191,9 @@ void ElementFilterPopupDialog::SelectClassificationItem ()
     if (!GetActualClassSystem (system))
         return;
 
-    const GS::UniString buttonText = RSGetIndString (PickerTextListId, PickerTextIndex, ACAPI_GetOwnResModule ());
-    const DG::Icon branchIcon (ACAPI_GetOwnResModule (), PickerBranchIconId);
-    const DG::Icon leafIcon (ACAPI_GetOwnResModule (), PickerLeafIconId);
+    const GS::UniString buttonText = Res::Text (Res::Alert::PickItemButton);
+    const DG::Icon branchIcon (ACAPI_GetOwnResModule (), Res::Icon::ClassificationBranch);
+    const DG::Icon leafIcon (ACAPI_GetOwnResModule (), Res::Icon::ClassificationLeaf);
     ClassificationItemPickerDialog picker (pickItemButton.GetNativeRectInScreenSpace (), system.guid, buttonText,
                                            branchIcon, leafIcon, PickerWidth, PickerHeight);
     picker.selectedItemGuid = settings.item.guid;

@@ -4,11 +4,10 @@
 #include "API_Properties.h"
 #include "ArchicadPropertyAndGDLPickerDialog.hpp"
 #include "OlvanterLCA.hpp"
+#include "OlvanterResources.hpp"
 
 namespace {
 
-constexpr short GroupDialogResId = 32539;
-constexpr short HandleIconId = -2;
 constexpr short HandleField = 1;
 constexpr short NameField = 2;
 constexpr short ReplaceField = 3;
@@ -20,9 +19,9 @@ constexpr Int16 PickerHeight = 700;
 }  // namespace
 
 ElementGroupPopupDialog::ElementGroupPopupDialog (DG::NativeRect rect)
-    : DG::ModalDialog (ACAPI_GetOwnResModule (), GroupDialogResId, ACAPI_GetOwnResModule ()), anchorRect (rect),
-      addButton (*this, AddButtonId), deleteButton (*this, DeleteButtonId), replaceButton (*this, ReplaceButtonId),
-      levelList (*this, LevelListId)
+    : DG::ModalDialog (ACAPI_GetOwnResModule (), Res::Layout::ElementGroupPopup, ACAPI_GetOwnResModule ()),
+      anchorRect (rect), addButton (*this, AddButtonId), deleteButton (*this, DeleteButtonId),
+      replaceButton (*this, ReplaceButtonId), levelList (*this, LevelListId)
 {
     Attach (*this);
     addButton.Attach (*this);
@@ -69,7 +68,7 @@ void ElementGroupPopupDialog::RefreshList ()
     for (const API_PropertyDefinition& level : grouping.levels) {
         levelList.AppendItem ();
         const short row = levelList.GetItemCount ();
-        levelList.SetTabItemIcon (row, HandleField, DG::Icon (DG::HostIconModule, HandleIconId));
+        levelList.SetTabItemIcon (row, HandleField, DG::Icon (DG::HostIconModule, Res::HostIcon::DragHandle));
         levelList.SetTabItemText (row, NameField, level.name);
     }
     levelList.SetScrollPosition (scroll);

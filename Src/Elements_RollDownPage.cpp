@@ -12,7 +12,7 @@
 #include "HostOwners.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "ValueConversion.hpp"
 #include "ZEVUzid.hpp"
 
@@ -24,8 +24,6 @@ struct Elements_RollDownPage::ValueData {
 
 namespace {
 
-constexpr short ProcessPhaseItem = 41;
-constexpr short ProcessTitleItem = 42;
 constexpr short DefaultColumnWidth = 150;
 constexpr short MinColumnWidth = 50;
 constexpr double RealTolerance = 0.00001;
@@ -401,7 +399,7 @@ void AppendRowCells (const API_Elem_Head& head, const API_ClassificationItem& el
 }  // namespace
 
 Elements_RollDownPage::Elements_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), ResourceId, ACAPI_GetOwnResModule ()),
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::ElementsPage, ACAPI_GetOwnResModule ()),
       elementList (*this, ElementListId), selectOnPlanButton (*this, SelectOnPlanButtonId),
       pickUpButton (*this, PickUpButtonId), refreshButton (*this, RefreshButtonId),
       filterButton (*this, FilterButtonId), groupingButton (*this, GroupingButtonId),
@@ -560,9 +558,8 @@ void Elements_RollDownPage::CollectRows (GS::Array<ValueData>& cells)
     GS::HashTable<API_Guid, bool> inFilterBranch;
     ElementKeys keys;
 
-    const GS::UniString phase = RSGetIndString (TextListId, ProcessPhaseItem, ACAPI_GetOwnResModule ());
-    HostOwners::ProcessWindow processWindow (RSGetIndString (TextListId, ProcessTitleItem, ACAPI_GetOwnResModule ()),
-                                             1);
+    const GS::UniString phase = Res::Text (Res::Alert::ReadingElements);
+    HostOwners::ProcessWindow processWindow (Res::Text (Res::Alert::ProcessTitle), 1);
     const Int32 n = static_cast<Int32> (candidates.GetSize ());
     ACAPI_ProcessWindow_SetNextProcessPhase (&phase, n, true);
     const Int32 step = n / 100 > 1 ? n / 100 : 1;

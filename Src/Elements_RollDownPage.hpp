@@ -21,9 +21,7 @@ class Elements_RollDownPage : public DG::TabPage,
                               private DG::TextEditBaseObserver,
                               private DG::ListBoxObserver {
 public:
-    static constexpr short ResourceId = 32523;
-    // The page's texts (string list), the "All" value of its popups, and the bold font style.
-    static constexpr short TextListId = 32550;
+    // The "All" value of its popups, and the bold font style.
     static constexpr Int32 AllValue = -10000;
     static constexpr short BoldStyle = 16;
 

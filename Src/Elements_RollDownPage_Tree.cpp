@@ -9,30 +9,18 @@
 #include "OlvanterLCA_AddOn.hpp"
 #include "OlvanterLookups.hpp"
 #include "Properties_RollDownPage.hpp"
+#include "OlvanterResources.hpp"
 #include "ProjectProperties_RollDownPage.hpp"
-#include "RS.hpp"
 #include "UInterface.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
 
-constexpr short AlertTitleItem = 6;
-constexpr short OtherTypesLargeItem = 8;
-constexpr short OtherTypesSmallItem = 9;
-constexpr short OkItem = 1;
-constexpr short HotlinkTipItem = 30;
-constexpr short OtherOwnerTipItem = 31;
-constexpr short OtherMemberTipItem = 32;
-constexpr short LockedLayerTipItem = 33;
-constexpr short TreeRootItem = 36;
+using Res::Alert;
+
 constexpr short MinPaneWidth = 40;
 constexpr GSErrCode ElementMissing = -7001;
 const char* const ElementMissingReport = "The Archicad element cannot be found, please refresh the list!";
-
-GS::UniString Text (short item)
-{
-    return RSGetIndString (Elements_RollDownPage::TextListId, item, ACAPI_GetOwnResModule ());
-}
 
 API_Neig NeigOf (const API_Guid& guid)
 {
@@ -70,7 +58,7 @@ void Elements_RollDownPage::RefreshGroupTree ()
     groupTree.DisableDraw ();
     groupTree.DeleteItem (DG::TreeView::AllItems);
     const Int32 root = groupTree.AppendItem (DG::TreeView::RootItem, DG::TreeView::TopItem);
-    groupTree.SetItemText (root, Text (TreeRootItem));
+    groupTree.SetItemText (root, Res::Text (Alert::AllElements));
     groupTree.SetItemFontStyle (root, BoldStyle);
     groupTree.SetItemValue (root, rootGroup.id);
     if (remembered == rootGroup.id)
@@ -331,8 +319,8 @@ bool Elements_RollDownPage::IsElementsFoundInList_AndGetFiltersToChange (GS::Arr
     }
 
     if (otherTypes && type != AllValue)
-        DGAlert (DG_INFORMATION, Text (AlertTitleItem), Text (OtherTypesLargeItem), Text (OtherTypesSmallItem),
-                 Text (OkItem), GS::UniString (), GS::UniString ());
+        DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle), Res::Text (Alert::PickedNotShown),
+                 Res::Text (Alert::PickedOfOtherType), Res::Text (Alert::Ok), GS::UniString (), GS::UniString ());
     return found;
 }
 
@@ -381,21 +369,21 @@ void Elements_RollDownPage::ItemToolTipRequested (const DG::ItemHelpEvent& ev, G
         head.guid = rowElements[row - 1];
         ACAPI_Element_GetHeader (&head);
         text->Clear ();
-        const auto append = [text] (short item) {
+        const auto append = [text] (Alert item) {
             if (!text->IsEmpty ())
                 *text += ", ";
-            *text += Text (item);
+            *text += Res::Text (item);
         };
         if (head.hotlinkGuid != APINULLGuid)
-            append (HotlinkTipItem);
+            append (Alert::TipFromHotlink);
         if (head.userId != info.userId)
-            append (info.teamwork ? OtherMemberTipItem : OtherOwnerTipItem);
+            append (info.teamwork ? Alert::TipReservedByOtherMember : Alert::TipOwnedByOtherUser);
         API_Attribute layer {};
         layer.header.typeID = API_LayerID;
         layer.header.index = head.layer;
         ACAPI_Attribute_Get (&layer);
         if ((layer.header.flags & APILay_Locked) != 0)
-            append (LockedLayerTipItem);
+            append (Alert::TipOnLockedLayer);
     }
 }
 

@@ -1,14 +1,16 @@
 #include "ExportList.hpp"
 
+#include <optional>
+
 #include "ACAPinc.h"
 #include "DGDialog.h"
-#include "RS.hpp"
+#include "NamedWidths.hpp"
+#include "OlvanterMapping.hpp"
+#include "OlvanterResources.hpp"
 
 namespace ExportList {
 
 namespace {
-
-constexpr short HeaderListId = 32566;
 
 struct ColumnSpec {
     const char* pageKey;
@@ -16,14 +18,16 @@ struct ColumnSpec {
     short defaultWidth;  // 0: what the other columns leave of the list's width
     short minSize;
     bool sizeable;
-    short headerText;  // of string list 32566; 0: none
+    std::optional<Res::ListHeader> headerText;
     UInt32 headerFlags;
 };
 
 const ColumnSpec Columns[ColumnCount] = {
-    {"Drag", "kTAB_Drag", 8, 8, false, 0, 0x1100},           {"Name", "kTAB_Name", 182, 20, true, 1, 0x1000},
-    {"System", "kTAB_System", 82, 20, true, 2, 0x1000},      {"ObjectType", "kTAB_ObjectType", 0, 20, true, 3, 0x1000},
-    {"CheckBox", "kTAB_CheckBox", 40, 40, false, 4, 0x1000},
+    {"Drag", "kTAB_Drag", 8, 8, false, std::nullopt, 0x1100},
+    {"Name", "kTAB_Name", 182, 20, true, Res::ListHeader::Name, 0x1000},
+    {"System", "kTAB_System", 82, 20, true, Res::ListHeader::SystemOrGroup, 0x1000},
+    {"ObjectType", "kTAB_ObjectType", 0, 20, true, Res::ListHeader::ObjectType, 0x1000},
+    {"CheckBox", "kTAB_CheckBox", 40, 40, false, Res::ListHeader::Export, 0x1000},
 };
 
 constexpr short OtherColumnsWidth = 314;
@@ -84,9 +88,7 @@ void SetUpColumns (short dialogId, short listId, const NamedWidths& widths, Widt
         DGListSetHeaderItemSizeableFlag (dialogId, listId, k, c.sizeable);
         DGListSetHeaderItemFlags (dialogId, listId, k, c.headerFlags);
         DGListSetHeaderItemText (dialogId, listId, k,
-                                 c.headerText != 0
-                                     ? RSGetIndString (HeaderListId, c.headerText, ACAPI_GetOwnResModule ())
-                                     : GS::UniString ());
+                                 c.headerText.has_value () ? Res::Text (*c.headerText) : GS::UniString ());
         short fieldBegin = begin;
         short fieldEnd = static_cast<short> (begin + width);
         if (k == DragColumn) {
@@ -120,7 +122,8 @@ void AppendRows (short dialogId, short listId, const OlvanterMappingList& mappin
         DGListInsertItem (dialogId, listId, -2);
         const short row = DGListGetItemCount (dialogId, listId);
         DGListSetItemUserData (dialogId, listId, row, static_cast<DGUserData> (k));
-        DGListSetTabItemIcon (dialogId, listId, row, DragColumn, DG::Icon (DG::HostIconModule, -2));
+        DGListSetTabItemIcon (dialogId, listId, row, DragColumn,
+                              DG::Icon (DG::HostIconModule, Res::HostIcon::DragHandle));
         DGListSetTabItemText (dialogId, listId, row, NameColumn, name);
         DGListSetTabItemText (dialogId, listId, row, SystemColumn, system);
         DGListSetTabItemText (dialogId, listId, row, ObjectTypeColumn,

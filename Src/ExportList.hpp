@@ -6,8 +6,10 @@
 
 #include "DG.hpp"
 #include "GSRoot.hpp"
-#include "NamedWidths.hpp"
-#include "OlvanterMapping.hpp"
+
+class NamedWidths;
+class OlvanterMapping;
+class OlvanterMappingList;
 
 namespace ExportList {
 

@@ -2,12 +2,12 @@
 
 #include "ACAPinc.h"
 #include "ExportList.hpp"
+#include "OlvanterResources.hpp"
 #include "SettingsDialog.hpp"
 #include "UInterface.hpp"
 
 namespace {
 
-constexpr short PageResId = 32536;
 constexpr short ListItem = 2;
 constexpr short DragAreaMessage = 8;
 const char* const WidthsObjectName = "EXPORTDIALOG_LISTCOLS";
@@ -15,8 +15,9 @@ const char* const WidthsObjectName = "EXPORTDIALOG_LISTCOLS";
 }  // namespace
 
 ExportProperties_RollDownPage::ExportProperties_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), uncheckedIcon (DG::HostIconModule, -4),
-      checkedIcon (DG::HostIconModule, -3), emptyIcon (), exportList (*this, ListItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::ExportPropertiesPage),
+      uncheckedIcon (DG::HostIconModule, Res::HostIcon::Unchecked),
+      checkedIcon (DG::HostIconModule, Res::HostIcon::Checked), emptyIcon (), exportList (*this, ListItem)
 {
     Attach (static_cast<DG::PanelObserver&> (*this));
     exportList.Attach (static_cast<DG::ListBoxObserver&> (*this));

@@ -2,12 +2,11 @@
 
 #include "ExportList.hpp"
 #include "OlvanterLCA_AddOn.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "UInterface.hpp"
 
 namespace {
 
-constexpr short DialogResId = 32535;
 constexpr short OkItem = 1;
 constexpr short CancelItem = 2;
 constexpr short ListItem = 3;
@@ -20,10 +19,10 @@ const char* const WidthsObjectName = "EXPORTDIALOG_LISTCOLS";
 using namespace ExportList;
 
 ExportedPropertiesDialog::ExportedPropertiesDialog ()
-    : CDialogBase (), uncheckedIcon (DG::HostIconModule, -4), checkedIcon (DG::HostIconModule, -3),
-      emptyIcon (DG::HostIconModule, -1)
+    : CDialogBase (), uncheckedIcon (DG::HostIconModule, Res::HostIcon::Unchecked),
+      checkedIcon (DG::HostIconModule, Res::HostIcon::Checked), emptyIcon (DG::HostIconModule, Res::HostIcon::Empty)
 {
-    dialogId = DialogResId;
+    dialogId = Res::Layout::ExportedPropertiesDialog;
 }
 
 ExportedPropertiesDialog::~ExportedPropertiesDialog () = default;

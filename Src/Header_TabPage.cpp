@@ -5,14 +5,12 @@
 
 #include "ACAPinc.h"
 #include "OlvanterLCA_AddOn.hpp"
+#include "OlvanterResources.hpp"
 #include "ServiceURLs.hpp"
 
 namespace {
 
-constexpr short PageResId = 32537;
 constexpr short BannerItem = 1;
-constexpr short LeftLogoIcon = 32603;
-constexpr short RightLogoIcon = 32604;
 
 NewDisplay::NativeImage Logo (short iconId, double resolutionFactor)
 {
@@ -36,11 +34,11 @@ GS::UniString HttpsHost (const GS::UniString& url)
 }  // namespace
 
 Header_TabPage::Header_TabPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), banner (*this, BannerItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::HeaderPage), banner (*this, BannerItem)
 {
     const double factor = DGGetItemResolutionFactor (GetId (), BannerItem);
-    leftLogo = Logo (LeftLogoIcon, factor);
-    rightLogo = Logo (RightLogoIcon, factor);
+    leftLogo = Logo (Res::Icon::BannerLeftLogo, factor);
+    rightLogo = Logo (Res::Icon::BannerRightLogo, factor);
     banner.Attach (*this);
     Attach (static_cast<DG::PanelObserver&> (*this));
 }

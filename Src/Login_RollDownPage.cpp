@@ -3,16 +3,13 @@
 #include "ACAPinc.h"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
+#include "OlvanterResources.hpp"
 #include "ProjectChooser_RollDownPage.hpp"
-#include "RS.hpp"
 #include "USystem.hpp"
 
 namespace {
 
-constexpr short PageResId = 32520;
-constexpr short AlertListId = 32550;
-constexpr short ButtonTextListId = 32552;
-constexpr short AddOnInfoListId = 32542;
+using Res::Alert;
 
 enum : short {
     UserNameItem = 2,
@@ -29,15 +26,10 @@ enum : short {
     LoggedInIconItem = 13
 };
 
-GS::UniString Text (short listId, short item)
-{
-    return RSGetIndString (listId, item, ACAPI_GetOwnResModule ());
-}
-
 }  // namespace
 
 Login_RollDownPage::Login_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), keyHandler (*this),
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::LoginPage), keyHandler (*this),
       userName (*this, UserNameItem), password (*this, PasswordItem), decoy (*this, DecoyItem),
       loggedOutLabel (*this, LoggedOutLabelItem), loggedInLabel (*this, LoggedInLabelItem),
       loggedInName (*this, LoggedInNameItem), customerName (*this, CustomerItem), logInButton (*this, LogInButtonItem),
@@ -52,7 +44,7 @@ Login_RollDownPage::Login_RollDownPage (const DG::TabControl& tabControl)
     Attach (static_cast<DG::PanelObserver&> (*this));
     EnableInputFiltering ();
 
-    description.SetText (Text (AddOnInfoListId, 2));
+    description.SetText (Res::Text (Res::AddOnInfo::Description));
     loggedInName.Hide ();
     loggedInLabel.Hide ();
     customerName.Hide ();
@@ -192,11 +184,12 @@ void Login_RollDownPage::LogIn ()
             const bool loaded = addOn->DownloadProject (data.selectedSubProjectId, errorText, false, false, nullptr);
             DBPrint ("project downloaded\n");
             if (loaded)
-                DGAlert (DG_INFORMATION, Text (AlertListId, 6),
-                         Text (AlertListId, 23) + "\n\n" + data.selectedSubProjectName, GS::UniString (),
-                         Text (AlertListId, 1));
+                DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle),
+                         Res::Text (Alert::LoggedInSubProjectLoaded) + "\n\n" + data.selectedSubProjectName,
+                         GS::UniString (), Res::Text (Alert::Ok));
             else
-                DGAlert (DG_ERROR, Text (AlertListId, 7), Text (AlertListId, 22), errorText, Text (AlertListId, 1));
+                DGAlert (DG_ERROR, Res::Text (Alert::FailureTitle), Res::Text (Alert::LoggedInDataNotLoaded), errorText,
+                         Res::Text (Alert::Ok));
             if (palette != nullptr && palette->projectChooserPage != nullptr)
                 palette->projectChooserPage->SubProjectsUpdated ();
             if (palette != nullptr)
@@ -233,7 +226,7 @@ void Login_RollDownPage::ShowAndFillElementsIfLoggedIn ()
         item->Show ();
     for (DG::Item* item : std::initializer_list<DG::Item*> {&userName, &loggedOutLabel, &password, &loggedOutIcon})
         item->Hide ();
-    logInButton.SetText (Text (ButtonTextListId, 3));
+    logInButton.SetText (Res::Text (Res::Caption::LogOut));
 }
 
 void Login_RollDownPage::HideAndSetElementsIfNotLoggedIn ()
@@ -244,7 +237,7 @@ void Login_RollDownPage::HideAndSetElementsIfNotLoggedIn ()
     for (DG::Item* item :
          std::initializer_list<DG::Item*> {&loggedInName, &loggedInLabel, &customerName, &loggedInIcon})
         item->Hide ();
-    logInButton.SetText (Text (ButtonTextListId, 2));
+    logInButton.SetText (Res::Text (Res::Caption::LogIn));
 }
 
 void Login_RollDownPage::DisableForTwReservation ()

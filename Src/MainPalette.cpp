@@ -10,8 +10,8 @@
 #include "OlvanterLCA_AddOn.hpp"
 #include "ProjectChooser_RollDownPage.hpp"
 #include "ProjectProperties_RollDownPage.hpp"
+#include "OlvanterResources.hpp"
 #include "Properties_RollDownPage.hpp"
-#include "RS.hpp"
 #include "StepTrace.hpp"
 #include "Teamwork_RollDownPage.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
@@ -20,20 +20,6 @@
 const GS::Guid MainPalette::dialogGuid ("AB783B55-588B-41B4-BA33-C939DB656FBB");
 
 namespace {
-
-constexpr short MenuResId = 32500;
-constexpr short MenuTextListId = 32540;
-constexpr short TitleListId = 32545;
-constexpr short TeamworkTextListId = 32551;
-constexpr short PaletteIconId = 32671;
-constexpr short HeldByOtherIconId = 32690;
-constexpr short FreeIconId = 32691;
-constexpr short HeldByMeIconId = 32692;
-
-GS::UniString Text (short listId, short item)
-{
-    return RSGetIndString (listId, item, ACAPI_GetOwnResModule ());
-}
 
 bool Always ()
 {
@@ -54,19 +40,20 @@ DG::TabPage* Build (MainPalette& palette, const DG::TabControl& tabs)
 
 // The roll panels in the order of construction. A page is added by adding its row.
 struct PageRow {
-    short titleItem;  // of string list 32545
-    short growType;   // 1 horizontally, 3 both ways
+    Res::Title title;
+    short growType;  // 1 horizontally, 3 both ways
     bool (*wanted) ();
     DG::TabPage* (*build) (MainPalette& palette, const DG::TabControl& tabs);
 };
 
 const PageRow PageTable[] = {
-    {2, 1, Always, Build<Login_RollDownPage, &MainPalette::loginPage>},
-    {11, 1, Always, Build<ProjectChooser_RollDownPage, &MainPalette::projectChooserPage>},
-    {12, 3, ShowProjectProperties, Build<ProjectProperties_RollDownPage, &MainPalette::projectPropertiesPage>},
-    {4, 3, Always, Build<Properties_RollDownPage, &MainPalette::propertiesPage>},
-    {5, 3, Always, Build<Elements_RollDownPage, &MainPalette::elementsPage>},
-    {10, 1, Always, Build<UploadUpdate_RollDownPage, &MainPalette::uploadUpdatePage>},
+    {Res::Title::LoginPanel, 1, Always, Build<Login_RollDownPage, &MainPalette::loginPage>},
+    {Res::Title::ProjectChooserPanel, 1, Always, Build<ProjectChooser_RollDownPage, &MainPalette::projectChooserPage>},
+    {Res::Title::ProjectPropertiesPanel, 3, ShowProjectProperties,
+     Build<ProjectProperties_RollDownPage, &MainPalette::projectPropertiesPage>},
+    {Res::Title::PropertiesPanel, 3, Always, Build<Properties_RollDownPage, &MainPalette::propertiesPage>},
+    {Res::Title::ElementsPanel, 3, Always, Build<Elements_RollDownPage, &MainPalette::elementsPage>},
+    {Res::Title::UploadUpdatePanel, 1, Always, Build<UploadUpdate_RollDownPage, &MainPalette::uploadUpdatePage>},
 };
 
 // Building a roll panel and its page, named by the panel's title once it has one.
@@ -130,7 +117,7 @@ MainPalette::MainPalette (const DG::NativePoint* position, DG::Dialog::CloseType
     DisableDock (3);
     BuildPages ();
     try {
-        SetIcon (DG::Icon (ACAPI_GetOwnResModule (), PaletteIconId));
+        SetIcon (DG::Icon (ACAPI_GetOwnResModule (), Res::Icon::Palette));
     } catch (const std::exception& e) {
         TraceFailedStep ("Setting the palette's icon", e.what ());
     }
@@ -155,7 +142,7 @@ void MainPalette::BuildPages ()
         return;
     try {
         surface->SetPanelSpacing (1);
-        SetTitle (Text (TitleListId, 1));
+        SetTitle (Res::Text (Res::Title::Palette));
     } catch (const std::exception& e) {
         TraceFailedStep ("Setting the palette's title", e.what ());
     }
@@ -176,7 +163,7 @@ void MainPalette::BuildPages ()
             panel = panels->CreateRollPanel (0);
             if (panel == nullptr)
                 continue;
-            panel->SetTitle (Text (TitleListId, row.titleItem));
+            panel->SetTitle (Res::Text (row.title));
             panel->SetGrowType (row.growType);
             row.build (*this, panel->GetTabControl ());
             panel->Attach (*this);
@@ -215,14 +202,14 @@ void MainPalette::ForEachPanel (Visit visit)
     }
 }
 
-void MainPalette::SetMenuText (short item)
+void MainPalette::SetMenuText (Res::MenuCommand item)
 {
     char text[256] = {};
-    if (!ACAPI_Resource_GetLocStr (text, MenuTextListId, item, ACAPI_GetOwnResModule ()))
+    if (!ACAPI_Resource_GetLocStr (text, Res::ListOf<Res::MenuCommand>, Res::Index (item), ACAPI_GetOwnResModule ()))
         text[0] = '\0';
     API_MenuItemRef itemRef = {};
-    itemRef.menuResID = MenuResId;
-    itemRef.itemIndex = 1;
+    itemRef.menuResID = Res::MenuId;
+    itemRef.itemIndex = Res::PaletteMenuItem;
     ACAPI_MenuItem_SetMenuItemText (&itemRef, text, nullptr);
 }
 
@@ -242,16 +229,16 @@ void MainPalette::SetEnableEditing (bool editing)
     ForEachPanel ([&] (UD::IRollPanel& panel, DG::TabPage& page) {
         bool wanted = panel.IsEnabled ();
         switch (page.GetResourceId ()) {
-            case LoginPageId:
+            case Res::Layout::LoginPage:
                 wanted = reserved;
                 break;
-            case ProjectChooserPageId:
+            case Res::Layout::ProjectChooserPage:
                 wanted = loggedIn && editing;
                 break;
-            case PropertiesPageId:
-            case ElementsPageId:
-            case ProjectPropertiesPageId:
-            case UploadUpdatePageId:
+            case Res::Layout::PropertiesPage:
+            case Res::Layout::ElementsPage:
+            case Res::Layout::ProjectPropertiesPage:
+            case Res::Layout::UploadUpdatePage:
                 wanted = loggedIn && editing && subProjectChosen;
                 if (wanted && uploadUpdatePage != nullptr)
                     uploadUpdatePage->SetEnableForMappingsAndTwReservation (true);
@@ -267,7 +254,7 @@ void MainPalette::SetEnableEditing (bool editing)
 void MainPalette::SubProjectsUpdated ()
 {
     ForEachPanel ([] (UD::IRollPanel&, DG::TabPage& page) {
-        if (page.GetResourceId () == ProjectChooserPageId) {
+        if (page.GetResourceId () == Res::Layout::ProjectChooserPage) {
             if (auto* chooser = dynamic_cast<ProjectChooser_RollDownPage*> (&page))
                 chooser->SubProjectsUpdated ();
         }
@@ -279,21 +266,21 @@ void MainPalette::ProjectChanged ()
     SetEnableEditing (true);
     ForEachPanel ([] (UD::IRollPanel&, DG::TabPage& page) {
         switch (page.GetResourceId ()) {
-            case PropertiesPageId:
+            case Res::Layout::PropertiesPage:
                 if (auto* properties = dynamic_cast<Properties_RollDownPage*> (&page))
                     properties->RefreshPropertyList ();
                 break;
-            case ElementsPageId:
+            case Res::Layout::ElementsPage:
                 if (auto* elements = dynamic_cast<Elements_RollDownPage*> (&page)) {
                     elements->UpdateListColumns ();
                     elements->RefreshElementList (true, true);
                 }
                 break;
-            case ProjectPropertiesPageId:
+            case Res::Layout::ProjectPropertiesPage:
                 if (auto* projectProperties = dynamic_cast<ProjectProperties_RollDownPage*> (&page))
                     projectProperties->RefreshPropertyList ();
                 break;
-            case UploadUpdatePageId:
+            case Res::Layout::UploadUpdatePage:
                 if (auto* upload = dynamic_cast<UploadUpdate_RollDownPage*> (&page))
                     upload->SetEnableForMappingsAndTwReservation (true);
                 break;
@@ -317,15 +304,15 @@ void MainPalette::Refresh ()
 {
     ForEachPanel ([] (UD::IRollPanel&, DG::TabPage& page) {
         switch (page.GetResourceId ()) {
-            case LoginPageId:
+            case Res::Layout::LoginPage:
                 if (auto* login = dynamic_cast<Login_RollDownPage*> (&page))
                     login->Refresh ();
                 break;
-            case PropertiesPageId:
+            case Res::Layout::PropertiesPage:
                 if (auto* properties = dynamic_cast<Properties_RollDownPage*> (&page))
                     properties->RefreshPropertyList ();
                 break;
-            case ElementsPageId:
+            case Res::Layout::ElementsPage:
                 if (auto* elements = dynamic_cast<Elements_RollDownPage*> (&page))
                     elements->RefreshElementList (false, true);
                 break;
@@ -357,23 +344,23 @@ void MainPalette::UpdateTWStatus ()
             teamworkPage = nullptr;
         }
         const short owner = ProjectDataOwner ();
-        short textItem = 8;
-        short buttonItem = 9;
-        short iconId = HeldByOtherIconId;
+        Res::Teamwork textItem = Res::Teamwork::DataReservedBy;
+        Res::Teamwork buttonItem = Res::Teamwork::Request;
+        short iconId = Res::Icon::TeamworkHeldByOther;
         editing = false;
         if (owner == 0) {
-            textItem = 1;
-            buttonItem = 2;
-            iconId = FreeIconId;
+            textItem = Res::Teamwork::DataFree;
+            buttonItem = Res::Teamwork::Reserve;
+            iconId = Res::Icon::TeamworkFree;
         } else if (owner == info.userId) {
-            textItem = 3;
-            buttonItem = 4;
-            iconId = HeldByMeIconId;
+            textItem = Res::Teamwork::DataReservedByYou;
+            buttonItem = Res::Teamwork::Release;
+            iconId = Res::Icon::TeamworkHeldByYou;
             editing = true;
         } else if (owner == -2) {
-            textItem = 7;
+            textItem = Res::Teamwork::DataNotAvailable;
         }
-        GS::UniString status = Text (TeamworkTextListId, textItem);
+        GS::UniString status = Res::Text (textItem);
         if (owner != 0 && owner != info.userId) {
             const GS::UniString name = MemberName (owner);
             if (owner != -2)
@@ -381,9 +368,9 @@ void MainPalette::UpdateTWStatus ()
         }
         if (teamworkPage != nullptr) {
             const short pageId = teamworkPage->GetId ();
-            DGSetItemImage (pageId, 1, DG::Icon (ACAPI_GetOwnResModule (), iconId));
-            DGSetItemText (pageId, 2, status);
-            DGSetItemText (pageId, 3, Text (TeamworkTextListId, buttonItem));
+            DGSetItemImage (pageId, Teamwork_RollDownPage::StatusIconItem, DG::Icon (ACAPI_GetOwnResModule (), iconId));
+            DGSetItemText (pageId, Teamwork_RollDownPage::StatusTextItem, status);
+            DGSetItemText (pageId, Teamwork_RollDownPage::ButtonItem, Res::Text (buttonItem));
         }
     }
     SetEnableEditing (editing);
@@ -391,7 +378,7 @@ void MainPalette::UpdateTWStatus ()
 
 void MainPalette::PanelOpened (const DG::PanelOpenEvent& /*ev*/)
 {
-    SetMenuText (2);
+    SetMenuText (Res::MenuCommand::HidePalette);
     SetEnableEditing (true);
 }
 
@@ -403,5 +390,5 @@ void MainPalette::PanelCloseRequested (const DG::PanelCloseRequestEvent& /*ev*/,
     if (accept != nullptr)
         *accept = true;
     Hide ();
-    SetMenuText (1);
+    SetMenuText (Res::MenuCommand::ShowPalette);
 }

@@ -8,6 +8,7 @@
 #include "ACAPinc.h"
 #include "DGPaletteSingleton.hpp"
 #include "GSRoot.hpp"
+#include "OlvanterResources.hpp"
 #include "UD.hpp"
 
 class Login_RollDownPage;
@@ -27,18 +28,6 @@ class MainPalette : public UD::RollDownPalette,
 public:
     // Identity of the palette window: "AB783B55-588B-41B4-BA33-C939DB656FBB".
     static const GS::Guid dialogGuid;
-
-    // Dialog resource ids of the pages, by which the dispatchers find them.
-    enum PageId : short {
-        LoginPageId = 32520,
-        PropertiesPageId = 32522,
-        ElementsPageId = 32523,
-        TeamworkPageId = 32524,
-        ProjectChooserPageId = 32527,
-        ProjectPropertiesPageId = 32528,
-        UploadUpdatePageId = 32326,
-        HeaderPageId = 32537
-    };
 
     // Null until built; the core and the pages test them before use. The panels own the pages.
     Login_RollDownPage* loginPage = nullptr;
@@ -73,8 +62,8 @@ public:
     void PaletteDisableBegin () override {}
     void PaletteDisableEnd () override {}
 
-    // The add-on's menu command text: string list 32540 item 1 (show) or 2 (hide).
-    static void SetMenuText (short item);
+    // The add-on's menu command text.
+    static void SetMenuText (Res::MenuCommand item);
 
     using DG::ModelessBase::Hide;
     using DG::ModelessBase::IsVisible;

@@ -2,7 +2,6 @@
 #ifndef NAMEDWIDTHS_HPP
 #define NAMEDWIDTHS_HPP
 
-#include "CDataRecorder.hpp"
 #include "GSRoot.hpp"
 #include "IFileIO.hpp"
 

@@ -7,11 +7,15 @@
 #include "API_Elements.h"
 #include "API_LibraryParts.h"
 #include "API_Properties.h"
-#include "ArchicadPropertyAndGDLPickerDialog.hpp"
 #include "GSRoot.hpp"
 #include "OlvanterData.hpp"
 #include "OlvanterLookups.hpp"
 #include "OlvanterProjects.hpp"
+#include "PickerItems.hpp"
+
+namespace DG {
+class Icon;
+}
 
 // The static look-ups of a mapping's Archicad link come from OlvanterLookups (no state; each call
 // queries the open project).
@@ -111,8 +115,8 @@ public:
     static void GetPickerIconsAndStrings (GS::UniString* captions, DG::Icon* icons);
     static void GetElemPropertyDefinitions (GS::Array<API_PropertyDefinition>& definitions,
                                             GS::Array<API_PropertyGroup>& groups);
-    static void GetGDLObjectDefinitions (GS::Array<ArchicadPropertyAndGDLPickerDialog::LibPartParam>& params,
-                                         GS::Array<ArchicadPropertyAndGDLPickerDialog::LibPartGroup>& groups);
+    static void GetGDLObjectDefinitions (GS::Array<PickerItems::LibPartParam>& params,
+                                         GS::Array<PickerItems::LibPartGroup>& groups);
     static Int32 GetObjectLibIndex (API_Element& element);
     static GS::UniString GetGDLParamDescription (GS::Guid libPart, GS::UniString parameterName);
 };

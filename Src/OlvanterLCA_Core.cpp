@@ -136,7 +136,7 @@ void OlvanterLCA::MenuHandler (const API_MenuParams* /*params*/)
     if (palette != nullptr && palette->IsVisible ()) {
         DGPaletteSingleton<MainPalette>::ForgetVisibility ();
         palette->Hide ();
-        MainPalette::SetMenuText (1);
+        MainPalette::SetMenuText (Res::MenuCommand::ShowPalette);
         return;
     }
     if (palette == nullptr) {
@@ -144,7 +144,7 @@ void OlvanterLCA::MenuHandler (const API_MenuParams* /*params*/)
         DGPaletteSingleton<MainPalette>::instance = palette;
     }
     palette->Show ();
-    MainPalette::SetMenuText (2);
+    MainPalette::SetMenuText (Res::MenuCommand::HidePalette);
 }
 
 void OlvanterLCA::InitializeOlvanterMapping ()

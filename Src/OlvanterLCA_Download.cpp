@@ -12,14 +12,12 @@
 #include "InputOutput.hpp"
 #include "JSONReadHelpers.hpp"
 #include "OlvanterLCA_Request.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "UcURL.hpp"
 #include "ZipKit.hpp"
 
 namespace {
 
-constexpr short AlertListId = 32550;
-constexpr short FileExchangeListId = 32568;
 constexpr GSType JSONFileType = 0x4A534F4E;  // 'JSON'
 
 namespace EP = ExchangePackage;
@@ -31,11 +29,6 @@ constexpr std::uint64_t MaxRefusalSize = std::uint64_t (1) << 20;
 
 const char* const DownloadFileName = EP::IncomingArchiveName;
 const char* const DefaultCopyName = EP::DocumentFileName;
-
-GS::UniString ListText (short list, short item)
-{
-    return RSGetIndString (list, item, ACAPI_GetOwnResModule ());
-}
 
 bool WorkFile (const GS::UniString& name, IO::Location& location)
 {
@@ -104,20 +97,20 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
         case ReadResult::CannotRead:
             return false;
         case ReadResult::TooLarge:
-            errorText = ListText (AlertListId, 4);
+            errorText = Res::Text (Res::Alert::PackageUnreadable);
             return false;
         case ReadResult::Read:
             break;
     }
     if (bytes.empty ()) {
-        errorText = ListText (AlertListId, 24);
+        errorText = Res::Text (Res::Alert::NoReply);
         return false;
     }
     JSON::JDOMStringParser parser;
     JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (DecodeUTF8 (bytes)));
     if (root.IsNull ()) {
         // An error page or any other text that is no JSON object.
-        errorText = ListText (AlertListId, 4);
+        errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
     JSONRead::String (root, "Message", errorText);
@@ -132,7 +125,7 @@ bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& en
     if (archive.GetCount () < 1 || !archive.GetEntryInfo (0, &entryName, &declaredSize) ||
         !archive.ExtractToMemory (0, &bytes, MaxPackageSize)) {
         DBPrintf ("The downloaded package could not be read: %s\n", archive.GetLastError ().c_str ());
-        errorText = ListText (AlertListId, 4);
+        errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
     return true;
@@ -169,8 +162,8 @@ bool WriteBytes (const IO::Location& location, const char* bytes, size_t count)
 GS::Array<DGFileType> JSONFileTypes ()
 {
     DGFileType type;
-    type.description = ListText (FileExchangeListId, 1);
-    type.extension = ListText (FileExchangeListId, 2);
+    type.description = Res::Text (Res::FileExchange::FileTypeDescription);
+    type.extension = Res::Text (Res::FileExchange::FileTypeExtension);
     type.macType = JSONFileType;
     GS::Array<DGFileType> types;
     types.Push (type);
@@ -179,8 +172,9 @@ GS::Array<DGFileType> JSONFileTypes ()
 
 void ShowFileLoadAlert (bool success)
 {
-    DGAlert (success ? DG_INFORMATION : DG_ERROR, ListText (FileExchangeListId, 5),
-             ListText (FileExchangeListId, success ? 7 : 6), GS::UniString (), ListText (FileExchangeListId, 8));
+    DGAlert (success ? DG_INFORMATION : DG_ERROR, Res::Text (Res::FileExchange::AlertTitle),
+             Res::Text (success ? Res::FileExchange::LoadSucceeded : Res::FileExchange::LoadFailed), GS::UniString (),
+             Res::Text (Res::FileExchange::Ok));
 }
 
 }  // namespace
@@ -193,23 +187,23 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
 
         IO::Location downloadLocation;
         if (!WorkFile (DownloadFileName, downloadLocation)) {
-            errorText = ListText (AlertListId, 25);
+            errorText = Res::Text (Res::Alert::FileNotWritten);
             return false;
         }
 
-        OlvanterServiceRequest request (*this);
+        OlvanterServiceRequest request (serverAddressRefused);
         const GS::UniString url = webAddresses[WebAddress::DownloadCadFile] + "/" + UcURL::Escape (id);
         // A package may be served from elsewhere, but the token stays with the service.
         request.PrepareAuthorised ("GET", url, OlvanterServiceRequest::Redirects::AcceptedAddress, accessToken);
         request.LimitStalls ();
         if (!request.IsValid ()) {
-            errorText = ListText (AlertListId, 5);
+            errorText = Res::Text (Res::Alert::ServiceUnreachable);
             return false;
         }
         {
             IO::File file (downloadLocation, IO::File::Create);
             if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError) {
-                errorText = ListText (AlertListId, 25);
+                errorText = Res::Text (Res::Alert::FileNotWritten);
                 return false;
             }
         }
@@ -230,7 +224,7 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
     } catch (const std::exception& e) {
         DBPrintf ("The download stopped: %s\n", e.what ());
     }
-    errorText = ListText (AlertListId, 4);
+    errorText = Res::Text (Res::Alert::PackageUnreadable);
     return false;
 }
 
@@ -255,7 +249,7 @@ bool OlvanterLCA::ReadDownloadedPackage (const IO::Location& archiveLocation, bo
     }
     OlvanterMappingList received;
     if (!ReadPackageText (*this, bytes, received)) {
-        errorText = ListText (AlertListId, 4);
+        errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
     projectData.mappings.ResetChanged ();
@@ -276,7 +270,7 @@ void OlvanterLCA::LoadFromJSON ()
 {
     try {
         IO::Location location;
-        if (!DGGetOpenFile (&location, JSONFileTypes (), nullptr, ListText (FileExchangeListId, 3)))
+        if (!DGGetOpenFile (&location, JSONFileTypes (), nullptr, Res::Text (Res::FileExchange::LoadTitle)))
             return;
         std::string bytes;
         if (ReadWholeFile (location, bytes) != ReadResult::Read) {
@@ -302,7 +296,7 @@ void OlvanterLCA::SaveToJSON ()
 {
     try {
         IO::Location location;
-        if (!DGGetSaveFile (&location, JSONFileTypes (), nullptr, ListText (FileExchangeListId, 4)))
+        if (!DGGetSaveFile (&location, JSONFileTypes (), nullptr, Res::Text (Res::FileExchange::SaveTitle)))
             return;
         CreateProjectJSON (location, UploadType::CadFile);
     } catch (const GS::Exception& e) {

@@ -12,15 +12,12 @@
 #include "ExchangePackage.hpp"
 #include "HostOwners.hpp"
 #include "LibPartGuidCache.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "ZEVUzid.hpp"
 
 namespace EP = ExchangePackage;
 
 namespace {
-
-constexpr short AlertListId = 32550;
-constexpr Int32 ElementPassTitleItem = 44;
 
 // The document's keys, each text made once rather than on every member added.
 struct PackageKeys {
@@ -81,12 +78,19 @@ API_Guid FirstGroupNamed (const GS::Array<API_PropertyGroup>& groups, const GS::
     return APINULLGuid;
 }
 
-GS::Ref<JSON::ObjectValue> AppendValueObject (GS::Ref<JSON::ArrayValue>& array, const GS::UniString& propertyID)
+// A value object holding the given "PropertyID" text. Values are counted and never changed once added, so the
+// element pass gives every value of a mapping the one text value it made for it.
+GS::Ref<JSON::ObjectValue> AppendValueObject (GS::Ref<JSON::ArrayValue>& array, const JSON::ValueRef& propertyID)
 {
     GS::Ref<JSON::ObjectValue> value (new JSON::ObjectValue ());
     array->Add (value);
     value->Add (Key ().PropertyID, propertyID);
     return value;
+}
+
+JSON::ValueRef TextValue (const GS::UniString& text)
+{
+    return JSON::ValueRef (new JSON::StringValue (text));
 }
 
 GS::UniString GuidText (const API_Guid& guid)
@@ -97,6 +101,7 @@ GS::UniString GuidText (const API_Guid& guid)
 // What the element pass needs of one mapping, worked out once per export instead of once per element.
 struct ExportedMapping {
     const OlvanterMapping* mapping = nullptr;
+    JSON::ValueRef propertyID;  // the mapping's "PropertyID", made once
     API_Guid groupGuid = APINULLGuid;
     bool gdl = false;
     API_Guid libPartGuid = APINULLGuid;  // GDL mappings: the library part's main GUID
@@ -123,7 +128,7 @@ void AddGDLValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapping& 
     if (parameter.typeMod == API_ParArray)
         return;
     const OlvanterMapping& mapping = *exported.mapping;
-    GS::Ref<JSON::ObjectValue> value = AppendValueObject (properties, mapping.PropertyID);
+    GS::Ref<JSON::ObjectValue> value = AppendValueObject (properties, exported.propertyID);
     const double real = parameter.value.real;
     switch (parameter.typeID) {
         case APIParT_Integer:
@@ -163,7 +168,7 @@ void AddPropertyValue (GS::Ref<JSON::ArrayValue>& properties, const ExportedMapp
     if (!ACAPI_Element_IsPropertyDefinitionAvailable (elementGuid, mapping.SystemID) ||
         ACAPI_Element_GetPropertyValue (elementGuid, mapping.SystemID, property) != NoError)
         return;
-    GS::Ref<JSON::ObjectValue> value = AppendValueObject (properties, mapping.PropertyID);
+    GS::Ref<JSON::ObjectValue> value = AppendValueObject (properties, exported.propertyID);
     const API_Variant& variant = property.value.singleVariant.variant;
     switch (property.definition.valueType) {
         case API_PropertyIntegerValueType:
@@ -203,7 +208,7 @@ bool AddProjectPropertyValues (const OlvanterMappingList& mappings, const GS::Ar
         definition.groupGuid = FirstGroupNamed (groups, mapping.PropertySet);
         ACAPI_Property_GetPropertyDefinition (definition);
 
-        GS::Ref<JSON::ObjectValue> value = AppendValueObject (projectProperties, mapping.PropertyID);
+        GS::Ref<JSON::ObjectValue> value = AppendValueObject (projectProperties, TextValue (mapping.PropertyID));
         const API_Variant& variant = definition.defaultValue.basicValue.singleVariant.variant;
         switch (definition.valueType) {
             case API_PropertyIntegerValueType:
@@ -243,6 +248,7 @@ GS::Array<ExportedMapping> ExportedMappings (const OlvanterMappingList& mappings
             continue;
         ExportedMapping item;
         item.mapping = &mapping;
+        item.propertyID = TextValue (mapping.PropertyID);
         item.gdl = mapping.IsGDLParameter ();
         if (item.gdl) {
             item.libPartGuid = mapping.SystemID;
@@ -421,7 +427,7 @@ bool OlvanterLCA::AddProductionResourcesToJSON (GS::Ref<JSON::ObjectValue>& root
     ZEVUzid::GetModelElementList (elements, true, static_cast<short> (ShownElementsFilter ()));
     const Int32 m = static_cast<Int32> (elements.GetSize ());
 
-    const GS::UniString title = RSGetIndString (AlertListId, ElementPassTitleItem, ACAPI_GetOwnResModule ());
+    const GS::UniString title = Res::Text (Res::Alert::WritingPackage);
     ACAPI_ProcessWindow_SetNextProcessPhase (&title, m + 2 * n, true);
 
     GS::Ref<JSON::ArrayValue> projectProperties (new JSON::ArrayValue ());

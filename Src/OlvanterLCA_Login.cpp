@@ -81,7 +81,7 @@ bool OlvanterLCA::LogIn ()
 
     if (serverAddressRefused) {
         DBPrint ("log-in not sent: the configured ServerAddress was refused\n");
-        OlvanterServiceRequest::ShowConnectionAlert ();
+        OlvanterServiceRequest::ShowAddressRefusedAlert ();
         return false;
     }
 
@@ -128,7 +128,7 @@ bool OlvanterLCA::RefreshToken ()
     if (refreshToken.IsEmpty () || serverAddressRefused)
         return false;
 
-    OlvanterServiceRequest request (*this);
+    OlvanterServiceRequest request (serverAddressRefused);
     request.AddHeader ("Content-Type: application/json; charset=utf-8");
     request.Prepare ("POST", webAddresses[WebAddress::TokenRefresh], OlvanterServiceRequest::Redirects::None);
     request.SetBody (TwoMemberBody ("accessToken", accessToken, "refreshToken", refreshToken).ToUTF8 ());

@@ -3,25 +3,19 @@
 #include "OlvanterLCA.hpp"
 
 #include "ArchicadPropertyAndGDLPickerDialog.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
 
-struct ResourceText {
-    short list;
-    short item;
-};
-
-// Caption slots of the picker, in slot order.
-const ResourceText pickerCaptions[ArchicadPropertyAndGDLPickerDialog::CaptionCount] = {
-    {32552, 4}, {32552, 5}, {32552, 6}, {32552, 14}, {32552, 11}, {32566, 9}, {32566, 8},
-    {32566, 7}, {32552, 7}, {32552, 8}, {32552, 9},  {32552, 12}, {32552, 13}};
-
 // Icon slots of the picker, in slot order.
-const short pickerIcons[ArchicadPropertyAndGDLPickerDialog::IconCount] = {32550, 32551, 32560, 32565, 32566, 32561,
-                                                                          32562, 32563, 32564, 32552, 32553, 32554,
-                                                                          32555, 32556, 32557, 32558, 32559, 32677};
+const short pickerIcons[ArchicadPropertyAndGDLPickerDialog::IconCount] = {
+    Res::Icon::PickerGroupKind,    Res::Icon::PickerPropertyGroup, Res::Icon::PickerGDLNotLoaded,
+    Res::Icon::PickerGDL,          Res::Icon::PickerGDLLoaded,     Res::Icon::PickerObject,
+    Res::Icon::PickerWindow,       Res::Icon::PickerDoor,          Res::Icon::PickerSkylight,
+    Res::Icon::PickerIntegerValue, Res::Icon::PickerLength,        Res::Icon::PickerRealNumber,
+    Res::Icon::PickerOtherValue,   Res::Icon::PickerVolume,        Res::Icon::PickerAngle,
+    Res::Icon::PickerArea,         Res::Icon::PickerBoolean,       Res::Icon::PickerFilled};
 
 // Appends the definitions of each group, group after group. Each group is read apart and appended,
 // whether the host appends to the array it is given or replaces it.
@@ -60,9 +54,24 @@ void OlvanterLCA::GetDefaultPropertyDefinitions (GS::Array<API_PropertyDefinitio
 
 void OlvanterLCA::GetPickerIconsAndStrings (GS::UniString* captions, DG::Icon* icons)
 {
-    const GSResModule own = ACAPI_GetOwnResModule ();
+    // Caption slots of the picker, in slot order.
+    const GS::UniString texts[ArchicadPropertyAndGDLPickerDialog::CaptionCount] = {
+        Res::Text (Res::Caption::Map),
+        Res::Text (Res::Caption::Clear),
+        Res::Text (Res::Caption::Remove),
+        Res::Text (Res::Caption::Choose),
+        Res::Text (Res::Caption::Search),
+        Res::Text (Res::ListHeader::PickerName),
+        Res::Text (Res::ListHeader::PickerGroup),
+        Res::Text (Res::ListHeader::PickerKind),
+        Res::Text (Res::Caption::BuiltInProperties),
+        Res::Text (Res::Caption::DynamicProperties),
+        Res::Text (Res::Caption::CustomProperties),
+        Res::Text (Res::Caption::Mapped),
+        Res::Text (Res::Caption::Nothing)};
     for (Int32 i = 0; i < ArchicadPropertyAndGDLPickerDialog::CaptionCount; ++i)
-        RSGetIndString_ParamAdapter (&captions[i], pickerCaptions[i].list, pickerCaptions[i].item, own);
+        captions[i] = texts[i];
+    const GSResModule own = ACAPI_GetOwnResModule ();
     for (Int32 i = 0; i < ArchicadPropertyAndGDLPickerDialog::IconCount; ++i)
         icons[i] = DG::Icon (own, pickerIcons[i]);
 }

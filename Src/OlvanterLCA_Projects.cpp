@@ -19,7 +19,7 @@ enum class ListReply {
 ListReply GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::ObjectValueRef& top,
                    std::string* rawReply = nullptr)
 {
-    OlvanterServiceRequest request (core);
+    OlvanterServiceRequest request (core.serverAddressRefused);
     DBPrintf ("%s\n", url.ToUTF8 ().c_str ());
     request.AddHeader ("Content-Type: application/json; charset=utf-8");
     request.PrepareAuthorised ("GET", url, OlvanterServiceRequest::Redirects::None, core.accessToken);
@@ -169,7 +169,7 @@ void OlvanterLCA::GetProjects ()
 {
     RefreshLogin ();
 
-    OlvanterServiceRequest request (*this);
+    OlvanterServiceRequest request (serverAddressRefused);
     request.PrepareAuthorised ("GET", webAddresses[WebAddress::CadListProjects],
                                OlvanterServiceRequest::Redirects::SameOrigin, accessToken);
     request.LimitStalls ();

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ACAPinc.h"
 #include "DG.hpp"
-#include "OlvanterLCA.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "UcURL.hpp"
 
 namespace {
@@ -109,30 +109,32 @@ bool OlvanterServiceRequest::StartsLikeJSON (const GS::UniString& reply)
 
 namespace {
 
-constexpr short AlertListId = 32550;
-
-void ShowServiceAlert (short largeTextItem)
+void ShowServiceAlert (Res::Alert largeText, const GS::UniString& smallText = GS::UniString ())
 {
-    const GSResModule module = ACAPI_GetOwnResModule ();
-    DGAlert (DG_ERROR, RSGetIndString (AlertListId, 7, module), RSGetIndString (AlertListId, largeTextItem, module),
-             GS::UniString (), RSGetIndString (AlertListId, 1, module));
+    DGAlert (DG_ERROR, Res::Text (Res::Alert::FailureTitle), Res::Text (largeText), smallText,
+             Res::Text (Res::Alert::Ok));
 }
 
 }  // namespace
 
 void OlvanterServiceRequest::ShowConnectionAlert ()
 {
-    ShowServiceAlert (5);
+    ShowServiceAlert (Res::Alert::ServiceUnreachable);
 }
 
 void OlvanterServiceRequest::ShowContentAlert ()
 {
-    ShowServiceAlert (4);
+    ShowServiceAlert (Res::Alert::LogInNotAccepted);
 }
 
-OlvanterServiceRequest::OlvanterServiceRequest (const OlvanterLCA& core)
+void OlvanterServiceRequest::ShowAddressRefusedAlert ()
 {
-    if (core.serverAddressRefused)
+    ShowServiceAlert (Res::Alert::AddressRefused, Res::Text (Res::Alert::AddressRule));
+}
+
+OlvanterServiceRequest::OlvanterServiceRequest (bool serviceAddressRefused)
+{
+    if (serviceAddressRefused)
         return;
     handle = curl_easy_init ();
     if (handle == nullptr)
@@ -212,7 +214,7 @@ void OlvanterServiceRequest::LimitStalls ()
         return;
     const StallLimits limits = GetStallLimits ();
     curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt (handle, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
     curl_easy_setopt (handle, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
 }
 

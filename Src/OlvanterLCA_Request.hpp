@@ -17,8 +17,6 @@
 #include "InputOutput.hpp"
 #include "UcURL.hpp"
 
-class OlvanterLCA;
-
 class OlvanterServiceRequest {
 public:
     using Redirects = UcURL::RedirectRule;
@@ -32,6 +30,9 @@ public:
     struct StallLimits {
         long connectSeconds = 120;
         long lowSpeedSeconds = 120;
+        // The byte rate meant above. libcurl averages the speed over its last five seconds, so at one byte a
+        // second a request that has just sent a body is seen to stall only that much later: tests raise it.
+        long lowSpeedBytes = 1;
     };
     static StallLimits GetStallLimits ();
     // Tests set shorter limits.
@@ -49,12 +50,15 @@ public:
     // Whether a decoded reply starts like a JSON document ("{" or "[").
     static bool StartsLikeJSON (const GS::UniString& reply);
 
-    // The service alerts (string list 32550): the connection failed, or the reply could not be used.
+    // The service alerts: the connection failed, or the reply could not be used; and the configured service
+    // address was refused, so nothing was sent.
     static void ShowConnectionAlert ();
     static void ShowContentAlert ();
+    static void ShowAddressRefusedAlert ();
 
-    // No transfer handle (IsValid false) when libcurl cannot make one or the service address was refused.
-    explicit OlvanterServiceRequest (const OlvanterLCA& core);
+    // No transfer handle (IsValid false) when libcurl cannot make one or when the configured service address
+    // was refused (serviceAddressRefused): then nothing is sent.
+    explicit OlvanterServiceRequest (bool serviceAddressRefused);
     ~OlvanterServiceRequest ();
     OlvanterServiceRequest (const OlvanterServiceRequest&) = delete;
     OlvanterServiceRequest& operator= (const OlvanterServiceRequest&) = delete;

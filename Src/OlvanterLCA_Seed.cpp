@@ -1,21 +1,21 @@
-// Seeding the mapping list from the mappings that ship as the add-on's 'FILE' resource 32500.
+// Seeding the mapping list from the mappings that ship as a 'FILE' resource of the add-on.
 #include "OlvanterLCA.hpp"
 
 #include <string>
 #include <unordered_set>
 
 #include "HostOwners.hpp"
+#include "OlvanterResources.hpp"
 #include "RS.hpp"
 
 namespace {
 
 constexpr ResType FileResourceType = 0x46494C45;  // 'FILE'
-constexpr short SeedMappingsId = 32500;
 
 GS::UniString LoadSeedText ()
 {
     const HostOwners::MemHandle handle (
-        RSLoadResource_ParamAdapter (FileResourceType, ACAPI_GetOwnResModule (), SeedMappingsId));
+        RSLoadResource_ParamAdapter (FileResourceType, ACAPI_GetOwnResModule (), Res::SeedMappingsFile));
     const GSSize size = handle.Size ();
     return size > 0 ? GS::UniString (*handle.Get (), static_cast<USize> (size), CC_UTF8) : GS::UniString ();
 }

@@ -6,7 +6,7 @@
 #include "HostOwners.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_Request.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "UcURL.hpp"
 #include "ZipKit.hpp"
 
@@ -14,14 +14,7 @@ namespace EP = ExchangePackage;
 
 namespace {
 
-constexpr short AlertListId = 32550;
-
-GS::UniString AlertText (Int32 item)
-{
-    GS::UniString text;
-    RSGetIndString_ParamAdapter (&text, AlertListId, item, ACAPI_GetOwnResModule ());
-    return text;
-}
+using Res::Alert;
 
 bool GetWorkFolder (IO::Location& folder)
 {
@@ -112,8 +105,8 @@ bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadTyp
     // Closed on every way out of the element-data upload.
     HostOwners::ProcessWindow processWindow;
     if (withProgress) {
-        processWindow.Open (AlertText (42));
-        const GS::UniString phase = AlertText (43);
+        processWindow.Open (Res::Text (Alert::ProcessTitle));
+        const GS::UniString phase = Res::Text (Alert::Uploading);
         ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
     }
 
@@ -131,13 +124,13 @@ bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadTyp
         return false;
     }
     if (withProgress) {
-        const GS::UniString phase = AlertText (45);
+        const GS::UniString phase = Res::Text (Alert::WaitingForService);
         ACAPI_ProcessWindow_SetNextProcessPhase (&phase, 100, true);
     }
     if (!CreateOutgoingArchive (folder))
         return false;
 
-    OlvanterServiceRequest request (*this);
+    OlvanterServiceRequest request (serverAddressRefused);
     const GS::UniString url = webAddresses[address] + "/" + UcURL::Escape (id);
     PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
     // The element-data upload waits as long as the user lets it: its process window can cancel it.
@@ -174,7 +167,7 @@ bool OlvanterLCA::SetPropertyMapping (const GS::UniString& id, const OlvanterMap
     if (!CreateOutgoingArchive (folder))
         return false;
 
-    OlvanterServiceRequest request (*this);
+    OlvanterServiceRequest request (serverAddressRefused);
     const GS::UniString url = webAddresses[WebAddress::SetPropertyMappingURL] + "/" + UcURL::Escape (id);
     PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
     request.LimitStalls ();
@@ -209,18 +202,22 @@ void OlvanterLCA::UploadMappings ()
     projectData.SaveToAddOnObject ();
 
     if (!projectData.mappings.isfAnyMappingChanged ()) {
-        DGAlert (DG_INFORMATION, AlertText (6), AlertText (21), GS::UniString (), AlertText (1));
+        DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle), Res::Text (Alert::MappingsUploaded), GS::UniString (),
+                 Res::Text (Alert::Ok));
         return;
     }
-    const short answer = DGAlert (DG_ERROR, AlertText (3), AlertText (26), AlertText (26) + "\r" + failed,
-                                  AlertText (28), AlertText (29));
+    const short answer = DGAlert (DG_ERROR, Res::Text (Alert::AddOnTitle), Res::Text (Alert::MappingsNotUploaded),
+                                  Res::Text (Alert::MappingsNotUploaded) + "\r" + failed,
+                                  Res::Text (Alert::KeepChangedMappings), Res::Text (Alert::ReloadFromService));
     if (answer != 2)
         return;
     GS::UniString errorText;
     if (DownloadProject (projectData.selectedSubProjectId, errorText, false, false))
-        DGAlert (DG_INFORMATION, AlertText (6), AlertText (14), GS::UniString (), AlertText (1));
+        DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle), Res::Text (Alert::ServiceDataLoaded),
+                 GS::UniString (), Res::Text (Alert::Ok));
     else
-        DGAlert (DG_ERROR, AlertText (7), AlertText (16), errorText, AlertText (1));
+        DGAlert (DG_ERROR, Res::Text (Alert::FailureTitle), Res::Text (Alert::ServiceDataNotLoaded), errorText,
+                 Res::Text (Alert::Ok));
     if (MainPalette* palette = DGPaletteSingleton<MainPalette>::instance)
         palette->RefreshMappingPages ();
 }

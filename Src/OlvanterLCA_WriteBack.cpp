@@ -13,7 +13,7 @@
 #include "InputOutput.hpp"
 #include "LibPartGuidCache.hpp"
 #include "MainPalette.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "StepTrace.hpp"
 #include "USystem.hpp"
 #include "ValueConversion.hpp"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr short AlertListId = 32550;
 constexpr long long ChangeMemoMask = static_cast<long long> (APIMemoMask_ParamScriptOff);
 
 using GuidTable = GS::HashTable<API_Guid, API_Guid>;
@@ -193,11 +192,6 @@ GSErrCode ReceiveValues (OlvanterLCA& core, const GuidTable& inverse, GS::HashSe
     return NoError;
 }
 
-GS::UniString AlertText (short item)
-{
-    return RSGetIndString (AlertListId, item, ACAPI_GetOwnResModule ());
-}
-
 // The path or URL of a hotlink's source file; empty when it has none.
 GS::UniString HotlinkSourcePath (const API_Guid& nodeGuid)
 {
@@ -235,7 +229,9 @@ void OlvanterLCA::OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hot
                                                       GS::HashTable<short, GS::Array<API_Guid>>& unreservedElements)
 {
     if (!hotlinkSources.IsEmpty () &&
-        DGAlert (DG_ERROR, AlertText (3), AlertText (48), AlertText (49), AlertText (50), AlertText (51)) == 1) {
+        DGAlert (DG_ERROR, Res::Text (Res::Alert::AddOnTitle), Res::Text (Res::Alert::HotlinkedNotChanged),
+                 Res::Text (Res::Alert::OpenHotlinkedFiles), Res::Text (Res::Alert::Yes),
+                 Res::Text (Res::Alert::No)) == 1) {
         std::unordered_set<std::u16string> opened;
         const GS::UniString application = ApplicationPath ();
         for (const API_Guid& node : hotlinkSources) {
@@ -247,7 +243,9 @@ void OlvanterLCA::OpenHotlinkFilesAndTeamworkRequire (GS::HashSet<API_Guid>& hot
     }
 
     if (!unreservedElements.IsEmpty () &&
-        DGAlert (DG_ERROR, AlertText (3), AlertText (52), AlertText (53), AlertText (50), AlertText (51)) == 1) {
+        DGAlert (DG_ERROR, Res::Text (Res::Alert::AddOnTitle), Res::Text (Res::Alert::UnreservedNotChanged),
+                 Res::Text (Res::Alert::ReserveThemNow), Res::Text (Res::Alert::Yes),
+                 Res::Text (Res::Alert::No)) == 1) {
         GS::Array<API_Guid> elements;
         for (const auto& owner : unreservedElements)
             for (const API_Guid& guid : owner.second)

@@ -7,13 +7,11 @@
 #include "API_Properties.h"
 #include "JSONReadHelpers.hpp"
 #include "OlvanterLookups.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 
 namespace {
 
 const char* const GDLParameterSet = "GDL_Library_Part_Parameter";
-constexpr short ObjectTypeNamesListId = 32567;
-constexpr Int32 ObjectTypeNameCount = 21;  // object types 0 to 20
 
 }  // namespace
 
@@ -74,9 +72,9 @@ GS::UniString OlvanterMapping::GetPropertiesDisplayName () const
 
 GS::UniString OlvanterMapping::GetObjectType () const
 {
-    if (objectType < 0 || objectType >= ObjectTypeNameCount)
+    if (objectType < 0 || objectType >= Res::ObjectTypeNameCount)
         return GS::UniString ();
-    return RSGetIndString (ObjectTypeNamesListId, static_cast<short> (objectType + 1), ACAPI_GetOwnResModule ());
+    return Res::Text (Res::ObjectTypeNameOf (objectType));
 }
 
 GS::UniString OlvanterMapping::GetDataType () const

@@ -4,15 +4,14 @@
 #include "Elements_RollDownPage.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "SettingsDialog.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
 
 namespace {
 
-constexpr short PageResId = 32527;
-constexpr short AlertListId = 32550;
-constexpr short CadFileIconId = 32675;
+using Res::Alert;
+
 constexpr short BoldStyle = 16;
 
 enum : short {
@@ -31,11 +30,6 @@ enum : short {
     LoadJSONItem = 14,
     SaveJSONItem = 15
 };
-
-GS::UniString Text (short listId, short item)
-{
-    return RSGetIndString (listId, item, ACAPI_GetOwnResModule ());
-}
 
 // Positions ordered by name: each goes before the first placed one whose name is greater, so equal
 // names keep the service's order.
@@ -64,14 +58,15 @@ short ItemId (const DG::ItemEvent& ev)
 }  // namespace
 
 ProjectChooser_RollDownPage::ProjectChooser_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), projectLabel (*this, ProjectLabelItem),
-      subProjectLabel (*this, SubProjectLabelItem), settingsLabel (*this, SettingsLabelItem),
-      projectText (*this, ProjectTextItem), subProjectText (*this, SubProjectTextItem),
-      subProjectName (*this, SubProjectNameItem), projectName (*this, ProjectNameItem),
-      subProjectPopup (*this, SubProjectPopupItem), projectPopup (*this, ProjectPopupItem),
-      settingsButton (*this, SettingsItem), saveJSONButton (*this, SaveJSONItem), loadJSONButton (*this, LoadJSONItem),
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::ProjectChooserPage),
+      projectLabel (*this, ProjectLabelItem), subProjectLabel (*this, SubProjectLabelItem),
+      settingsLabel (*this, SettingsLabelItem), projectText (*this, ProjectTextItem),
+      subProjectText (*this, SubProjectTextItem), subProjectName (*this, SubProjectNameItem),
+      projectName (*this, ProjectNameItem), subProjectPopup (*this, SubProjectPopupItem),
+      projectPopup (*this, ProjectPopupItem), settingsButton (*this, SettingsItem),
+      saveJSONButton (*this, SaveJSONItem), loadJSONButton (*this, LoadJSONItem),
       reloadSubProjectsButton (*this, ReloadSubProjectsItem), reloadProjectsButton (*this, ReloadProjectsItem),
-      cadFileIcon (ACAPI_GetOwnResModule (), CadFileIconId)
+      cadFileIcon (ACAPI_GetOwnResModule (), Res::Icon::SubProjectWithModel)
 {
     subProjectPopup.Attach (static_cast<DG::UserControlObserver&> (*this));
     subProjectName.Attach (static_cast<DG::TextEditBaseObserver&> (*this));
@@ -260,8 +255,9 @@ void ProjectChooser_RollDownPage::SubProjectChosen ()
             for (const OlvanterSubProject& sub : project.subProjects) {
                 if (sub.id != id)
                     continue;
-                if (sub.hasCadFile && DGAlert (DG_INFORMATION, Text (AlertListId, 6), Text (AlertListId, 18),
-                                               GS::UniString (), Text (AlertListId, 1), Text (AlertListId, 2)) == 2)
+                if (sub.hasCadFile &&
+                    DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle), Res::Text (Alert::LoadUploadedSubProject),
+                             GS::UniString (), Res::Text (Alert::Ok), Res::Text (Alert::Cancel)) == 2)
                     return;
                 data.selectedProjectId = project.id;
                 data.selectedProjectName = project.name;
@@ -281,10 +277,12 @@ void ProjectChooser_RollDownPage::SubProjectChosen ()
 
     GS::UniString errorText;
     if (addOn->DownloadProject (data.selectedSubProjectId, errorText, false, false, nullptr))
-        DGAlert (DG_INFORMATION, Text (AlertListId, 6), Text (AlertListId, 19) + "\n\n" + data.selectedSubProjectName,
-                 GS::UniString (), Text (AlertListId, 1));
+        DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle),
+                 Res::Text (Alert::SubProjectLoaded) + "\n\n" + data.selectedSubProjectName, GS::UniString (),
+                 Res::Text (Alert::Ok));
     else
-        DGAlert (DG_ERROR, Text (AlertListId, 7), Text (AlertListId, 16), errorText, Text (AlertListId, 1));
+        DGAlert (DG_ERROR, Res::Text (Alert::FailureTitle), Res::Text (Alert::ServiceDataNotLoaded), errorText,
+                 Res::Text (Alert::Ok));
 
     SubProjectsUpdated ();
     if (MainPalette* palette = dynamic_cast<MainPalette*> (GetParentDialog ())) {

@@ -1,20 +1,18 @@
 #include "ProjectProperties_RollDownPage.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "ArchicadPropertyAndGDLPickerDialog.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "UInterface.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
 #include "ValueConversion.hpp"
 
 namespace {
 
-constexpr short PageResId = 32528;
-constexpr short HeaderListId = 32560;
-constexpr short PickerTextListId = 32552;
 constexpr short OnTabMargin = 2;
 
 enum : short { PageTextItem = 1, MapButtonItem = 2, FactorItem = 3, ListItem = 4 };
@@ -29,16 +27,12 @@ enum : short {
     DirectionTab = 7
 };
 
-GS::UniString Text (short listId, short item)
-{
-    return RSGetIndString (listId, item, ACAPI_GetOwnResModule ());
-}
-
 }  // namespace
 
 ProjectProperties_RollDownPage::ProjectProperties_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), pageText (*this, PageTextItem),
-      mapButton (*this, MapButtonItem), propertyList (*this, ListItem), factorEdit (*this, FactorItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::ProjectPropertiesPage),
+      pageText (*this, PageTextItem), mapButton (*this, MapButtonItem), propertyList (*this, ListItem),
+      factorEdit (*this, FactorItem)
 {
     propertyList.Attach (static_cast<DG::ListBoxObserver&> (*this));
     mapButton.Attach (static_cast<DG::ButtonItemObserver&> (*this));
@@ -87,16 +81,18 @@ void ProjectProperties_RollDownPage::UpdateListColumns ()
         short end;
         short truncation;
         bool separator;
-        short headerText;  // 0: none
+        std::optional<Res::PropertyHeader> headerText;
     };
+    using Header = Res::PropertyHeader;
     const Column columns[] = {
-        {140, 30, true, 0, 140, DG::ListBox::NoTruncate, false, 5},
-        {50, 30, true, 140, 190, DG::ListBox::EndTruncate, true, 2},
-        {150, 10, true, 190, 340, DG::ListBox::NoTruncate, true, 1},
-        {16, 16, false, 340, 356, DG::ListBox::NoTruncate, true, 0},
-        {80, 30, false, 356, 436, DG::ListBox::NoTruncate, true, 2},
-        {static_cast<short> (w - 496), 10, true, 436, static_cast<short> (w - 60), DG::ListBox::NoTruncate, true, 4},
-        {60, 60, false, static_cast<short> (w - 60), w, DG::ListBox::EndTruncate, true, 14},
+        {140, 30, true, 0, 140, DG::ListBox::NoTruncate, false, Header::Property},
+        {50, 30, true, 140, 190, DG::ListBox::EndTruncate, true, Header::Unit},
+        {150, 10, true, 190, 340, DG::ListBox::NoTruncate, true, Header::ArchicadSource},
+        {16, 16, false, 340, 356, DG::ListBox::NoTruncate, true, std::nullopt},
+        {80, 30, false, 356, 436, DG::ListBox::NoTruncate, true, Header::Unit},
+        {static_cast<short> (w - 496), 10, true, 436, static_cast<short> (w - 60), DG::ListBox::NoTruncate, true,
+         Header::Value},
+        {60, 60, false, static_cast<short> (w - 60), w, DG::ListBox::EndTruncate, true, Header::Direction},
     };
     const short count = static_cast<short> (sizeof (columns) / sizeof (columns[0]));
     propertyList.SetHeaderItemCount (count);
@@ -108,7 +104,7 @@ void ProjectProperties_RollDownPage::UpdateListColumns ()
         propertyList.SetHeaderItemSize (tab, c.size);
         propertyList.SetHeaderItemMinSize (tab, c.minSize);
         propertyList.SetHeaderItemSizeableFlag (tab, c.sizeable);
-        propertyList.SetHeaderItemText (tab, c.headerText != 0 ? Text (HeaderListId, c.headerText) : GS::UniString ());
+        propertyList.SetHeaderItemText (tab, c.headerText.has_value () ? Res::Text (*c.headerText) : GS::UniString ());
         propertyList.SetTabFieldProperties (tab, c.begin, c.end, DG::ListBox::DefaultJust, c.truncation, c.separator,
                                             true);
     }
@@ -159,9 +155,9 @@ void ProjectProperties_RollDownPage::RefreshPropertyList ()
             propertyList.SetTabItemText (row, PropertyTab, m.GetPropertiesDisplayName ());
             propertyList.SetTabItemText (row, SourceUnitTab, m.sourceUnit);
         }
-        short icon = -1;
+        short icon = Res::HostIcon::Empty;
         if (m.IsReceiveDirection ())
-            icon = mapped ? -9 : -10;
+            icon = mapped ? Res::HostIcon::Tick : Res::HostIcon::NoTick;
         propertyList.SetTabItemIcon (row, DirectionTab, DG::Icon (DG::HostIconModule, icon));
         propertyList.SetItemStatus (row, m.Preliminary ? 0 : 1);
         rowPropertyIds.Push (m.PropertyID);
@@ -292,9 +288,9 @@ void ProjectProperties_RollDownPage::ChangeArchicadPropertyMapping ()
     current.isGDL = false;
     current.guid = APINULLGuid;
     if (definition.definitionType == API_PropertyDynamicBuiltInDefinitionType)
-        current.typeCaption = Text (PickerTextListId, 8);
+        current.typeCaption = Res::Text (Res::Caption::DynamicProperties);
     else if (definition.definitionType == API_PropertyCustomDefinitionType)
-        current.typeCaption = Text (PickerTextListId, 9);
+        current.typeCaption = Res::Text (Res::Caption::CustomProperties);
     API_PropertyGroup group;
     group.guid = definition.groupGuid;
     if (ACAPI_Property_GetPropertyGroup (group) == NoError)

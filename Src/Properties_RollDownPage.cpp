@@ -2,21 +2,20 @@
 #include "Properties_RollDownPage.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "API_Properties.h"
 #include "ArchicadPropertyAndGDLPickerDialog.hpp"
 #include "Elements_RollDownPage.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "UInterface.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
 #include "ValueConversion.hpp"
 
 namespace {
 
-constexpr short PropertiesPageResId = 32522;
-constexpr short HeaderListId = 32560;
 constexpr short ColumnCount = 8;
 constexpr short MapButtonField = 5;
 constexpr short OnTabMargin = 2;
@@ -79,14 +78,14 @@ GS::UniString SourceText (const OlvanterMapping& mapping)
 DG::Icon DirectionIcon (const OlvanterMapping& mapping)
 {
     if (!mapping.IsReceiveDirection ())
-        return DG::Icon (DG::HostIconModule, -1);
-    return DG::Icon (DG::HostIconModule, mapping.IsMapped () ? -9 : -10);
+        return DG::Icon (DG::HostIconModule, Res::HostIcon::Empty);
+    return DG::Icon (DG::HostIconModule, mapping.IsMapped () ? Res::HostIcon::Tick : Res::HostIcon::NoTick);
 }
 
 }  // namespace
 
 Properties_RollDownPage::Properties_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PropertiesPageResId, ACAPI_GetOwnResModule ()),
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::PropertiesPage, ACAPI_GetOwnResModule ()),
       propertyList (*this, PropertyListId), mapButton (*this, MapButtonId), factorEdit (*this, FactorEditId)
 {
     propertyList.Attach (*this);
@@ -131,18 +130,19 @@ void Properties_RollDownPage::UpdateListColumns ()
         short end;
         short truncation;
         bool separator;
-        short headerText;  // 0: none
+        std::optional<Res::PropertyHeader> headerText;
     };
+    using Header = Res::PropertyHeader;
     const short w = propertyList.GetItemWidth ();
     const Column columns[ColumnCount] = {
-        {50, 30, true, 0, 50, DG::ListBox::NoTruncate, false, 15},
-        {150, 30, true, 50, 200, DG::ListBox::NoTruncate, false, 5},
-        {30, 30, true, 200, 230, DG::ListBox::EndTruncate, true, 2},
-        {short (w - 426), 10, true, 230, short (w - 196), DG::ListBox::NoTruncate, true, 1},
-        {16, 16, false, short (w - 196), short (w - 180), DG::ListBox::NoTruncate, true, 0},
-        {80, 30, true, short (w - 180), short (w - 100), DG::ListBox::NoTruncate, true, 2},
-        {100, 30, true, short (w - 100), w, DG::ListBox::EndTruncate, true, 3},
-        {60, 60, true, w, short (w + 60), DG::ListBox::EndTruncate, true, 14},
+        {50, 30, true, 0, 50, DG::ListBox::NoTruncate, false, Header::Type},
+        {150, 30, true, 50, 200, DG::ListBox::NoTruncate, false, Header::Property},
+        {30, 30, true, 200, 230, DG::ListBox::EndTruncate, true, Header::Unit},
+        {short (w - 426), 10, true, 230, short (w - 196), DG::ListBox::NoTruncate, true, Header::ArchicadSource},
+        {16, 16, false, short (w - 196), short (w - 180), DG::ListBox::NoTruncate, true, std::nullopt},
+        {80, 30, true, short (w - 180), short (w - 100), DG::ListBox::NoTruncate, true, Header::Unit},
+        {100, 30, true, short (w - 100), w, DG::ListBox::EndTruncate, true, Header::Comment},
+        {60, 60, true, w, short (w + 60), DG::ListBox::EndTruncate, true, Header::Direction},
     };
 
     propertyList.SetHeaderItemCount (ColumnCount);
@@ -154,9 +154,8 @@ void Properties_RollDownPage::UpdateListColumns ()
         propertyList.SetHeaderItemSize (field, column.headerSize);
         propertyList.SetHeaderItemMinSize (field, column.minSize);
         propertyList.SetHeaderItemSizeableFlag (field, column.sizeable);
-        if (column.headerText > 0)
-            propertyList.SetHeaderItemText (field,
-                                            RSGetIndString (HeaderListId, column.headerText, ACAPI_GetOwnResModule ()));
+        if (column.headerText.has_value ())
+            propertyList.SetHeaderItemText (field, Res::Text (*column.headerText));
         propertyList.SetTabFieldProperties (field, column.begin, column.end, DG::ListBox::DefaultJust,
                                             column.truncation, column.separator, true);
     }

@@ -1,6 +1,8 @@
 // Layout walk of stored records.
 #include "RecordLayoutCheck.hpp"
 
+#include "CDataRecorder.hpp"
+
 RecordLayoutCheck::RecordLayoutCheck (CDataRecorder& recorder)
     : recorder (recorder), start (recorder.GetPosition ()), end (recorder.GetSize ()), position (start),
       ok (start <= end)

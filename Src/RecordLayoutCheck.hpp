@@ -4,8 +4,9 @@
 #ifndef RECORDLAYOUTCHECK_HPP
 #define RECORDLAYOUTCHECK_HPP
 
-#include "CDataRecorder.hpp"
 #include "GSRoot.hpp"
+
+class CDataRecorder;
 
 class RecordLayoutCheck {
 public:

@@ -3,20 +3,11 @@
 #include "ACAPinc.h"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
-#include "RS.hpp"
-#include "UInterface.hpp"
+#include "OlvanterResources.hpp"
 #include "ZEVUzid.hpp"
 
-namespace {
-
-constexpr short PageResId = 32524;
-constexpr short ButtonItem = 3;
-constexpr short TeamworkTextListId = 32551;
-
-}  // namespace
-
 Teamwork_RollDownPage::Teamwork_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), button (*this, ButtonItem)
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::TeamworkPage), button (*this, ButtonItem)
 {
     button.Attach (static_cast<DG::ButtonItemObserver&> (*this));
     Attach (static_cast<DG::PanelObserver&> (*this));
@@ -70,8 +61,7 @@ void Teamwork_RollDownPage::RequestOrReleaseTw ()
             } else {
                 reserve ();
                 if (!conflicts.IsEmpty ())
-                    ACAPI_AddOnObject_RequestObjects (objects,
-                                                      RSGetIndString (TeamworkTextListId, 6, ACAPI_GetOwnResModule ()));
+                    ACAPI_AddOnObject_RequestObjects (objects, Res::Text (Res::Teamwork::ReleaseRequest));
             }
         } else if (ACAPI_AddOnObject_CreateObject (OlvanterData::AddOnObjectName, nullptr, &guid) == NoError) {
             objects.Push (guid);
@@ -80,8 +70,8 @@ void Teamwork_RollDownPage::RequestOrReleaseTw ()
             if (owner == 0)
                 reserve ();
             if (!conflicts.IsEmpty ())
-                UInterface::AlertBox (DG_ERROR, TeamworkTextListId, 3, 5, -1, 1, -1, -1, ACAPI_GetOwnResModule (),
-                                      RST_Localised);
+                Res::AlertBox (DG_ERROR, Res::Teamwork::DataReservedByYou, Res::Teamwork::ReserveConflict, std::nullopt,
+                               Res::Teamwork::DataFree);
             else if (addOn != nullptr)
                 addOn->projectData.SaveToAddOnObject ();
         }

@@ -11,6 +11,9 @@ class Teamwork_RollDownPage : public DG::TabPage,
                               private DG::ButtonItemObserver,
                               private DG::TextEditBaseObserver {
 public:
+    // Items of the page's layout; the palette writes the first two.
+    enum ItemIds : short { StatusIconItem = 1, StatusTextItem = 2, ButtonItem = 3 };
+
     explicit Teamwork_RollDownPage (const DG::TabControl& tabControl);
     ~Teamwork_RollDownPage () override;
 

@@ -4,13 +4,12 @@
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
 #include "OlvanterLookups.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 #include "ZEVUzid.hpp"
 
 namespace {
 
-constexpr short PageResId = 32326;
-constexpr short AlertListId = 32550;
+using Res::Alert;
 
 enum : short {
     MappingsLabelItem = 1,
@@ -22,11 +21,6 @@ enum : short {
     DownloadLabelItem = 7,
     DownloadItem = 8
 };
-
-GS::UniString AlertText (short item)
-{
-    return RSGetIndString (AlertListId, item, ACAPI_GetOwnResModule ());
-}
 
 // The element keys of the model's main elements, in element order.
 GS::Array<GS::UniString> ModelKeys ()
@@ -49,8 +43,9 @@ GS::Array<GS::UniString> ModelKeys ()
 }  // namespace
 
 UploadUpdate_RollDownPage::UploadUpdate_RollDownPage (const DG::TabControl& tabControl)
-    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), PageResId), sendMappingsButton (*this, SendMappingsItem),
-      uploadButton (*this, UploadItem), downloadButton (*this, DownloadItem), packageName (*this, PackageNameItem),
+    : DG::TabPage (tabControl, 1, ACAPI_GetOwnResModule (), Res::Layout::UploadUpdatePage),
+      sendMappingsButton (*this, SendMappingsItem), uploadButton (*this, UploadItem),
+      downloadButton (*this, DownloadItem), packageName (*this, PackageNameItem),
       mappingsLabel (*this, MappingsLabelItem), nameLabel (*this, NameLabelItem), uploadLabel (*this, UploadLabelItem),
       downloadLabel (*this, DownloadLabelItem)
 {
@@ -146,9 +141,10 @@ void UploadUpdate_RollDownPage::UploadProjectResources ()
     OlvanterData& data = addOn->projectData;
     if (data.selectedSubProjectHasCadFile) {
         const short answer =
-            DGAlert (DG_INFORMATION, AlertText (6),
-                     AlertText (11) + "\n\n" + data.selectedSubProjectName + "-" + data.selectedSubProjectNo,
-                     AlertText (12), AlertText (1), AlertText (2));
+            DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle),
+                     Res::Text (Alert::ReplaceUploadedModel) + "\n\n" + data.selectedSubProjectName + "-" +
+                         data.selectedSubProjectNo,
+                     Res::Text (Alert::ReplaceUploadedModelDetail), Res::Text (Alert::Ok), Res::Text (Alert::Cancel));
         if (answer == 2)
             return;
     }
@@ -170,23 +166,26 @@ void UploadUpdate_RollDownPage::UploadProjectResources ()
         });
         const KeyCounts counts = CompareKeys (modelKeys, serviceKeys);
 
-        GS::UniString message = AlertText (47);
+        GS::UniString message = Res::Text (Alert::ElementDataWillBeUploaded);
         if (counts.missing > 0 || counts.added > 0) {
             message += GS::UniString::Printf ("\n%i ", static_cast<int> (counts.missing));
-            message += AlertText (counts.missing == 1 ? 38 : 37);
+            message += Res::Text (counts.missing == 1 ? Alert::ElementOnlyOnService : Alert::ElementsOnlyOnService);
             message += GS::UniString::Printf ("%i ", static_cast<int> (counts.added));
-            message += AlertText (counts.added == 1 ? 46 : 39);
+            message += Res::Text (counts.added == 1 ? Alert::NewElement : Alert::NewElements);
         }
-        if (DGAlert (DG_INFORMATION, AlertText (6), message, AlertText (40), AlertText (1), AlertText (2)) == 2)
+        if (DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle), message, Res::Text (Alert::UploadElementDataNow),
+                     Res::Text (Alert::Ok), Res::Text (Alert::Cancel)) == 2)
             return;
 
         ok = addOn->UploadProject (data.selectedSubProjectId, OlvanterLCA::UploadType::ProductionResource);
         if (ok) {
-            DGAlert (DG_INFORMATION, AlertText (6), data.selectedSubProjectName, AlertText (13), AlertText (1));
+            DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle), data.selectedSubProjectName,
+                     Res::Text (Alert::ModelUploaded), Res::Text (Alert::Ok));
             return;
         }
     }
-    DGAlert (DG_ERROR, AlertText (7), AlertText (15), GS::UniString (), AlertText (1));
+    DGAlert (DG_ERROR, Res::Text (Alert::FailureTitle), Res::Text (Alert::ModelNotUploaded), GS::UniString (),
+             Res::Text (Alert::Ok));
 }
 
 void UploadUpdate_RollDownPage::DownloadElementData ()
@@ -195,9 +194,11 @@ void UploadUpdate_RollDownPage::DownloadElementData ()
         return;
     GS::UniString errorText;
     if (addOn->DownloadProject (addOn->projectData.selectedSubProjectId, errorText, true, false))
-        DGAlert (DG_INFORMATION, AlertText (6), AlertText (14), GS::UniString (), AlertText (1));
+        DGAlert (DG_INFORMATION, Res::Text (Alert::SuccessTitle), Res::Text (Alert::ServiceDataLoaded),
+                 GS::UniString (), Res::Text (Alert::Ok));
     else
-        DGAlert (DG_ERROR, AlertText (7), AlertText (16), errorText, AlertText (1));
+        DGAlert (DG_ERROR, Res::Text (Alert::FailureTitle), Res::Text (Alert::ServiceDataNotLoaded), errorText,
+                 Res::Text (Alert::Ok));
 
     if (MainPalette* palette = dynamic_cast<MainPalette*> (GetParentDialog ()))
         palette->RefreshMappingPages ();

@@ -4,13 +4,9 @@
 #include "MainPalette.hpp"
 #include "OlvanterLCA.hpp"
 #include "OlvanterLCA_AddOn.hpp"
-#include "RS.hpp"
+#include "OlvanterResources.hpp"
 
 namespace {
-
-constexpr short MenuResId = 32500;
-constexpr short MenuPromptResId = 32510;
-constexpr short AddOnInfoListId = 32542;
 
 void CopyAPIAddOnObject (API_AddonObject& target, const API_AddonObject& source)
 {
@@ -102,23 +98,22 @@ API_AddonType CheckEnvironment (API_EnvirParams* envir)
 {
     if (envir == nullptr || envir->serverInfo.serverApplication != APIAppl_ArchicadID)
         return APIAddon_DontRegister;
-    const GSResModule module = ACAPI_GetOwnResModule ();
-    RSGetIndString_ParamAdapter (&envir->addOnInfo.name, AddOnInfoListId, 1, module);
-    RSGetIndString_ParamAdapter (&envir->addOnInfo.description, AddOnInfoListId, 2, module);
+    envir->addOnInfo.name = Res::Text (Res::AddOnInfo::Name);
+    envir->addOnInfo.description = Res::Text (Res::AddOnInfo::Description);
     return APIAddon_Preload;
 }
 
 GSErrCode RegisterInterface (void)
 {
     ACAPI_AddOnObject_RegisterAddOnObjectHandler ();
-    return ACAPI_MenuItem_RegisterMenu (MenuResId, MenuPromptResId, MenuCode_UserDef, 0);
+    return ACAPI_MenuItem_RegisterMenu (Res::MenuId, Res::MenuPromptsId, MenuCode_UserDef, 0);
 }
 
 GSErrCode Initialize (void)
 {
     ACAPI_KeepInMemory (true);
     addOn = new OlvanterLCA ();
-    ACAPI_MenuItem_InstallMenuHandler (MenuResId, MenuHandler);
+    ACAPI_MenuItem_InstallMenuHandler (Res::MenuId, MenuHandler);
     ACAPI_ProjectOperation_CatchProjectEvent (API_AllProjectNotificationMask, NotificationHandler);
     ACAPI_AddOnObject_InstallAddOnObjectSaveOldFormatHandler (APIAddonObjectSaveOldFormatHandler);
     return ACAPI_AddOnObject_InstallAddOnObjectConvertNewFormatHandler (APIAddonObjectConvertNewFormatHandler);

@@ -1,27 +1,16 @@
-// What the benchmarks share: time and peak memory of one piece of work (in a shared process or in one of its own),
-// whole files, and the 20 mappings of a generated model.
+// What the benchmarks share: time and peak memory of one step in a process of its own, whole files, and the 20
+// mappings of a generated model.
 #ifndef BENCHSUPPORT_HPP
 #define BENCHSUPPORT_HPP
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "HostTest/Model.hpp"
 #include "OlvanterLCA.hpp"
-
-// The element counts given on the command line, or the defaults.
-inline std::vector<size_t> Sizes (int argc, char** argv, const std::vector<size_t>& defaults)
-{
-    std::vector<size_t> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back (static_cast<size_t> (std::strtoull (argv[i], nullptr, 10)));
-    return sizes.empty () ? defaults : sizes;
-}
 
 inline long ReadStatusKB (const char* key)
 {
@@ -32,24 +21,6 @@ inline long ReadStatusKB (const char* key)
         if (line.compare (0, prefix.size (), prefix) == 0)
             return std::strtol (line.c_str () + prefix.size (), nullptr, 10);
     return 0;
-}
-
-struct Measure {
-    double seconds = 0;
-    double peakMB = 0;  // peak resident memory above the resident memory at the start
-};
-
-// Runs the work once; the peak is taken from the kernel's high-water mark, reset before the work.
-inline Measure Run (const std::function<void ()>& work)
-{
-    std::ofstream ("/proc/self/clear_refs") << "5";
-    const long before = ReadStatusKB ("VmRSS");
-    const auto start = std::chrono::steady_clock::now ();
-    work ();
-    Measure m;
-    m.seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
-    m.peakMB = (ReadStatusKB ("VmHWM") - before) / 1024.0;
-    return m;
 }
 
 namespace Bench {

@@ -1,11 +1,16 @@
-// Rebuild of the elements page's list for generated models, beside a floor made of the model queries the rebuild
-// needs (element list, headers, classifications, property values and their texts, parameters, editability)
-// done by a bare loop, in the same run.
+// One rebuild of the elements page's list for a generated model, or its floor, in a process of its own:
 //
-//   elements_bench [elements ...]        (default: 10000 100000)
+//   elements_bench page  <elements>          opens the palette and times what the list's refresh button does
+//   elements_bench floor <elements> <rows>   times the model queries such a rebuild of <rows> rows needs
+//                                            (element list, headers, classifications, property values and their
+//                                            texts, parameters, editability) done by a bare loop
+//
+// Prints one line: <variant> <elements> <seconds> <peak MB> <earlier peak MB> <rows> <columns>, the peak being the
+// process's resident high-water mark after the step less its resident memory before it (the model's). bench/run.sh
+// runs the two alternated and repeated, the floor with the rows of the page's first run.
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <string>
 
 #include "BenchSupport.hpp"
 #include "Elements_RollDownPage.hpp"
@@ -87,22 +92,28 @@ size_t Floor (const OlvanterMappingList& mappings, size_t rows)
 
 int main (int argc, char** argv)
 {
-    const std::vector<size_t> sizes = Sizes (argc, argv, {10000, 100000});
+    const std::string variant = argc >= 3 ? argv[1] : "";
+    const size_t n = argc >= 3 ? static_cast<size_t> (std::strtoull (argv[2], nullptr, 10)) : 0;
+    const size_t rows = argc == 4 ? static_cast<size_t> (std::strtoull (argv[3], nullptr, 10)) : 0;
+    if (n == 0 || !((variant == "page" && argc == 3) || (variant == "floor" && argc == 4))) {
+        std::fprintf (stderr, "usage: elements_bench page <elements> | elements_bench floor <elements> <rows>\n");
+        return 2;
+    }
+    HostTest::NewProject ();
+    HostTest::BuildGeneratedModel (n, 1);
+    OlvanterLCA core;
+    core.serverAddressRefused = true;  // the palette's pages send nothing
+    addOn = &core;
+    core.projectData.mappings.Clear ();
+    core.projectData.isLoggedIn = true;
+    core.projectData.selectedSubProjectId = "S1";
+    AddMappings (core.projectData.mappings);
 
-    std::printf ("%10s %8s %8s %9s %9s %9s %9s %12s\n", "elements", "rows", "columns", "page s", "floor s", "beyond s",
-                 "page MB", "beyond us/row");
-    for (size_t n : sizes) {
-        HostTest::NewProject ();
-        HostTest::BuildGeneratedModel (n, 1);
-        OlvanterLCA core;
-        core.serverAddressRefused = true;  // the palette's pages send nothing
-        addOn = &core;
-        core.projectData.mappings.Clear ();
-        core.projectData.isLoggedIn = true;
-        core.projectData.selectedSubProjectId = "S1";
-        AddMappings (core.projectData.mappings);
+    Bench::Sample sample;
+    size_t listed = rows;
+    size_t columns = 0;
+    if (variant == "page") {
         AddReceivedValues (core.projectData);
-
         API_MenuParams params {};
         params.menuItemRef.menuResID = 32500;
         params.menuItemRef.itemIndex = 1;
@@ -110,20 +121,25 @@ int main (int argc, char** argv)
         const short page = HostTest::FindDialog (PageResId);
         Elements_RollDownPage* elements = DGPaletteSingleton<MainPalette>::instance->elementsPage;
         if (page == 0 || elements == nullptr) {
-            std::fprintf (stderr, "no elements page\n");
+            std::fprintf (stderr, "elements_bench: no elements page\n");
             return 1;
         }
-
         // What the refresh button does.
-        Measure rebuild = Run ([&] { elements->RefreshElementList (false, true); });
+        sample = Bench::MeasureStep ([&] {
+            elements->RefreshElementList (false, true);
+            return true;
+        });
         const HostTest::ListInfo list = HostTest::GetList (page, ListItem);
-        Measure floor = Run ([&] { Floor (core.projectData.mappings, list.rows.size ()); });
-        const double beyond = rebuild.seconds - floor.seconds;
-        std::printf ("%10zu %8zu %8zu %9.2f %9.2f %9.2f %9.1f %12.1f\n", n, list.rows.size (), list.header.size (),
-                     rebuild.seconds, floor.seconds, beyond, rebuild.peakMB,
-                     1e6 * beyond / static_cast<double> (list.rows.size ()));
-        std::fflush (stdout);
-        addOn = nullptr;
+        listed = list.rows.size ();
+        columns = list.header.size ();
+    } else {
+        sample = Bench::MeasureStep ([&] {
+            Floor (core.projectData.mappings, rows);
+            return true;
+        });
     }
+    std::printf ("%s %zu %.4f %.1f %.1f %zu %zu\n", variant.c_str (), n, sample.seconds, sample.peakMB, sample.priorMB,
+                 listed, columns);
+    addOn = nullptr;
     return 0;
 }

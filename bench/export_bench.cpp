@@ -2,7 +2,8 @@
 //
 //   export_bench addon  <elements> <folder>   the add-on's package writer and its archive kit at level 9
 //   export_bench tree   <elements> <folder>   the tree floor: the same host calls, an ordered nlohmann/json tree
-//                                             built while timed, its formatted text, libzip at level 9
+//                                             built while timed, its formatted text in a string of exactly its
+//                                             size, libzip at level 9
 //   export_bench stream <elements> <folder>   the streaming floor: the same host calls, the UTF-8 text written
 //                                             as the values come, libzip at level 9
 //
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -326,6 +328,26 @@ private:
     nlohmann::ordered_json* properties = nullptr;
 };
 
+// The formatted text (as dump (4) writes it) in a string of exactly its size: a counting pass, then the filling
+// pass, as the host's writer does. A string grown while written would hold up to twice the document for a moment.
+class CountingOutput : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    void write_character (char) override { ++count; }
+    void write_characters (const char*, std::size_t length) override { count += length; }
+    size_t count = 0;
+};
+
+std::string FormattedText (const nlohmann::ordered_json& root)
+{
+    using Serializer = nlohmann::detail::serializer<nlohmann::ordered_json>;
+    auto counter = std::make_shared<CountingOutput> ();
+    Serializer (counter, ' ').dump (root, true, false, 4);
+    std::string text;
+    text.reserve (counter->count);
+    Serializer (nlohmann::detail::output_adapter<char> (text), ' ').dump (root, true, false, 4);
+    return text;
+}
+
 bool TreeFloor (OlvanterLCA& core, const std::string& folder)
 {
     const OlvanterData& data = core.projectData;
@@ -343,7 +365,7 @@ bool TreeFloor (OlvanterLCA& core, const std::string& folder)
     if (!ElementPass (core, writer))
         return false;
     {
-        const std::string text = root.dump (4);
+        const std::string text = FormattedText (root);
         root = nlohmann::ordered_json ();
         std::ofstream out (folder + "/package.json", std::ios::binary | std::ios::trunc);
         out.write (text.data (), static_cast<std::streamsize> (text.size ()));

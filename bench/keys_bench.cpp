@@ -1,12 +1,19 @@
-// The upload page's comparison of the model's element keys with the service's: how many service keys no model
-// element has and how many model elements are new. Beside it a floor of the same counts over standard hash sets of
-// the same UTF-16 texts, in the same run. Keys as the package writes them: GUID texts, every tenth with a hotlink's
-// "|" and second GUID; the service knows 90 % of the model and 10 % keys of its own, some of them twice.
+// The upload page's comparison of the model's element keys with the service's, or its floor, in a process of its
+// own: how many service keys no model element has and how many model elements are new.
 //
-//   keys_bench [elements ...]        (default: 10000 100000 500000)
+//   keys_bench page  <elements>   UploadUpdate_RollDownPage::CompareKeys
+//   keys_bench floor <elements>   the same counts over standard hash sets of the same UTF-16 texts
+//
+// Keys as the package writes them: GUID texts, every tenth with a hotlink's "|" and second GUID; the service knows
+// 90 % of the model and 10 % keys of its own, a quarter of them twice. Prints one line:
+// <variant> <elements> <seconds> <peak MB> <earlier peak MB> <missing> <new>, the peak being the process's resident
+// high-water mark after the step less its resident memory before it (the keys'). bench/run.sh runs the two
+// alternated and repeated and checks that their counts agree.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "BenchSupport.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
@@ -38,46 +45,56 @@ std::u16string U16 (const GS::UniString& text)
 
 int main (int argc, char** argv)
 {
-    std::printf ("%10s %12s %12s %8s %10s %10s\n", "elements", "page s", "floor s", "ratio", "missing", "new");
-    for (const size_t n : Sizes (argc, argv, {10000, 100000, 500000})) {
-        GS::Array<GS::UniString> modelKeys;
-        GS::Array<GS::UniString> serviceKeys;
-        for (UInt64 i = 0; i < n; ++i) {
-            modelKeys.Push (KeyText (i));
-            if (i % 10 != 9)
-                serviceKeys.Push (KeyText (i));
-        }
-        for (UInt64 i = 0; i < n / 10; ++i) {
+    const std::string variant = argc == 3 ? argv[1] : "";
+    const size_t n = argc == 3 ? static_cast<size_t> (std::strtoull (argv[2], nullptr, 10)) : 0;
+    if (n == 0 || (variant != "page" && variant != "floor")) {
+        std::fprintf (stderr, "usage: keys_bench page|floor <elements>\n");
+        return 2;
+    }
+    GS::Array<GS::UniString> modelKeys;
+    GS::Array<GS::UniString> serviceKeys;
+    for (UInt64 i = 0; i < n; ++i) {
+        modelKeys.Push (KeyText (i));
+        if (i % 10 != 9)
+            serviceKeys.Push (KeyText (i));
+    }
+    for (UInt64 i = 0; i < n / 10; ++i) {
+        serviceKeys.Push (KeyText (n + i));
+        if (i % 4 == 0)
             serviceKeys.Push (KeyText (n + i));
-            if (i % 4 == 0)
-                serviceKeys.Push (KeyText (n + i));
-        }
+    }
+
+    size_t missing = 0, added = 0;
+    Bench::Sample sample;
+    if (variant == "page") {
+        sample = Bench::MeasureStep ([&] {
+            const UploadUpdate_RollDownPage::KeyCounts counts =
+                UploadUpdate_RollDownPage::CompareKeys (modelKeys, serviceKeys);
+            missing = counts.missing;
+            added = counts.added;
+            return true;
+        });
+    } else {
         std::vector<std::u16string> model16, service16;
         for (const GS::UniString& k : modelKeys)
             model16.push_back (U16 (k));
         for (const GS::UniString& k : serviceKeys)
             service16.push_back (U16 (k));
-
-        UploadUpdate_RollDownPage::KeyCounts counts;
-        const Measure page = Run ([&] { counts = UploadUpdate_RollDownPage::CompareKeys (modelKeys, serviceKeys); });
-        size_t floorMissing = 0, floorNew = 0;
-        const Measure floor = Run ([&] {
+        modelKeys.Clear ();
+        serviceKeys.Clear ();
+        sample = Bench::MeasureStep ([&] {
             std::unordered_set<std::u16string> model (model16.begin (), model16.end ());
             std::unordered_set<std::u16string> known;
             for (const std::u16string& k : service16)
                 if (known.insert (k).second && model.count (k) == 0)
-                    ++floorMissing;
+                    ++missing;
             for (const std::u16string& k : model16)
                 if (known.count (k) == 0)
-                    ++floorNew;
+                    ++added;
+            return true;
         });
-        if (counts.missing != floorMissing || counts.added != floorNew) {
-            std::printf ("counts differ: page %u/%u, floor %zu/%zu\n", counts.missing, counts.added, floorMissing,
-                         floorNew);
-            return 1;
-        }
-        std::printf ("%10zu %12.4f %12.4f %8.2f %10u %10u\n", n, page.seconds, floor.seconds,
-                     page.seconds / floor.seconds, counts.missing, counts.added);
     }
+    std::printf ("%s %zu %.4f %.1f %.1f %zu %zu\n", variant.c_str (), n, sample.seconds, sample.peakMB, sample.priorMB,
+                 missing, added);
     return 0;
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the C++ format, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the tests: failures are printed in full, passes only counted.
-# BUILD_DIR chooses the build folder (build/test by default); ASAN_OPTIONS and UBSAN_OPTIONS, when
-# set, replace the sanitizer options below.
+# Installs what is missing, checks the C++ format and that includes follow the layers, builds everything
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests: failures are printed in full,
+# passes only counted. BUILD_DIR chooses the build folder (build/test by default); ASAN_OPTIONS and
+# UBSAN_OPTIONS, when set, replace the sanitizer options below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "== Checking the Debian packages the build needs (apt-get installs the missing ones)"
 bash scripts/install-deps.sh
-echo "== Checking the C++ format"
+echo "== Checking the C++ format and that includes follow the layers"
 bash scripts/check-format.sh  # fails fast, before the build, naming the C++ files not formatted as .clang-format says
+python3 scripts/check-includes.py
 build=${BUILD_DIR:-build/test}
 echo "== Building the add-on, the stand-in host, the tools and the tests in $build (sanitizers on)"
 [ -f "$build/build.ninja" ] || echo "   A first build takes several minutes (about 8 on 8 cores); later ones rebuild only what changed."

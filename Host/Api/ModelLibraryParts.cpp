@@ -100,14 +100,6 @@ GSErrCode ACAPI_LibraryPart_Get (API_LibPart* libPart)
     return NoError;
 }
 
-GSErrCode ACAPI_LibraryPart_GetNum (Int32* count)
-{
-    if (count == nullptr)
-        return APIERR_BADPARS;
-    *count = static_cast<Int32> (Current ().libParts.size ());
-    return NoError;
-}
-
 GSErrCode ACAPI_LibraryPart_GetParams (Int32 libInd, double* a, double* b, Int32* addParNum, API_AddParType*** addPars)
 {
     if (addPars == nullptr)

@@ -465,19 +465,6 @@ GSErrCode ACAPI_Teamwork_ReserveElements (const GS::Array<API_Guid>& elements,
     return NoError;
 }
 
-GSErrCode ACAPI_Teamwork_ReleaseElements (const GS::Array<API_Guid>& elements, bool /*enableDialogs*/)
-{
-    if (!TeamworkOn ())
-        return APIERR_NOTSUPPORTED;
-    short me = OwnUserId ();
-    for (const API_Guid& g : elements) {
-        Element* e = FindElement (g);
-        if (e != nullptr && e->owner == me)
-            e->owner = 0;
-    }
-    return NoError;
-}
-
 // ---- undoable commands -----------------------------------------------------------------------
 
 GSErrCode ACAPI_CallUndoableCommand (const GS::UniString& undoString, const std::function<GSErrCode ()>& command)

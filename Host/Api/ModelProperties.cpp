@@ -252,26 +252,6 @@ GSErrCode ACAPI_Element_SetProperty (const API_Guid& elemGuid, const API_Propert
     return NoError;
 }
 
-GSErrCode ACAPI_Element_GetPropertyDefinitions (const API_Guid& elemGuid,
-                                                GS::Array<API_PropertyDefinition>& definitions)
-{
-    const Element* e = FindElement (elemGuid);
-    if (e == nullptr)
-        return APIERR_BADID;
-    Model& m = Current ();
-    definitions.Clear ();
-    for (const API_Guid& g : m.definitionOrder) {
-        const PropDef& d = m.definitions.at (g);
-        if (DefinitionAvailable (*e, d))
-            definitions.Push (d.def);
-    }
-    PropDef d;
-    for (const ClassSystem& s : m.systems)
-        if (ClassificationDefinition (s.system.guid, d))
-            definitions.Push (d.def);
-    return NoError;
-}
-
 // ---- classifications -------------------------------------------------------------------------
 
 GSErrCode ACAPI_Classification_GetClassificationSystems (GS::Array<API_ClassificationSystem>& systems)

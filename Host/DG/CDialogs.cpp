@@ -233,12 +233,6 @@ void DGBeginProcessEvents (short dialId)
         dialog->eventProcessing = true;
 }
 
-void DGEndProcessEvents (short dialId)
-{
-    if (DialogState* dialog = HostDG::GetStore ().Find (dialId))
-        dialog->eventProcessing = false;
-}
-
 void DGShowModelessDialog (short dialId, short refDialId)
 {
     (void)refDialId;  // no window order here

@@ -6,8 +6,8 @@
 
 namespace {
 
+using HostDG::ItemKind;
 using HostDG::ItemState;
-using HostTest::ItemKind;
 
 ItemState* FindItem (short dialId, short item)
 {
@@ -140,20 +140,9 @@ bool DGIsItemEnabled (short dialId, short item)
     return state != nullptr && state->enabled;
 }
 
-void DGShowItem (short dialId, short item)
-{
-    ForItems (dialId, item, &DG::Item::Show);
-}
-
 void DGHideItem (short dialId, short item)
 {
     ForItems (dialId, item, &DG::Item::Hide);
-}
-
-bool DGIsItemVisible (short dialId, short item)
-{
-    const ItemState* state = FindItem (dialId, item);
-    return state != nullptr && state->visible;
 }
 
 void DGSetItemValLong (short dialId, short item, Int32 value)
@@ -208,12 +197,6 @@ bool DGGetItemRect (short dialId, short item, DG::NativeRect* rect)
     if (rect != nullptr)
         *rect = HostDG::ItemRect (*state);
     return true;
-}
-
-void DGMoveItem (short dialId, short item, short hDisp, short vDisp)
-{
-    if (FindItem (dialId, item) != nullptr)
-        DG::Item (dialId, item).Move (hDisp, vDisp);
 }
 
 void DGGrowItem (short dialId, short item, short hGrow, short vGrow)
@@ -293,13 +276,6 @@ void DGPopUpSetItemUserData (short dialId, short popupItem, short position, DGUs
         DG::PopUp (dialId, popupItem).SetItemValue (position, value);
 }
 
-DGUserData DGPopUpGetItemUserData (short dialId, short popupItem, short position)
-{
-    if (!IsKind (dialId, popupItem, ItemKind::PopUp))
-        return 0;
-    return DG::PopUp (dialId, popupItem).GetItemValue (position);
-}
-
 short UCPopupGetItemCount (short dialId, short popupItem)
 {
     if (!IsKind (dialId, popupItem, ItemKind::UCPopup))
@@ -356,12 +332,6 @@ Int32 DGTreeViewInsertItem (short dialId, short treeItem, Int32 parent, Int32 po
     if (!IsTree (dialId, treeItem))
         return 0;
     return DG::TreeView (dialId, treeItem).AppendItem (parent, position);
-}
-
-void DGTreeViewSetItemText (short dialId, short treeItem, Int32 item, const GS::UniString& text)
-{
-    if (IsTree (dialId, treeItem))
-        DG::TreeView (dialId, treeItem).SetItemText (item, text);
 }
 
 void DGTreeViewSetItemUserData (short dialId, short treeItem, Int32 item, DGUserData value)

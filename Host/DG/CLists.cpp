@@ -75,12 +75,6 @@ void DGListSetHeaderItemCount (short dialId, short listItem, short count)
         DG::ListBox (dialId, listItem).SetHeaderItemCount (count);
 }
 
-short DGListGetHeaderItemCount (short dialId, short listItem)
-{
-    const ListState* list = FindList (dialId, listItem);
-    return list != nullptr ? short (list->header.size ()) : 0;
-}
-
 void DGListSetHeaderItemText (short dialId, short listItem, short headerItem, const GS::UniString& text)
 {
     if (HasHeaderItem (dialId, listItem, headerItem))
@@ -245,13 +239,6 @@ void DGListSetTabItemIcon (short dialId, short listItem, short row, short tabFie
         DG::ListBox (dialId, listItem).SetTabItemIcon (row, tabField, icon);
 }
 
-DG::Icon DGListGetTabItemIcon (short dialId, short listItem, short row, short tabField)
-{
-    if (!HasRow (dialId, listItem, row) || tabField < 1)
-        return DG::Icon ();
-    return DG::ListBox (dialId, listItem).GetTabItemIcon (row, tabField);
-}
-
 void DGListSetItemUserData (short dialId, short listItem, short row, DGUserData value)
 {
     if (HasRow (dialId, listItem, row))
@@ -270,10 +257,4 @@ short DGListGetSelected (short dialId, short listItem, short startRow)
     if (FindList (dialId, listItem) == nullptr)
         return 0;
     return DG::ListBox (dialId, listItem).GetSelectedItem (startRow);
-}
-
-void DGListSelectItem (short dialId, short listItem, short row)
-{
-    if (HasRow (dialId, listItem, row))
-        DG::ListBox (dialId, listItem).SelectItem (row);
 }

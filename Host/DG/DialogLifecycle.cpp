@@ -198,14 +198,14 @@ short RunModal (short dialogId)
     d->modalResult = 0;
     d->modalRunning = true;
     store.runningModals.push_back (dialogId);
-    HostTest::ModalRecord rec;
+    ModalRecord rec;
     rec.resId = d->resId;
     rec.guid = GuidText (d->guid);
     rec.title = d->title.ToUTF8 ();
     OpenDialog (dialogId);
     store.ProcessPending ();
 
-    HostTest::ModalScript script;
+    ModalScript script;
     d = store.Find (dialogId);
     if (d != nullptr && d->resId != 0) {
         for (auto it = store.scriptsByResId.begin (); it != store.scriptsByResId.end (); ++it) {

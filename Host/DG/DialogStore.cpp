@@ -191,15 +191,6 @@ ItemState* Store::FindItem (short dialogId, short itemId)
     return it == d->items.end () ? nullptr : it->second.get ();
 }
 
-const ItemState* Store::FindItem (short dialogId, short itemId) const
-{
-    const DialogState* d = Find (dialogId);
-    if (d == nullptr)
-        return nullptr;
-    auto it = d->items.find (itemId);
-    return it == d->items.end () ? nullptr : it->second.get ();
-}
-
 short Store::AppendItem (short dialogId, ItemKind kind, short left, short top, short width, short height)
 {
     DialogState* d = Find (dialogId);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "DG.hpp"
-#include "HostTest/Dialogs.hpp"
 
 namespace UD {
 class RollPanelObserver;
@@ -20,10 +19,82 @@ class RollPanelObserver;
 
 namespace HostDG {
 
-using HostTest::DrawCall;
-using HostTest::ItemKind;
-
 struct Event;
+
+// ---- Item kinds, as the layouts name them
+
+enum class ItemKind : short {
+    Unknown = 0,
+    Button,
+    IconButton,
+    LeftText,
+    RightText,
+    CenterText,
+    TextEdit,
+    PasswordEdit,
+    RealEdit,
+    IntEdit,
+    CheckBox,
+    PopUp,
+    UCPopup,
+    SingleSelListBox,
+    MultiSelListBox,
+    SingleSelTreeView,
+    Splitter,
+    UserItem,
+    IconItem,
+    SearchEdit,
+    GroupBox,
+    Separator
+};
+
+// One call of a user item's drawing context, recorded in call order.
+struct DrawCall {
+    enum Kind {
+        SetForeColor,
+        SetFillColor,
+        SetFillEffect,
+        BeginPolygon,
+        MoveTo,
+        LineTo,
+        EndPolygon,
+        FillRect,
+        FrameRect,
+        Text,
+        Image
+    };
+    Kind kind = BeginPolygon;
+    double x = 0.0, y = 0.0;           // point; text left/top; image position; rectangle left/top
+    double x2 = 0.0, y2 = 0.0;         // gradient end point; rectangle right/bottom
+    double width = 0.0, height = 0.0;  // text box
+    Gfx::Color color;                  // colours; gradient start colour
+    Gfx::Color color2;                 // gradient end colour
+    std::string text;                  // UTF-8
+    std::string fontFamily;
+    short fontStyle = 0;
+    double fontSize = 0.0;
+    short justification = 0;
+    Int32 flags = 0;
+    Int32 imageWidth = 0, imageHeight = 0;  // pixels of the native image
+    short imageIconId = 0;                  // the icon it came from
+    double scaleX = 1.0, scaleY = 1.0, rotation = 0.0, alpha = 1.0;
+    bool transparent = true;
+    Int32 filtering = 0, blitEffect = 0;
+};
+
+// ---- Modal dialogs run by script
+
+// Drives the open modal dialog of this id and ends it with its buttons or EndModal.
+using ModalScript = std::function<void (short dialogId)>;
+
+// One modal dialog that ran; texts in UTF-8.
+struct ModalRecord {
+    short resId = 0;
+    std::string guid;
+    std::string title;
+    bool scripted = false;
+    bool accepted = false;
+};
 
 // ---- Item state
 
@@ -272,7 +343,6 @@ public:
 
     // Items
     ItemState* FindItem (short dialogId, short itemId);
-    const ItemState* FindItem (short dialogId, short itemId) const;
     // Adds an item (C interface's DGAppendDialogItem, dialogs built in code); returns its id.
     short AppendItem (short dialogId, ItemKind kind, short left, short top, short width, short height);
 
@@ -299,9 +369,9 @@ public:
     short focusDialog = 0;
 
     // Modal scripts and their log.
-    std::vector<HostTest::ModalRecord> modalLog;
-    std::vector<std::pair<short, HostTest::ModalScript>> scriptsByResId;
-    std::vector<std::pair<GS::Guid, HostTest::ModalScript>> scriptsByGuid;
+    std::vector<ModalRecord> modalLog;
+    std::vector<std::pair<short, ModalScript>> scriptsByResId;
+    std::vector<std::pair<GS::Guid, ModalScript>> scriptsByGuid;
     std::function<bool (short)> modalHandler;
     std::vector<short> runningModals;
 
@@ -340,7 +410,8 @@ void CloseDialog (short dialogId, bool accepted);
 bool RequestClose (short dialogId);
 // Raises a panel event to the dialog.
 void RaisePanelEvent (short dialogId, EventKind kind, short dh = 0, short dv = 0, bool accepted = false);
-// Resize by the user, as HostTest::ResizeDialog describes.
+// Resize by the user in `steps` equal steps: entered, resized per step, exited; pages follow by their
+// grow type.
 bool ResizeDialog (short dialogId, short dh, short dv, int steps);
 // Runs a modal dialog: opens it, runs its script, closes it; the response (1 accept, 2 cancel).
 short RunModal (short dialogId);

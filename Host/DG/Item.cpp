@@ -33,12 +33,6 @@ Item::~Item ()
     GetStore ().ForgetObject (this);
 }
 
-Panel* Item::GetPanel () const
-{
-    HostDG::DialogState* d = GetStore ().Find (dialogId);
-    return d != nullptr ? d->object : nullptr;
-}
-
 bool Item::IsValid () const
 {
     return StateOf (*this) != nullptr;
@@ -122,41 +116,10 @@ void Item::MoveAndResize (short dx, short dy, short dWidth, short dHeight)
     }
 }
 
-void Item::SetPosition (const NativePoint& position)
-{
-    SetPosition (position.GetX (), position.GetY ());
-}
-
-void Item::SetPosition (short x, short y)
-{
-    if (ItemState* s = StateOf (*this)) {
-        s->left = x;
-        s->top = y;
-    }
-}
-
 NativePoint Item::GetPosition () const
 {
     ItemState* s = StateOf (*this);
     return s != nullptr ? NativePoint (s->left, s->top) : NativePoint ();
-}
-
-void Item::SetSize (short width, short height)
-{
-    if (ItemState* s = StateOf (*this)) {
-        s->width = std::max<short> (0, width);
-        s->height = std::max<short> (0, height);
-    }
-}
-
-void Item::SetWidth (short width)
-{
-    SetSize (width, GetHeight ());
-}
-
-void Item::SetHeight (short height)
-{
-    SetSize (GetWidth (), height);
 }
 
 short Item::GetWidth () const
@@ -169,16 +132,6 @@ short Item::GetHeight () const
 {
     ItemState* s = StateOf (*this);
     return s != nullptr ? s->height : short (0);
-}
-
-void Item::SetRect (const NativeRect& rect)
-{
-    if (ItemState* s = StateOf (*this)) {
-        s->left = rect.GetLeft ();
-        s->top = rect.GetTop ();
-        s->width = std::max<short> (0, rect.GetWidth ());
-        s->height = std::max<short> (0, rect.GetHeight ());
-    }
 }
 
 NativeRect Item::GetRect () const
@@ -222,22 +175,11 @@ void Item::SetFontStyle (short style)
         s->fontStyle = style;
 }
 
-short Item::GetFontStyle () const
-{
-    ItemState* s = StateOf (*this);
-    return s != nullptr ? s->fontStyle : short (0);
-}
-
 void Item::Redraw ()
 {
     ItemState* s = StateOf (*this);
-    if (s != nullptr && s->kind == HostTest::ItemKind::UserItem)
+    if (s != nullptr && s->kind == HostDG::ItemKind::UserItem)
         HostDG::RequestUserItemUpdate (dialogId, itemId);
-}
-
-void Item::Invalidate ()
-{
-    Redraw ();
 }
 
 double Item::GetResolutionFactor () const

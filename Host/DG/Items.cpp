@@ -78,12 +78,6 @@ void IconButton::SetIcon (const Icon& icon)
         s->icon = icon;
 }
 
-Icon IconButton::GetIcon () const
-{
-    ItemState* s = StateOf (*this);
-    return s != nullptr ? s->icon : Icon ();
-}
-
 void StaticText::SetText (const GS::UniString& text)
 {
     if (ItemState* s = StateOf (*this))
@@ -100,12 +94,6 @@ void IconItem::SetIcon (const Icon& icon)
 {
     if (ItemState* s = StateOf (*this))
         s->icon = icon;
-}
-
-Icon IconItem::GetIcon () const
-{
-    ItemState* s = StateOf (*this);
-    return s != nullptr ? s->icon : Icon ();
 }
 
 void UserItem::Redraw (bool /*eraseBackground*/, bool /*immediately*/)
@@ -127,30 +115,16 @@ GS::UniString TextEditBase::GetText () const
     return s != nullptr ? s->text : GS::UniString ();
 }
 
-void TextEditBase::SelectAll () {}
-
 void SearchEdit::SetHintText (const GS::UniString& hint)
 {
     if (ItemState* s = StateOf (*this))
         s->hint = hint;
 }
 
-GS::UniString SearchEdit::GetHintText () const
-{
-    ItemState* s = StateOf (*this);
-    return s != nullptr ? s->hint : GS::UniString ();
-}
-
 void SearchEdit::SetHintState (bool on)
 {
     if (ItemState* s = StateOf (*this))
         s->hintState = on;
-}
-
-bool SearchEdit::GetHintState () const
-{
-    ItemState* s = StateOf (*this);
-    return s != nullptr && s->hintState;
 }
 
 void RealEdit::SetValue (double value)
@@ -171,23 +145,7 @@ void IntEdit::SetValue (Int32 value)
         s->value = value;
 }
 
-Int32 IntEdit::GetValue () const
-{
-    ItemState* s = StateOf (*this);
-    return s != nullptr ? Int32 (s->value) : 0;
-}
-
 // ---- Check items
-
-void CheckItem::Check ()
-{
-    SetState (true);
-}
-
-void CheckItem::Uncheck ()
-{
-    SetState (false);
-}
 
 void CheckItem::SetState (bool checked)
 {
@@ -226,17 +184,6 @@ void PopUp::AppendItem ()
     InsertItem (BottomItem);
 }
 
-void PopUp::InsertSeparator (short position)
-{
-    if (ItemState* s = StateOf (*this))
-        HostDG::InsertEntry (*s, position, true, true);
-}
-
-void PopUp::AppendSeparator ()
-{
-    InsertSeparator (BottomItem);
-}
-
 void PopUp::DeleteItem (short position)
 {
     if (ItemState* s = StateOf (*this))
@@ -269,16 +216,6 @@ DGUserData PopUp::GetItemValue (short position) const
     return HostDG::ReadEntry (*this, position, DGUserData (0), [] (const HostDG::PopupEntry& e) { return e.value; });
 }
 
-void PopUp::SetItemIcon (short position, const Icon& icon)
-{
-    HostDG::ChangeEntry (*this, position, [&] (HostDG::PopupEntry& e) { e.icon = icon; });
-}
-
-Icon PopUp::GetItemIcon (short position) const
-{
-    return HostDG::ReadEntry (*this, position, Icon (), [] (const HostDG::PopupEntry& e) { return e.icon; });
-}
-
 void PopUp::SelectItem (short position)
 {
     ItemState* s = StateOf (*this);
@@ -292,11 +229,6 @@ short PopUp::GetSelectedItem () const
     return s != nullptr ? s->selectedEntry : short (0);
 }
 
-GS::UniString PopUp::GetSelectedText () const
-{
-    return GetItemText (GetSelectedItem ());
-}
-
 DGUserData PopUp::GetSelectedValue () const
 {
     return GetItemValue (GetSelectedItem ());
@@ -304,21 +236,12 @@ DGUserData PopUp::GetSelectedValue () const
 
 // ---- User controls, splitters
 
-void UserControl::SetValue (Int32 value)
-{
-    if (ItemState* s = StateOf (*this)) {
-        s->value = value;
-        if (s->kind == HostTest::ItemKind::UCPopup && value >= 0 && size_t (value) <= s->entries.size ())
-            s->selectedEntry = short (value);
-    }
-}
-
 Int32 UserControl::GetValue () const
 {
     ItemState* s = StateOf (*this);
     if (s == nullptr)
         return 0;
-    return s->kind == HostTest::ItemKind::UCPopup ? Int32 (s->selectedEntry) : Int32 (s->value);
+    return s->kind == HostDG::ItemKind::UCPopup ? Int32 (s->selectedEntry) : Int32 (s->value);
 }
 
 short Splitter::GetPosition () const

@@ -88,34 +88,10 @@ void ListBox::SetHeaderSynchronState (bool synchron)
     }
 }
 
-bool ListBox::GetHeaderSynchronState () const
-{
-    ListState* ls = ListOf (*this);
-    return ls != nullptr && ls->headerSynchron;
-}
-
 void ListBox::SetHeaderItemText (short headerItem, const GS::UniString& text)
 {
     if (HostDG::HeaderItem* h = HeaderAt (ListOf (*this), headerItem))
         h->text = text;
-}
-
-GS::UniString ListBox::GetHeaderItemText (short headerItem) const
-{
-    HostDG::HeaderItem* h = HeaderAt (ListOf (*this), headerItem);
-    return h != nullptr ? h->text : GS::UniString ();
-}
-
-void ListBox::SetHeaderItemIcon (short headerItem, const Icon& icon)
-{
-    if (HostDG::HeaderItem* h = HeaderAt (ListOf (*this), headerItem))
-        h->icon = icon;
-}
-
-Icon ListBox::GetHeaderItemIcon (short headerItem) const
-{
-    HostDG::HeaderItem* h = HeaderAt (ListOf (*this), headerItem);
-    return h != nullptr ? h->icon : Icon ();
 }
 
 void ListBox::SetHeaderItemSize (short headerItem, short size)
@@ -160,12 +136,6 @@ void ListBox::SetHeaderItemStyle (short headerItem, short style)
         h->style = style;
 }
 
-short ListBox::GetHeaderItemStyle (short headerItem) const
-{
-    HostDG::HeaderItem* h = HeaderAt (ListOf (*this), headerItem);
-    return h != nullptr ? h->style : short (0);
-}
-
 void ListBox::SetHeaderItemFlags (short headerItem, UInt32 flags)
 {
     if (HostDG::HeaderItem* h = HeaderAt (ListOf (*this), headerItem))
@@ -184,28 +154,10 @@ void ListBox::SetHeaderPushableButtons (bool pushable)
         ls->headerPushable = pushable;
 }
 
-bool ListBox::HasHeaderPushableButtons () const
-{
-    ListState* ls = ListOf (*this);
-    return ls != nullptr && ls->headerPushable;
-}
-
 void ListBox::SetHeaderDragableButtons (bool dragable)
 {
     if (ListState* ls = ListOf (*this))
         ls->headerDragable = dragable;
-}
-
-bool ListBox::HasHeaderDragableButtons () const
-{
-    ListState* ls = ListOf (*this);
-    return ls != nullptr && ls->headerDragable;
-}
-
-short ListBox::GetHeaderHeight () const
-{
-    ListState* ls = ListOf (*this);
-    return ls != nullptr && ls->hasHeader ? ls->headerHeight : short (0);
 }
 
 // ---- Tab fields
@@ -238,17 +190,6 @@ void ListBox::SetTabFieldProperties (short tabField, short begin, short end, sho
     }
 }
 
-void ListBox::SetTabFieldBeginEndPosition (short tabField, short begin, short end)
-{
-    ListState* ls = ListOf (*this);
-    if (HostDG::TabField* tf = FieldAt (ls, tabField)) {
-        tf->begin = begin;
-        tf->end = end;
-        SyncHeader (ls, tabField);
-        HostDG::PlaceOnTabItems (GetPanelId (), GetId ());
-    }
-}
-
 short ListBox::GetTabFieldBeginPosition (short tabField) const
 {
     HostDG::TabField* tf = FieldAt (ListOf (*this), tabField);
@@ -259,24 +200,6 @@ short ListBox::GetTabFieldEndPosition (short tabField) const
 {
     HostDG::TabField* tf = FieldAt (ListOf (*this), tabField);
     return tf != nullptr ? tf->end : short (0);
-}
-
-short ListBox::GetTabFieldWidth (short tabField) const
-{
-    HostDG::TabField* tf = FieldAt (ListOf (*this), tabField);
-    return tf != nullptr ? short (tf->end - tf->begin) : short (0);
-}
-
-short ListBox::GetTabFieldJustification (short tabField) const
-{
-    HostDG::TabField* tf = FieldAt (ListOf (*this), tabField);
-    return tf != nullptr ? tf->justification : short (0);
-}
-
-short ListBox::GetTabFieldTruncation (short tabField) const
-{
-    HostDG::TabField* tf = FieldAt (ListOf (*this), tabField);
-    return tf != nullptr ? tf->truncation : short (0);
 }
 
 void ListBox::SetOnTabItem (short tabField, const Item& item)
@@ -310,12 +233,6 @@ short ListBox::GetItemHeight () const
 {
     ListState* ls = ListOf (*this);
     return ls != nullptr ? ls->rowHeight : short (0);
-}
-
-void ListBox::SetItemHeight (short height)
-{
-    if (ListState* ls = ListOf (*this))
-        ls->rowHeight = std::max<short> (1, height);
 }
 
 // ---- Rows
@@ -356,11 +273,6 @@ void ListBox::AppendSeparator ()
     InsertRow (ListOf (*this), BottomItem, true);
 }
 
-void ListBox::InsertSeparator (short position)
-{
-    InsertRow (ListOf (*this), position, true);
-}
-
 void ListBox::DeleteItem (short position)
 {
     ListState* ls = ListOf (*this);
@@ -399,12 +311,6 @@ void ListBox::SetTabItemIcon (short row, short tabField, const Icon& icon)
         c->icon = icon;
 }
 
-Icon ListBox::GetTabItemIcon (short row, short tabField) const
-{
-    HostDG::Cell* c = CellAt (ListOf (*this), row, tabField, false);
-    return c != nullptr ? c->icon : Icon ();
-}
-
 void ListBox::SetTabItemBackgroundColor (short row, short tabField, const Gfx::Color& color)
 {
     if (HostDG::Cell* c = CellAt (ListOf (*this), row, tabField, true)) {
@@ -413,22 +319,10 @@ void ListBox::SetTabItemBackgroundColor (short row, short tabField, const Gfx::C
     }
 }
 
-Gfx::Color ListBox::GetTabItemBackgroundColor (short row, short tabField) const
-{
-    HostDG::Cell* c = CellAt (ListOf (*this), row, tabField, false);
-    return c != nullptr && c->hasBackground ? c->background : Gfx::Color (255, 255, 255, 255);
-}
-
 void ListBox::SetTabItemFontStyle (short row, short tabField, short style)
 {
     if (HostDG::Cell* c = CellAt (ListOf (*this), row, tabField, true))
         c->fontStyle = style;
-}
-
-short ListBox::GetTabItemFontStyle (short row, short tabField) const
-{
-    HostDG::Cell* c = CellAt (ListOf (*this), row, tabField, false);
-    return c != nullptr ? c->fontStyle : short (0);
 }
 
 void ListBox::SetItemColor (short row, const Gfx::Color& color)
@@ -439,34 +333,16 @@ void ListBox::SetItemColor (short row, const Gfx::Color& color)
     }
 }
 
-Gfx::Color ListBox::GetItemColor (short row) const
-{
-    HostDG::Row* r = RowAt (ListOf (*this), row);
-    return r != nullptr && r->hasColor ? r->color : Gfx::Color (0, 0, 0, 255);
-}
-
 void ListBox::SetItemStatus (short row, short status)
 {
     if (HostDG::Row* r = RowAt (ListOf (*this), row))
         r->status = status;
 }
 
-short ListBox::GetItemStatus (short row) const
-{
-    HostDG::Row* r = RowAt (ListOf (*this), row);
-    return r != nullptr ? r->status : short (0);
-}
-
 void ListBox::SetItemFontStyle (short row, short style)
 {
     if (HostDG::Row* r = RowAt (ListOf (*this), row))
         r->fontStyle = style;
-}
-
-short ListBox::GetItemFontStyle (short row) const
-{
-    HostDG::Row* r = RowAt (ListOf (*this), row);
-    return r != nullptr ? r->fontStyle : short (0);
 }
 
 void ListBox::SetItemValue (short row, DGUserData value)
@@ -482,14 +358,6 @@ DGUserData ListBox::GetItemValue (short row) const
 }
 
 // ---- Selection
-
-short ListBox::GetSelectedCount () const
-{
-    ListState* ls = ListOf (*this);
-    if (ls == nullptr)
-        return 0;
-    return short (std::count_if (ls->rows.begin (), ls->rows.end (), [] (const HostDG::Row& r) { return r.selected; }));
-}
 
 short ListBox::GetSelectedItem (short from) const
 {
@@ -513,12 +381,6 @@ GS::Array<short> ListBox::GetSelectedItems () const
         }
     }
     return result;
-}
-
-bool ListBox::IsItemSelected (short row) const
-{
-    HostDG::Row* r = RowAt (ListOf (*this), row);
-    return r != nullptr && r->selected;
 }
 
 void ListBox::SelectItem (short row)

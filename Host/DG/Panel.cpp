@@ -41,12 +41,6 @@ short Panel::GetResourceId () const
     return d != nullptr ? d->resId : short (0);
 }
 
-GSResModule Panel::GetResourceModule () const
-{
-    DialogState* d = StateOf (*this);
-    return d != nullptr ? d->resModule : 0;
-}
-
 void Panel::Attach (PanelObserver& observer)
 {
     if (DialogState* d = StateOf (*this)) {
@@ -85,12 +79,6 @@ void Panel::EnableInputFiltering ()
         d->inputFiltering = true;
 }
 
-void Panel::DisableInputFiltering ()
-{
-    if (DialogState* d = StateOf (*this))
-        d->inputFiltering = false;
-}
-
 short Panel::GetWidth () const
 {
     DialogState* d = StateOf (*this);
@@ -103,45 +91,10 @@ short Panel::GetHeight () const
     return d != nullptr ? d->height : short (0);
 }
 
-void Panel::SetClientSize (short width, short height)
-{
-    if (DialogState* d = StateOf (*this)) {
-        d->width = std::max<short> (0, width);
-        d->height = std::max<short> (0, height);
-    }
-}
-
 void Panel::SetGrowType (short growType)
 {
     if (DialogState* d = StateOf (*this))
         d->growType = growType;
-}
-
-short Panel::GetGrowType () const
-{
-    DialogState* d = StateOf (*this);
-    return d != nullptr ? d->growType : short (0);
-}
-
-short Panel::GetItemCount () const
-{
-    DialogState* d = StateOf (*this);
-    return d != nullptr ? short (d->items.size ()) : short (0);
-}
-
-void Panel::Redraw ()
-{
-    if (DialogState* d = StateOf (*this)) {
-        for (auto& it : d->items) {
-            if (it.second->kind == HostTest::ItemKind::UserItem)
-                HostDG::RequestUserItemUpdate (id, it.first);
-        }
-    }
-}
-
-double Panel::GetResolutionFactor () const
-{
-    return 1.0;
 }
 
 // ---- Dialog
@@ -181,28 +134,10 @@ void Dialog::SetTitle (const GS::UniString& title)
         d->title = title;
 }
 
-GS::UniString Dialog::GetTitle () const
-{
-    DialogState* d = StateOf (*this);
-    return d != nullptr ? d->title : GS::UniString ();
-}
-
 void Dialog::SetIcon (const Icon& icon)
 {
     if (DialogState* d = StateOf (*this))
         d->icon = icon;
-}
-
-Icon Dialog::GetIcon () const
-{
-    DialogState* d = StateOf (*this);
-    return d != nullptr ? d->icon : Icon ();
-}
-
-GS::Guid Dialog::GetGuid () const
-{
-    DialogState* d = StateOf (*this);
-    return d != nullptr ? d->guid : GS::Guid ();
 }
 
 void Dialog::BeginEventProcessing ()
@@ -228,12 +163,6 @@ void Dialog::SetPopupStyle ()
         d->popupStyle = true;
 }
 
-bool Dialog::IsPopupStyle () const
-{
-    DialogState* d = StateOf (*this);
-    return d != nullptr && d->popupStyle;
-}
-
 void Dialog::SetPosition (const NativePoint& position)
 {
     if (DialogState* d = StateOf (*this)) {
@@ -246,12 +175,6 @@ NativePoint Dialog::GetPosition () const
 {
     DialogState* d = StateOf (*this);
     return d != nullptr ? NativePoint (d->x, d->y) : NativePoint ();
-}
-
-NativeRect Dialog::GetNativeRect () const
-{
-    DialogState* d = StateOf (*this);
-    return d != nullptr ? NativeRect (d->x, d->y, short (d->x + d->width), short (d->y + d->height)) : NativeRect ();
 }
 
 void Dialog::BeginMoveResizeItems ()
@@ -286,8 +209,6 @@ void ModelessBase::Hide ()
         d->visible = false;
 }
 
-void ModelessBase::BringToFront () {}
-
 Palette::Palette (GSResModule resModule, short resId, GSResModule iconModule, const GS::Guid& guid)
     : ModelessBase (resModule, resId, iconModule, short (HostDG::DialogKind::Palette))
 {
@@ -303,8 +224,6 @@ Palette::Palette (const NativePoint* position, short width, short height, const 
 }
 
 void Palette::DisableDock (short /*sides*/) {}
-
-void Palette::EnableDock (short /*sides*/) {}
 
 // ---- ModalDialog
 
@@ -340,12 +259,6 @@ bool ModalDialog::IsOpen () const
 {
     DialogState* d = StateOf (*this);
     return d != nullptr && d->open;
-}
-
-ModalDialog::ModalResponse ModalDialog::GetResponse () const
-{
-    DialogState* d = StateOf (*this);
-    return d != nullptr && d->modalResult == Accept ? Accept : Cancel;
 }
 
 }  // namespace DG

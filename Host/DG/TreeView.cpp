@@ -113,22 +113,10 @@ Int32 TreeView::GetNextSiblingItem (Int32 node) const
     return *(it + 1);
 }
 
-Int32 TreeView::GetChildrenCount (Int32 node) const
-{
-    TreeNode* n = NodeAt (TreeOf (*this), node, true);
-    return n != nullptr ? Int32 (n->children.size ()) : 0;
-}
-
 void TreeView::SetItemText (Int32 node, const GS::UniString& text)
 {
     if (TreeNode* n = NodeAt (TreeOf (*this), node))
         n->text = text;
-}
-
-GS::UniString TreeView::GetItemText (Int32 node) const
-{
-    TreeNode* n = NodeAt (TreeOf (*this), node);
-    return n != nullptr ? n->text : GS::UniString ();
 }
 
 void TreeView::SetItemValue (Int32 node, DGUserData value)
@@ -149,12 +137,6 @@ void TreeView::SetItemNormalIcon (Int32 node, const Icon& icon)
         n->normalIcon = icon;
 }
 
-Icon TreeView::GetItemNormalIcon (Int32 node) const
-{
-    TreeNode* n = NodeAt (TreeOf (*this), node);
-    return n != nullptr ? n->normalIcon : Icon ();
-}
-
 void TreeView::SetItemStateIcon (Int32 node, const Icon& icon)
 {
     if (TreeNode* n = NodeAt (TreeOf (*this), node))
@@ -173,34 +155,16 @@ void TreeView::SetItemFontStyle (Int32 node, short style)
         n->fontStyle = style;
 }
 
-short TreeView::GetItemFontStyle (Int32 node) const
-{
-    TreeNode* n = NodeAt (TreeOf (*this), node);
-    return n != nullptr ? n->fontStyle : short (0);
-}
-
 void TreeView::SetItemStatus (Int32 node, short status)
 {
     if (TreeNode* n = NodeAt (TreeOf (*this), node))
         n->status = status;
 }
 
-short TreeView::GetItemStatus (Int32 node) const
-{
-    TreeNode* n = NodeAt (TreeOf (*this), node);
-    return n != nullptr ? n->status : short (0);
-}
-
 void TreeView::ExpandItem (Int32 node)
 {
     if (TreeNode* n = NodeAt (TreeOf (*this), node))
         n->expanded = true;
-}
-
-void TreeView::CollapseItem (Int32 node)
-{
-    if (TreeNode* n = NodeAt (TreeOf (*this), node))
-        n->expanded = false;
 }
 
 bool TreeView::IsItemExpanded (Int32 node) const
@@ -220,13 +184,6 @@ Int32 TreeView::GetSelectedItem () const
 {
     TreeState* ts = TreeOf (*this);
     return ts != nullptr ? ts->selected : 0;
-}
-
-void TreeView::DeselectItem (Int32 node)
-{
-    TreeState* ts = TreeOf (*this);
-    if (ts != nullptr && (ts->selected == node || node == AllItems))
-        ts->selected = 0;
 }
 
 Int32 TreeView::GetScrollPosition () const

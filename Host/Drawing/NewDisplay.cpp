@@ -4,7 +4,7 @@
 #include "DG.hpp"
 #include "DG/DialogStore.hpp"
 
-using HostTest::DrawCall;
+using HostDG::DrawCall;
 
 namespace NewDisplay {
 
@@ -50,13 +50,6 @@ void UserItemUpdateNativeContext::SetForeColor (UInt8 r, UInt8 g, UInt8 b, UInt8
     SetForeColor (Gfx::Color (r, g, b, a));
 }
 
-void UserItemUpdateNativeContext::SetFillColor (const Gfx::Color& color)
-{
-    DrawCall c = Call (DrawCall::SetFillColor);
-    c.color = color;
-    Record (dialogId, itemId, c);
-}
-
 void UserItemUpdateNativeContext::SetFillEffect (const LinearGradientFillEffect& effect)
 {
     DrawCall c = Call (DrawCall::SetFillEffect);
@@ -95,26 +88,6 @@ void UserItemUpdateNativeContext::EndPolygon ()
     Record (dialogId, itemId, Call (DrawCall::EndPolygon));
 }
 
-void UserItemUpdateNativeContext::FillRect (double left, double top, double right, double bottom)
-{
-    DrawCall c = Call (DrawCall::FillRect);
-    c.x = left;
-    c.y = top;
-    c.x2 = right;
-    c.y2 = bottom;
-    Record (dialogId, itemId, c);
-}
-
-void UserItemUpdateNativeContext::FrameRect (double left, double top, double right, double bottom)
-{
-    DrawCall c = Call (DrawCall::FrameRect);
-    c.x = left;
-    c.y = top;
-    c.x2 = right;
-    c.y2 = bottom;
-    Record (dialogId, itemId, c);
-}
-
 void UserItemUpdateNativeContext::DrawPlainMLText (const GS::UniString& text, const TE::Font& font, short justification,
                                                    double top, double left, double width, double height, Int32 flags)
 {
@@ -150,16 +123,6 @@ void UserItemUpdateNativeContext::DrawImage (const NativeImage& image, double sc
     c.filtering = filtering;
     c.blitEffect = blitEffect;
     Record (dialogId, itemId, c);
-}
-
-Int32 UserItemUpdateNativeContext::GetWidth () const
-{
-    return width;
-}
-
-Int32 UserItemUpdateNativeContext::GetHeight () const
-{
-    return height;
 }
 
 }  // namespace NewDisplay

@@ -39,16 +39,6 @@ void GXFillGSPixMap (GSPixMapHandle pixMap, const GX_ARGBColor& color)
     }
 }
 
-Int32 GXGetGSPixMapWidth (GSPixMapHandle pixMap)
-{
-    return pixMap != nullptr ? pixMap->width : 0;
-}
-
-Int32 GXGetGSPixMapHeight (GSPixMapHandle pixMap)
-{
-    return pixMap != nullptr ? pixMap->height : 0;
-}
-
 UInt8* GXGetGSPixMapBaseAddr (GSPixMapHandle pixMap)
 {
     return pixMap != nullptr ? pixMap->bytes.data () : nullptr;

@@ -122,11 +122,6 @@ bool Guid::operator== (const Guid& o) const
            std::memcmp (node, o.node, 6) == 0;
 }
 
-bool Guid::operator<(const Guid& o) const
-{
-    return ToUniString () < o.ToUniString ();
-}
-
 }  // namespace GS
 
 const API_Guid APINULLGuid = {0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}};

@@ -45,24 +45,10 @@ GSHandle BMAllocateHandle (GSSize size, GSFlags flags, GSSize)
     return &block->data;
 }
 
-GSHandle BMhAll (GSSize size)
-{
-    return BMAllocateHandle (size, 0, 0);
-}
-GSHandle BMhAllClear (GSSize size)
-{
-    return BMAllocateHandle (size, ALLOCATE_CLEAR, 0);
-}
-
 GSSize BMGetHandleSize (GSConstHandle handle)
 {
     return handle == nullptr ? 0 : Block (handle)->size;
 }
-GSSize BMhGetSize (GSConstHandle handle)
-{
-    return BMGetHandleSize (handle);
-}
-
 void BMKillHandle (GSHandle* handle)
 {
     if (handle == nullptr || *handle == nullptr)
@@ -72,11 +58,6 @@ void BMKillHandle (GSHandle* handle)
     delete block;
     --liveHandles;
     *handle = nullptr;
-}
-
-void BMhKill (GSHandle* handle)
-{
-    BMKillHandle (handle);
 }
 
 GSHandle BMReallocHandle (GSHandle handle, GSSize newSize, GSFlags flags, GSSize)
@@ -136,11 +117,6 @@ GSPtr BMAllocatePtr (GSSize size, GSFlags flags, GSSize)
     return p;
 }
 
-GSPtr BMpAll (GSSize size)
-{
-    return BMAllocatePtr (size, 0, 0);
-}
-
 void BMKillPtr (GSPtr* ptr)
 {
     if (ptr == nullptr || *ptr == nullptr)
@@ -150,26 +126,10 @@ void BMKillPtr (GSPtr* ptr)
     *ptr = nullptr;
 }
 
-void BMpKill (GSPtr* ptr)
-{
-    BMKillPtr (ptr);
-}
-
 void BNFillMemory (void* p, GSSize size, char value)
 {
     if (p != nullptr && size > 0)
         std::memset (p, value, static_cast<std::size_t> (size));
-}
-
-void BNZeroMemory (void* p, GSSize size)
-{
-    BNFillMemory (p, size, 0);
-}
-
-void BNCopyMemory (void* dst, const void* src, GSSize size)
-{
-    if (dst != nullptr && src != nullptr && size > 0)
-        std::memmove (dst, src, static_cast<std::size_t> (size));
 }
 
 namespace HostMemory {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cctype>
 #include <climits>
+#include <ostream>
 #include <vector>
 
 namespace GSRootImpl {
@@ -211,7 +212,9 @@ char UnitToCodePage3 (uchar_t u)
     for (int i = 0; i < 32; ++i)
         if (cp1252High[i] == u)
             return static_cast<char> (0x80 + i);
-    if (u >= 0x80 && u <= 0x9F)
+    // Only the five undefined positions hold the control characters of their own number; the other control
+    // characters of U+0080-U+009F would come back as the printable characters at their positions.
+    if (u >= 0x80 && u <= 0x9F && cp1252High[u - 0x80] == 0)
         return static_cast<char> (u);
     return '?';
 }
@@ -338,12 +341,6 @@ uchar_t& UniString::operator[] (UIndex i)
     return units[i];
 }
 
-bool UniString::EndsWith (const UniString& s) const
-{
-    return units.size () >= s.units.size () &&
-           units.compare (units.size () - s.units.size (), s.units.size (), s.units) == 0;
-}
-
 bool UniString::IsEqual (const UniString& other, CaseComparison cc) const
 {
     return Compare (other, cc) == Equal;
@@ -377,12 +374,6 @@ UIndex UniString::FindFirst (const UniString& sub, UIndex from) const
 UIndex UniString::FindFirst (UniChar ch, UIndex from) const
 {
     std::size_t p = units.find (ch.GetValue (), from);
-    return p == std::u16string::npos ? MaxUIndex : static_cast<UIndex> (p);
-}
-
-UIndex UniString::FindLast (const UniString& sub) const
-{
-    std::size_t p = units.rfind (sub.units);
     return p == std::u16string::npos ? MaxUIndex : static_cast<UIndex> (p);
 }
 
@@ -451,16 +442,6 @@ USize UniString::ReplaceAll (const UniString& from, const UniString& to)
     return n;
 }
 
-void UniString::Trim ()
-{
-    std::size_t b = 0, e = units.size ();
-    while (b < e && UniChar (units[b]).IsWhiteSpace ())
-        ++b;
-    while (e > b && UniChar (units[e - 1]).IsWhiteSpace ())
-        --e;
-    units = units.substr (b, e - b);
-}
-
 UniString UniString::ToUpperCase () const
 {
     UniString r (*this);
@@ -526,13 +507,6 @@ UniString operator+ (const char* a, const UniString& b)
     r += b;
     return r;
 }
-UniString operator+ (const UniString& a, UniChar b)
-{
-    UniString r (a);
-    r += b;
-    return r;
-}
-
 std::ostream& operator<< (std::ostream& os, const UniString& s)
 {
     return os << s.ToUTF8 ();
@@ -541,10 +515,6 @@ std::ostream& operator<< (std::ostream& os, const UniString& s)
 UniString ValueToUniString (Int32 value)
 {
     return UniString::Printf ("%d", value);
-}
-UniString ValueToUniString (double value)
-{
-    return UniString::Printf ("%g", value);
 }
 
 bool UniStringToValue (const UniString& text, double& value, int /*mode*/)

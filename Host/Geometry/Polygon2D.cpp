@@ -146,14 +146,6 @@ void CustomIrregularPolygon2D::CopyPolygonData (Int32 /*flags*/, GS::Array<API_C
     }
 }
 
-UInt32 CustomIrregularPolygon2D::GetVertexNum () const
-{
-    size_t n = 0;
-    for (const auto& c : contours)
-        n += c.size ();
-    return static_cast<UInt32> (n);
-}
-
 double CustomIrregularPolygon2D::CalcSignedArea () const
 {
     double sum = 0.0;

@@ -31,11 +31,6 @@ bool IsUnreservedURLByte (unsigned char c)
 
 }  // namespace
 
-Location::Location (const GS::UniString& posixPath)
-{
-    SetPath (posixPath.ToUTF8 ());
-}
-
 Location::Location (const char* utf8PosixPath)
 {
     SetPath (utf8PosixPath != nullptr ? std::string (utf8PosixPath) : std::string ());

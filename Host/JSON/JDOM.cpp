@@ -604,7 +604,9 @@ private:
     }
 
     // The shortest text of the given significant digits (as printf's %g); a real always carries a fraction or an
-    // exponent, so it reads back as a real.
+    // exponent, so it reads back as a real. Rounded to those digits, a real near the largest double can pass it
+    // (1.7976931348623157e308 becomes 1.797693135e+308), a text no reader takes as a number: such a real is
+    // written with the fewest digits that read back as itself instead. Below 1e308 no rounding can overflow.
     void WriteReal (double value)
     {
         if (!std::isfinite (value)) {
@@ -612,7 +614,12 @@ private:
             return;
         }
         char buf[64];
-        const auto result = std::to_chars (buf, buf + sizeof buf, value, std::chars_format::general, digits);
+        auto result = std::to_chars (buf, buf + sizeof buf, value, std::chars_format::general, digits);
+        if (std::fabs (value) >= 1e308) {
+            double readBack = 0.0;
+            if (std::from_chars (buf, result.ptr, readBack).ec != std::errc ())
+                result = std::to_chars (buf, buf + sizeof buf, value, std::chars_format::general);
+        }
         const size_t length = static_cast<size_t> (result.ptr - buf);
         sink.PutASCII (buf, length);
         for (size_t k = 0; k < length; ++k)

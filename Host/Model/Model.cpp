@@ -668,12 +668,6 @@ bool IsSubElementType (API_ElemTypeID type)
 
 // ---- properties ------------------------------------------------------------------------------
 
-bool IsBuiltInDefinition (const API_Guid& guid)
-{
-    auto it = Current ().definitions.find (guid);
-    return it != Current ().definitions.end () && it->second.def.definitionType != API_PropertyCustomDefinitionType;
-}
-
 bool DefinitionAvailable (const Element& element, const PropDef& def)
 {
     const API_PropertyDefinition& d = def.def;

@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "ACAPinc.h"
 
@@ -349,8 +349,6 @@ void FreeParamHandle (API_AddParType*** params);
 const char* ElemTypeName (API_ElemTypeID type);
 bool IsSubElementType (API_ElemTypeID type);
 
-// Built-in properties.
-bool IsBuiltInDefinition (const API_Guid& guid);
 // The value of a definition for an element: its own value, a computed built-in value, or the default.
 bool DefinitionAvailable (const Element& element, const PropDef& def);
 void ElementPropertyValue (const Element& element, const PropDef& def, API_Property& property);

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "Model/Model.hpp"
 #include "ProjectFile/ProjectSections.hpp"
 

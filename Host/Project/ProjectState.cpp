@@ -105,7 +105,7 @@ Environment& Env ()
         const std::string root = DefaultRootFolder ();
         env.workFolder = MakeFolder (root + "/work");
         env.applicationFolder = MakeFolder (root + "/application");
-        // The add-on's own file is the runner's or the test's to name (HostTest::SetOwnLocation).
+        // The add-on's own file is the runner's or the test's to name, through the test interface.
         env.ownLocation = MakeFolder (root + "/addon") + "/AddOn.bundle";
     }
     return env;

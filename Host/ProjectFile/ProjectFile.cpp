@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "Project/ProjectState.hpp"
 #include "ProjectFile/ProjectSections.hpp"
 

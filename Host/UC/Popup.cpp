@@ -13,12 +13,6 @@ void Popup::SetButtonType (short type)
         s->buttonType = type;
 }
 
-short Popup::GetButtonType () const
-{
-    ItemState* s = StateOf (*this);
-    return s != nullptr ? s->buttonType : short (0);
-}
-
 void Popup::DisableDraw ()
 {
     if (ItemState* s = StateOf (*this))
@@ -41,12 +35,6 @@ void Popup::InsertItem (short position)
     // A UC popup may show no selection until the user or the add-on picks an entry.
     if (ItemState* s = StateOf (*this))
         HostDG::InsertEntry (*s, position, false, false);
-}
-
-void Popup::AppendSeparator ()
-{
-    if (ItemState* s = StateOf (*this))
-        HostDG::InsertEntry (*s, BottomItem, true, false);
 }
 
 void Popup::DeleteItem (short position)
@@ -86,19 +74,9 @@ void Popup::SetItemIcon (short index, const DG::Icon& icon)
     HostDG::ChangeEntry (*this, index, [&] (HostDG::PopupEntry& e) { e.icon = icon; });
 }
 
-DG::Icon Popup::GetItemIcon (short index) const
-{
-    return HostDG::ReadEntry (*this, index, DG::Icon (), [] (const HostDG::PopupEntry& e) { return e.icon; });
-}
-
 void Popup::SetItemStyle (short index, short style)
 {
     HostDG::ChangeEntry (*this, index, [&] (HostDG::PopupEntry& e) { e.style = style; });
-}
-
-short Popup::GetItemStyle (short index) const
-{
-    return HostDG::ReadEntry (*this, index, short (0), [] (const HostDG::PopupEntry& e) { return e.style; });
 }
 
 void Popup::SelectItem (short index)

@@ -392,10 +392,10 @@ RollDownModalDialog::RollDownModalDialog (const GS::UniString& okText, short okW
     if (!IsValid ())
         return;
     HostDG::Store& store = HostDG::GetStore ();
-    short okId = store.AppendItem (GetId (), HostTest::ItemKind::Button, short (600 - 20 - okWidth - cancelWidth - 10),
+    short okId = store.AppendItem (GetId (), HostDG::ItemKind::Button, short (600 - 20 - okWidth - cancelWidth - 10),
                                    440, okWidth, 24);
     short cancelId =
-        store.AppendItem (GetId (), HostTest::ItemKind::Button, short (600 - 20 - cancelWidth), 440, cancelWidth, 24);
+        store.AppendItem (GetId (), HostDG::ItemKind::Button, short (600 - 20 - cancelWidth), 440, cancelWidth, 24);
     if (HostDG::ItemState* ok = store.FindItem (GetId (), okId))
         ok->text = okText;
     if (HostDG::ItemState* cancel = store.FindItem (GetId (), cancelId))

@@ -10,7 +10,6 @@ class API_AttributeIndex {
 public:
     API_AttributeIndex () = default;
     API_AttributeIndex (Int32 value) : index (value) {}
-    Int32 ToInt32_Deprecated () const { return index; }
     Int32 ToInt32 () const { return index; }
     bool operator== (const API_AttributeIndex& o) const { return index == o.index; }
     bool operator!= (const API_AttributeIndex& o) const { return index != o.index; }

@@ -123,7 +123,6 @@ struct API_ChangeParamType {
 GSErrCode ACAPI_LibraryPart_Search (API_LibPart* libPart, bool warnIfNotFound = false, bool onlyPlaceable = true);
 // Reads the library part named by libPart->index.
 GSErrCode ACAPI_LibraryPart_Get (API_LibPart* libPart);
-GSErrCode ACAPI_LibraryPart_GetNum (Int32* count);
 // The part's parameters with their defaults: a new handle owned by the caller.
 GSErrCode ACAPI_LibraryPart_GetParams (Int32 libInd, double* a, double* b, Int32* addParNum, API_AddParType*** addPars);
 // Frees a parameter list together with each array record's value and description handles.

@@ -132,7 +132,5 @@ GSErrCode ACAPI_Element_GetPropertyValue (const API_Guid& elemGuid, const API_Gu
                                           API_Property& property);
 bool ACAPI_Element_IsPropertyDefinitionAvailable (const API_Guid& elemGuid, const API_Guid& definitionGuid);
 GSErrCode ACAPI_Element_SetProperty (const API_Guid& elemGuid, const API_Property& property);
-GSErrCode ACAPI_Element_GetPropertyDefinitions (const API_Guid& elemGuid,
-                                                GS::Array<API_PropertyDefinition>& definitions);
 
 #endif

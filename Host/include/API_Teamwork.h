@@ -24,6 +24,5 @@ GSErrCode ACAPI_Teamwork_ProjectSharing (API_SharingInfo* info);
 GSErrCode ACAPI_Teamwork_ReserveElements (const GS::Array<API_Guid>& elements,
                                           GS::HashTable<API_Guid, short>* conflicts = nullptr,
                                           bool enableDialogs = true);
-GSErrCode ACAPI_Teamwork_ReleaseElements (const GS::Array<API_Guid>& elements, bool enableDialogs = true);
 
 #endif

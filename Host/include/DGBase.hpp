@@ -27,8 +27,6 @@ public:
     NativePoint (short x, short y) : x (x), y (y) {}
     short GetX () const { return x; }
     short GetY () const { return y; }
-    void SetX (short v) { x = v; }
-    void SetY (short v) { y = v; }
     bool operator== (const NativePoint& o) const { return x == o.x && y == o.y; }
     bool operator!= (const NativePoint& o) const { return !(*this == o); }
 
@@ -58,10 +56,6 @@ public:
     short GetWidth () const { return short (right - left); }
     short GetHeight () const { return short (bottom - top); }
     NativePoint GetTopLeft () const { return NativePoint (left, top); }
-    void SetLeft (short v) { left = v; }
-    void SetTop (short v) { top = v; }
-    void SetRight (short v) { right = v; }
-    void SetBottom (short v) { bottom = v; }
     bool IsEmpty () const { return left == right || top == bottom; }
     bool Contains (const NativePoint& p) const
     {
@@ -175,10 +169,6 @@ class Code {
 public:
     Code (Int32 key = NoSpecial, Modifier modifier = Modifier ()) : key (key), modifier (modifier) {}
     Int32 GetValue () const { return key; }
-    bool IsSpecialKey () const { return key < 0; }
-    Special GetSpecialKey () const { return key < 0 ? Special (key) : NoSpecial; }
-    GS::uchar_t GetChar () const { return key > 0 ? GS::uchar_t (key) : GS::uchar_t (0); }
-    const Modifier& GetModifier () const { return modifier; }
     // The modifier word of the press (0 = no modifier).
     Int32 GetModifierValue () const { return modifier.GetValue (); }
     bool operator== (const Code& o) const { return key == o.key && modifier == o.modifier; }

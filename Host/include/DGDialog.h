@@ -73,7 +73,6 @@ short DGModelessInit (GSResModule resModule, short resId, GSResModule iconModule
 short DGCreateDockablePalette (GSResModule resModule, short resId, GSResModule iconModule, DGDialCallBack* callback,
                                DGUserData userData, const API_Guid& paletteGuid);
 void DGBeginProcessEvents (short dialId);
-void DGEndProcessEvents (short dialId);
 void DGShowModelessDialog (short dialId, short refDialId);
 void DGHideModelessDialog (short dialId);
 // Closes a modeless dialog or palette (close message) and forgets it.
@@ -115,9 +114,7 @@ double DGGetItemResolutionFactor (short dialId, short item);
 void DGEnableItem (short dialId, short item);
 void DGDisableItem (short dialId, short item);
 bool DGIsItemEnabled (short dialId, short item);
-void DGShowItem (short dialId, short item);
 void DGHideItem (short dialId, short item);
-bool DGIsItemVisible (short dialId, short item);
 // Value of an item: popups the selected entry (from 1), check boxes 0/1, edits their value.
 void DGSetItemValLong (short dialId, short item, Int32 value);
 Int32 DGGetItemValLong (short dialId, short item);
@@ -126,7 +123,6 @@ void DGEnableMessage (short dialId, short item, short message, bool enable);
 
 // The item's rectangle in the dialog; false when there is no such item.
 bool DGGetItemRect (short dialId, short item, DG::NativeRect* rect);
-void DGMoveItem (short dialId, short item, short hDisp, short vDisp);
 void DGGrowItem (short dialId, short item, short hGrow, short vGrow);
 // Moves and grows items between a begin and an end, as one layout step.
 void DGBeginMoveGrowItems (short dialId);
@@ -143,7 +139,6 @@ void DGPopUpDeleteItem (short dialId, short popupItem, short position);
 void DGPopUpSetItemText (short dialId, short popupItem, short position, const GS::UniString& text);
 GS::UniString DGPopUpGetItemText (short dialId, short popupItem, short position);
 void DGPopUpSetItemUserData (short dialId, short popupItem, short position, DGUserData value);
-DGUserData DGPopUpGetItemUserData (short dialId, short popupItem, short position);
 
 // UC popups
 short UCPopupGetItemCount (short dialId, short popupItem);
@@ -163,7 +158,6 @@ Int32 DGTreeViewGetItem (short dialId, short treeItem, Int32 item, short relatio
 // A new node under `parent`, after the child `position` (-1 first, -2 last); 0 when the parent
 // does not exist.
 Int32 DGTreeViewInsertItem (short dialId, short treeItem, Int32 parent, Int32 position);
-void DGTreeViewSetItemText (short dialId, short treeItem, Int32 item, const GS::UniString& text);
 void DGTreeViewSetItemUserData (short dialId, short treeItem, Int32 item, DGUserData value);
 DGUserData DGTreeViewGetItemUserData (short dialId, short treeItem, Int32 item);
 
@@ -181,7 +175,6 @@ void DGListEnableDraw (short dialId, short listItem);
 
 void DGListSetHeaderFlags (short dialId, short listItem, bool synchron, bool pushable, bool dragable);
 void DGListSetHeaderItemCount (short dialId, short listItem, short count);
-short DGListGetHeaderItemCount (short dialId, short listItem);
 void DGListSetHeaderItemText (short dialId, short listItem, short headerItem, const GS::UniString& text);
 void DGListSetHeaderItemSize (short dialId, short listItem, short headerItem, short size);
 // 0 when the dialog is not open or has no such list or header item.
@@ -213,11 +206,9 @@ void DGListDeleteItem (short dialId, short listItem, short position);
 void DGListSetTabItemText (short dialId, short listItem, short row, short tabField, const GS::UniString& text);
 GS::UniString DGListGetTabItemText (short dialId, short listItem, short row, short tabField);
 void DGListSetTabItemIcon (short dialId, short listItem, short row, short tabField, const DG::Icon& icon);
-DG::Icon DGListGetTabItemIcon (short dialId, short listItem, short row, short tabField);
 void DGListSetItemUserData (short dialId, short listItem, short row, DGUserData value);
 DGUserData DGListGetItemUserData (short dialId, short listItem, short row);
 // The first selected row after `startRow` (0: from the top); 0 when none.
 short DGListGetSelected (short dialId, short listItem, short startRow);
-void DGListSelectItem (short dialId, short listItem, short row);
 
 #endif

@@ -50,7 +50,6 @@ public:
     PanelCloseEvent (Panel* source, bool accepted) : PanelEvent (source), accepted (accepted) {}
     // A modal dialog closed with Accept (its OK); false for cancel, the close box and modeless panels.
     bool IsAccepted () const { return accepted; }
-    bool IsCancelled () const { return !accepted; }
 
 private:
     bool accepted;
@@ -62,7 +61,6 @@ public:
     // Change of this step in pixels (Resized); the whole change so far (Exited); 0 (Entered).
     short GetHorizontalChange () const { return dh; }
     short GetVerticalChange () const { return dv; }
-    bool IsUserResize () const { return true; }
 
 private:
     short dh;
@@ -167,7 +165,6 @@ class PopUpChangeEvent : public ItemEvent {
 public:
     PopUpChangeEvent (Item* source, short previousSelection) : ItemEvent (source), previous (previousSelection) {}
     PopUp* GetSource () const { return SourceAs<PopUp> (); }
-    short GetPreviousSelection () const { return previous; }
 
 private:
     short previous;
@@ -232,7 +229,6 @@ public:
     }
     short GetListItem () const { return listItem; }
     short GetMouseOffsetX () const { return mouseOffsetX; }
-    NativePoint GetMouseOffsetInItem () const { return NativePoint (mouseOffsetX, 0); }
 
 private:
     short listItem;

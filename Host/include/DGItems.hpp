@@ -23,7 +23,6 @@ public:
 
     short GetId () const { return itemId; }
     short GetPanelId () const { return dialogId; }
-    Panel* GetPanel () const;
     // False when the dialog or the item does not exist (any more).
     bool IsValid () const;
 
@@ -43,15 +42,9 @@ public:
     void Move (short dx, short dy);
     void Resize (short dWidth, short dHeight);
     void MoveAndResize (short dx, short dy, short dWidth, short dHeight);
-    void SetPosition (const NativePoint& position);
-    void SetPosition (short x, short y);
     NativePoint GetPosition () const;
-    void SetSize (short width, short height);
-    void SetWidth (short width);
-    void SetHeight (short height);
     short GetWidth () const;
     short GetHeight () const;
-    void SetRect (const NativeRect& rect);
     NativeRect GetRect () const;
     // The item's rectangle on the screen: the dialog's screen position plus the item's rectangle.
     NativeRect GetNativeRectInScreenSpace () const;
@@ -61,10 +54,8 @@ public:
 
     // Text style of the item's own text (bits as the host's font styles, e.g. 16 bold).
     void SetFontStyle (short style);
-    short GetFontStyle () const;
 
     void Redraw ();
-    void Invalidate ();
     double GetResolutionFactor () const;
 
 private:
@@ -90,7 +81,6 @@ class IconButton : public ButtonItem {
 public:
     using ButtonItem::ButtonItem;
     void SetIcon (const Icon& icon);
-    Icon GetIcon () const;
 };
 
 class StaticText : public Item {
@@ -129,7 +119,6 @@ class IconItem : public Item {
 public:
     using Item::Item;
     void SetIcon (const Icon& icon);
-    Icon GetIcon () const;
 };
 
 // A surface the add-on draws itself (UserItemObserver::UserItemUpdate).
@@ -152,7 +141,6 @@ public:
     using EditControl::EditControl;
     void SetText (const GS::UniString& text);
     GS::UniString GetText () const;
-    void SelectAll ();
 };
 
 class TextEdit : public TextEditBase {
@@ -170,9 +158,7 @@ class SearchEdit : public TextEditBase {
 public:
     using TextEditBase::TextEditBase;
     void SetHintText (const GS::UniString& hint);
-    GS::UniString GetHintText () const;
     void SetHintState (bool on);
-    bool GetHintState () const;
 };
 
 class RealEdit : public EditControl {
@@ -186,7 +172,6 @@ class IntEdit : public EditControl {
 public:
     using EditControl::EditControl;
     void SetValue (Int32 value);
-    Int32 GetValue () const;
 };
 
 // ---- Check items
@@ -194,8 +179,6 @@ public:
 class CheckItem : public Item {
 public:
     using Item::Item;
-    void Check ();
-    void Uncheck ();
     void SetState (bool checked);
     bool IsChecked () const;
 };
@@ -218,8 +201,6 @@ public:
     // Inserts an empty entry (before `position`, or TopItem / BottomItem).
     void InsertItem (short position);
     void AppendItem ();
-    void InsertSeparator (short position);
-    void AppendSeparator ();
     void DeleteItem (short position);  // AllItems deletes every entry
     short GetItemCount () const;
 
@@ -227,12 +208,9 @@ public:
     GS::UniString GetItemText (short position) const;
     void SetItemValue (short position, DGUserData value);
     DGUserData GetItemValue (short position) const;
-    void SetItemIcon (short position, const Icon& icon);
-    Icon GetItemIcon (short position) const;
 
     void SelectItem (short position);
     short GetSelectedItem () const;  // 0 when nothing is selected
-    GS::UniString GetSelectedText () const;
     DGUserData GetSelectedValue () const;
 };
 
@@ -240,7 +218,6 @@ public:
 class UserControl : public Item {
 public:
     using Item::Item;
-    void SetValue (Int32 value);
     Int32 GetValue () const;
 };
 
@@ -261,39 +238,26 @@ public:
     void SetHeaderItemCount (short count);
     short GetHeaderItemCount () const;
     void SetHeaderSynchronState (bool synchron);  // header item k follows tab field k
-    bool GetHeaderSynchronState () const;
     void SetHeaderItemText (short headerItem, const GS::UniString& text);
-    GS::UniString GetHeaderItemText (short headerItem) const;
-    void SetHeaderItemIcon (short headerItem, const Icon& icon);
-    Icon GetHeaderItemIcon (short headerItem) const;
     void SetHeaderItemSize (short headerItem, short size);
     short GetHeaderItemSize (short headerItem) const;
     void SetHeaderItemMinSize (short headerItem, short minSize);
     short GetHeaderItemMinSize (short headerItem) const;
     void SetHeaderItemSizeableFlag (short headerItem, bool sizeable);
     bool GetHeaderItemSizeableFlag (short headerItem) const;
-    void SetHeaderItemStyle (short headerItem, short style);  // text style, e.g. 16 bold
-    short GetHeaderItemStyle (short headerItem) const;
-    void SetHeaderItemFont (short headerItem, short style) { SetHeaderItemStyle (headerItem, style); }
+    void SetHeaderItemStyle (short headerItem, short style);   // text style, e.g. 16 bold
     void SetHeaderItemFlags (short headerItem, UInt32 flags);  // e.g. 0x1000, 0x1100
     UInt32 GetHeaderItemFlags (short headerItem) const;
     void SetHeaderPushableButtons (bool pushable);
-    bool HasHeaderPushableButtons () const;
     void SetHeaderDragableButtons (bool dragable);  // header items can be dragged to reorder
-    bool HasHeaderDragableButtons () const;
-    short GetHeaderHeight () const;
 
     // Tab fields (columns)
     void SetTabFieldCount (short count);
     short GetTabFieldCount () const;
     void SetTabFieldProperties (short tabField, short begin, short end, short justification, short truncation,
                                 bool hasSeparator = false, bool enabled = true);
-    void SetTabFieldBeginEndPosition (short tabField, short begin, short end);
     short GetTabFieldBeginPosition (short tabField) const;
     short GetTabFieldEndPosition (short tabField) const;
-    short GetTabFieldWidth (short tabField) const;
-    short GetTabFieldJustification (short tabField) const;
-    short GetTabFieldTruncation (short tabField) const;
 
     // An item shown on a tab field of the selected row (it follows the selection); removing it
     // leaves the item where it is and visible.
@@ -304,37 +268,27 @@ public:
     // Geometry
     short GetItemWidth () const;   // the list's width
     short GetItemHeight () const;  // the height of one row
-    void SetItemHeight (short height);
 
     // Rows
     short GetItemCount () const;
     void AppendItem ();
     void InsertItem (short position);  // before position; TopItem / BottomItem
     void AppendSeparator ();
-    void InsertSeparator (short position);
     void DeleteItem (short position);  // AllItems deletes every row
     void SetTabItemText (short row, short tabField, const GS::UniString& text);
     GS::UniString GetTabItemText (short row, short tabField) const;
     void SetTabItemIcon (short row, short tabField, const Icon& icon);
-    Icon GetTabItemIcon (short row, short tabField) const;
     void SetTabItemBackgroundColor (short row, short tabField, const Gfx::Color& color);
-    Gfx::Color GetTabItemBackgroundColor (short row, short tabField) const;
     void SetTabItemFontStyle (short row, short tabField, short style);
-    short GetTabItemFontStyle (short row, short tabField) const;
     void SetItemColor (short row, const Gfx::Color& color);
-    Gfx::Color GetItemColor (short row) const;
     void SetItemStatus (short row, short status);
-    short GetItemStatus (short row) const;
     void SetItemFontStyle (short row, short style);
-    short GetItemFontStyle (short row) const;
     void SetItemValue (short row, DGUserData value);
     DGUserData GetItemValue (short row) const;
 
     // Selection (no events: only the user's changes are reported)
-    short GetSelectedCount () const;
     short GetSelectedItem (short from = 0) const;  // first selected row after `from`; 0 when none
     GS::Array<short> GetSelectedItems () const;
-    bool IsItemSelected (short row) const;
     void SelectItem (short row);
     void SelectItems (const GS::Array<short>& rows);
     void DeselectItem (short row);  // AllItems deselects every row
@@ -382,28 +336,21 @@ public:
     Int32 GetParentItem (Int32 node) const;       // RootItem for a top node, -1 when none
     Int32 GetFirstChildItem (Int32 node) const;   // -1 when none
     Int32 GetNextSiblingItem (Int32 node) const;  // -1 when none
-    Int32 GetChildrenCount (Int32 node) const;
 
     void SetItemText (Int32 node, const GS::UniString& text);
-    GS::UniString GetItemText (Int32 node) const;
     void SetItemValue (Int32 node, DGUserData value);
     DGUserData GetItemValue (Int32 node) const;
     void SetItemNormalIcon (Int32 node, const Icon& icon);
-    Icon GetItemNormalIcon (Int32 node) const;
     void SetItemStateIcon (Int32 node, const Icon& icon);
     Icon GetItemStateIcon (Int32 node) const;
     void SetItemFontStyle (Int32 node, short style);
-    short GetItemFontStyle (Int32 node) const;
     void SetItemStatus (Int32 node, short status);
-    short GetItemStatus (Int32 node) const;
 
     void ExpandItem (Int32 node);
-    void CollapseItem (Int32 node);
     bool IsItemExpanded (Int32 node) const;
 
     void SelectItem (Int32 node);
     Int32 GetSelectedItem () const;  // 0 when none
-    void DeselectItem (Int32 node);
 
     Int32 GetScrollPosition () const;  // the first visible node in display order (0 = top)
     void SetScrollPosition (Int32 position);

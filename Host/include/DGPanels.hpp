@@ -19,7 +19,6 @@ public:
     // The panel exists in the host (its layout was found and it is not closed for good).
     bool IsValid () const;
     short GetResourceId () const;
-    GSResModule GetResourceModule () const;
 
     void Attach (PanelObserver& observer);
     void Detach (PanelObserver& observer);
@@ -29,22 +28,13 @@ public:
 
     // Key presses go through the low-level keyboard handlers before the items see them.
     void EnableInputFiltering ();
-    void DisableInputFiltering ();
 
     // Client size in pixels.
     short GetWidth () const;
     short GetHeight () const;
-    short GetClientWidth () const { return GetWidth (); }
-    short GetClientHeight () const { return GetHeight (); }
-    void SetClientSize (short width, short height);
 
     // 0 none, 1 horizontal, 2 vertical, 3 both.
     void SetGrowType (short growType);
-    short GetGrowType () const;
-
-    short GetItemCount () const;
-    void Redraw ();
-    double GetResolutionFactor () const;
 
 protected:
     Panel () = default;
@@ -64,10 +54,7 @@ public:
     ~Dialog () override;
 
     void SetTitle (const GS::UniString& title);
-    GS::UniString GetTitle () const;
     void SetIcon (const Icon& icon);
-    Icon GetIcon () const;
-    GS::Guid GetGuid () const;
 
     // Events reach the observers only between these two (the host starts it for modal dialogs).
     void BeginEventProcessing ();
@@ -76,12 +63,10 @@ public:
     void SendCloseRequest ();
 
     void SetPopupStyle ();
-    bool IsPopupStyle () const;
 
     // Position of the dialog's client area on the screen.
     void SetPosition (const NativePoint& position);
     NativePoint GetPosition () const;
-    NativeRect GetNativeRect () const;  // client area on the screen
 
     // Moves and resizes between these two are laid out once.
     void BeginMoveResizeItems ();
@@ -103,7 +88,6 @@ public:
     void Show (short refDialogId = -32768);
     // Hides the dialog; the object and its items stay as they are.
     void Hide ();
-    void BringToFront ();
 
 protected:
     using Dialog::Dialog;
@@ -117,8 +101,6 @@ public:
 
     // 1 left, 2 right, 3 both sides (the stand-in never docks).
     void DisableDock (short sides = 3);
-    void EnableDock (short sides = 3);
-    bool IsDocked () const { return false; }
 };
 
 // A dialog that runs until it is closed. Invoke runs, while the dialog is open, the script the
@@ -136,9 +118,7 @@ public:
     bool Invoke ();
     // Closes the open dialog with this response once the current event returns.
     void PostCloseRequest (ModalResponse response);
-    void Abort () { PostCloseRequest (Cancel); }
     bool IsOpen () const;
-    ModalResponse GetResponse () const;
 };
 
 // The tab control of a roll panel or of a surface's header or footer panel: its tab pages by

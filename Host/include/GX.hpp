@@ -26,8 +26,6 @@ typedef GSPixMap* GSPixMapHandle;
 GSPixMapHandle GXCreateGSPixMap (Int32 width, Int32 height, double dpi = 72.0);
 void GXDeleteGSPixMap (GSPixMapHandle pixMap);
 void GXFillGSPixMap (GSPixMapHandle pixMap, const GX_ARGBColor& color);
-Int32 GXGetGSPixMapWidth (GSPixMapHandle pixMap);
-Int32 GXGetGSPixMapHeight (GSPixMapHandle pixMap);
 // Direct pixel access: the first byte of the first row, and the distance between rows in bytes.
 UInt8* GXGetGSPixMapBaseAddr (GSPixMapHandle pixMap);
 Int32 GXGetGSPixMapBytesPerRow (GSPixMapHandle pixMap);

@@ -16,10 +16,6 @@ public:
     UInt8 GetGreen () const { return g; }
     UInt8 GetBlue () const { return b; }
     UInt8 GetAlpha () const { return a; }
-    void SetRed (UInt8 v) { r = v; }
-    void SetGreen (UInt8 v) { g = v; }
-    void SetBlue (UInt8 v) { b = v; }
-    void SetAlpha (UInt8 v) { a = v; }
 
     // 0xAABBGGRR: alpha in the top byte, red in the lowest.
     UInt32 GetPackedValue () const { return UInt32 (r) | (UInt32 (g) << 8) | (UInt32 (b) << 16) | (UInt32 (a) << 24); }

@@ -27,7 +27,6 @@ public:
     Int32 GetHeight () const { return height; }  // pixels
     double GetResolutionFactor () const { return resolutionFactor; }
     short GetSourceIconId () const { return iconId; }  // 0 when not made from an icon
-    GSResModule GetSourceIconModule () const { return iconModule; }
 
     // Used by DG::NativeImage: the icon the image came from.
     void SetSource (GSResModule module, short id)
@@ -76,7 +75,6 @@ public:
 
     void SetForeColor (const Gfx::Color& color);
     void SetForeColor (UInt8 r, UInt8 g, UInt8 b, UInt8 a = 255);
-    void SetFillColor (const Gfx::Color& color);
     // The fill of the following polygons (until another fill colour or effect is set).
     void SetFillEffect (const LinearGradientFillEffect& effect);
 
@@ -87,9 +85,6 @@ public:
     void LineTo (double x, double y);
     void EndPolygon ();
 
-    void FillRect (double left, double top, double right, double bottom);   // with the fill colour
-    void FrameRect (double left, double top, double right, double bottom);  // with the fore colour
-
     // Multi-line plain text in the fore colour inside the box (left, top, width, height).
     // justification: 1 left, 2 centre, 3 right.
     void DrawPlainMLText (const GS::UniString& text, const TE::Font& font, short justification, double top, double left,
@@ -98,9 +93,6 @@ public:
     // The image scaled by (scaleX, scaleY) and rotated (radians) with its top left corner at (x, y).
     void DrawImage (const NativeImage& image, double scaleX, double scaleY, double rotation, double x, double y,
                     bool transparent = true, double alpha = 1.0, Int32 filtering = 2, Int32 blitEffect = 0);
-
-    Int32 GetWidth () const;
-    Int32 GetHeight () const;
 
 private:
     short dialogId = 0;

@@ -20,7 +20,6 @@ public:
     }
 
     const GS::UniString& GetFamily () const { return family; }
-    GSCharCode GetCharCode () const { return charCode; }
     short GetStyle () const { return style; }
     double GetSize () const { return size; }
 

@@ -15,14 +15,12 @@ public:
 
     // The button's look (e.g. 3); kept, not interpreted.
     void SetButtonType (short type);
-    short GetButtonType () const;
 
     void DisableDraw ();
     void EnableDraw ();
 
     void AppendItem ();
     void InsertItem (short position);
-    void AppendSeparator ();
     void DeleteItem (short position);  // AllItems deletes every entry
     void DeleteAllItems () { DeleteItem (AllItems); }
     short GetItemCount () const;
@@ -32,9 +30,7 @@ public:
     void SetItemValue (short index, DGUserData value);
     DGUserData GetItemValue (short index) const;
     void SetItemIcon (short index, const DG::Icon& icon);
-    DG::Icon GetItemIcon (short index) const;
     void SetItemStyle (short index, short style);  // text style, e.g. 16 bold
-    short GetItemStyle (short index) const;
 
     void SelectItem (short index);
     short GetSelectedItem () const;  // 0 when nothing is selected

@@ -51,8 +51,9 @@ void DumpItem (std::ostringstream& out, short dialogId, short itemId, const std:
 {
     ItemInfo item = GetItem (dialogId, itemId);
     const HostDG::ItemState* state = HostDG::GetStore ().FindItem (dialogId, itemId);
-    out << indent << "item " << itemId << " " << HostDG::KindName (item.kind) << " (" << item.rect.GetLeft () << ","
-        << item.rect.GetTop () << " " << item.rect.GetWidth () << "x" << item.rect.GetHeight () << ")";
+    out << indent << "item " << itemId << " "
+        << HostDG::KindName (state != nullptr ? state->kind : HostDG::ItemKind::Unknown) << " (" << item.rect.GetLeft ()
+        << "," << item.rect.GetTop () << " " << item.rect.GetWidth () << "x" << item.rect.GetHeight () << ")";
     if (item.kind == ItemKind::PasswordEdit && state != nullptr) {
         // The transcript of a run must not carry a typed password.
         if (!state->text.IsEmpty ())

@@ -11,6 +11,7 @@ using HostDG::Event;
 using HostDG::EventKind;
 using HostDG::GetStore;
 using HostDG::ItemState;
+using Kind = HostDG::ItemKind;
 
 namespace HostTest {
 
@@ -35,7 +36,7 @@ ItemState* Usable (short dialogId, short itemId)
     return item;
 }
 
-ItemState* UsableOf (short dialogId, short itemId, std::initializer_list<ItemKind> kinds)
+ItemState* UsableOf (short dialogId, short itemId, std::initializer_list<Kind> kinds)
 {
     ItemState* item = Usable (dialogId, itemId);
     if (item == nullptr || std::find (kinds.begin (), kinds.end (), item->kind) == kinds.end ())
@@ -59,14 +60,14 @@ void Raise (EventKind kind, short dialogId, short itemId, Int32 row = 0)
     GetStore ().Dispatch (ev);
 }
 
-bool IsTextEdit (ItemKind k)
+bool IsTextEdit (Kind k)
 {
-    return k == ItemKind::TextEdit || k == ItemKind::PasswordEdit || k == ItemKind::SearchEdit;
+    return k == Kind::TextEdit || k == Kind::PasswordEdit || k == Kind::SearchEdit;
 }
 
-bool IsEdit (ItemKind k)
+bool IsEdit (Kind k)
 {
-    return IsTextEdit (k) || k == ItemKind::RealEdit || k == ItemKind::IntEdit;
+    return IsTextEdit (k) || k == Kind::RealEdit || k == Kind::IntEdit;
 }
 
 std::string GuidText (const GS::Guid& guid)
@@ -134,6 +135,131 @@ bool SetSelection (short dialogId, short listId, const std::vector<short>& rows)
         Raise (EventKind::ListSelectionChanged, dialogId, listId);
     }
     return changed;
+}
+
+// ---- The store's records as the test interface gives them
+
+ItemKind ToTestKind (Kind kind)
+{
+    switch (kind) {
+        case Kind::Unknown:
+            return ItemKind::Unknown;
+        case Kind::Button:
+            return ItemKind::Button;
+        case Kind::IconButton:
+            return ItemKind::IconButton;
+        case Kind::LeftText:
+            return ItemKind::LeftText;
+        case Kind::RightText:
+            return ItemKind::RightText;
+        case Kind::CenterText:
+            return ItemKind::CenterText;
+        case Kind::TextEdit:
+            return ItemKind::TextEdit;
+        case Kind::PasswordEdit:
+            return ItemKind::PasswordEdit;
+        case Kind::RealEdit:
+            return ItemKind::RealEdit;
+        case Kind::IntEdit:
+            return ItemKind::IntEdit;
+        case Kind::CheckBox:
+            return ItemKind::CheckBox;
+        case Kind::PopUp:
+            return ItemKind::PopUp;
+        case Kind::UCPopup:
+            return ItemKind::UCPopup;
+        case Kind::SingleSelListBox:
+            return ItemKind::SingleSelListBox;
+        case Kind::MultiSelListBox:
+            return ItemKind::MultiSelListBox;
+        case Kind::SingleSelTreeView:
+            return ItemKind::SingleSelTreeView;
+        case Kind::Splitter:
+            return ItemKind::Splitter;
+        case Kind::UserItem:
+            return ItemKind::UserItem;
+        case Kind::IconItem:
+            return ItemKind::IconItem;
+        case Kind::SearchEdit:
+            return ItemKind::SearchEdit;
+        case Kind::GroupBox:
+            return ItemKind::GroupBox;
+        case Kind::Separator:
+            return ItemKind::Separator;
+    }
+    return ItemKind::Unknown;
+}
+
+DrawCall::Kind ToTestCallKind (HostDG::DrawCall::Kind kind)
+{
+    using Store = HostDG::DrawCall;
+    switch (kind) {
+        case Store::SetForeColor:
+            return DrawCall::SetForeColor;
+        case Store::SetFillColor:
+            return DrawCall::SetFillColor;
+        case Store::SetFillEffect:
+            return DrawCall::SetFillEffect;
+        case Store::BeginPolygon:
+            return DrawCall::BeginPolygon;
+        case Store::MoveTo:
+            return DrawCall::MoveTo;
+        case Store::LineTo:
+            return DrawCall::LineTo;
+        case Store::EndPolygon:
+            return DrawCall::EndPolygon;
+        case Store::FillRect:
+            return DrawCall::FillRect;
+        case Store::FrameRect:
+            return DrawCall::FrameRect;
+        case Store::Text:
+            return DrawCall::Text;
+        case Store::Image:
+            return DrawCall::Image;
+    }
+    return DrawCall::BeginPolygon;
+}
+
+DrawCall ToTestCall (const HostDG::DrawCall& call)
+{
+    DrawCall c;
+    c.kind = ToTestCallKind (call.kind);
+    c.x = call.x;
+    c.y = call.y;
+    c.x2 = call.x2;
+    c.y2 = call.y2;
+    c.width = call.width;
+    c.height = call.height;
+    c.color = call.color;
+    c.color2 = call.color2;
+    c.text = call.text;
+    c.fontFamily = call.fontFamily;
+    c.fontStyle = call.fontStyle;
+    c.fontSize = call.fontSize;
+    c.justification = call.justification;
+    c.flags = call.flags;
+    c.imageWidth = call.imageWidth;
+    c.imageHeight = call.imageHeight;
+    c.imageIconId = call.imageIconId;
+    c.scaleX = call.scaleX;
+    c.scaleY = call.scaleY;
+    c.rotation = call.rotation;
+    c.alpha = call.alpha;
+    c.transparent = call.transparent;
+    c.filtering = call.filtering;
+    c.blitEffect = call.blitEffect;
+    return c;
+}
+
+ModalRecord ToTestRecord (const HostDG::ModalRecord& record)
+{
+    ModalRecord r;
+    r.resId = record.resId;
+    r.guid = record.guid;
+    r.title = record.title;
+    r.scripted = record.scripted;
+    r.accepted = record.accepted;
+    return r;
 }
 
 }  // namespace
@@ -234,13 +360,13 @@ ItemInfo GetItem (short dialogId, short itemId)
         return info;
     const DialogState* d = GetStore ().Find (dialogId);
     info.exists = true;
-    info.kind = item->kind;
+    info.kind = ToTestKind (item->kind);
     info.id = item->id;
     info.rect = HostDG::ItemRect (*item);
     info.text = Utf8 (item->text);
     info.hint = Utf8 (item->hint);
     info.hintState = item->hintState;
-    info.value = item->kind == ItemKind::UCPopup ? double (item->selectedEntry) : item->value;
+    info.value = item->kind == Kind::UCPopup ? double (item->selectedEntry) : item->value;
     info.enabled = item->enabled;
     info.visible = item->visible;
     info.focused = GetStore ().focusDialog == dialogId && d->focusedItem == itemId;
@@ -380,7 +506,12 @@ std::vector<DrawCall> GetDrawing (short dialogId, short userItemId)
 {
     GetStore ().ProcessPending ();
     const ItemState* item = GetStore ().FindItem (dialogId, userItemId);
-    return item != nullptr ? item->drawing : std::vector<DrawCall> ();
+    std::vector<DrawCall> calls;
+    if (item != nullptr) {
+        for (const HostDG::DrawCall& call : item->drawing)
+            calls.push_back (ToTestCall (call));
+    }
+    return calls;
 }
 
 bool UpdateUserItem (short dialogId, short userItemId)
@@ -395,7 +526,7 @@ bool UpdateUserItem (short dialogId, short userItemId, const DG::NativeRect& rec
 {
     GetStore ().ProcessPending ();
     const ItemState* item = GetStore ().FindItem (dialogId, userItemId);
-    if (item == nullptr || item->kind != ItemKind::UserItem || !HostDG::IsShown (dialogId))
+    if (item == nullptr || item->kind != Kind::UserItem || !HostDG::IsShown (dialogId))
         return false;
     HostDG::UpdateUserItemNow (dialogId, userItemId, rect);
     return true;
@@ -409,8 +540,8 @@ bool Click (short dialogId, short itemId)
     if (item == nullptr)
         return false;
     switch (item->kind) {
-        case ItemKind::Button:
-        case ItemKind::IconButton: {
+        case Kind::Button:
+        case Kind::IconButton: {
             Raise (EventKind::ButtonClicked, dialogId, itemId);
             DialogState* d = GetStore ().Find (dialogId);
             if (d != nullptr && d->hostButtons && d->modalRunning && d->modalResult == 0 &&
@@ -418,12 +549,12 @@ bool Click (short dialogId, short itemId)
                 d->modalResult = itemId == 1 ? DG::ModalDialog::Accept : DG::ModalDialog::Cancel;
             return true;
         }
-        case ItemKind::LeftText:
-        case ItemKind::RightText:
-        case ItemKind::CenterText:
+        case Kind::LeftText:
+        case Kind::RightText:
+        case Kind::CenterText:
             Raise (EventKind::StaticTextClicked, dialogId, itemId);
             return true;
-        case ItemKind::CheckBox:
+        case Kind::CheckBox:
             item->value = item->value != 0.0 ? 0.0 : 1.0;
             Raise (EventKind::CheckChanged, dialogId, itemId);
             return true;
@@ -483,7 +614,7 @@ bool TypeText (short dialogId, short itemId, const std::string& text)
             return false;
         bool wasEmpty = item->text.IsEmpty ();
         item->text += key;
-        if (item->kind == ItemKind::SearchEdit) {
+        if (item->kind == Kind::SearchEdit) {
             if (wasEmpty)
                 Raise (EventKind::SearchStarted, dialogId, itemId);
             Raise (EventKind::SearchTextChanged, dialogId, itemId);
@@ -504,7 +635,7 @@ bool ClearText (short dialogId, short itemId)
     if (item == nullptr)
         return false;
     item->text.Clear ();
-    if (item->kind == ItemKind::SearchEdit) {
+    if (item->kind == Kind::SearchEdit) {
         Raise (EventKind::SearchTextChanged, dialogId, itemId);
         Raise (EventKind::SearchEnded, dialogId, itemId);
     } else {
@@ -526,7 +657,7 @@ bool PressBackspace (short dialogId, short itemId, int count)
         USize len = item->text.GetLength ();
         USize cut = len >= 2 && item->text[len - 1] >= 0xDC00 && item->text[len - 1] <= 0xDFFF ? 2 : 1;
         item->text.Truncate (len - cut);
-        if (item->kind == ItemKind::SearchEdit) {
+        if (item->kind == Kind::SearchEdit) {
             Raise (EventKind::SearchTextChanged, dialogId, itemId);
             item = GetStore ().FindItem (dialogId, itemId);
             if (item != nullptr && item->text.IsEmpty ())
@@ -540,7 +671,7 @@ bool PressBackspace (short dialogId, short itemId, int count)
 
 bool EnterValue (short dialogId, short itemId, double value)
 {
-    ItemState* item = UsableOf (dialogId, itemId, {ItemKind::RealEdit, ItemKind::IntEdit});
+    ItemState* item = UsableOf (dialogId, itemId, {Kind::RealEdit, Kind::IntEdit});
     if (item == nullptr)
         return false;
     HostDG::SetFocus (dialogId, itemId, true);
@@ -551,7 +682,7 @@ bool EnterValue (short dialogId, short itemId, double value)
     ev.dialogId = dialogId;
     ev.itemId = itemId;
     ev.previousValue = item->value;
-    if (item->kind == ItemKind::IntEdit) {
+    if (item->kind == Kind::IntEdit) {
         item->value = double (Int32 (value));
         ev.kind = EventKind::IntEditChanged;
     } else {
@@ -612,7 +743,7 @@ bool PressKey (Int32 key, Int32 modifiers)
 
 bool ChoosePopupEntry (short dialogId, short itemId, short index)
 {
-    ItemState* item = UsableOf (dialogId, itemId, {ItemKind::PopUp, ItemKind::UCPopup});
+    ItemState* item = UsableOf (dialogId, itemId, {Kind::PopUp, Kind::UCPopup});
     if (item == nullptr || index < 1 || size_t (index) > item->entries.size () ||
         item->entries[size_t (index - 1)].separator)
         return false;
@@ -624,7 +755,7 @@ bool ChoosePopupEntry (short dialogId, short itemId, short index)
     ev.dialogId = dialogId;
     ev.itemId = itemId;
     ev.previousValue = previous;
-    if (item->kind == ItemKind::UCPopup) {
+    if (item->kind == Kind::UCPopup) {
         item->value = index;
         ev.kind = EventKind::UserControlChanged;
     } else {
@@ -636,7 +767,7 @@ bool ChoosePopupEntry (short dialogId, short itemId, short index)
 
 bool ChoosePopupText (short dialogId, short itemId, const std::string& text)
 {
-    ItemState* item = UsableOf (dialogId, itemId, {ItemKind::PopUp, ItemKind::UCPopup});
+    ItemState* item = UsableOf (dialogId, itemId, {Kind::PopUp, Kind::UCPopup});
     if (item == nullptr)
         return false;
     for (size_t i = 0; i < item->entries.size (); ++i) {
@@ -871,7 +1002,7 @@ bool CollapseTreeNode (short dialogId, short treeId, Int32 node)
 
 bool DragSplitter (short dialogId, short splitterId, short newPosition)
 {
-    ItemState* item = UsableOf (dialogId, splitterId, {ItemKind::Splitter});
+    ItemState* item = UsableOf (dialogId, splitterId, {Kind::Splitter});
     if (item == nullptr)
         return false;
     bool vertical = item->height >= item->width;
@@ -904,8 +1035,7 @@ std::string RequestToolTip (short dialogId, short itemId, Int32 row, Int32 treeN
     if (item == nullptr || !item->visible || !HostDG::IsShown (dialogId))
         return std::string ();
     GS::UniString text;
-    Event ev =
-        MakeEvent (EventKind::ToolTip, dialogId, itemId, item->kind == ItemKind::SingleSelTreeView ? treeNode : row);
+    Event ev = MakeEvent (EventKind::ToolTip, dialogId, itemId, item->kind == Kind::SingleSelTreeView ? treeNode : row);
     ev.toolTipText = &text;
     store.Dispatch (ev);
     return Utf8 (text);
@@ -1015,15 +1145,18 @@ bool EndModal (short dialogId, bool accept)
 
 std::vector<ModalRecord> ModalLog ()
 {
-    return GetStore ().modalLog;
+    std::vector<ModalRecord> result;
+    for (const HostDG::ModalRecord& r : GetStore ().modalLog)
+        result.push_back (ToTestRecord (r));
+    return result;
 }
 
 std::vector<ModalRecord> UnscriptedModals ()
 {
     std::vector<ModalRecord> result;
-    for (const ModalRecord& r : GetStore ().modalLog) {
+    for (const HostDG::ModalRecord& r : GetStore ().modalLog) {
         if (!r.scripted)
-            result.push_back (r);
+            result.push_back (ToTestRecord (r));
     }
     return result;
 }

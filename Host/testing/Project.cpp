@@ -11,6 +11,7 @@
 
 #include "Project/ProjectState.hpp"
 #include "ProjectFile/ProjectFile.hpp"
+#include "ProjectFile/ProjectSections.hpp"
 
 namespace HostTest {
 
@@ -40,6 +41,12 @@ bool OpenProject (const std::string& path, std::string* error)
 std::string ProjectPath ()
 {
     return HostProject::Current ().projectPath;
+}
+
+void RegisterProjectSection (const std::string& name, ProjectSection section)
+{
+    HostProject::RegisterProjectSection (
+        name, {std::move (section.save), std::move (section.load), std::move (section.reset)});
 }
 
 void SetTeamwork (bool teamwork, short ownUserId)

@@ -80,8 +80,8 @@ TEST_F (ConfigTest, Keys)
     }
 }
 
-// A refused address never falls back to another service: nothing is sent, every call fails with the
-// connection alert and the debug output says why.
+// A refused address never falls back to another service: nothing is sent, every call fails with an alert
+// that names the configured address as the reason, and the debug output says why.
 TEST_F (ConfigTest, RefusedAddressSendsNothing)
 {
     StartService (false);
@@ -89,13 +89,26 @@ TEST_F (ConfigTest, RefusedAddressSendsNothing)
     OlvanterLCA& c = MakeCore ();
     EXPECT_NE (HostTest::DebugLog ().find ("ServerAddress refused"), std::string::npos);
 
+    const auto expectAddressAlert = [] () {
+        const std::vector<HostTest::AlertRecord> alerts = HostTest::AlertLog ();
+        ASSERT_EQ (alerts.size (), 1u);
+        EXPECT_EQ (alerts[0].type, -1);
+        EXPECT_EQ (alerts[0].title, ResourceText (32550, 7));
+        EXPECT_EQ (alerts[0].button1, ResourceText (32550, 1));
+        // The configuration's address is the reason; the connection and the credentials are not.
+        const std::string text = alerts[0].largeText + " " + alerts[0].smallText;
+        EXPECT_NE (text.find ("service address in OlvanterLCA.cfg is not allowed"), std::string::npos) << text;
+        EXPECT_NE (text.find ("https"), std::string::npos) << text;
+        EXPECT_EQ (text.find ("password"), std::string::npos) << text;
+        EXPECT_EQ (text.find ("could not be reached"), std::string::npos) << text;
+    };
     EXPECT_FALSE (c.RefreshLogin ());
-    ExpectOneServiceAlert (5);
+    expectAddressAlert ();
     HostTest::ClearAlerts ();
     c.accessToken = "A";
     c.refreshToken = "R";
     EXPECT_FALSE (c.RefreshProjects ());
-    ExpectOneServiceAlert (5);
+    expectAddressAlert ();
     EXPECT_FALSE (c.projectData.isLoggedIn);
     EXPECT_TRUE (service->Requests ().empty ());
 }

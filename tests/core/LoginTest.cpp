@@ -1,5 +1,5 @@
 // Log-in, token refresh and log-out against the service double over real sockets.
-#include <thread>
+#include <chrono>
 
 #include <nlohmann/json.hpp>
 
@@ -70,10 +70,9 @@ TEST_F (LoginTest, RefreshRenewsTheTokensWithTheExactBody)
 TEST_F (LoginTest, ExpiredTokensFallBackToAFreshLogInWithoutAlert)
 {
     OlvanterLCA& c = LoggedInCore ();
-    service->SetTokenLifetimes (std::chrono::milliseconds (1), std::chrono::milliseconds (1));
-    ASSERT_TRUE (c.LogIn ());
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    service->SetTokenLifetimes (std::chrono::minutes (15), std::chrono::hours (24));
+    // Past the lifetimes of both tokens (15 minutes and a day).
+    service->AdvanceClock (std::chrono::hours (25));
+    ASSERT_FALSE (service->IsAccessTokenValid (UTF8 (c.accessToken)));
     service->ClearRequests ();
 
     ASSERT_TRUE (c.RefreshLogin ());

@@ -2,11 +2,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <chrono>
-
 #include "CoreFixture.hpp"
-#include "OlvanterLCA_Request.hpp"
-#include "UcURL.hpp"
+#include "TransferLimits.hpp"
 
 using namespace CoreTest;
 using OlvService::Fault;
@@ -193,8 +190,8 @@ TEST_F (ProjectsTest, ReplyFaults)
 // stalled reply each end the list request as a transfer error (the connection alert, the list kept, true).
 TEST_F (ProjectsTest, RedirectOversizedAndStalledRepliesAreTransferErrors)
 {
-    const OlvanterServiceRequest::StallLimits saved = OlvanterServiceRequest::GetStallLimits ();
-    OlvanterServiceRequest::SetStallLimitsForTesting ({5, 1});
+    const ScopedStallLimits quickStalls (QuickStallLimits ());
+    const ScopedReplyCap smallCap (64 * 1024);
     OlvanterLCA& c = LoggedInCore ();
     c.projectData.selectedProjectId = "P1";
     ASSERT_TRUE (c.RefreshProjects ());
@@ -205,7 +202,7 @@ TEST_F (ProjectsTest, RedirectOversizedAndStalledRepliesAreTransferErrors)
     redirect.body = service->BaseURL () + "/Cad/GetAllMainProjects";
     Fault oversized;
     oversized.kind = Fault::Kind::Body;
-    oversized.body = "{\"data\": [], \"pad\": \"" + std::string (UcURL::MaxReplyBytes, 'x') + "\"}";
+    oversized.body = "{\"data\": [], \"pad\": \"" + std::string (UcURL::ReplyCap (), 'x') + "\"}";
     Fault stalled;
     stalled.kind = Fault::Kind::Trickle;
     stalled.delayMs = 1500;
@@ -216,14 +213,15 @@ TEST_F (ProjectsTest, RedirectOversizedAndStalledRepliesAreTransferErrors)
         HostTest::ClearAlerts ();
         service->ClearRequests ();
         service->FailNext ("/Cad/GetAllMainProjects", tc.second);
-        const auto start = std::chrono::steady_clock::now ();
         EXPECT_TRUE (c.RefreshProjects ());
-        EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::seconds (30));
         EXPECT_EQ (c.projects.GetSize (), 2u);
         EXPECT_EQ (service->Requests ("/Cad/GetAllMainProjects").size (), 1u);
         ExpectOneServiceAlert (5);
+        // The add-on gave up on the stalled reply: the service did not end it.
+        if (tc.second.kind == Fault::Kind::Trickle) {
+            EXPECT_TRUE (service->ClientGaveUp ("/Cad/GetAllMainProjects"));
+        }
     }
-    OlvanterServiceRequest::SetStallLimitsForTesting (saved);
 }
 
 // When no transfer can be started the connection alert is shown once and the sub-projects are not asked for.

@@ -14,6 +14,18 @@ const char* const E3 = "0E000001-0000-4000-8000-000000000003";
 const char* const Gone1 = "0E000001-0000-4000-8000-0000000000A1";
 const char* const Gone2 = "0E000001-0000-4000-8000-0000000000A2";
 
+std::vector<std::string> Lines (const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text.find ('\n'); end != std::string::npos; end = text.find ('\n', start)) {
+        lines.push_back (text.substr (start, end - start));
+        start = end + 1;
+    }
+    lines.push_back (text.substr (start));
+    return lines;
+}
+
 std::string ToLower (std::string text)
 {
     for (char& ch : text)
@@ -173,6 +185,16 @@ TEST_F (UploadUpdatePageTest, UploadConfirmationCountsMissingAndNewElements)
         EXPECT_EQ (alerts[0].smallText, ResourceText (32550, 40));
         EXPECT_EQ (alerts[0].button2, ResourceText (32550, 2));
         EXPECT_TRUE (service->Uploads ("S1").empty ());
+        if (t.missing == 0 && t.added == 0)
+            continue;
+        // Each count is a sentence of its own line: the elements the service has that the model no longer
+        // holds, then the elements the service does not know yet.
+        const std::vector<std::string> lines = Lines (alerts[0].largeText);
+        ASSERT_EQ (lines.size (), 3u) << alerts[0].largeText;
+        EXPECT_EQ (lines[1].rfind (std::to_string (t.missing) + " ", 0), 0u) << lines[1];
+        EXPECT_NE (lines[1].find ("no longer in the model."), std::string::npos) << lines[1];
+        EXPECT_EQ (lines[2].rfind (std::to_string (t.added) + " ", 0), 0u) << lines[2];
+        EXPECT_NE (lines[2].find ("new to the service."), std::string::npos) << lines[2];
     }
 }
 
@@ -313,6 +335,20 @@ TEST_F (UploadUpdatePageTest, DownloadReportsAndRefreshesTheProjectPropertiesPag
     EXPECT_EQ (HostTest::AlertLog ()[0].type, -1);
     EXPECT_EQ (HostTest::AlertLog ()[0].largeText, ResourceText (32550, 16));
     EXPECT_FALSE (HostTest::AlertLog ()[0].smallText.empty ());
+}
+
+// A download that got no reply at all says that no reply came; it does not blame the service for an empty one.
+TEST_F (UploadUpdatePageTest, DownloadWithoutAnyReplySaysSo)
+{
+    ChosenSubProject ();
+    OlvService::Fault drop;
+    drop.kind = OlvService::Fault::Kind::Drop;
+    service->FailNext ("/Cad/DownloadCadFile", drop);
+    ASSERT_TRUE (HostTest::Click (upload, 8));
+    ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+    const HostTest::AlertRecord alert = HostTest::AlertLog ()[0];
+    EXPECT_EQ (alert.largeText, ResourceText (32550, 16));
+    EXPECT_NE (alert.smallText.find ("No reply came from the service"), std::string::npos) << alert.smallText;
 }
 
 // A mapping the service refused, then "Reload from service": the project properties page shows the

@@ -1,11 +1,11 @@
 // The download of the service's package over a real socket, the service's refusals, broken and hostile
 // archives, and the exchange of package documents with JSON files the user chooses.
+#include "../core/TransferLimits.hpp"
 #include "ImportFixture.hpp"
 #include "OlvanterLCA_Request.hpp"
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -237,7 +237,7 @@ TEST_F (DownloadTest, FailuresLeaveTheProjectAsItWas)
 {
     OlvanterLCA& c = LoggedInCore ();
     const std::string before = "before";
-    const std::string unreadable = ResourceText (32550, 4);
+    const std::string unreadable = ResourceText (32550, 56);
     const std::string document = Package ();
     const std::string bigDeflated = RawDeflate (std::string (1 << 20, ' '));
     const std::string refusalAtCap = SizedRefusal (1 << 20);
@@ -375,8 +375,7 @@ TEST_F (DownloadTest, EntryTextEndsAtZeroAndMalformedBytesReadAsReplacements)
 // refused address and a stalled body end the download as transfer errors.
 TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
 {
-    const OlvanterServiceRequest::StallLimits saved = OlvanterServiceRequest::GetStallLimits ();
-    OlvanterServiceRequest::SetStallLimitsForTesting ({5, 1});
+    const CoreTest::ScopedStallLimits quickStalls (CoreTest::QuickStallLimits ());
     OlvanterLCA& c = LoggedInCore ();
     OlvService::ServiceDouble::Options options;
     options.https = false;
@@ -407,11 +406,14 @@ TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
     trickle.kind = OlvService::Fault::Kind::Trickle;
     trickle.delayMs = 1500;
     service->FailNext ("/Cad/DownloadCadFile", trickle);
-    const auto start = std::chrono::steady_clock::now ();
+    HostTest::ClearDebugLog ();
     EXPECT_FALSE (c.DownloadProject ("S1", error, false, false));
-    EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::seconds (30));
+    // Ended by the add-on's own limit: libcurl's timeout, and the service saw the add-on go away.
+    EXPECT_NE (HostTest::DebugLog ().find (OlvanterServiceRequest::ResultText (CURLE_OPERATION_TIMEDOUT)),
+               std::string::npos)
+        << HostTest::DebugLog ();
+    EXPECT_TRUE (service->ClientGaveUp ("/Cad/DownloadCadFile"));
     EXPECT_EQ (UTF8 (c.projectData.mappings[0].PropertyID), "local");
-    OlvanterServiceRequest::SetStallLimitsForTesting (saved);
 }
 
 class ImportJSONFile : public DownloadFixture {};

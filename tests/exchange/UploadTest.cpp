@@ -2,7 +2,6 @@
 // refusal of an unknown type and of a package document that could not be written, the mapping uploads.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../core/CoreFixture.hpp"
+#include "../core/TransferLimits.hpp"
 #include "ExchangePackage.hpp"
 #include "HostTest/Model.hpp"
 #include "OlvanterLCA_Request.hpp"
@@ -264,8 +264,7 @@ TEST_F (UploadFixture, MappingUploadListsTheRefusedOnes)
 // on a stalled reply, while the element-data upload waits, since its process window can cancel it.
 TEST_F (UploadFixture, RedirectsStayWithTheServiceAndOnlyTheMappingUploadGivesUpOnAStall)
 {
-    const OlvanterServiceRequest::StallLimits saved = OlvanterServiceRequest::GetStallLimits ();
-    OlvanterServiceRequest::SetStallLimitsForTesting ({5, 1});
+    const CoreTest::ScopedStallLimits quickStalls (CoreTest::QuickStallLimits ());
     OlvanterLCA& c = Ready ();
     auto redirect = [] (const std::string& to) {
         Fault f;
@@ -291,14 +290,13 @@ TEST_F (UploadFixture, RedirectsStayWithTheServiceAndOnlyTheMappingUploadGivesUp
     trickle.kind = Fault::Kind::Trickle;
     trickle.delayMs = 1500;
     service->FailNext ("/Cad/SetPropertyMapping", trickle);
-    const auto start = std::chrono::steady_clock::now ();
     EXPECT_FALSE (c.SetPropertyMapping ("S1", c.projectData.mappings[0], error));
-    EXPECT_LT (std::chrono::steady_clock::now () - start, std::chrono::seconds (30));
+    EXPECT_TRUE (service->ClientGaveUp ("/Cad/SetPropertyMapping"));
 
+    // Held back for longer than the stall limit lets the mapping upload wait.
     Fault slow;
     slow.kind = Fault::Kind::Slow;
-    slow.delayMs = 3000;
+    slow.delayMs = 2500;
     service->FailNext ("/Cad/UploadProductionResource", slow);
     EXPECT_TRUE (c.UploadProject ("S1", OlvanterLCA::UploadType::ProductionResource));
-    OlvanterServiceRequest::SetStallLimitsForTesting (saved);
 }

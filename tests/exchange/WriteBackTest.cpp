@@ -329,6 +329,29 @@ TEST_F (WriteBack, HotlinkAndTeamworkOffersAnsweredBothWays)
     }
 }
 
+// An element that nobody has reserved is left unchanged like one another member holds; the alert says what is
+// true of both (not reserved by this user) and offers what its first button does (reserve them).
+TEST_F (WriteBack, TeamworkAlertIsTrueOfElementsThatNobodyHolds)
+{
+    const API_Guid len = Definition ("Length", API_PropertyRealValueType);
+    PropertyMapping ("len", "Length", len);
+    HostTest::SetTeamwork (true, 5);
+    HostTest::ElementDesc owned;
+    owned.owner = 0;
+    const API_Guid free = HostTest::AddElement (owned);
+    Value (free, "len", Received (0, 4.0));
+
+    HostTest::ScriptAlertAnswers ({2});
+    Core ().UpdateValuesInPlan ();
+    EXPECT_DOUBLE_EQ (PropertyValue (free, len).doubleValue, 0.0);
+    const std::vector<HostTest::AlertRecord> alerts = HostTest::AlertLog ();
+    ASSERT_EQ (alerts.size (), 1u);
+    EXPECT_EQ (alerts[0].largeText, ResourceText (32550, 52));
+    EXPECT_EQ (alerts[0].largeText.find ("reserved by other"), std::string::npos) << alerts[0].largeText;
+    EXPECT_NE (alerts[0].largeText.find ("not reserved by you"), std::string::npos) << alerts[0].largeText;
+    EXPECT_NE (alerts[0].smallText.find ("Reserve them"), std::string::npos) << alerts[0].smallText;
+}
+
 // Without hotlinks a two-part key writes to the element of its second part; Suspend Groups is switched
 // off once and left off.
 TEST_F (WriteBack, TwoPartKeyWithoutHotlinksAndSuspendGroups)

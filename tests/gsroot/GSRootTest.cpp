@@ -19,6 +19,40 @@ TEST (UniString, ConversionsKeepUTF16Units)
     EXPECT_EQ (UniString ("a\xE2\x82", CC_UTF8).GetLength (), 3u);
 }
 
+TEST (UniString, CodePage3HasNoPlaceForControlCharacters)
+{
+    // The five positions the code page leaves undefined stand for the control characters of the same number, both
+    // ways; every other control character of U+0080-U+009F has no place in it and becomes '?'.
+    const auto encode = [] (GS::uchar_t unit) {
+        const GS::uchar_t units[] = {unit, 0};
+        return std::string (UniString (units).ToCStr (CC_WestEuropean).Get ());
+    };
+    for (GS::uchar_t unit = 0x80; unit <= 0x9F; ++unit) {
+        const bool undefined = unit == 0x81 || unit == 0x8D || unit == 0x8F || unit == 0x90 || unit == 0x9D;
+        EXPECT_EQ (undefined ? std::string (1, static_cast<char> (unit)) : "?", encode (unit)) << std::hex << unit;
+    }
+    // Every byte reads as one character that is written back as the same byte.
+    for (int byte = 1; byte <= 0xFF; ++byte) {
+        const char text[] = {static_cast<char> (byte), 0};
+        const UniString read (text, CC_WestEuropean);
+        ASSERT_EQ (1u, read.GetLength ()) << std::hex << byte;
+        EXPECT_EQ (std::string (text), read.ToCStr (CC_WestEuropean).Get ()) << std::hex << byte;
+    }
+    struct Case {
+        GS::uchar_t unit;
+        const char* bytes;
+    } cases[] = {
+        {0x20AC, "\x80"}, {0x2026, "\x85"}, {0x2019, "\x92"}, {0x0178, "\x9F"}, {0x00FF, "\xFF"},
+        {0x00A0, "\xA0"}, {0x4E2D, "?"},    {0x0410, "?"},    {0xFFFD, "?"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ (c.bytes, encode (c.unit)) << std::hex << c.unit;
+        if (c.bytes[0] != '?') {
+            EXPECT_EQ (c.unit, UniString (c.bytes, CC_WestEuropean)[0]) << std::hex << c.unit;
+        }
+    }
+}
+
 TEST (UniString, CaseAndComparison)
 {
     UniString a ("Stra\xC3\x9F"

@@ -1,6 +1,7 @@
 // The stand-in's JSON values, parser and writer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -246,6 +247,48 @@ TEST (JSONWriter, RealsTextsAndEscapes)
     auto texts = GS::NewRef<JSON::ArrayValue> ();
     texts->Add (GS::UniString (units));
     EXPECT_EQ ("[\"\\\"\\\\\\u001f\x7F\xEF\xBF\xBD\xF0\x9F\x98\x80\xEF\xBF\xBD\"]", Write (texts));
+}
+
+TEST (JSONWriter, RealsAtTheEndsOfTheRangeReadBack)
+{
+    // A real whose rounding passes the largest double is written with the digits that give it back exactly;
+    // every other real keeps the form of the requested digits. Every text reads back as a finite number.
+    const double largest = std::numeric_limits<double>::max ();
+    const double denormal = std::numeric_limits<double>::denorm_min ();
+    struct Case {
+        double value;
+        int digits;
+        const char* written;
+    } cases[] = {
+        {largest, 10, "1.7976931348623157e+308"},
+        {-largest, 10, "-1.7976931348623157e+308"},
+        {std::nextafter (largest, 0.0), 10, "1.7976931348623155e+308"},
+        {1.79769313451e308, 10, "1.79769313451e+308"},
+        {-1.79769313451e308, 10, "-1.79769313451e+308"},
+        {1.79769313449e308, 10, "1.797693134e+308"},
+        {1.5e308, 10, "1.5e+308"},
+        {1.5e308, 1, "1.5e+308"},
+        {9.4e307, 1, "9e+307"},
+        {1.7976931348e308, 17, "1.7976931348e+308"},
+        {largest, 17, "1.7976931348623157e+308"},
+        {denormal, 10, "4.940656458e-324"},
+        {-denormal, 10, "-4.940656458e-324"},
+        {std::numeric_limits<double>::min () - denormal, 10, "2.225073859e-308"},
+        {std::numeric_limits<double>::min (), 10, "2.225073859e-308"},
+    };
+    for (const Case& c : cases) {
+        auto array = GS::NewRef<JSON::ArrayValue> ();
+        array->Add (c.value);
+        const std::string text = Write (array, false, c.digits);
+        EXPECT_EQ (std::string ("[") + c.written + "]", text) << c.written;
+        JSON::JDOMStringParser parser;
+        auto back =
+            GS::DynamicCast<JSON::ArrayValue> (parser.ParseUTF8 (text.data (), static_cast<USize> (text.size ())));
+        ASSERT_FALSE (back.IsNull ()) << text;
+        const double read = GS::DynamicCast<JSON::NumberValue> (back->Get (0))->GetDouble ();
+        EXPECT_TRUE (std::isfinite (read)) << text;
+        EXPECT_EQ (std::signbit (c.value), std::signbit (read)) << text;
+    }
 }
 
 TEST (JSONParser, DeepNestingIsRefusedWithoutExhaustingTheStack)

@@ -98,6 +98,30 @@ TEST_F (LoginPageTest, WrongPasswordKeepsTheLoggedOutLook)
     ExpectLoggedOutLook ();
     EXPECT_FALSE (PanelEnabled (chooser));
     EXPECT_FALSE (HostTest::AlertLog ().empty ());  // the core's own alert
+    // The service refused the credentials: the alert says so and points at them, not at an unreadable reply.
+    ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+    const std::string text = HostTest::AlertLog ()[0].largeText;
+    EXPECT_NE (text.find ("did not accept the log-in"), std::string::npos) << text;
+    EXPECT_NE (text.find ("Check the user name and the password"), std::string::npos) << text;
+}
+
+// A log-in whose reply came but cannot be used, and one whose connection broke: the one alert is true of both.
+TEST_F (LoginPageTest, ConnectionAlertIsTrueOfAReplyThatCameAndOfNone)
+{
+    OpenPalette ();
+    for (OlvService::Fault::Kind kind : {OlvService::Fault::Kind::NonJson, OlvService::Fault::Kind::Drop}) {
+        SCOPED_TRACE (static_cast<int> (kind));
+        HostTest::ClearAlerts ();
+        OlvService::Fault fault;
+        fault.kind = kind;
+        service->FailNext ("/Authentication/login", fault);
+        LogInByKeyboard ();
+        ExpectLoggedOutLook ();
+        ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+        const std::string text = HostTest::AlertLog ()[0].largeText;
+        EXPECT_EQ (text, ResourceText (32550, 5));
+        EXPECT_NE (text.find ("could not be reached, or it sent no usable reply"), std::string::npos) << text;
+    }
 }
 
 // The password lives in memory only: every keystroke saves the project data, which never holds it,

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../Host/ProjectFile/ProjectSections.hpp"
+#include <nlohmann/json.hpp>
+
 #include "ACAPinc.h"
 #include "HostTest/Project.hpp"
 
@@ -309,18 +310,18 @@ TEST_F (ProjectTest, RegisteredSectionsTravelWithTheProject)
 {
     static std::string sectionValue;
     static int resets = 0;
-    HostProject::RegisterProjectSection ("testSection", {[] (nlohmann::json& out) {
-                                                             out = {{"value", sectionValue}};
-                                                         },
-                                                         [] (const nlohmann::json& in) {
-                                                             if (!in.at ("value").is_string ())
-                                                                 throw std::runtime_error ("value is not a text");
-                                                             sectionValue = in.at ("value").get<std::string> ();
-                                                         },
-                                                         [] () {
-                                                             sectionValue.clear ();
-                                                             ++resets;
-                                                         }});
+    HostTest::RegisterProjectSection ("testSection", {[] (nlohmann::json& out) {
+                                                          out = {{"value", sectionValue}};
+                                                      },
+                                                      [] (const nlohmann::json& in) {
+                                                          if (!in.at ("value").is_string ())
+                                                              throw std::runtime_error ("value is not a text");
+                                                          sectionValue = in.at ("value").get<std::string> ();
+                                                      },
+                                                      [] () {
+                                                          sectionValue.clear ();
+                                                          ++resets;
+                                                      }});
 
     sectionValue = "saved";
     const std::string file = folder.File ("sections.json");
@@ -348,7 +349,7 @@ TEST_F (ProjectTest, RegisteredSectionsTravelWithTheProject)
     EXPECT_EQ (sectionValue, "current");
     EXPECT_EQ (HostTest::ProjectPath (), file);
 
-    HostProject::RegisterProjectSection ("testSection", {});
+    HostTest::RegisterProjectSection ("testSection", {});
 }
 
 // The host hands the add-on copies of its objects when it converts a project's format, and takes

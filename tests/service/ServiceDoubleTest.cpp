@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 using nlohmann::json;
 using OlvService::Fault;
@@ -37,7 +36,7 @@ struct Request {
     std::string token;
     std::string caFile;
     std::string uploadFile;  // multipart "cadFile"
-    long timeoutSeconds = 20;
+    long timeoutMs = 20000;
 };
 
 Result Perform (const Request& r)
@@ -47,7 +46,7 @@ Result Perform (const Request& r)
     curl_easy_setopt (curl, CURLOPT_URL, r.url.c_str ());
     curl_easy_setopt (curl, CURLOPT_CUSTOMREQUEST, r.method.c_str ());
     curl_easy_setopt (curl, CURLOPT_PROXY, "");
-    curl_easy_setopt (curl, CURLOPT_TIMEOUT, r.timeoutSeconds);
+    curl_easy_setopt (curl, CURLOPT_TIMEOUT_MS, r.timeoutMs);
     curl_easy_setopt (curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt (curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!r.caFile.empty ())
@@ -204,13 +203,22 @@ TEST_F (ServiceDoubleTest, TokensExpireAndRefreshRotates)
     EXPECT_EQ (reused.status, 401);
     EXPECT_FALSE (reused.Json ().contains ("data"));
 
-    // Real time: a short lifetime runs out by itself.
-    // Long enough for a first call on a slow, busy machine.
-    service->SetTokenLifetimes (std::chrono::milliseconds (2000), std::chrono::hours (1));
-    const std::string brief = Token ();
+    // Each token runs out after its own lifetime: the access token first, its refresh token later.
+    service->SetTokenLifetimes (std::chrono::minutes (2), std::chrono::hours (1));
+    json pair = LogIn ()["data"];
+    const std::string brief = pair["accessToken"];
+    const std::string renewal = json {{"accessToken", brief}, {"refreshToken", pair["refreshToken"]}}.dump ();
+    service->AdvanceClock (std::chrono::seconds (100));
     EXPECT_EQ (Call ("GET", "/Cad/GetAllMainProjects", {}, brief).status, 200);
-    std::this_thread::sleep_for (std::chrono::milliseconds (2200));
+    service->AdvanceClock (std::chrono::seconds (20));
     EXPECT_EQ (Call ("GET", "/Cad/GetAllMainProjects", {}, brief).status, 401);
+    json late = LogIn ()["data"];
+    EXPECT_TRUE (Call ("POST", "/Authentication/refresh-token", renewal).Json ()["data"].is_object ());
+    service->AdvanceClock (std::chrono::hours (1));
+    Result stale = Call ("POST", "/Authentication/refresh-token",
+                         json {{"accessToken", late["accessToken"]}, {"refreshToken", late["refreshToken"]}}.dump ());
+    EXPECT_EQ (stale.status, 401);
+    EXPECT_FALSE (stale.Json ().contains ("data"));
     service->SetTokenLifetimes (std::chrono::minutes (15), std::chrono::hours (24));
 }
 
@@ -355,11 +363,11 @@ TEST_F (ServiceDoubleTest, EachFaultHitsOneMatchingRequest)
     EXPECT_TRUE (wrong["data"]["customer"]["id"].is_number ());
     EXPECT_TRUE (wrong["isSuccess"].is_string ());
 
-    service->FailNext ("/Cad/GetAllMainProjects", {Fault::Kind::Slow, 0, "", 400});
-    auto start = std::chrono::steady_clock::now ();
+    service->ClearRequests ();
+    service->FailNext ("/Cad/GetAllMainProjects", {Fault::Kind::Slow, 0, "", 100});
     r = Call ("GET", "/Cad/GetAllMainProjects", {}, token);
-    EXPECT_GE (std::chrono::steady_clock::now () - start, std::chrono::milliseconds (400));
     EXPECT_EQ (r.Json ()["data"].size (), 2u);
+    EXPECT_FALSE (service->ClientGaveUp ("/Cad/GetAllMainProjects", std::chrono::milliseconds (0)));
 
     service->FailNext ("/Authentication/refresh-token", {Fault::Kind::Drop, 0, "", 0});
     r = Call ("POST", "/Authentication/refresh-token", "{}");
@@ -388,6 +396,29 @@ TEST_F (ServiceDoubleTest, EachFaultHitsOneMatchingRequest)
     auto drops = service->Requests ("/Authentication/refresh-token");
     ASSERT_FALSE (drops.empty ());
     EXPECT_TRUE (drops.back ().faulted);
+}
+
+// A held-back reply holds the client until it gives up; the double notes that the client went away and
+// answers the next request at once.
+TEST_F (ServiceDoubleTest, HeldBackRepliesNoteAClientThatGivesUp)
+{
+    const std::string token = Token ();
+    for (Fault::Kind kind : {Fault::Kind::Slow, Fault::Kind::Trickle}) {
+        SCOPED_TRACE (kind == Fault::Kind::Slow ? "slow" : "trickle");
+        service->ClearRequests ();
+        service->FailNext ("/Cad/GetAllMainProjects", {kind, 0, "", 60000});
+        Request impatient;
+        impatient.url = service->BaseURL () + "/Cad/GetAllMainProjects";
+        impatient.token = token;
+        impatient.caFile = service->CAFile ();
+        impatient.timeoutMs = 500;
+        Result r = Perform (impatient);
+        EXPECT_EQ (r.code, CURLE_OPERATION_TIMEDOUT);
+        EXPECT_TRUE (r.body.empty ());
+        EXPECT_TRUE (service->ClientGaveUp ("/Cad/GetAllMainProjects"));
+        EXPECT_FALSE (service->ClientGaveUp ("/Cad/Projects", std::chrono::milliseconds (0)));
+        EXPECT_EQ (Call ("GET", "/Cad/GetAllMainProjects", {}, token).Json ()["data"].size (), 2u);
+    }
 }
 
 // Each upload route takes only the document the exchange format fixes for it; a refused upload changes
@@ -541,6 +572,12 @@ TEST (ServiceDoubleTls, CertificateIsCheckedAndPlainHttpServes)
     Result dropped = Perform (r);
     EXPECT_EQ (dropped.code, CURLE_GOT_NOTHING);
     EXPECT_TRUE (dropped.body.empty ());
+
+    // A client that gives up on a held-back reply is noticed over plain HTTP too.
+    http.FailNext ("/Authentication/login", {Fault::Kind::Trickle, 0, "", 60000});
+    r.timeoutMs = 500;
+    EXPECT_EQ (Perform (r).code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_TRUE (http.ClientGaveUp ("/Authentication/login"));
 }
 
 }  // namespace

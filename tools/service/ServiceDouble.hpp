@@ -39,6 +39,7 @@ struct RecordedRequest {
     std::multimap<std::string, std::string> headers;  // names as received
     std::string body;                                 // raw body (multipart bodies included)
     bool faulted = false;
+    bool clientGaveUp = false;  // the client closed the connection while a Slow or Trickle reply was held back
 
     std::string Header (const std::string& name) const;  // first header of that name, ignoring case; "" when absent
     bool HasHeader (const std::string& name) const;
@@ -90,6 +91,8 @@ public:
     // Tokens
     void SetTokenLifetimes (std::chrono::milliseconds access, std::chrono::milliseconds refresh);
     void ExpireAccessTokens ();  // every access token issued so far expires now
+    // The tokens' clock moves on by this much: every token ages as if that time had passed.
+    void AdvanceClock (std::chrono::milliseconds by);
     bool IsAccessTokenValid (const std::string& token) const;
     void SetPassword (const std::string& userName, const std::string& password);  // adds the user when new
 
@@ -97,6 +100,9 @@ public:
     std::vector<RecordedRequest> Requests () const;
     std::vector<RecordedRequest> Requests (const std::string& route) const;  // those whose path is /api + route...
     void ClearRequests ();
+    // Whether the client of a request to the route gave up on a held-back reply (see clientGaveUp). Waits up to
+    // `within` for the double to notice the connection closed.
+    bool ClientGaveUp (const std::string& route, std::chrono::milliseconds within = std::chrono::seconds (5)) const;
     std::vector<ReceivedUpload> Uploads (const std::string& subProjectId) const;
     std::string PackageJson (const std::string& subProjectId) const;  // what a download serves
     void SetPackageJson (const std::string& subProjectId, const std::string& json);

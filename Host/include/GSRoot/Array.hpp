@@ -66,7 +66,6 @@ public:
     }
     void Clear () { std::vector<T> ().swap (items); }
     void SetSize (USize n) { items.resize (n); }
-    void SetCapacity (USize n) { items.reserve (n); }
     void Append (const Array& other) { items.insert (items.end (), other.items.begin (), other.items.end ()); }
 
     bool Contains (const T& item) const { return std::find (items.begin (), items.end (), item) != items.end (); }
@@ -76,14 +75,6 @@ public:
         return it == items.end () ? MaxUIndex : static_cast<UIndex> (it - items.begin ());
     }
     USize Count (const T& item) const { return static_cast<USize> (std::count (items.begin (), items.end (), item)); }
-    bool DeleteFirst (const T& item)
-    {
-        UIndex i = FindFirst (item);
-        if (i == MaxUIndex)
-            return false;
-        Delete (i);
-        return true;
-    }
 
     bool operator== (const Array& o) const { return items == o.items; }
     bool operator!= (const Array& o) const { return items != o.items; }

@@ -38,7 +38,6 @@ public:
 
     bool operator== (const Guid& o) const;
     bool operator!= (const Guid& o) const { return !(*this == o); }
-    bool operator<(const Guid& o) const;
 };
 
 extern const Guid NULLGuid;

@@ -100,12 +100,6 @@ public:
             f (e.first);
     }
     template <class F>
-    void EnumerateValues (F f) const
-    {
-        for (const auto& e : entries)
-            f (e.second);
-    }
-    template <class F>
     void Enumerate (F f) const
     {
         for (const auto& e : entries)
@@ -117,13 +111,6 @@ public:
         for (const auto& e : entries)
             keys.Push (e.first);
         return keys;
-    }
-    Array<V> GetValues () const
-    {
-        Array<V> values;
-        for (const auto& e : entries)
-            values.Push (e.second);
-        return values;
     }
 
     iterator begin () { return entries.begin (); }

@@ -9,25 +9,17 @@ constexpr GSFlags REALLOC_CLEAR = 1;
 
 // A handle of exactly size bytes, or null when it cannot be had (negative or implausible size).
 GSHandle BMAllocateHandle (GSSize size, GSFlags flags, GSSize reserved);
-GSHandle BMhAll (GSSize size);
-GSHandle BMhAllClear (GSSize size);
 GSSize BMGetHandleSize (GSConstHandle handle);
-GSSize BMhGetSize (GSConstHandle handle);
 void BMKillHandle (GSHandle* handle);
-void BMhKill (GSHandle* handle);
 // Resizes the block, keeping its content; null when it cannot be resized (the old handle stays valid).
 GSHandle BMReallocHandle (GSHandle handle, GSSize newSize, GSFlags flags, GSSize reserved);
 GSErrCode BMHandleToHandle (GSConstHandle source, GSHandle* copy);
 GSErrCode BMPtrToHandle (const void* source, GSHandle* handle, GSSize size);
 
 GSPtr BMAllocatePtr (GSSize size, GSFlags flags, GSSize reserved);
-GSPtr BMpAll (GSSize size);
 void BMKillPtr (GSPtr* ptr);
-void BMpKill (GSPtr* ptr);
 
 void BNFillMemory (void* p, GSSize size, char value);
-void BNZeroMemory (void* p, GSSize size);
-void BNCopyMemory (void* dst, const void* src, GSSize size);
 
 // Host memory errors.
 constexpr GSErrCode ErrMemoryFull = static_cast<GSErrCode> (0x81010002u);

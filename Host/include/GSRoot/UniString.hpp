@@ -2,7 +2,7 @@
 #ifndef GSROOT_UNISTRING_HPP
 #define GSROOT_UNISTRING_HPP
 
-#include <ostream>
+#include <iosfwd>
 #include <string>
 
 #include "GSRoot/Types.hpp"
@@ -103,10 +103,8 @@ public:
     {
         return units.compare (0, s.units.size (), s.units) == 0 && units.size () >= s.units.size ();
     }
-    bool EndsWith (const UniString& s) const;
     UIndex FindFirst (const UniString& sub, UIndex from = 0) const;
     UIndex FindFirst (UniChar ch, UIndex from = 0) const;
-    UIndex FindLast (const UniString& sub) const;
     UIndex FindLast (UniChar ch) const;
     UniString GetSubstring (UIndex from, USize length) const;
     UniString GetPrefix (USize length) const { return GetSubstring (0, length); }
@@ -117,12 +115,10 @@ public:
     void Truncate (USize newLength);
     void Insert (UIndex at, const UniString& s);
     USize ReplaceAll (const UniString& from, const UniString& to);
-    void Trim ();
 
     UniString ToUpperCase () const;
     UniString ToLowerCase () const;
     void SetToUpperCase () { *this = ToUpperCase (); }
-    void SetToLowerCase () { *this = ToLowerCase (); }
 
     // Splits at any of the separator characters; returns the number of parts.
     USize Split (const UniString& separators, SplitEmptyPartsMode mode, Array<UniString>* parts) const;
@@ -137,7 +133,6 @@ private:
 UniString operator+ (const UniString& a, const UniString& b);
 UniString operator+ (const UniString& a, const char* b);
 UniString operator+ (const char* a, const UniString& b);
-UniString operator+ (const UniString& a, UniChar b);
 
 std::ostream& operator<< (std::ostream& os, const UniString& s);
 
@@ -155,7 +150,6 @@ std::size_t UTF8Length (const uchar_t* units, std::size_t count);
 char* EncodeUTF8 (const uchar_t* units, std::size_t count, char* out);
 
 UniString ValueToUniString (Int32 value);
-UniString ValueToUniString (double value);
 // Reads a number from the text; the value is 0 when the text is not a number. No white-space trimming.
 bool UniStringToValue (const UniString& text, double& value, int mode = 1);
 bool UniStringToValue (const UniString& text, Int32& value, int mode = 1);

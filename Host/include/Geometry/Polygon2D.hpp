@@ -50,8 +50,6 @@ public:
 
     bool IsEmpty () const { return contours.empty (); }
     UInt32 GetContourNum () const { return static_cast<UInt32> (contours.size ()); }
-    const std::vector<Vertex>& GetContour (UInt32 i) const { return contours[i]; }
-    UInt32 GetVertexNum () const;
 
     // Area with arcs; positive for counter-clockwise outlines, holes count with their own sign.
     double CalcSignedArea () const;

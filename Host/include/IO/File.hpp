@@ -31,13 +31,10 @@ public:
 
     void SetInputProtocol (DataProtocol protocol) { inputProtocol = protocol; }
     void SetOutputProtocol (DataProtocol protocol) { outputProtocol = protocol; }
-    DataProtocol GetInputProtocol () const { return inputProtocol; }
-    DataProtocol GetOutputProtocol () const { return outputProtocol; }
 
     // Opens (an open file is closed first). ReadMode fails on a missing file.
     GSErrCode Open (OpenMode mode);
     bool IsOpen () const { return fd >= 0; }
-    OpenMode GetOpenMode () const { return mode; }
     // Closes; NoError when the file was not open; CloseFailed when the system refuses the close.
     GSErrCode Close ();
 

@@ -15,7 +15,6 @@ namespace IO {
 class Location {
 public:
     Location () = default;
-    explicit Location (const GS::UniString& posixPath);
     explicit Location (const char* utf8PosixPath);
 
     // NoError for a valid location; BadLocation when empty; BadName after a refused name.

@@ -2,8 +2,11 @@
 #ifndef HOSTTEST_PROJECT_HPP
 #define HOSTTEST_PROJECT_HPP
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "APIdefs_Base.h"
 #include "HostTest/Memory.hpp"  // LiveHandleCount ()
@@ -22,6 +25,20 @@ bool OpenProject (const std::string& path, std::string* error = nullptr);
 std::string ProjectText ();
 // The project's file; empty while untitled.
 std::string ProjectPath ();
+
+// ---- Sections of the project file
+// A named section that is written into the project file and read back when a project is opened, as the
+// host's own parts keep their data there. `save` fills `out` (null at first); `load` replaces the state
+// from `in` and may throw (a nlohmann::json exception, or std::runtime_error with a message) to fail
+// the open, which then restores the project as it was; `reset` empties the state (new project, or the
+// section is missing from the file). A missing function is skipped. Registering a name again replaces
+// its section.
+struct ProjectSection {
+    std::function<void (nlohmann::json& out)> save;
+    std::function<void (const nlohmann::json& in)> load;
+    std::function<void ()> reset;
+};
+void RegisterProjectSection (const std::string& name, ProjectSection section);
 
 // ---- Teamwork
 void SetTeamwork (bool teamwork, short ownUserId = 0);
