@@ -1,14 +1,44 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that includes follow the layers, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs the tests.
+# Installs what is missing, checks the C++ format and that includes follow the layers, builds everything
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests: failures are printed in full,
+# passes only counted. BUILD_DIR chooses the build folder (build/test by default); ASAN_OPTIONS and
+# UBSAN_OPTIONS, when set, replace the sanitizer options below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "== Checking the Debian packages the build needs (apt-get installs the missing ones)"
 bash scripts/install-deps.sh
+echo "== Checking the C++ format and that includes follow the layers"
 bash scripts/check-format.sh  # fails fast, before the build, naming the C++ files not formatted as .clang-format says
 python3 scripts/check-includes.py
 build=${BUILD_DIR:-build/test}
-cmake -S . -B "$build" -G Ninja -DOLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
-cmake --build "$build" -j "$(nproc)"
+echo "== Building the add-on, the stand-in host, the tools and the tests in $build (sanitizers on)"
+[ -f "$build/build.ninja" ] || echo "   A first build takes several minutes (about 8 on 8 cores); later ones rebuild only what changed."
+cmake -S . -B "$build" -G Ninja -DOLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  --log-level=WARNING
+if [ -t 1 ]; then
+  cmake --build "$build" -j "$(nproc)"
+else
+  cmake --build "$build" -j "$(nproc)" -- --quiet  # no line per file in a log; errors still show
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600
+echo "== Running the tests (a failing test's output is printed; the whole log is $build/Testing/ctest-output.log)"
+cd "$build"
+mkdir -p Testing
+log=Testing/ctest-output.log
+# ctest's start and pass lines are left out; what remains is the failures and ctest's own summary.
+progress='^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
+set +e
+ctest --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee "$log" | grep --line-buffered -v -E "$progress"
+status=${PIPESTATUS[0]}
+set -e
+passed=$(grep -c -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log" || true)
+failed=$(grep -c -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*' "$log" || true)
+skipped=$(grep -c -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$log" || true)
+failed=$((failed - skipped))
+if [ "$skipped" -gt 0 ]; then
+  echo "tests: $passed passed, $failed failed, $skipped skipped"
+else
+  echo "tests: $passed passed, $failed failed"
+fi
+exit "$status"

@@ -2,6 +2,7 @@
 #include "DG.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -27,8 +28,25 @@ UInt32 BigEndian32 (const std::string& b, size_t at)
            UInt32 (UInt8 (b[at + 3]));
 }
 
-// The pixel size of an icon resource: a PNG file's header, or a text body "size <w> <h>";
-// host icons and resources of another form are 16 x 16; a missing icon is 0 x 0.
+// A whole-number attribute of an SVG picture's root element (width="120"); false when it has none.
+bool SvgRootSize (const std::string& b, const char* name, int& value)
+{
+    const size_t root = b.find ("<svg");
+    if (root == std::string::npos)
+        return false;
+    const size_t end = b.find ('>', root);
+    const std::string tag = b.substr (root, end == std::string::npos ? std::string::npos : end - root);
+    const std::string key = std::string (name) + "=\"";
+    for (size_t at = tag.find (key); at != std::string::npos; at = tag.find (key, at + 1)) {
+        if (std::isspace (static_cast<unsigned char> (tag[at - 1])))
+            return std::sscanf (tag.c_str () + at + key.size (), "%d", &value) == 1;
+    }
+    return false;
+}
+
+// The pixel size of an icon resource: a PNG file's header, an SVG picture's width and height, or a
+// text body "size <w> <h>"; host icons and resources of another form are 16 x 16; a missing icon is
+// 0 x 0.
 bool IconSize (const Icon& icon, Int32& width, Int32& height)
 {
     width = 0;
@@ -56,7 +74,9 @@ bool IconSize (const Icon& icon, Int32& width, Int32& height)
     }
     int w = 0;
     int h = 0;
-    if (std::sscanf (b.c_str (), "size %d %d", &w, &h) == 2 && w >= 0 && h >= 0 && w < 32768 && h < 32768) {
+    if ((std::sscanf (b.c_str (), "size %d %d", &w, &h) == 2 ||
+         (SvgRootSize (b, "width", w) && SvgRootSize (b, "height", h))) &&
+        w >= 0 && h >= 0 && w < 32768 && h < 32768) {
         width = w;
         height = h;
         return true;

@@ -439,6 +439,7 @@ ListInfo GetList (short dialogId, short listId)
     info.scroll = ls.scroll;
     info.hScroll = ls.hScroll;
     info.rowHeight = ls.rowHeight;
+    info.headerHeight = ls.hasHeader ? ls.headerHeight : short (0);
     info.width = item->width;
     return info;
 }

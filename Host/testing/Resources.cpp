@@ -32,4 +32,10 @@ std::vector<Int32> ResourceIds (GSType type)
     return HostResources::Current ().Ids (type);
 }
 
+std::string ResourceBytes (GSType type, Int32 id)
+{
+    const HostResources::Resource* r = HostResources::Current ().Find (type, id);
+    return r != nullptr ? r->bytes : std::string ();
+}
+
 }  // namespace HostTest

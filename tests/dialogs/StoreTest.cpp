@@ -97,3 +97,24 @@ TEST_F (DialogTest, ItemsOfAClosedDialogAnswerNothing)
     button->SetText ("after");
     EXPECT_EQ (button->GetText (), GS::UniString ());
 }
+
+// An icon's pixel size is its picture's: a PNG's header, an SVG's width and height, or a "size" line.
+TEST_F (DialogTest, IconsHaveTheSizeOfTheirPictures)
+{
+    struct Case {
+        DG::Icon icon;
+        Int32 width, height;
+    } cases[] = {
+        {DG::Icon (OwnModule, 32603), 80, 32},        // PNG
+        {DG::Icon (OwnModule, 32604), 120, 80},       // SVG, its attributes on several lines
+        {DG::Icon (OwnModule, 32605), 16, 16},        // SVG without width and height
+        {DG::Icon (OwnModule, 32606), 40, 20},        // size only
+        {DG::Icon (DG::HostIconModule, -9), 16, 16},  // the host's own
+        {DG::Icon (OwnModule, 32699), 0, 0},          // none
+    };
+    for (const Case& c : cases) {
+        const NewDisplay::NativeImage image = DG::NativeImage (c.icon, 1.0).GetNativeImage ();
+        EXPECT_EQ (image.GetWidth (), c.width) << c.icon.GetResourceId ();
+        EXPECT_EQ (image.GetHeight (), c.height) << c.icon.GetResourceId ();
+    }
+}

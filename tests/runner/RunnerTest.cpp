@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +123,50 @@ TEST (RunnerProgram, AScriptWithAnErrorDoesNotStart)
     EXPECT_EQ (run.output.find ("add-on started"), std::string::npos) << run.output;
 }
 
+TEST (RunnerProgram, HelpPrintsTheUsageAndSucceeds)
+{
+    const std::string program = std::string (OLV_BUILD_DIR) + "/tools/host/olvanter-host";
+    struct Case {
+        const char* arguments;
+        int status;
+    } cases[] = {{"--help", 0}, {"-h", 0}, {"", 2}, {"--module", 2}, {"--colour red", 2}};
+    for (const Case& c : cases) {
+        const ProgramRun run = Execute (program + " " + c.arguments);
+        EXPECT_EQ (run.status, c.status) << c.arguments << "\n" << run.output;
+        EXPECT_EQ (run.output.rfind ("usage: olvanter-host", 0), 0u) << c.arguments << "\n" << run.output;
+    }
+}
+
+// The summary's times line up whatever the length of the titles, and the transcript says how to read it.
+TEST (RunnerProgram, SummaryTimesLineUp)
+{
+    const ProgramRun run =
+        RunScript ("summary", "step \"Log in\"\nstep \"Download the service's values and write every one of them into "
+                              "the model\"\nstep x\n");
+    ASSERT_EQ (run.status, 0) << run.output;
+    EXPECT_NE (run.output.find ("\" / \" stands for a line break"), std::string::npos) << run.output;
+    const size_t part = run.output.find ("time per part:\n");
+    ASSERT_NE (part, std::string::npos) << run.output;
+    std::istringstream lines (run.output.substr (part));
+    std::string line;
+    std::getline (lines, line);
+    std::vector<size_t> columns;
+    while (std::getline (lines, line) && line.find (" s  ") != std::string::npos)
+        columns.push_back (line.find (" s  "));
+    ASSERT_EQ (columns.size (), 3u) << run.output;
+    EXPECT_EQ (columns[0], columns[1]) << run.output;
+    EXPECT_EQ (columns[1], columns[2]) << run.output;
+}
+
+TEST (RunnerProgram, APasswordTypedShowsAsStars)
+{
+    const ProgramRun run = RunScript ("password", "menu 32500 1\ntype 32520 7 Spruce-42\ntype 32520 2 anna.berg\n");
+    EXPECT_EQ (run.status, 0) << run.output;
+    EXPECT_EQ (run.output.find ("Spruce-42"), std::string::npos) << run.output;
+    EXPECT_NE (run.output.find ("type 32520 7 *********\n"), std::string::npos) << run.output;
+    EXPECT_NE (run.output.find ("type 32520 2 anna.berg\n"), std::string::npos) << run.output;
+}
+
 // The README's main job: log in, choose, map, upload, download, write back, save, reopen, check.
 TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
 {
@@ -128,6 +175,19 @@ TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
         Execute ("bash " OLV_SOURCE_DIR "/tools/host/roundtrip.sh " OLV_BUILD_DIR " " + folder + "/run");
     EXPECT_EQ (run.status, 0) << run.output;
     EXPECT_NE (run.output.find ("all steps passed"), std::string::npos) << run.output;
+
+    // The element list's pictures show the mapped columns with their received values, and shade a
+    // value that differs from the service's: many after the download, the hotlinked wall after the
+    // write-back.
+    for (const char* name : {"elements-sub-project-loaded", "elements-written-back"}) {
+        SCOPED_TRACE (name);
+        std::ifstream file (folder + "/run/pictures/" + name + ".svg");
+        ASSERT_TRUE (file.good ());
+        const std::string svg ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char> ());
+        EXPECT_NE (svg.find (">Carbon class"), std::string::npos);
+        EXPECT_NE (svg.find (">Layer thickness"), std::string::npos);
+        EXPECT_NE (svg.find ("fill=\"#ff9696\""), std::string::npos);
+    }
 }
 
 }  // namespace

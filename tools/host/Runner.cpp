@@ -310,12 +310,17 @@ short Host::Dialog (const Step& step, const std::string& word, short modalId, bo
             Fail (step, "\"@\" names the running modal dialog, and none is running");
         return id;
     }
-    if (ToLong (word, number) && number >= -32768 && number <= 32767)
+    if (word == "palette") {
+        // The add-on's palette: the modeless window it registered with the host.
+        const std::vector<HostTest::PaletteInfo> palettes = HostTest::RegisteredPalettes ();
+        if (!palettes.empty ())
+            id = HostTest::FindDialog (GS::Guid (APIGuidToString (palettes.front ().guid).ToCStr ().Get ()));
+    } else if (ToLong (word, number) && number >= -32768 && number <= 32767)
         id = HostTest::FindDialog (static_cast<short> (number));
     else if (IsGuidText (word))
         id = HostTest::FindDialog (GS::Guid (word.c_str ()));
     else {
-        Fail (step, Quote (word) + " names no dialog (a resource id, a GUID or @)");
+        Fail (step, Quote (word) + " names no dialog (a resource id, a GUID, palette or @)");
         return 0;
     }
     if (id == 0 && mustExist)
@@ -427,7 +432,8 @@ bool ExpectModelText (const Call& c, bool got, const std::string& text, const st
 
 }  // namespace
 
-// Dialogs are named by a layout resource id, a GUID text, or "@" (the modal dialog that is running).
+// Dialogs are named by a layout resource id, a GUID text, "palette" (the add-on's palette) or "@" (the
+// modal dialog that is running).
 const std::vector<Verb>& Host::Verbs ()
 {
     using V = Verb;
@@ -661,6 +667,11 @@ const std::vector<Verb>& Host::Verbs ()
              return c.Short (2, from) && c.Short (3, to) &&
                     c.Done (HostTest::DragHeaderItem (c.dialog, c.item, from, to), "dragging the header");
          }},
+        {"scroll", "scroll DIALOG LIST FIRST-ROW", 3, 3, V::OnItem,
+         [] (Call& c) {
+             short row = 0;
+             return c.Short (2, row) && c.Done (HostTest::ScrollList (c.dialog, c.item, row), "scrolling the list");
+         }},
         {"select-node", "select-node DIALOG TREE NODE-TEXT", 3, 3, V::OnItem,
          [] (Call& c) { return c.OnNode (HostTest::SelectTreeNode, "selecting the node"); }},
         {"state-icon", "state-icon DIALOG TREE NODE-TEXT", 3, 3, V::OnItem,
@@ -681,6 +692,13 @@ const std::vector<Verb>& Host::Verbs ()
              c.Out () << "    tool tip: " << Quote (HostTest::RequestToolTip (c.dialog, c.item, row)) << "\n";
              return true;
          }},
+        {"resize", "resize DIALOG DH DV", 3, 3, V::OnDialog,
+         [] (Call& c) {
+             // The user drags the dialog's corner: the host reports the drag in a few steps.
+             short dh = 0, dv = 0;
+             return c.Short (1, dh) && c.Short (2, dv) &&
+                    c.Done (HostTest::ResizeDialog (c.dialog, dh, dv, 4), "resizing the dialog");
+         }},
         {"close-box", "close-box DIALOG", 1, 1, V::OnDialog,
          [] (Call& c) { return c.Done (HostTest::PressCloseBox (c.dialog), "close box"); }},
 
@@ -690,33 +708,20 @@ const std::vector<Verb>& Host::Verbs ()
              c.Out () << HostTest::DumpDialog (c.dialog);
              return true;
          }},
-        {"picture", "picture NAME", 1, 1, 0,
+        {"picture", "picture DIALOG NAME", 2, 2, V::OnDialog,
          [] (Call& c) {
              Host& h = c.host;
              if (h.options.picturesFolder.empty ()) {
                  c.Out () << "    (no pictures folder)\n";
                  return true;
              }
-             // Every open dialog: the palette and any modal dialog that runs now.
-             std::vector<short> shown;
-             for (const HostTest::PaletteInfo& p : HostTest::RegisteredPalettes ()) {
-                 const short id = HostTest::FindDialog (GS::Guid (APIGuidToString (p.guid).ToCStr ().Get ()));
-                 if (id != 0 && HostTest::GetDialog (id).visible)
-                     shown.push_back (id);
-             }
-             if (c.modalId != 0)
-                 shown.push_back (c.modalId);
-             int n = 0;
-             for (const short id : shown) {
-                 const std::string name = c.a[0] + (n++ == 0 ? "" : "-" + std::to_string (n)) + ".svg";
-                 const std::string path = h.options.picturesFolder + "/" + name;
-                 std::ofstream file (path, std::ios::binary);
-                 file << DialogSvg (id);
-                 if (!file)
-                     return c.Fail ("cannot write " + path);
-                 h.summary.pictures.push_back (path);
-                 c.Out () << "    picture: " << path << "\n";
-             }
+             const std::string path = h.options.picturesFolder + "/" + c.a[1] + ".svg";
+             std::ofstream file (path, std::ios::binary);
+             file << DialogSvg (c.dialog);
+             if (!file)
+                 return c.Fail ("cannot write " + path);
+             h.summary.pictures.push_back (path);
+             c.Out () << "    picture: " << path << "\n";
              return true;
          }},
         {"count-exported", "count-exported", 0, 0, 0,
@@ -844,19 +849,24 @@ bool Host::RunStep (const Step& step, short modalId)
     if (verb == nullptr)
         return Fail (step, "not carried out");
     const std::vector<std::string>& a = step.args;
+    Call call {*this, step, a, modalId};
+    bool found = true;
+    if ((verb->flags & (Verb::OnDialog | Verb::OnItem)) != 0)
+        found = (call.dialog = Dialog (step, a[0], modalId)) != 0;
+    if (found && (verb->flags & Verb::OnItem) != 0)
+        found = call.Short (1, call.item);
     if ((verb->flags & Verb::Quiet) == 0) {
+        // What is typed into a password field shows as stars, as on the screen.
+        const bool secret = found && (verb->flags & Verb::OnItem) != 0 &&
+                            HostTest::GetItem (call.dialog, call.item).kind == HostTest::ItemKind::PasswordEdit;
         out << "  " << step.verb;
-        for (const std::string& word : a)
+        for (size_t i = 0; i < a.size (); ++i) {
+            const std::string word = secret && i >= 2 ? std::string (a[i].size (), '*') : a[i];
             out << " " << (word.find (' ') != std::string::npos || word.empty () ? Quote (word) : word);
+        }
         out << "\n";
     }
-    Call call {*this, step, a, modalId};
-    if ((verb->flags & (Verb::OnDialog | Verb::OnItem)) != 0) {
-        call.dialog = Dialog (step, a[0], modalId);
-        if (call.dialog == 0)
-            return false;
-    }
-    if ((verb->flags & Verb::OnItem) != 0 && !call.Short (1, call.item))
+    if (!found)
         return false;
     return verb->run (call);
 }

@@ -2,16 +2,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
+#include "DG.hpp"
 #include "HostTest/Dialogs.hpp"
+#include "NewDisplay.hpp"
+#include "HostTest/Resources.hpp"
 
 namespace Runner {
 
 namespace {
 
 using HostTest::ItemKind;
+
+constexpr GSType IconType = 0x49434F4E;  // 'ICON'
+constexpr double CaptionHeight = 24;
+constexpr double PanelTitleHeight = 20;
+const char* const FontFamily = "Arial, Helvetica, 'Liberation Sans', 'DejaVu Sans', sans-serif";
 
 std::string Escape (const std::string& text)
 {
@@ -31,139 +40,422 @@ std::string Escape (const std::string& text)
                 out += "&quot;";
                 break;
             case '\n':
+            case '\t':
                 out += ' ';
                 break;
             default:
-                if (static_cast<unsigned char> (c) >= 0x20 || c == '\t')
+                if (static_cast<unsigned char> (c) >= 0x20)
                     out += c;
         }
     }
     return out;
 }
 
-std::string Colour (const Gfx::Color& c)
+std::string Number (double v)
 {
-    char text[48];
-    std::snprintf (text, sizeof text, "rgba(%u,%u,%u,%.3f)", c.GetRed (), c.GetGreen (), c.GetBlue (),
-                   c.GetAlpha () / 255.0);
+    char text[32];
+    std::snprintf (text, sizeof text, "%.6g", v);
     return text;
 }
 
-std::string IconLabel (const DG::Icon& icon)
+std::string Base64 (const std::string& bytes)
 {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < bytes.size (); i += 3) {
+        const unsigned v = (unsigned (UInt8 (bytes[i])) << 16) | (unsigned (UInt8 (bytes[i + 1])) << 8) |
+                           unsigned (UInt8 (bytes[i + 2]));
+        out += digits[(v >> 18) & 63];
+        out += digits[(v >> 12) & 63];
+        out += digits[(v >> 6) & 63];
+        out += digits[v & 63];
+    }
+    if (i < bytes.size ()) {
+        const bool two = i + 1 < bytes.size ();
+        const unsigned v = (unsigned (UInt8 (bytes[i])) << 16) | (two ? unsigned (UInt8 (bytes[i + 1])) << 8 : 0u);
+        out += digits[(v >> 18) & 63];
+        out += digits[(v >> 12) & 63];
+        out += two ? digits[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// A fill or stroke colour: an SVG colour and, when not opaque, its opacity.
+std::string Paint (const char* attribute, const Gfx::Color& c)
+{
+    char text[96];
+    std::snprintf (text, sizeof text, " %s=\"#%02x%02x%02x\"", attribute, c.GetRed (), c.GetGreen (), c.GetBlue ());
+    std::string out = text;
+    if (c.GetAlpha () != 255)
+        out += std::string (" ") + attribute + "-opacity=\"" + Number (c.GetAlpha () / 255.0) + "\"";
+    return out;
+}
+
+// ---- Icons
+
+// The host's own icons (module -4), as 16 x 16 glyphs: the drag handle, check boxes, the sign of a
+// shown or mapped item and of an unmapped one, and the arrow images.
+std::string HostGlyph (short id)
+{
+    const std::string head =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">";
+    std::string body;
+    if (id == -1)
+        return std::string ();  // the empty icon
+    if (id == -2)
+        body = "<path d=\"M5 5 H11 M5 8 H11 M5 11 H11\" stroke=\"#777\" stroke-width=\"1.3\"/>";
+    else if (id == -3)
+        body = "<rect x=\"2.5\" y=\"2.5\" width=\"11\" height=\"11\" rx=\"2\" fill=\"#fff\" stroke=\"#555\"/>"
+               "<path d=\"M4.5 8 L7 10.5 L11.5 5\" fill=\"none\" stroke=\"#2e6bb8\" stroke-width=\"2\"/>";
+    else if (id == -4)
+        body = "<rect x=\"2.5\" y=\"2.5\" width=\"11\" height=\"11\" rx=\"2\" fill=\"#fff\" stroke=\"#555\"/>";
+    else if (id == -9)
+        body = "<path d=\"M3 8.5 L6.5 12 L13 4.5\" fill=\"none\" stroke=\"#2e8b3a\" stroke-width=\"2.2\"/>";
+    else if (id == -10)
+        body = "<circle cx=\"8\" cy=\"8\" r=\"4.5\" fill=\"none\" stroke=\"#999\" stroke-width=\"1.5\"/>";
+    else if (id <= -1000 && id > -1200) {
+        // Arrow images: -(1000 + 10 * type + orientation), -(1100 + ...) when disabled; type 0 down, 1 up.
+        const int code = (-id) % 100;
+        const bool up = code / 10 == 1;
+        const char* ink = -id >= 1100 ? "#aaa" : "#333";
+        body = std::string ("<path d=\"") + (up ? "M4 10 L8 5 L12 10 Z" : "M4 6 L8 11 L12 6 Z") + "\" fill=\"" + ink +
+               "\"/>";
+    } else
+        body = "<circle cx=\"8\" cy=\"8\" r=\"2.5\" fill=\"#777\"/>";
+    return head + body + "</svg>";
+}
+
+// An icon made from pixels (ARGB, row after row) as rectangles, one per run of equal pixels.
+std::string PixelGlyph (const DG::Icon& icon)
+{
+    const std::vector<UInt8>& p = *icon.GetPixels ();
+    const Int32 w = icon.GetPixelWidth ();
+    const Int32 h = icon.GetPixelHeight ();
+    std::ostringstream s;
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 " << w
+      << " " << h << "\" shape-rendering=\"crispEdges\">";
+    for (Int32 y = 0; y < h; ++y) {
+        for (Int32 x = 0; x < w;) {
+            const size_t at = 4 * (size_t (y) * size_t (w) + size_t (x));
+            if (at + 3 >= p.size ())
+                break;
+            Int32 run = 1;
+            while (x + run < w && at + 4 * run + 3 < p.size () && std::memcmp (&p[at], &p[at + 4 * run], 4) == 0)
+                ++run;
+            if (p[at] != 0)
+                s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run << "\" height=\"1\""
+                  << Paint ("fill", Gfx::Color (p[at + 1], p[at + 2], p[at + 3], p[at])) << "/>";
+            x += run;
+        }
+    }
+    s << "</svg>";
+    return s.str ();
+}
+
+struct Glyph {
+    std::string href;  // a data URI; empty: nothing to draw
+    double width = 16;
+    double height = 16;
+};
+
+Glyph GlyphOf (const DG::Icon& icon)
+{
+    Glyph g;
     if (icon.IsEmpty ())
+        return g;
+    std::string svg;
+    if (icon.GetPixels () != nullptr) {
+        g.width = icon.GetPixelWidth ();
+        g.height = icon.GetPixelHeight ();
+        svg = PixelGlyph (icon);
+    } else if (icon.IsHostIcon ()) {
+        svg = HostGlyph (icon.GetResourceId ());
+    } else {
+        // The icon's pixel size as the host gives it; its picture from the resource.
+        const NewDisplay::NativeImage image = DG::NativeImage (icon, 1.0).GetNativeImage ();
+        if (image.GetWidth () <= 0 || image.GetHeight () <= 0)
+            return g;
+        g.width = image.GetWidth ();
+        g.height = image.GetHeight ();
+        const std::string bytes = HostTest::ResourceBytes (IconType, icon.GetResourceId ());
+        if (bytes.size () >= 8 && std::memcmp (bytes.data (), "\x89PNG", 4) == 0) {
+            g.href = "data:image/png;base64," + Base64 (bytes);
+            return g;
+        }
+        if (bytes.find ("<svg") != std::string::npos) {
+            svg = bytes;
+        } else {
+            // An icon resource without a picture: a plain tile of its size.
+            const std::string w = Number (g.width), h = Number (g.height);
+            svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " +
+                  w + " " + h + "\"><rect x=\"0.5\" y=\"0.5\" width=\"" + Number (g.width - 1) + "\" height=\"" +
+                  Number (g.height - 1) + "\" rx=\"2\" fill=\"#e4e8ee\" stroke=\"#9aa4b4\"/></svg>";
+        }
+    }
+    if (svg.empty ())
+        return g;
+    g.href = "data:image/svg+xml;base64," + Base64 (svg);
+    return g;
+}
+
+// ---- Text
+
+enum class Align { Left, Center, Right };
+
+// A text's width, roughly: the average advance of a sans-serif face.
+double TextWidth (size_t chars, double size, bool bold)
+{
+    return double (chars) * size * (bold ? 0.62 : 0.56);
+}
+
+size_t CharCount (const std::string& text)
+{
+    size_t n = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char> (c) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+// The text cut to the width with an ellipsis, whole UTF-8 characters only; empty when nothing fits.
+std::string Fit (const std::string& text, double width, double size, bool bold)
+{
+    const size_t chars = CharCount (text);
+    if (TextWidth (chars, size, bold) <= width)
+        return text;
+    const double room = width - TextWidth (1, size, bold);
+    if (room < TextWidth (1, size, bold))
         return std::string ();
-    if (icon.GetPixels () != nullptr)
-        return "img";
-    return (icon.IsHostIcon () ? "h" : "") + std::to_string (icon.GetResourceId ());
+    const size_t keep = size_t (room / TextWidth (1, size, bold));
+    size_t n = 0, i = 0;
+    for (; i < text.size (); ++i)
+        if ((static_cast<unsigned char> (text[i]) & 0xC0) != 0x80 && n++ == keep)
+            break;
+    return text.substr (0, i) + "\xE2\x80\xA6";
+}
+
+struct TextStyle {
+    double size = 11;
+    std::string colour = "#222";
+    bool bold = false;
+    Align align = Align::Left;
+    double opacity = 1.0;
+    bool ellipsis = false;  // cut with an ellipsis where it is too long; otherwise only clipped
+};
+
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+Box Intersect (const Box& a, const Box& b)
+{
+    const double left = std::max (a.x, b.x);
+    const double top = std::max (a.y, b.y);
+    const double right = std::min (a.x + a.w, b.x + b.w);
+    const double bottom = std::min (a.y + a.h, b.y + b.h);
+    return {left, top, std::max (0.0, right - left), std::max (0.0, bottom - top)};
 }
 
 class Picture {
 public:
     std::ostringstream body;
-    int width = 0;
-    int height = 0;
-    int clips = 0;
 
-    // What is drawn until EndClip shows only inside the rectangle, as a list shows only its visible part.
+    std::string NewId (const char* prefix) { return prefix + std::to_string (++ids); }
+
+    // What is drawn until EndClip shows only inside the rectangle and the clips around it; each
+    // clip path is the part still visible, so it tells where its contents can show.
     void BeginClip (double x, double y, double w, double h)
     {
-        ++clips;
-        body << "<clipPath id=\"c" << clips << "\"><rect x=\"" << x << "\" y=\"" << y << "\" width=\""
-             << std::max (0.0, w) << "\" height=\"" << std::max (0.0, h) << "\"/></clipPath>\n<g clip-path=\"url(#c"
-             << clips << ")\">\n";
+        Box box {x, y, std::max (0.0, w), std::max (0.0, h)};
+        if (!clips.empty ())
+            box = Intersect (box, clips.back ());
+        clips.push_back (box);
+        const std::string id = NewId ("c");
+        body << "<clipPath id=\"" << id << "\"><rect x=\"" << Number (box.x) << "\" y=\"" << Number (box.y)
+             << "\" width=\"" << Number (box.w) << "\" height=\"" << Number (box.h)
+             << "\"/></clipPath><g clip-path=\"url(#" << id << ")\">\n";
     }
-    void EndClip () { body << "</g>\n"; }
-
-    void Grow (int right, int bottom)
+    void EndClip ()
     {
-        width = std::max (width, right);
-        height = std::max (height, bottom);
+        clips.pop_back ();
+        body << "</g>\n";
+    }
+
+    // Whether anything of the rectangle would show.
+    bool Visible (double x, double y, double w, double h) const
+    {
+        const Box box = clips.empty () ? Box {x, y, w, h} : Intersect ({x, y, w, h}, clips.back ());
+        return box.w > 0 && box.h > 0;
     }
 
     void Rect (double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
                const std::string& extra = std::string ())
     {
-        body << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << std::max (0.0, w) << "\" height=\""
-             << std::max (0.0, h) << "\" fill=\"" << fill << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
-        Grow (static_cast<int> (x + w) + 1, static_cast<int> (y + h) + 1);
+        if (w <= 0 || h <= 0)
+            return;
+        body << "<rect x=\"" << Number (x) << "\" y=\"" << Number (y) << "\" width=\"" << Number (w) << "\" height=\""
+             << Number (h) << "\" fill=\"" << fill << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
     }
 
-    void Text (double x, double y, const std::string& text, int size = 11, const std::string& colour = "#222",
-               bool bold = false, double clipWidth = 0.0)
+    // A rectangle filled with a colour of the host's, its opacity kept.
+    void Shade (double x, double y, double w, double h, const Gfx::Color& colour)
     {
-        if (text.empty ())
+        if (w > 0 && h > 0)
+            body << "<rect x=\"" << Number (x) << "\" y=\"" << Number (y) << "\" width=\"" << Number (w)
+                 << "\" height=\"" << Number (h) << "\"" << Paint ("fill", colour) << "/>\n";
+    }
+
+    void Line (double x1, double y1, double x2, double y2, const std::string& stroke)
+    {
+        body << "<line x1=\"" << Number (x1) << "\" y1=\"" << Number (y1) << "\" x2=\"" << Number (x2) << "\" y2=\""
+             << Number (y2) << "\" stroke=\"" << stroke << "\"/>\n";
+    }
+
+    // One line of text in a box, clipped to the box and centred vertically.
+    void Text (double x, double y, double w, double h, const std::string& text, const TextStyle& style)
+    {
+        const std::string shown = style.ellipsis ? Fit (text, w - 2, style.size, style.bold) : text;
+        if (shown.empty () || !Visible (x, y, w, h))
             return;
-        std::string shown = text;
-        // A plain cut at the width a character of this size takes, whole UTF-8 characters only.
-        if (clipWidth > 0.0) {
-            const size_t fits = static_cast<size_t> (std::max (1.0, clipWidth / (size * 0.6)));
-            size_t chars = 0, i = 0;
-            for (; i < shown.size (); ++i) {
-                if ((static_cast<unsigned char> (shown[i]) & 0xC0) != 0x80 && chars++ == fits)
-                    break;
-            }
-            if (i < shown.size ())
-                shown = shown.substr (0, i) + "…";
+        const double baseline = y + (h + style.size * 0.7) / 2;
+        double tx = x + 1;
+        const char* anchor = "start";
+        if (style.align == Align::Center) {
+            tx = x + w / 2;
+            anchor = "middle";
+        } else if (style.align == Align::Right) {
+            tx = x + w - 1;
+            anchor = "end";
         }
-        body << "<text x=\"" << x << "\" y=\"" << y << "\" font-family=\"Arial, sans-serif\" font-size=\"" << size
-             << "\" fill=\"" << colour << "\"" << (bold ? " font-weight=\"bold\"" : "") << ">" << Escape (shown)
-             << "</text>\n";
+        BeginClip (x, y, w, h);
+        body << "<text x=\"" << Number (tx) << "\" y=\"" << Number (baseline) << "\" font-family=\"" << FontFamily
+             << "\" font-size=\"" << Number (style.size) << "\" fill=\"" << style.colour << "\"";
+        if (style.opacity < 1.0)
+            body << " fill-opacity=\"" << Number (style.opacity) << "\"";
+        if (style.bold)
+            body << " font-weight=\"bold\"";
+        if (style.align != Align::Left)
+            body << " text-anchor=\"" << anchor << "\"";
+        body << " xml:space=\"preserve\">" << Escape (shown) << "</text>\n";
+        EndClip ();
     }
 
-    void IconBox (double x, double y, const DG::Icon& icon)
+    // An icon at its own size, centred in the box and clipped to it; returns the width it took.
+    double Icon (double x, double y, double w, double h, const DG::Icon& icon)
     {
-        const std::string label = IconLabel (icon);
-        if (label.empty ())
-            return;
-        Rect (x, y, 16, 16, "#e8eef8", "#7a8bb0");
-        Text (x + 1, y + 11, label, 6, "#334");
+        const Glyph g = GlyphOf (icon);
+        if (g.href.empty () || !Visible (x, y, w, h))
+            return 0.0;
+        const double gw = std::min (g.width, w);
+        BeginClip (x, y, w, h);
+        Image (x + (w - g.width) / 2, y + (h - g.height) / 2, g.width, g.height, g.href, 1.0);
+        EndClip ();
+        return gw;
     }
+
+    // An icon scaled into the rectangle.
+    void ScaledIcon (double x, double y, double w, double h, const DG::Icon& icon, double opacity)
+    {
+        const Glyph g = GlyphOf (icon);
+        if (!g.href.empty ())
+            Image (x, y, w, h, g.href, opacity);
+    }
+
+private:
+    void Image (double x, double y, double w, double h, const std::string& href, double opacity)
+    {
+        body << "<image x=\"" << Number (x) << "\" y=\"" << Number (y) << "\" width=\"" << Number (w) << "\" height=\""
+             << Number (h) << "\" preserveAspectRatio=\"none\"";
+        if (opacity < 1.0)
+            body << " opacity=\"" << Number (opacity) << "\"";
+        body << " href=\"" << href << "\"/>\n";
+    }
+
+    int ids = 0;
+    std::vector<Box> clips;
 };
 
-void DrawUserItem (Picture& p, short dialogId, short itemId, double ox, double oy)
+bool Bold (short style)
 {
-    std::vector<HostTest::DrawCall> calls = HostTest::GetDrawing (dialogId, itemId);
-    std::string fill = "#000";
+    return (style & 16) != 0;
+}
+
+Align AlignOfField (short justification)
+{
+    switch (justification & 0xFF) {
+        case 2:
+            return Align::Center;
+        case 3:
+            return Align::Right;
+        default:
+            return Align::Left;
+    }
+}
+
+// ---- Items
+
+// A user item's recorded drawing, in the item's own coordinates.
+void DrawUserItem (Picture& p, short dialogId, const HostTest::ItemInfo& item, double ox, double oy)
+{
+    const std::vector<HostTest::DrawCall> calls = HostTest::GetDrawing (dialogId, item.id);
+    std::string fill = Paint ("fill", Gfx::Color::Black);
+    Gfx::Color pen = Gfx::Color::Black;
     std::string path;
     for (const HostTest::DrawCall& c : calls) {
         switch (c.kind) {
             case HostTest::DrawCall::SetForeColor:
+                pen = c.color;
+                break;
             case HostTest::DrawCall::SetFillColor:
-                fill = Colour (c.color);
+                fill = Paint ("fill", c.color);
                 break;
-            case HostTest::DrawCall::SetFillEffect:
-                fill = Colour (c.color);  // the gradient's start colour stands for the effect
+            case HostTest::DrawCall::SetFillEffect: {
+                const std::string id = p.NewId ("g");
+                p.body << "<linearGradient id=\"" << id << "\" gradientUnits=\"userSpaceOnUse\" x1=\""
+                       << Number (ox + c.x) << "\" y1=\"" << Number (oy + c.y) << "\" x2=\"" << Number (ox + c.x2)
+                       << "\" y2=\"" << Number (oy + c.y2) << "\"><stop offset=\"0\"" << Paint ("stop-color", c.color)
+                       << "/><stop offset=\"1\"" << Paint ("stop-color", c.color2) << "/></linearGradient>\n";
+                fill = " fill=\"url(#" + id + ")\"";
                 break;
+            }
             case HostTest::DrawCall::BeginPolygon:
                 path.clear ();
                 break;
             case HostTest::DrawCall::MoveTo:
             case HostTest::DrawCall::LineTo:
-                path += (path.empty () ? "M" : " L") + std::to_string (ox + c.x) + "," + std::to_string (oy + c.y);
+                path += (path.empty () ? "M" : " L") + Number (ox + c.x) + "," + Number (oy + c.y);
                 break;
             case HostTest::DrawCall::EndPolygon:
                 if (!path.empty ())
-                    p.body << "<path d=\"" << path << " Z\" fill=\"" << fill << "\"/>\n";
+                    p.body << "<path d=\"" << path << " Z\"" << fill << "/>\n";
                 path.clear ();
                 break;
             case HostTest::DrawCall::FillRect:
-                p.Rect (ox + c.x, oy + c.y, c.x2 - c.x, c.y2 - c.y, fill, "none");
+                p.body << "<rect x=\"" << Number (ox + c.x) << "\" y=\"" << Number (oy + c.y) << "\" width=\""
+                       << Number (c.x2 - c.x) << "\" height=\"" << Number (c.y2 - c.y) << "\"" << fill << "/>\n";
                 break;
             case HostTest::DrawCall::FrameRect:
-                p.Rect (ox + c.x, oy + c.y, c.x2 - c.x, c.y2 - c.y, "none", fill);
+                p.body << "<rect x=\"" << Number (ox + c.x) << "\" y=\"" << Number (oy + c.y) << "\" width=\""
+                       << Number (c.x2 - c.x) << "\" height=\"" << Number (c.y2 - c.y) << "\" fill=\"none\""
+                       << Paint ("stroke", pen) << "/>\n";
                 break;
-            case HostTest::DrawCall::Text:
-                p.Text (ox + c.x, oy + c.y + std::max (10.0, c.fontSize), c.text,
-                        static_cast<int> (std::max (8.0, c.fontSize)), fill,
-                        (c.fontStyle & 1) != 0 || c.fontStyle == 16, c.width);
+            case HostTest::DrawCall::Text: {
+                TextStyle style;
+                style.size = std::max (6.0, c.fontSize);
+                char colour[8];
+                std::snprintf (colour, sizeof colour, "#%02x%02x%02x", pen.GetRed (), pen.GetGreen (), pen.GetBlue ());
+                style.colour = colour;
+                style.opacity = pen.GetAlpha () / 255.0;
+                style.bold = (c.fontStyle & 1) != 0 || Bold (c.fontStyle);
+                style.align = c.justification == 2 ? Align::Center : c.justification == 3 ? Align::Right : Align::Left;
+                p.Text (ox + c.x, oy + c.y, c.width, std::max (c.height, style.size * 1.3), c.text, style);
                 break;
+            }
             case HostTest::DrawCall::Image: {
-                const double w = c.imageWidth * c.scaleX;
-                const double h = c.imageHeight * c.scaleY;
-                p.Rect (ox + c.x, oy + c.y, w, h, "#dde", "#889");
-                p.Text (ox + c.x + 2, oy + c.y + std::min (h, 12.0), "image " + std::to_string (c.imageIconId), 8,
-                        "#334");
+                const DG::Icon icon (c.imageIconId < 0 ? DG::HostIconModule : GSResModule (1), c.imageIconId);
+                p.ScaledIcon (ox + c.x, oy + c.y, c.imageWidth * c.scaleX, c.imageHeight * c.scaleY, icon, c.alpha);
                 break;
             }
         }
@@ -175,37 +467,67 @@ void DrawList (Picture& p, short dialogId, const HostTest::ItemInfo& item, doubl
     const HostTest::ListInfo list = HostTest::GetList (dialogId, item.id);
     const double w = item.rect.GetWidth ();
     const double h = item.rect.GetHeight ();
-    p.Rect (x, y, w, h, "#fff", "#888");
-    p.BeginClip (x, y, w, h);
-    double top = y;
+    p.Rect (x, y, w, h, "#fff", "#8a8a8a");
+    p.BeginClip (x + 1, y + 1, w - 2, h - 2);
+    const double left = x + 1 - list.hScroll;
     const double rowHeight = list.rowHeight > 0 ? list.rowHeight : 18;
-    if (!list.header.empty ()) {
-        double hx = x;
+    const double headerHeight = list.headerHeight;
+    double top = y + 1;
+    if (headerHeight > 0) {
+        p.Rect (x, top, w, headerHeight, "#ececec", "none");
+        double hx = left;
         for (const HostTest::HeaderInfo& header : list.header) {
-            p.Rect (hx, top, header.size, rowHeight, "#eee", "#aaa");
-            p.IconBox (hx + 1, top + 1, header.icon);
-            p.Text (hx + (header.icon.IsEmpty () ? 3 : 19), top + 13, header.text, 10, "#222", header.style == 16,
-                    header.size - 6);
+            p.Rect (hx, top, header.size, headerHeight, "#ececec", "#b8b8b8");
+            double tx = hx + 3;
+            if (!header.icon.IsEmpty ())
+                tx += p.Icon (tx - 1, top, std::min<double> (18, header.size), headerHeight, header.icon) + 2;
+            TextStyle style;
+            style.size = 10;
+            style.bold = Bold (header.style);
+            style.ellipsis = true;
+            p.Text (tx, top, hx + header.size - tx - 2, headerHeight, header.text, style);
             hx += header.size;
         }
-        top += rowHeight;
+        top += headerHeight;
     }
-    for (size_t r = 0; r < list.rows.size () && top + rowHeight <= y + h + 0.5; ++r) {
+    const size_t first = size_t (std::max<short> (1, list.scroll)) - 1;
+    for (size_t r = first; r < list.rows.size () && top < y + h; ++r) {
         const HostTest::RowInfo& row = list.rows[r];
         if (row.selected)
             p.Rect (x, top, w, rowHeight, "#cfe0ff", "none");
         else if (row.hasColor)
-            p.Rect (x, top, w, rowHeight, Colour (row.color), "none");
+            p.Shade (x, top, w, rowHeight, row.color);
+        if (row.separator) {
+            p.Line (x + 4, top + rowHeight / 2, x + w - 4, top + rowHeight / 2, "#bbb");
+            top += rowHeight;
+            continue;
+        }
         for (size_t k = 0; k < row.cells.size () && k < list.tabFields.size (); ++k) {
             const HostTest::CellInfo& cell = row.cells[k];
             const HostTest::TabFieldInfo& field = list.tabFields[k];
-            const double cx = x + field.begin;
+            const double cx = left + field.begin;
             const double cw = field.end - field.begin;
+            if (cw <= 0)
+                continue;
             if (cell.hasBackground)
-                p.Rect (cx, top, cw, rowHeight, Colour (cell.background), "none");
-            p.IconBox (cx + 1, top + 1, cell.icon);
-            p.Text (cx + (cell.icon.IsEmpty () ? 3 : 19), top + 13, cell.text, 10, row.status == 2 ? "#999" : "#222",
-                    cell.fontStyle == 16 || row.fontStyle == 16, cw - 6);
+                p.Shade (cx, top, cw, rowHeight, cell.background);
+            if (field.hasSeparator)
+                p.Line (cx + cw - 0.5, top, cx + cw - 0.5, top + rowHeight, "#e6e6e6");
+            double tx = cx + 2;
+            if (!cell.icon.IsEmpty ()) {
+                // An icon alone is centred in its field; before a text it takes the field's start.
+                if (cell.text.empty ())
+                    p.Icon (cx, top, cw, rowHeight, cell.icon);
+                else
+                    tx += p.Icon (cx + 1, top, std::min (18.0, cw - 1), rowHeight, cell.icon) + 3;
+            }
+            TextStyle style;
+            style.size = 10;
+            style.colour = row.status == 2 ? "#999" : "#222";
+            style.bold = Bold (cell.fontStyle) || Bold (row.fontStyle);
+            style.align = AlignOfField (field.justification);
+            style.ellipsis = field.truncation != 0;
+            p.Text (tx, top, cx + cw - tx - 2, rowHeight, cell.text, style);
         }
         top += rowHeight;
     }
@@ -217,91 +539,153 @@ void DrawTree (Picture& p, short dialogId, const HostTest::ItemInfo& item, doubl
     const HostTest::TreeInfo tree = HostTest::GetTree (dialogId, item.id);
     const double w = item.rect.GetWidth ();
     const double h = item.rect.GetHeight ();
-    p.Rect (x, y, w, h, "#fff", "#888");
-    p.BeginClip (x, y, w, h);
-    double top = y;
+    const double rowHeight = 18;
+    p.Rect (x, y, w, h, "#fff", "#8a8a8a");
+    p.BeginClip (x + 1, y + 1, w - 2, h - 2);
+    double top = y + 1;
     // Only nodes whose ancestors are all expanded are on the screen.
-    std::vector<bool> shownAtDepth;
-    for (const HostTest::NodeInfo& node : tree.nodes) {
-        shownAtDepth.resize (node.depth + 1);
-        const bool shown = node.depth == 0 || (shownAtDepth[node.depth - 1]);
-        if (shownAtDepth.size () < static_cast<size_t> (node.depth + 2))
-            shownAtDepth.resize (node.depth + 2);
-        shownAtDepth[node.depth] = shown && node.expanded;
-        if (!shown || top + 18 > y + h + 0.5)
+    std::vector<bool> openAtDepth;
+    for (size_t i = 0; i < tree.nodes.size () && top < y + h; ++i) {
+        const HostTest::NodeInfo& node = tree.nodes[i];
+        openAtDepth.resize (size_t (node.depth) + 1);
+        const bool shown = node.depth == 0 || openAtDepth[size_t (node.depth) - 1];
+        openAtDepth[size_t (node.depth)] = shown && node.expanded;
+        if (!shown)
             continue;
-        const double nx = x + 4 + node.depth * 14;
+        const bool hasChildren = i + 1 < tree.nodes.size () && tree.nodes[i + 1].parent == node.id;
         if (node.selected)
-            p.Rect (x, top, w, 18, "#cfe0ff", "none");
-        double tx = nx;
-        if (!node.stateIcon.IsEmpty ()) {
-            p.IconBox (tx, top + 1, node.stateIcon);
-            tx += 18;
+            p.Rect (x, top, w, rowHeight, "#cfe0ff", "none");
+        double tx = x + 3 + node.depth * 14;
+        if (hasChildren)
+            p.body << "<path d=\""
+                   << (node.expanded ? "M" + Number (tx + 1) + "," + Number (top + 6) + " L" + Number (tx + 9) + "," +
+                                           Number (top + 6) + " L" + Number (tx + 5) + "," + Number (top + 12)
+                                     : "M" + Number (tx + 3) + "," + Number (top + 4) + " L" + Number (tx + 3) + "," +
+                                           Number (top + 14) + " L" + Number (tx + 8) + "," + Number (top + 9))
+                   << " Z\" fill=\"#666\"/>\n";
+        tx += 12;
+        for (const DG::Icon* icon : {&node.stateIcon, &node.normalIcon}) {
+            if (!icon->IsEmpty ())
+                tx += p.Icon (tx, top, 16, rowHeight, *icon) + 3;
         }
-        if (!node.normalIcon.IsEmpty ()) {
-            p.IconBox (tx, top + 1, node.normalIcon);
-            tx += 18;
-        }
-        p.Text (tx + 2, top + 13, node.text, 10, node.status == 2 ? "#999" : "#222", node.fontStyle == 16,
-                x + w - tx - 4);
-        top += 18;
+        TextStyle style;
+        style.size = 10;
+        style.colour = node.status == 2 ? "#999" : "#222";
+        style.bold = Bold (node.fontStyle);
+        p.Text (tx, top, x + w - tx - 2, rowHeight, node.text, style);
+        top += rowHeight;
     }
     p.EndClip ();
 }
 
+// A static text: its lines from the top of the item, each clipped to it.
+void DrawStaticText (Picture& p, const HostTest::ItemInfo& item, double x, double y, const TextStyle& style)
+{
+    const double lineHeight = style.size * 1.35;
+    const double h = item.rect.GetHeight ();
+    std::istringstream lines (item.text);
+    std::string line;
+    for (double top = y; std::getline (lines, line) && top < y + h; top += lineHeight)
+        p.Text (x, top, item.rect.GetWidth (), std::min (lineHeight, y + h - top), line, style);
+}
+
+// An arrow on the right of a popup.
+void PopupArrow (Picture& p, double x, double y, double w, double h, const std::string& ink)
+{
+    const double cx = x + w - 8;
+    const double cy = y + h / 2;
+    p.body << "<path d=\"M" << Number (cx - 3.5) << "," << Number (cy - 2) << " L" << Number (cx + 3.5) << ","
+           << Number (cy - 2) << " L" << Number (cx) << "," << Number (cy + 2.5) << " Z\" fill=\"" << ink << "\"/>\n";
+}
+
+bool IsContainer (ItemKind kind)
+{
+    return kind == ItemKind::SingleSelListBox || kind == ItemKind::MultiSelListBox ||
+           kind == ItemKind::SingleSelTreeView || kind == ItemKind::UserItem || kind == ItemKind::GroupBox;
+}
+
 void DrawItem (Picture& p, short dialogId, const HostTest::ItemInfo& item, double ox, double oy)
 {
-    if (!item.exists || !item.visible)
-        return;
     const double x = ox + item.rect.GetLeft ();
     const double y = oy + item.rect.GetTop ();
     const double w = item.rect.GetWidth ();
     const double h = item.rect.GetHeight ();
-    const std::string ink = item.enabled ? "#222" : "#999";
-    const bool bold = item.fontStyle == 16;
+    TextStyle style;
+    style.colour = item.enabled ? "#222" : "#9a9a9a";
+    style.bold = Bold (item.fontStyle);
     switch (item.kind) {
         case ItemKind::Button:
-        case ItemKind::IconButton:
-            p.Rect (x, y, w, h, "#f4f4f4", "#777", " rx=\"4\"");
-            p.IconBox (x + 2, y + (h - 16) / 2, item.icon);
-            p.Text (x + (item.icon.IsEmpty () ? 6 : 20), y + h / 2 + 4, item.text, 11, ink, bold, w - 8);
+        case ItemKind::IconButton: {
+            p.Rect (x + 0.5, y + 0.5, w - 1, h - 1, "#fbfbfb", item.enabled ? "#8a8a8a" : "#c4c4c4", " rx=\"4\"");
+            if (item.text.empty ()) {
+                p.Icon (x, y, w, h, item.icon);
+                break;
+            }
+            double tx = x + 4;
+            if (!item.icon.IsEmpty ())
+                tx += p.Icon (x + 3, y, 18, h, item.icon) + 3;
+            style.align = item.icon.IsEmpty () ? Align::Center : Align::Left;
+            p.Text (tx, y, x + w - 4 - tx, h, item.text, style);
             break;
+        }
         case ItemKind::TextEdit:
         case ItemKind::RealEdit:
         case ItemKind::IntEdit:
-        case ItemKind::SearchEdit:
-            p.Rect (x, y, w, h, "#fff", "#999");
-            if (item.text.empty () && item.hintState)
-                p.Text (x + 4, y + h / 2 + 4, item.hint, 11, "#aaa", false, w - 8);
-            else
-                p.Text (x + 4, y + h / 2 + 4, item.text, 11, ink, bold, w - 8);
+        case ItemKind::SearchEdit: {
+            p.Rect (x + 0.5, y + 0.5, w - 1, h - 1, "#fff", item.focused ? "#4a84d8" : "#9a9a9a");
+            if (item.text.empty () && item.hintState) {
+                style.colour = "#aaa";
+                p.Text (x + 4, y, w - 8, h, item.hint, style);
+            } else {
+                p.Text (x + 4, y, w - 8, h, item.text, style);
+            }
             break;
+        }
         case ItemKind::PasswordEdit:
-            p.Rect (x, y, w, h, "#fff", "#999");
-            p.Text (x + 4, y + h / 2 + 4, std::string (std::min<size_t> (item.text.size (), 20), '*'), 11, ink);
+            p.Rect (x + 0.5, y + 0.5, w - 1, h - 1, "#fff", item.focused ? "#4a84d8" : "#9a9a9a");
+            p.Text (x + 4, y, w - 8, h, std::string (std::min<size_t> (CharCount (item.text), 24), '*'), style);
             break;
         case ItemKind::LeftText:
         case ItemKind::RightText:
         case ItemKind::CenterText:
+            style.align = item.kind == ItemKind::RightText    ? Align::Right
+                          : item.kind == ItemKind::CenterText ? Align::Center
+                                                              : Align::Left;
+            DrawStaticText (p, item, x, y, style);
+            break;
         case ItemKind::GroupBox:
-            p.Text (x, y + std::min (h, 14.0) - 2, item.text, 11, ink, bold, w);
+            p.Rect (x + 0.5, y + 6.5, w - 1, h - 7, "none", "#bbb", " rx=\"3\"");
+            if (!item.text.empty ()) {
+                const std::string shown = Fit (item.text, w - 20, style.size, style.bold);
+                p.Rect (x + 8, y, TextWidth (CharCount (shown), style.size, style.bold) + 6, 14, "#f4f4f4", "none");
+                p.Text (x + 10, y, w - 20, 14, item.text, style);
+            }
             break;
         case ItemKind::CheckBox:
-            p.Rect (x, y + (h - 12) / 2, 12, 12, item.value != 0.0 ? "#4a7" : "#fff", "#777");
-            p.Text (x + 16, y + h / 2 + 4, item.text, 11, ink, bold, w - 16);
+            p.Rect (x + 0.5, y + (h - 12) / 2 + 0.5, 12, 12, "#fff", "#777", " rx=\"2\"");
+            if (item.value != 0.0)
+                p.body << "<path d=\"M" << Number (x + 3) << "," << Number (y + h / 2) << " L" << Number (x + 5.5)
+                       << "," << Number (y + h / 2 + 3) << " L" << Number (x + 10.5) << "," << Number (y + h / 2 - 3.5)
+                       << "\" fill=\"none\" stroke=\"#2e6bb8\" stroke-width=\"2\"/>\n";
+            p.Text (x + 17, y, w - 17, h, item.text, style);
             break;
         case ItemKind::PopUp:
         case ItemKind::UCPopup: {
-            p.Rect (x, y, w, h, "#fafafa", "#888", " rx=\"3\"");
+            p.Rect (x + 0.5, y + 0.5, w - 1, h - 1, "#f6f6f6", "#8a8a8a", " rx=\"3\"");
             std::string shown;
             DG::Icon icon;
             if (item.selectedEntry >= 1 && static_cast<size_t> (item.selectedEntry) <= item.entries.size ()) {
-                shown = item.entries[item.selectedEntry - 1].text;
-                icon = item.entries[item.selectedEntry - 1].icon;
+                shown = item.entries[size_t (item.selectedEntry) - 1].text;
+                icon = item.entries[size_t (item.selectedEntry) - 1].icon;
             }
-            p.IconBox (x + 2, y + (h - 16) / 2, icon);
-            p.Text (x + (icon.IsEmpty () ? 5 : 20), y + h / 2 + 4, shown, 11, ink, bold, w - 24);
-            p.Text (x + w - 12, y + h / 2 + 4, "▾", 11, ink);
+            // The entry shows left of the arrow, in what room the popup leaves it.
+            style.ellipsis = true;
+            double tx = x + 4;
+            const double room = w - 16 - 4;
+            if (!icon.IsEmpty () && room >= 16)
+                tx += p.Icon (tx, y, 16, h, icon) + 3;
+            p.Text (tx, y, x + w - 16 - tx, h, shown, style);
+            PopupArrow (p, x, y, w, h, style.colour);
             break;
         }
         case ItemKind::SingleSelListBox:
@@ -312,74 +696,135 @@ void DrawItem (Picture& p, short dialogId, const HostTest::ItemInfo& item, doubl
             DrawTree (p, dialogId, item, x, y);
             break;
         case ItemKind::Splitter:
-            p.Rect (x, y, w, h, "#ccc", "none");
+            p.Rect (x, y, w, h, "#dcdcdc", "none");
             break;
         case ItemKind::Separator:
             p.Rect (x, y, w, h, "#bbb", "none");
             break;
         case ItemKind::IconItem:
-            p.IconBox (x, y, item.icon);
+            p.Icon (x, y, w, h, item.icon);
             break;
         case ItemKind::UserItem:
-            p.Rect (x, y, w, h, "none", "#ddd");
-            DrawUserItem (p, dialogId, item.id, x, y);
+            p.BeginClip (x, y, w, h);
+            DrawUserItem (p, dialogId, item, x, y);
+            p.EndClip ();
             break;
         case ItemKind::Unknown:
             p.Rect (x, y, w, h, "none", "#f0f");
             break;
     }
-    if (!item.enabled && item.kind != ItemKind::LeftText && item.kind != ItemKind::RightText &&
-        item.kind != ItemKind::CenterText)
-        p.Rect (x, y, w, h, "rgba(255,255,255,0.45)", "none");
+    const bool text = item.kind == ItemKind::LeftText || item.kind == ItemKind::RightText ||
+                      item.kind == ItemKind::CenterText || item.kind == ItemKind::GroupBox;
+    if (!item.enabled && !text)
+        p.Rect (x, y, w, h, "#ffffff", "none", " fill-opacity=\"0.45\"");
 }
 
-void DrawPanel (Picture& p, short dialogId, double ox, double oy, const std::string& caption)
+// A page or a dialog's client area: its items, lists and other containers first, so that items
+// placed on them (a button on a list row) show on top.
+void DrawClient (Picture& p, short dialogId, const HostTest::DialogInfo& info, double ox, double oy)
 {
-    const HostTest::DialogInfo info = HostTest::GetDialog (dialogId);
-    if (!caption.empty ()) {
-        p.Rect (ox, oy - 18, info.width, 18, info.enabled ? "#dfe6ee" : "#eceff2", "#9aa");
-        p.Text (ox + 6, oy - 5, caption, 11, info.enabled ? "#123" : "#889", true, info.width - 12);
+    p.Rect (ox, oy, info.width, info.height, "#f4f4f4", "none");
+    p.BeginClip (ox, oy, info.width, info.height);
+    std::vector<HostTest::ItemInfo> items;
+    for (const short id : info.itemIds) {
+        HostTest::ItemInfo item = HostTest::GetItem (dialogId, id);
+        if (item.exists && item.visible)
+            items.push_back (item);
     }
-    p.Rect (ox, oy, info.width, info.height, "#f7f7f7", "#bbb");
-    for (const short id : info.itemIds)
-        DrawItem (p, dialogId, HostTest::GetItem (dialogId, id), ox, oy);
+    std::stable_partition (items.begin (), items.end (),
+                           [] (const HostTest::ItemInfo& item) { return IsContainer (item.kind); });
+    for (const HostTest::ItemInfo& item : items)
+        DrawItem (p, dialogId, item, ox, oy);
+    p.EndClip ();
+}
+
+// A roll panel: its title strip (with the expand arrow), then its page when expanded. Returns its height.
+double DrawPanel (Picture& p, short pageId, double ox, double oy, double width)
+{
+    const HostTest::DialogInfo info = HostTest::GetDialog (pageId);
+    double y = oy;
+    if (!info.panelTitle.empty ()) {
+        p.Rect (ox, y, width, PanelTitleHeight, info.enabled ? "#dfe5ec" : "#eceff2", "none");
+        p.Line (ox, y + PanelTitleHeight - 0.5, ox + width, y + PanelTitleHeight - 0.5, "#b4bcc6");
+        const std::string ink = info.enabled ? "#1f2d3d" : "#8a96a3";
+        p.body << "<path d=\""
+               << (info.panelExpanded ? "M" + Number (ox + 6) + "," + Number (y + 8) + " L" + Number (ox + 14) + "," +
+                                            Number (y + 8) + " L" + Number (ox + 10) + "," + Number (y + 13)
+                                      : "M" + Number (ox + 8) + "," + Number (y + 6) + " L" + Number (ox + 13) + "," +
+                                            Number (y + 10) + " L" + Number (ox + 8) + "," + Number (y + 14))
+               << " Z\" fill=\"" << ink << "\"/>\n";
+        TextStyle style;
+        style.bold = true;
+        style.colour = ink;
+        p.Text (ox + 20, y, width - 26, PanelTitleHeight, info.panelTitle, style);
+        y += PanelTitleHeight;
+        if (!info.panelExpanded)
+            return y - oy;
+    }
+    // A page narrower than its panel leaves the panel's ground beside it.
+    p.Rect (ox, y, width, info.height, "#f4f4f4", "none");
+    DrawClient (p, pageId, info, ox, y);
     if (!info.enabled)
-        p.Rect (ox, oy, info.width, info.height, "rgba(230,230,230,0.55)", "none");
+        p.Rect (ox, y, info.width, info.height, "#e6e6e6", "none", " fill-opacity=\"0.55\"");
+    return y + info.height - oy;
+}
+
+double PanelHeight (const HostTest::DialogInfo& page)
+{
+    if (page.panelTitle.empty ())
+        return page.height;
+    return PanelTitleHeight + (page.panelExpanded ? page.height : 0);
 }
 
 }  // namespace
 
 std::string DialogSvg (short dialogId)
 {
-    Picture p;
     const HostTest::DialogInfo dialog = HostTest::GetDialog (dialogId);
     if (!dialog.exists)
         return std::string ();
-    const double margin = 10;
-    const std::string title = !dialog.title.empty () ? dialog.title
-                              : dialog.resId != 0    ? "dialog " + std::to_string (dialog.resId)
-                                                     : "dialog " + dialog.guid;
-    p.Rect (0, 0, std::max<int> (dialog.width, 200) + 2 * margin, 26, "#3b4a5a", "none");
-    p.Text (margin, 17, title, 13, "#fff", true);
-    double y = 26 + margin;
-    const std::vector<short> pages = HostTest::SurfacePages (dialogId);
-    if (pages.empty ()) {
-        DrawPanel (p, dialogId, margin, y, std::string ());
-    } else {
-        for (const short page : pages) {
-            const HostTest::DialogInfo info = HostTest::GetDialog (page);
-            const bool captioned = !info.panelTitle.empty ();
-            if (captioned)
-                y += 18;
-            DrawPanel (p, page, margin, y, info.panelTitle);
-            y += info.height + 6;
-        }
+    const std::vector<short> pages =
+        dialog.kind == "page" ? std::vector<short> {dialogId} : HostTest::SurfacePages (dialogId);
+    const bool caption = dialog.kind != "page" && !dialog.title.empty () && !dialog.popupStyle;
+
+    // The canvas: the caption, then the client area or the panels stacked at the widest page's width.
+    double width = dialog.width;
+    double height = pages.empty () ? dialog.height : 0.0;
+    for (const short page : pages) {
+        const HostTest::DialogInfo info = HostTest::GetDialog (page);
+        width = pages.size () == 1 && dialog.kind == "page" ? info.width : std::max<double> (width, info.width);
+        height += PanelHeight (info) + 1;
     }
+    const double top = caption ? CaptionHeight : 0.0;
+    height += top;
+
+    Picture p;
+    if (caption) {
+        p.Rect (0, 0, width, CaptionHeight, "#3b4a5a", "none");
+        double tx = 8;
+        if (!dialog.icon.IsEmpty ())
+            tx += p.Icon (tx, 0, 16, CaptionHeight, dialog.icon) + 6;
+        TextStyle style;
+        style.size = 12;
+        style.bold = true;
+        style.colour = "#fff";
+        p.Text (tx, 0, width - tx - 8, CaptionHeight, dialog.title, style);
+    }
+    if (pages.empty ()) {
+        DrawClient (p, dialogId, dialog, 0, top);
+    } else {
+        double y = top;
+        for (const short page : pages)
+            y += DrawPanel (p, page, 0, y, width) + 1;
+    }
+
     std::ostringstream out;
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << p.width + margin << "\" height=\""
-        << p.height + margin << "\" viewBox=\"0 0 " << p.width + margin << " " << p.height + margin << "\">\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n"
-        << p.body.str () << "</svg>\n";
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Number (width) << "\" height=\"" << Number (height)
+        << "\" viewBox=\"0 0 " << Number (width) << " " << Number (height) << "\">\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"#c9ced4\"/>\n"
+        << p.body.str () << "<rect x=\"0.5\" y=\"0.5\" width=\"" << Number (width - 1) << "\" height=\""
+        << Number (height - 1) << "\" fill=\"none\" stroke=\"#7d8794\"/>\n"
+        << "</svg>\n";
     return out.str ();
 }
 

@@ -1,6 +1,10 @@
-// Pictures of dialogs: an SVG drawing of what a dialog shows, made from the stand-in's dialog store:
-// items at their layout rectangles with their texts, list rows with their cells, icons and colours
-// as labelled boxes, and what user items drew. Pages of a roll-down dialog are stacked under it.
+// Pictures of dialogs: an SVG drawing of one dialog as a user sees it, made from the stand-in's dialog
+// store. The canvas is the dialog's size (with a title bar only when the dialog has a caption); items
+// lie at their rectangles, each text clipped to its item; lists show their header and the rows and
+// columns their scroll positions leave in view, with cell shading; icons are the pictures of the
+// add-on's icon resources (or small glyphs for the host's own icons); user items show what they
+// drew, gradients included. A roll-down palette shows its header page, then each panel under its
+// title; a page named alone is drawn with its panel's title.
 #ifndef OLVANTER_HOST_SVG_HPP
 #define OLVANTER_HOST_SVG_HPP
 
@@ -8,6 +12,7 @@
 
 namespace Runner {
 
+// Empty when there is no such dialog.
 std::string DialogSvg (short dialogId);
 
 }  // namespace Runner

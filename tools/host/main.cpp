@@ -1,6 +1,7 @@
 // olvanter-host: plays the host application around the add-on module. Opens a project, loads the
 // module as the host loads an add-on, carries out a script of user steps, and prints what the add-on
-// showed. Exits 0 when every step passed, 1 when a step failed, 2 on wrong arguments.
+// showed. Exits 0 when every step passed (or after --help), 1 when a step failed, 2 on wrong
+// arguments.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -9,10 +10,51 @@
 
 namespace {
 
-void Usage ()
+void Usage (std::ostream& out)
 {
-    std::cerr << "usage: olvanter-host --module FILE --addon-folder DIR --work DIR --script FILE\n"
-                 "                     [--project FILE] [--pictures DIR]\n";
+    out << "usage: olvanter-host --module FILE --addon-folder DIR --work DIR --script FILE\n"
+           "                     [--project FILE] [--pictures DIR]\n"
+           "       olvanter-host --help\n"
+           "\n"
+           "  --module FILE        the add-on module to load (libOlvanterLCA.so)\n"
+           "  --addon-folder DIR   the add-on's folder; its OlvanterLCA.cfg is read from there\n"
+           "  --work DIR           the host's work-files folder, where the add-on writes its packages\n"
+           "  --script FILE        the steps to carry out (tools/host/README.md describes them)\n"
+           "  --project FILE       a project file to open once the add-on has started\n"
+           "  --pictures DIR       where \"picture\" steps write their SVG files\n"
+           "\n"
+           "Exits 0 when every step passed, 1 when a step failed, 2 when the arguments or the script are wrong.\n";
+}
+
+// Printed once before the steps: how to read what follows.
+void Legend (std::ostream& out)
+{
+    out << "Each step is printed as the script gives it; \"==\" starts a titled part. The lines indented under a\n"
+           "step are what the add-on did in answer. An alert reads \"alert (kind): title | message | details\n"
+           "-> button N\", the button that answered it; \" / \" stands for a line break inside a text.\n"
+           "\"[modal ...]\" marks a modal dialog opening and closing.\n";
+}
+
+void PrintSummary (std::ostream& out, const Runner::Summary& summary)
+{
+    out << "\n== Summary\n";
+    if (summary.elementsExported >= 0)
+        out << "  elements exported:      " << summary.elementsExported << "\n";
+    if (summary.valuesWrittenBack >= 0)
+        out << "  model values written:   " << summary.valuesWrittenBack << "\n";
+    out << "  alerts shown:           " << summary.alerts << "\n";
+    if (!summary.steps.empty ())
+        out << "  time per part:\n";
+    // The time first, so that it lines up whatever the length of the title.
+    for (const Runner::StepTime& t : summary.steps) {
+        char time[32];
+        std::snprintf (time, sizeof time, "%9.3f s", t.seconds);
+        out << "  " << time << "  " << t.title << "\n";
+    }
+    if (!summary.pictures.empty ())
+        out << "  pictures:\n";
+    for (const std::string& p : summary.pictures)
+        out << "    " << p << "\n";
 }
 
 }  // namespace
@@ -23,8 +65,12 @@ int main (int argc, char** argv)
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            Usage (std::cout);
+            return 0;
+        }
         if (i + 1 >= argc) {
-            Usage ();
+            Usage (std::cerr);
             return 2;
         }
         const std::string value = argv[++i];
@@ -41,13 +87,13 @@ int main (int argc, char** argv)
         else if (arg == "--pictures")
             options.picturesFolder = value;
         else {
-            Usage ();
+            Usage (std::cerr);
             return 2;
         }
     }
     if (options.modulePath.empty () || options.addOnFolder.empty () || options.workFolder.empty () ||
         scriptPath.empty ()) {
-        Usage ();
+        Usage (std::cerr);
         return 2;
     }
 
@@ -60,25 +106,14 @@ int main (int argc, char** argv)
     int result = 0;
     {
         Runner::Host host (options, std::cout);
+        Legend (std::cout);
+        std::cout << "\n";
         if (!host.Start (&error)) {
             std::cerr << "olvanter-host: " << error << "\n";
             return 1;
         }
         const bool ok = host.Run (script, &error);
-        const Runner::Summary& summary = host.GetSummary ();
-        std::cout << "\n== Summary\n";
-        if (summary.elementsExported >= 0)
-            std::cout << "  elements exported:      " << summary.elementsExported << "\n";
-        if (summary.valuesWrittenBack >= 0)
-            std::cout << "  model values written:   " << summary.valuesWrittenBack << "\n";
-        std::cout << "  alerts shown:           " << summary.alerts << "\n";
-        for (const Runner::StepTime& t : summary.steps) {
-            char line[160];
-            std::snprintf (line, sizeof line, "  %-40s %8.3f s\n", t.title.c_str (), t.seconds);
-            std::cout << line;
-        }
-        for (const std::string& p : summary.pictures)
-            std::cout << "  picture: " << p << "\n";
+        PrintSummary (std::cout, host.GetSummary ());
         if (!ok) {
             std::cout << "FAILED: " << error << "\n";
             std::cerr << "olvanter-host: " << error << "\n";

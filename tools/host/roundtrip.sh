@@ -2,6 +2,7 @@
 # The whole road through the palette on the sample project: starts the service double over HTTPS in a
 # per-run folder, points the add-on at it, and lets olvanter-host play the user through roundtrip.script.
 # Usage: roundtrip.sh BUILD-DIR [RUN-FOLDER]
+# The run folder is a new one under $TMPDIR (or /tmp) unless given; OLV_SCRIPT names another script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
@@ -25,6 +26,11 @@ trap stop_service EXIT
 trap 'stop_service; exit 130' INT TERM
 
 mkdir -p "$run/addon" "$run/work" "$run/pictures" "$run/service"
+
+# The service double listens on this machine: the log-in, which goes through the system's HTTP proxy
+# when one is set, must reach it directly.
+export NO_PROXY="127.0.0.1,localhost${NO_PROXY:+,$NO_PROXY}"
+export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}"
 
 # The service's seed: the sample seed, with one more property the service has proposed but nobody has
 # mapped yet (a preliminary mapping: the palette's map button works on those).

@@ -167,6 +167,7 @@ struct ListInfo {
     short scroll = 1;
     short hScroll = 0;
     short rowHeight = 0;
+    short headerHeight = 0;  // 0 when the list shows no header
     short width = 0;
 };
 ListInfo GetList (short dialogId, short listId);

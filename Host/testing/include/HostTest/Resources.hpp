@@ -19,6 +19,9 @@ std::vector<std::string> ResourceLoadErrors ();
 bool HasResource (GSType type, Int32 id);
 // Ids of the resources of a type ('STR#' lists the string lists).
 std::vector<Int32> ResourceIds (GSType type);
+// The bytes of resource (type, id) as the host reads them (an icon's picture); empty when it does
+// not exist.
+std::string ResourceBytes (GSType type, Int32 id);
 
 }  // namespace HostTest
 

@@ -1,0 +1,345 @@
+// Pictures of dialogs: the canvas is the dialog, with a title bar only when it has a caption; every
+// text stays inside its item; icons are their pictures and sit beside their texts; a user item shows
+// its gradient, its placed text and its images.
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DG.hpp"
+#include "HostTest/Dialogs.hpp"
+#include "HostTest/Resources.hpp"
+#include "NewDisplay.hpp"
+#include "Svg.hpp"
+#include "TE.hpp"
+#include "UC.hpp"
+
+namespace {
+
+constexpr GSResModule OwnModule = 1;
+const char* const PaletteGuid = "0C2D5A8E-5B7A-4D0E-9A61-3F1E2B7C9D40";
+
+class PicturePalette : public DG::Palette {
+public:
+    explicit PicturePalette (short resId) : DG::Palette (OwnModule, resId, OwnModule, GS::Guid (PaletteGuid)) {}
+};
+
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+    bool Contains (const Box& o) const
+    {
+        return o.x >= x - 0.01 && o.y >= y - 0.01 && o.x + o.w <= x + w + 0.01 && o.y + o.h <= y + h + 0.01;
+    }
+};
+
+std::map<std::string, std::string> Attributes (const std::string& text)
+{
+    std::map<std::string, std::string> attributes;
+    static const std::regex attribute ("([a-zA-Z][a-zA-Z0-9:-]*)=\"([^\"]*)\"");
+    for (std::sregex_iterator it (text.begin (), text.end (), attribute), end; it != end; ++it)
+        attributes[(*it)[1]] = (*it)[2];
+    return attributes;
+}
+
+std::vector<std::map<std::string, std::string>> Elements (const std::string& svg, const std::string& name)
+{
+    std::vector<std::map<std::string, std::string>> found;
+    const std::regex element ("<" + name + " ([^>]*?)/?>");
+    for (std::sregex_iterator it (svg.begin (), svg.end (), element), end; it != end; ++it)
+        found.push_back (Attributes ((*it)[1]));
+    return found;
+}
+
+double Number (const std::map<std::string, std::string>& attributes, const std::string& name)
+{
+    const auto it = attributes.find (name);
+    return it == attributes.end () ? -1e9 : std::stod (it->second);
+}
+
+Box BoxOf (const std::map<std::string, std::string>& a)
+{
+    return {Number (a, "x"), Number (a, "y"), Number (a, "width"), Number (a, "height")};
+}
+
+// A drawn text with the part of the picture it can show in (its clip path).
+struct ShownText {
+    Box clip;
+    std::map<std::string, std::string> attributes;
+    std::string text;
+};
+
+std::vector<ShownText> Texts (const std::string& svg)
+{
+    std::vector<ShownText> found;
+    static const std::regex clipped (
+        "<clipPath id=\"[^\"]+\"><rect ([^>]*)/></clipPath><g clip-path=\"[^\"]+\">\\s*<text ([^>]*)>([^<]*)</text>");
+    for (std::sregex_iterator it (svg.begin (), svg.end (), clipped), end; it != end; ++it)
+        found.push_back ({BoxOf (Attributes ((*it)[1])), Attributes ((*it)[2]), (*it)[3]});
+    return found;
+}
+
+std::string FromBase64 (const std::string& text)
+{
+    static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const size_t v = digits.find (c);
+        if (v == std::string::npos)
+            break;
+        bits = (bits << 6) | unsigned (v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += char ((bits >> count) & 0xFF);
+        }
+    }
+    return out;
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp () override { HostTest::SetResourceFolder (std::string (OLV_SOURCE_DIR) + "/tests/fixtures/pictures"); }
+    void TearDown () override { HostTest::SetResourceFolder (""); }
+
+    // The root element's width and height.
+    static Box Canvas (const std::string& svg)
+    {
+        const std::vector<std::map<std::string, std::string>> roots = Elements (svg, "svg");
+        EXPECT_FALSE (roots.empty ());
+        return roots.empty () ? Box () : Box {0, 0, Number (roots[0], "width"), Number (roots[0], "height")};
+    }
+
+    // An item's rectangle on the canvas, the client area starting `top` below the canvas's top.
+    static Box ItemBox (short dialog, short item, double top)
+    {
+        const DG::NativeRect r = HostTest::GetItem (dialog, item).rect;
+        return {double (r.GetLeft ()), r.GetTop () + top, double (r.GetWidth ()), double (r.GetHeight ())};
+    }
+
+    // Ten columns of 150 pixels in a list 300 wide: most of them lie beyond its edge. Row 1 holds the
+    // drag handle alone in an 8-pixel column, then an icon before its text.
+    static void FillList (DG::SingleSelListBox& list)
+    {
+        list.SetHeaderItemCount (10);
+        list.SetTabFieldCount (10);
+        list.SetTabFieldProperties (1, 0, 8, DG::ListBox::Left, DG::ListBox::NoTruncate);
+        for (short k = 2; k <= 10; ++k) {
+            list.SetTabFieldProperties (k, short (8 + (k - 2) * 150), short (8 + (k - 1) * 150), DG::ListBox::Left,
+                                        DG::ListBox::EndTruncate, true);
+            list.SetHeaderItemSize (k, 150);
+            list.SetHeaderItemText (k, GS::UniString (("Column heading number " + std::to_string (k)).c_str ()));
+        }
+        list.SetHeaderItemSize (1, 8);
+        for (short row = 1; row <= 3; ++row) {
+            list.AppendItem ();
+            for (short k = 3; k <= 10; ++k)
+                list.SetTabItemText (
+                    row, k, GS::UniString (("A cell text far too long for its column " + std::to_string (k)).c_str ()));
+        }
+        list.SetTabItemIcon (1, 1, DG::Icon (DG::HostIconModule, -2));
+        list.SetTabItemIcon (1, 2, DG::Icon (DG::HostIconModule, -3));
+        list.SetTabItemText (1, 2, "Wall");
+    }
+};
+
+TEST_F (PictureTest, CanvasIsTheDialogWithATitleBarOnlyForACaption)
+{
+    {
+        PicturePalette palette (200);
+        DG::SingleSelListBox list (palette, 5);
+        FillList (list);
+        const std::string svg = Runner::DialogSvg (palette.GetId ());
+        const Box canvas = Canvas (svg);
+        // Columns clipped by their list do not widen the picture; the caption adds a title bar.
+        EXPECT_EQ (canvas.w, 320);
+        EXPECT_GT (canvas.h, 150 + 12);
+        EXPECT_LE (canvas.h, 150 + 40);
+        ASSERT_FALSE (Texts (svg).empty ());
+        EXPECT_EQ (Texts (svg)[0].text, "Form") << svg;
+    }
+    {
+        PicturePalette palette (201);
+        const std::string svg = Runner::DialogSvg (palette.GetId ());
+        const Box canvas = Canvas (svg);
+        EXPECT_EQ (canvas.w, 200);
+        EXPECT_EQ (canvas.h, 80);
+        EXPECT_TRUE (Texts (svg).empty ()) << svg;
+        EXPECT_EQ (svg.find ("0C2D5A8E"), std::string::npos) << svg;
+    }
+    EXPECT_EQ (Runner::DialogSvg (32000), "");
+}
+
+TEST_F (PictureTest, EveryTextStaysInsideItsItem)
+{
+    PicturePalette palette (200);
+    const short id = palette.GetId ();
+    const std::string longName = "Harbour School extension with a name longer than any popup";
+    UC::Popup narrowPopup (palette, 2);
+    narrowPopup.AppendItem ();
+    narrowPopup.SetItemText (1, GS::UniString (longName.c_str ()));
+    narrowPopup.SelectItem (1);
+    DG::PopUp popup (palette, 3);
+    popup.AppendItem ();
+    popup.SetItemText (1, GS::UniString (longName.c_str ()));
+    popup.SelectItem (1);
+    DG::SingleSelListBox list (palette, 5);
+    FillList (list);
+
+    const std::string svg = Runner::DialogSvg (id);
+    const double top = Canvas (svg).h - 150;
+    const HostTest::DialogInfo info = HostTest::GetDialog (id);
+    std::vector<Box> items;
+    for (const short item : info.itemIds)
+        items.push_back (ItemBox (id, item, top));
+    const Box caption {0, 0, 320, top};
+    const std::vector<ShownText> texts = Texts (svg);
+    ASSERT_GT (texts.size (), 5u) << svg;
+    for (const ShownText& t : texts) {
+        const bool inside =
+            caption.Contains (t.clip) ||
+            std::any_of (items.begin (), items.end (), [&t] (const Box& b) { return b.Contains (t.clip); });
+        EXPECT_TRUE (inside) << "\"" << t.text << "\" shows at " << t.clip.x << "," << t.clip.y << " " << t.clip.w
+                             << "x" << t.clip.h;
+    }
+
+    // The popup too narrow for any text shows only its arrow; the wider one cuts the name before it.
+    const Box narrow = ItemBox (id, 2, top);
+    const Box wide = ItemBox (id, 3, top);
+    bool cut = false;
+    for (const ShownText& t : texts) {
+        EXPECT_FALSE (narrow.Contains (t.clip)) << t.text;
+        if (wide.Contains (t.clip)) {
+            EXPECT_LE (t.clip.x + t.clip.w, wide.x + wide.w - 10) << "the text runs into the arrow";
+            EXPECT_EQ (t.text.rfind ("Harbour", 0), 0u);
+            EXPECT_NE (t.text, longName);
+            cut = true;
+        }
+    }
+    EXPECT_TRUE (cut) << svg;
+}
+
+TEST_F (PictureTest, IconsAreTheirPicturesBesideTheirTexts)
+{
+    PicturePalette palette (200);
+    DG::SingleSelListBox list (palette, 5);
+    FillList (list);
+    const std::string svg = Runner::DialogSvg (palette.GetId ());
+    const double top = Canvas (svg).h - 150;
+
+    // The icon item shows the icon resource's own picture at its size.
+    const std::vector<std::map<std::string, std::string>> images = Elements (svg, "image");
+    const std::string prefix = "data:image/svg+xml;base64,";
+    bool found = false;
+    for (const auto& image : images) {
+        const std::string href = image.at ("href");
+        ASSERT_EQ (href.rfind ("data:image/", 0), 0u) << href;
+        if (href.rfind (prefix, 0) == 0 &&
+            FromBase64 (href.substr (prefix.size ())).find ("#123456") != std::string::npos) {
+            found = true;
+            EXPECT_EQ (BoxOf (image).w, 24);
+            EXPECT_EQ (BoxOf (image).h, 12);
+            EXPECT_TRUE (ItemBox (palette.GetId (), 4, top).Contains (BoxOf (image)));
+        }
+    }
+    EXPECT_TRUE (found) << svg;
+    EXPECT_EQ (svg.find (">300<"), std::string::npos);
+    EXPECT_EQ (svg.find (">h-2<"), std::string::npos);
+
+    // Row 1: the handle shows inside its 8-pixel column; the text starts after the icon before it.
+    const Box listBox = ItemBox (palette.GetId (), 5, top);
+    const HostTest::ListInfo info = HostTest::GetList (palette.GetId (), 5);
+    const double rowTop = listBox.y + 1 + info.headerHeight;
+    std::vector<Box> rowImages;
+    for (const auto& image : images) {
+        const Box b = BoxOf (image);
+        if (b.y >= rowTop - 0.01 && b.y + b.h <= rowTop + info.rowHeight + 0.01)
+            rowImages.push_back (b);
+    }
+    ASSERT_EQ (rowImages.size (), 2u) << svg;
+    EXPECT_NEAR (rowImages[0].x + rowImages[0].w / 2, listBox.x + 1 + 4, 0.5);
+    // The clip of each image, found as the clip path that wraps it.
+    const std::regex clippedImage (
+        "<clipPath id=\"[^\"]+\"><rect ([^>]*)/></clipPath><g clip-path=\"[^\"]+\">\\s*<image ([^>]*)/>");
+    bool handleClipped = false;
+    for (std::sregex_iterator it (svg.begin (), svg.end (), clippedImage), end; it != end; ++it) {
+        const Box image = BoxOf (Attributes ((*it)[2]));
+        if (image.x == rowImages[0].x && image.y == rowImages[0].y) {
+            const Box clip = BoxOf (Attributes ((*it)[1]));
+            EXPECT_TRUE ((Box {listBox.x + 1, rowTop, 8, double (info.rowHeight)}.Contains (clip)));
+            handleClipped = true;
+        }
+    }
+    EXPECT_TRUE (handleClipped) << svg;
+    bool wall = false;
+    for (const ShownText& t : Texts (svg)) {
+        if (t.text == "Wall") {
+            wall = true;
+            EXPECT_GE (Number (t.attributes, "x"), rowImages[1].x + rowImages[1].w);
+        }
+    }
+    EXPECT_TRUE (wall) << svg;
+}
+
+TEST_F (PictureTest, UserItemShowsItsGradientPlacedTextAndImages)
+{
+    struct Banner : DG::UserItemObserver {
+        void UserItemUpdate (const DG::UserItemUpdateEvent& ev) override
+        {
+            NewDisplay::UserItemUpdateNativeContext context (ev);
+            context.SetFillEffect (
+                NewDisplay::LinearGradientFillEffect (NewDisplay::Point (0, 0), Gfx::Color (205, 112, 0, 255),
+                                                      NewDisplay::Point (150, 0), Gfx::Color::White));
+            context.BeginPolygon ();
+            context.MoveTo (0, 80);
+            context.LineTo (200, 80);
+            context.LineTo (200, 0);
+            context.LineTo (0, 0);
+            context.EndPolygon ();
+            GSCharCode cc = CC_Default;
+            const GS::UniString family = TE::TextEngine::GetSimpleFontName ("Arial", &cc);
+            context.SetForeColor (255, 255, 255, 140);
+            context.DrawPlainMLText ("https://staging.example/api", TE::Font (family, cc, 16, 14), 2, 10, 10, 160, 20,
+                                     0);
+            const NewDisplay::NativeImage logo = DG::NativeImage (DG::Icon (OwnModule, 300), 1.0).GetNativeImage ();
+            context.DrawImage (logo, 0.5, 0.5, 0, 4, 30, true, 1.0, 2, 0);
+        }
+    } banner;
+    PicturePalette palette (201);
+    DG::UserItem item (palette, 1);
+    item.Attach (banner);
+    palette.Show ();
+    const std::string svg = Runner::DialogSvg (palette.GetId ());
+
+    const std::regex gradient ("<linearGradient id=\"([^\"]+)\" ([^>]*)><stop offset=\"0\" ([^>]*)/><stop "
+                               "offset=\"1\" ([^>]*)/></linearGradient>");
+    std::smatch m;
+    ASSERT_TRUE (std::regex_search (svg, m, gradient)) << svg;
+    const auto line = Attributes (m[2]);
+    EXPECT_EQ (Number (line, "x1"), 0);
+    EXPECT_EQ (Number (line, "x2"), 150);
+    EXPECT_EQ (Attributes (m[3]).at ("stop-color"), "#cd7000");
+    EXPECT_EQ (Attributes (m[4]).at ("stop-color"), "#ffffff");
+    EXPECT_NE (svg.find ("fill=\"url(#" + m[1].str () + ")\""), std::string::npos) << svg;
+
+    const std::vector<ShownText> texts = Texts (svg);
+    ASSERT_EQ (texts.size (), 1u) << svg;
+    EXPECT_EQ (texts[0].text, "https://staging.example/api");
+    EXPECT_EQ (texts[0].attributes.at ("text-anchor"), "middle");
+    EXPECT_EQ (Number (texts[0].attributes, "x"), 10 + 160 / 2);
+    EXPECT_NEAR (Number (texts[0].attributes, "fill-opacity"), 140 / 255.0, 0.001);
+
+    const std::vector<std::map<std::string, std::string>> images = Elements (svg, "image");
+    ASSERT_EQ (images.size (), 1u) << svg;
+    const Box logo = BoxOf (images[0]);
+    EXPECT_EQ (logo.x, 4);
+    EXPECT_EQ (logo.y, 30);
+    EXPECT_EQ (logo.w, 12);
+    EXPECT_EQ (logo.h, 6);
+}
+
+}  // namespace
