@@ -371,6 +371,42 @@ TEST_F (DownloadTest, EntryTextEndsAtZeroAndMalformedBytesReadAsReplacements)
     }
 }
 
+// An archive whose entry would expand more than 500 times its compressed size is refused before it is inflated: the
+// download fails and nothing is merged or written. A package just under that ratio is read.
+TEST_F (DownloadTest, EntriesThatExpandTooFarAreRefused)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    // The package followed by white space: the more of it, the further the entry expands.
+    auto padded = [this] (size_t spaces) { return Package () + std::string (spaces, ' '); };
+    auto tooFar = [] (const std::string& text) { return text.size () > 500 * RawDeflate (text).size (); };
+    size_t under = 0;
+    size_t over = 4u << 20;
+    ASSERT_FALSE (tooFar (padded (under)));
+    ASSERT_TRUE (tooFar (padded (over)));
+    while (over - under > 1) {
+        const size_t middle = (under + over) / 2;
+        (tooFar (padded (middle)) ? over : under) = middle;
+    }
+    auto archive = [] (const std::string& text) {
+        return CraftedZip ("package.json", RawDeflate (text), 8, Crc (text), static_cast<std::uint32_t> (text.size ()));
+    };
+
+    HoldLocalData ();
+    ServeBody (archive (padded (over)));
+    const size_t steps = HostTest::UndoStepCount ();
+    GS::UniString error = "before";
+    EXPECT_FALSE (c.DownloadProject ("S1", error, true, false));
+    EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
+    ExpectNothingChanged (steps);
+    EXPECT_FALSE (Exists (WorkPath ("package.json")));
+    EXPECT_NE (HostTest::DebugLog ().find ("would expand"), std::string::npos) << HostTest::DebugLog ();
+
+    ServeBody (archive (padded (under)));
+    ASSERT_TRUE (c.DownloadProject ("S1", error, true, false));
+    EXPECT_EQ (UTF8 (error), WorkPath ("package.json"));
+    EXPECT_DOUBLE_EQ (WallLength (), 2.5);
+}
+
 // The package may come from another accepted address, but the token stays with the service; a redirect to a
 // refused address and a stalled body end the download as transfer errors.
 TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
