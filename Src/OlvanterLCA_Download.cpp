@@ -207,8 +207,8 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
 
         OlvanterServiceRequest request (*this);
         const GS::UniString url = webAddresses[WebAddress::DownloadCadFile] + "/" + UcURL::Escape (id);
-        // A package may be served from elsewhere, but the token stays with the service.
-        request.PrepareAuthorised ("GET", url, OlvanterServiceRequest::Redirects::AcceptedAddress, accessToken);
+        // A package may be served from elsewhere over https, but the token stays with the service.
+        request.PrepareAuthorised ("GET", url, OlvanterServiceRequest::Redirects::SameOriginOrHttps, accessToken);
         request.LimitStalls ();
         if (!request.IsValid ()) {
             errorText = Res::Text (Res::Alert::ServiceUnreachable);

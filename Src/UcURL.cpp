@@ -203,7 +203,9 @@ CURLcode UcURL::PerformFollowing (CURL* curl, const std::string& url, RedirectRu
         if (!hasOrigin || !ParseAddress (target, to))
             return CURLE_UNSUPPORTED_PROTOCOL;
         const bool sameOrigin = to == origin;
-        if (!(rule == RedirectRule::SameOrigin ? sameOrigin : IsAcceptedAddress (to)))
+        const bool allowed =
+            sameOrigin || (rule == RedirectRule::SameOriginOrHttps && to.scheme == "https" && IsAcceptedAddress (to));
+        if (!allowed)
             return CURLE_UNSUPPORTED_PROTOCOL;
         if (beforeHop)
             beforeHop (sameOrigin);

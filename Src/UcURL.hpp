@@ -78,9 +78,10 @@ public:
 
     // Where a redirect may lead.
     enum class RedirectRule {
-        None,            // no redirect is followed
-        SameOrigin,      // only to the scheme, host and port of the request's own URL
-        AcceptedAddress  // to any address IsAcceptedAddress accepts
+        None,              // no redirect is followed
+        SameOrigin,        // only to the scheme, host and port of the request's own URL
+        SameOriginOrHttps  // there, or to any https address: plain http never leaves the request's own origin,
+                           // so a service cannot point the request at other services of this computer
     };
     // Performs the transfer at url with the handle's other options, following at most MaxRedirects
     // redirects that the rule allows, each with the same request. Before each further hop, beforeHop (when

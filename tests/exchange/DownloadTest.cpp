@@ -3,6 +3,7 @@
 #include "../core/TransferLimits.hpp"
 #include "ImportFixture.hpp"
 #include "OlvanterLCA_Request.hpp"
+#include "UcURL.hpp"
 
 #include <sys/stat.h>
 
@@ -407,17 +408,17 @@ TEST_F (DownloadTest, EntriesThatExpandTooFarAreRefused)
     EXPECT_DOUBLE_EQ (WallLength (), 2.5);
 }
 
-// The package may come from another accepted address, but the token stays with the service; a redirect to a
+// The package may come from another https address, but the token stays with the service; a redirect to a
 // refused address and a stalled body end the download as transfer errors.
 TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
 {
     const CoreTest::ScopedStallLimits quickStalls (CoreTest::QuickStallLimits ());
     OlvanterLCA& c = LoggedInCore ();
     OlvService::ServiceDouble::Options options;
-    options.https = false;
     options.seedJson = ServiceSeed ();
     OlvService::ServiceDouble elsewhere (options);
     ASSERT_TRUE (elsewhere.Start ());
+    UcURL::SetCAFile (Uni (elsewhere.CAFile ()));
     OlvService::Fault package;
     package.kind = OlvService::Fault::Kind::Body;
     package.body = OlvService::MakeZip ("package.json", Package ());
@@ -450,6 +451,43 @@ TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
         << HostTest::DebugLog ();
     EXPECT_TRUE (service->ClientGaveUp ("/Cad/DownloadCadFile"));
     EXPECT_EQ (UTF8 (c.projectData.mappings[0].PropertyID), "local");
+    UcURL::SetCAFile (GS::UniString ());
+}
+
+// Plain http is followed only within the service's own origin (here an http address of this computer): a redirect
+// to another port of this computer over http, under any of its names, is not contacted and fails the download.
+TEST_F (DownloadTest, RedirectsOverPlainHttpStayWithTheServicesOrigin)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    OlvService::ServiceDouble::Options options;
+    options.https = false;
+    options.seedJson = ServiceSeed ();
+    OlvService::ServiceDouble local (options);
+    ASSERT_TRUE (local.Start ());
+    OlvService::Fault redirect;
+    redirect.kind = OlvService::Fault::Kind::Redirect;
+    const std::string port = std::to_string (local.Port ());
+    for (const char* host : {"localhost", "127.0.0.1", "[::1]"}) {
+        SCOPED_TRACE (host);
+        HoldLocalData ();
+        redirect.body = std::string ("http://") + host + ":" + port + "/api/Cad/DownloadCadFile/S1";
+        service->FailNext ("/Cad/DownloadCadFile", redirect);
+        GS::UniString error = "before";
+        EXPECT_FALSE (c.DownloadProject ("S1", error, true, false));
+        EXPECT_EQ (UTF8 (c.projectData.mappings[0].PropertyID), "local");
+    }
+    EXPECT_TRUE (local.Requests ().empty ());
+
+    service->SetPackageJson ("S1", Package ());
+    redirect.body = service->BaseURL () + "/Cad/DownloadCadFile/S1";
+    service->FailNext ("/Cad/DownloadCadFile", redirect);
+    service->ClearRequests ();
+    GS::UniString error;
+    ASSERT_TRUE (c.DownloadProject ("S1", error, true, false));
+    EXPECT_DOUBLE_EQ (WallLength (), 2.5);
+    const std::vector<OlvService::RecordedRequest> requests = service->Requests ("/Cad/DownloadCadFile/S1");
+    ASSERT_EQ (requests.size (), 2u);
+    EXPECT_TRUE (requests[1].HasHeader ("Authorization"));
 }
 
 class ImportJSONFile : public DownloadFixture {};
