@@ -280,7 +280,15 @@ bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString
     if (curl == nullptr)
         return false;
 
+    // The address rule judges the very bytes libcurl is given: the URL in the host's default character code, in
+    // which a character it cannot hold becomes "?" and may change the host the URL names.
     const std::string urlText = url.ToCStr ().Get ();
+    if (!IsAcceptedAddress (urlText)) {
+        lastCURLCode = CURLE_UNSUPPORTED_PROTOCOL;
+        reply = GS::UniString ();
+        curl_easy_cleanup (curl);
+        return false;
+    }
     curl_easy_setopt (curl, CURLOPT_CUSTOMREQUEST, method);
     curl_easy_setopt (curl, CURLOPT_DEFAULT_PROTOCOL, "https");
     curl_easy_setopt (curl, CURLOPT_HEADER, 0L);

@@ -24,7 +24,9 @@ public:
     static const HeaderList HeaderJsonDefault;
     static const HeaderList HeaderXwwwformurlencoded;
 
-    // Complete requests; true when libcurl completed the transfer. The HTTP status is not examined.
+    // Complete requests; true when libcurl completed the transfer. The HTTP status is not examined. The URL goes to
+    // libcurl in the host's default character code; when the address rule refuses it in that form, nothing is
+    // contacted and the result is false with lastCURLCode CURLE_UNSUPPORTED_PROTOCOL.
     static bool HTTPPost (const GS::UniString& url, GS::UniString& reply, const GS::UniString& body,
                           const HeaderList& headers, GS::UniString* replyHeaders = nullptr,
                           GS::UniString* info = nullptr);
