@@ -48,6 +48,9 @@ constexpr int ArchiveLevel = 9;
 
 // Largest package the add-on accepts from the service (download cap and cap of the archive's entry).
 constexpr std::uint64_t MaxPackageBytes = 1ull << 30;
+// Most bytes a received archive's entry may expand to per compressed byte. The largest sound packages compress
+// about 136 times (level 9; generated models of 100k and 500k elements); a more compressed entry is a bomb.
+constexpr std::uint64_t MaxExpansionRatio = 500;
 
 // Writes the document text as UTF-8 (no byte-order mark), replacing the file's content and creating a missing
 // file. False when the file could not be opened or any of the text could not be written.

@@ -117,13 +117,27 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
     return false;
 }
 
-// The bytes of the archive's first entry. False (with the reason in errorText) when the archive has no entry or the
-// entry cannot be read whole.
+// The bytes of the archive's first entry. False (with the reason in errorText) when the archive has no entry, the
+// entry would expand more than MaxExpansionRatio times (refused before any of it is inflated) or it cannot be read
+// whole.
 bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& entryName, GS::UniString& errorText)
 {
     std::uint64_t declaredSize = 0;
-    if (archive.GetCount () < 1 || !archive.GetEntryInfo (0, &entryName, &declaredSize) ||
-        !archive.ExtractToMemory (0, &bytes, MaxPackageSize)) {
+    std::uint64_t compressedSize = 0;
+    const bool listed =
+        archive.GetCount () >= 1 && archive.GetEntryInfo (0, &entryName, &declaredSize, &compressedSize);
+    // declaredSize > compressedSize * MaxExpansionRatio, without the product; an entry over the size cap is left to
+    // the read, which refuses it as such.
+    const std::uint64_t most = declaredSize / EP::MaxExpansionRatio;
+    const bool expandsTooFar =
+        compressedSize < most || (compressedSize == most && declaredSize % EP::MaxExpansionRatio != 0);
+    if (listed && declaredSize <= MaxPackageSize && expandsTooFar) {
+        DBPrintf ("The downloaded package could not be read: its %llu bytes would expand to %llu\n",
+                  static_cast<unsigned long long> (compressedSize), static_cast<unsigned long long> (declaredSize));
+        errorText = Res::Text (Res::Alert::PackageUnreadable);
+        return false;
+    }
+    if (!listed || !archive.ExtractToMemory (0, &bytes, MaxPackageSize)) {
         DBPrintf ("The downloaded package could not be read: %s\n", archive.GetLastError ().c_str ());
         errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
@@ -193,8 +207,8 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
 
         OlvanterServiceRequest request (serverAddressRefused);
         const GS::UniString url = webAddresses[WebAddress::DownloadCadFile] + "/" + UcURL::Escape (id);
-        // A package may be served from elsewhere, but the token stays with the service.
-        request.PrepareAuthorised ("GET", url, OlvanterServiceRequest::Redirects::AcceptedAddress, accessToken);
+        // A package may be served from elsewhere over https, but the token stays with the service.
+        request.PrepareAuthorised ("GET", url, OlvanterServiceRequest::Redirects::SameOriginOrHttps, accessToken);
         request.LimitStalls ();
         if (!request.IsValid ()) {
             errorText = Res::Text (Res::Alert::ServiceUnreachable);

@@ -87,18 +87,22 @@ bool OlvanterLCA::LogIn ()
 
     const GS::UniString body = TwoMemberBody ("username", projectData.loginName, "password", projectData.password);
     GS::UniString reply;
-    const bool transferred = UcURL::HTTPPost (webAddresses[WebAddress::Login], reply, body, UcURL::HeaderJsonDefault);
+    const bool transferred = UcURL::HTTPPost (webAddresses[WebAddress::Login], reply, body, UcURL::HeaderJsonDefault,
+                                              nullptr, nullptr, UcURL::MaxLogInReplyBytes);
     if (!transferred || !OlvanterServiceRequest::StartsLikeJSON (reply)) {
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
-    GS::UniString scratch;
-    if (JSON::ReformatJSON (reply, scratch, false, 10) != NoError) {
+    // One parse serves as the check that the reply is a JSON document (reformatting it would parse it again and
+    // write it out besides) and as the reading of it.
+    JSON::JDOMStringParser parser;
+    const JSON::ValueRef root = parser.Parse (reply);
+    if (root.IsNull ()) {
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
 
-    JSON::ObjectValueRef data = JSONRead::Member<JSON::ObjectValue> (ParseObject (reply), "data");
+    JSON::ObjectValueRef data = JSONRead::Member<JSON::ObjectValue> (GS::DynamicCast<JSON::ObjectValue> (root), "data");
     if (data.IsNull ()) {
         OlvanterServiceRequest::ShowContentAlert ();
         return false;
@@ -133,6 +137,7 @@ bool OlvanterLCA::RefreshToken ()
     request.Prepare ("POST", webAddresses[WebAddress::TokenRefresh], OlvanterServiceRequest::Redirects::None);
     request.SetBody (TwoMemberBody ("accessToken", accessToken, "refreshToken", refreshToken).ToUTF8 ());
     request.LimitTotalTime (UcURL::LogInTimeoutSeconds);
+    request.LimitReply (UcURL::MaxLogInReplyBytes);
     if (!request.IsValid ()) {
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;

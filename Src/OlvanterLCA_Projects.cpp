@@ -14,6 +14,17 @@ enum class ListReply {
     Read            // the reply is to be applied
 };
 
+// A reply whose arrays hold more items than a list may give ends its request as a transfer error, before any of it
+// is parsed.
+bool HasTooManyItems (const std::string& reply)
+{
+    constexpr size_t limit = OlvanterServiceRequest::MaxListItems;
+    if (OlvanterServiceRequest::CountListItems (reply, limit) <= limit)
+        return false;
+    DBPrintf ("The list reply holds more than %zu items: not read\n", limit);
+    return true;
+}
+
 // GETs a list with the bearer token, as every list request of the service is made. A text that starts like
 // JSON but does not parse to an object is applied as one without "data".
 ListReply GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::ObjectValueRef& top,
@@ -32,9 +43,13 @@ ListReply GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::Obje
         OlvanterServiceRequest::ShowConnectionAlert ();
         return ListReply::TransferError;
     }
-    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
-    if (!OlvanterServiceRequest::StartsLikeJSON (reply))
+    if (!OlvanterServiceRequest::StartsLikeJSON (request.ReplyBytes ()))
         return ListReply::Unusable;
+    if (HasTooManyItems (request.ReplyBytes ())) {
+        OlvanterServiceRequest::ShowConnectionAlert ();
+        return ListReply::TransferError;
+    }
+    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
     JSON::JDOMStringParser parser;
     top = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
     if (rawReply != nullptr)
@@ -42,13 +57,14 @@ ListReply GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::Obje
     return ListReply::Read;
 }
 
-// Calls f for each object element of the reply's "data" array.
-template <class F>
-void ForEachDataObject (const JSON::ObjectValueRef& top, F f)
+// Calls f for each object element of the reply's "data" array, after reserving room for them in list.
+template <class List, class F>
+void ForEachDataObject (const JSON::ObjectValueRef& top, List& list, F f)
 {
     JSON::ArrayValueRef data = JSONRead::Member<JSON::ArrayValue> (top, "data");
     if (data.IsNull ())
         return;
+    list.SetCapacity (list.GetSize () + data->GetSize ());
     for (UIndex i = 0; i < data->GetSize (); ++i) {
         JSON::ObjectValueRef element = GS::DynamicCast<JSON::ObjectValue> (data->Get (i));
         if (!element.IsNull ())
@@ -59,10 +75,10 @@ void ForEachDataObject (const JSON::ObjectValueRef& top, F f)
 // Appends one sub-project per object of the reply's "data" array.
 void AppendSubProjects (const JSON::ObjectValueRef& top, OlvanterProject& project)
 {
-    ForEachDataObject (top, [&project] (const JSON::ObjectValueRef& element) {
+    ForEachDataObject (top, project.subProjects, [&project] (const JSON::ObjectValueRef& element) {
         OlvanterSubProject subProject;
         subProject.LoadFromJSONObject (element);
-        project.subProjects.Push (subProject);
+        project.subProjects.Push (std::move (subProject));
     });
 }
 
@@ -99,10 +115,10 @@ bool OlvanterLCA::RefreshProjects ()
         return true;
     if (got == ListReply::Read) {
         projects.Clear ();
-        ForEachDataObject (top, [this] (const JSON::ObjectValueRef& element) {
+        ForEachDataObject (top, projects, [this] (const JSON::ObjectValueRef& element) {
             OlvanterProject project;
             project.LoadFromJSONObject (element);
-            projects.Push (project);
+            projects.Push (std::move (project));
         });
     }
     RefreshSubProjects (projectData.selectedProjectId);
@@ -151,12 +167,12 @@ bool OlvanterLCA::RefreshProjectList (OlvanterLCA::WebAddress::ID id)
             project.id = projectData.selectedProjectId;
             project.name = projectData.selectedProjectName;
             AppendSubProjects (top, project);
-            projects.Push (project);
+            projects.Push (std::move (project));
         } else {
-            ForEachDataObject (top, [this] (const JSON::ObjectValueRef& element) {
+            ForEachDataObject (top, projects, [this] (const JSON::ObjectValueRef& element) {
                 OlvanterProject project;
                 project.LoadFromJSONObject (element);
-                projects.Push (project);
+                projects.Push (std::move (project));
             });
         }
     }
@@ -175,13 +191,13 @@ void OlvanterLCA::GetProjects ()
     request.LimitStalls ();
     if (!request.IsValid () || request.Perform () != CURLE_OK)
         return;
-    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
-    if (!OlvanterServiceRequest::StartsLikeJSON (reply))
+    if (!OlvanterServiceRequest::StartsLikeJSON (request.ReplyBytes ()) || HasTooManyItems (request.ReplyBytes ()))
         return;
+    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
     JSON::JDOMStringParser parser;
     JSON::ObjectValueRef top = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
     projectNames.Clear ();
-    ForEachDataObject (top, [this] (const JSON::ObjectValueRef& element) {
+    ForEachDataObject (top, projectNames, [this] (const JSON::ObjectValueRef& element) {
         GS::UniString id;
         GS::UniString name;
         JSONRead::String (element, "id", id);

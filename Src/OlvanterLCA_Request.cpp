@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "ACAPinc.h"
 #include "DG.hpp"
@@ -105,6 +106,63 @@ GS::UniString OlvanterServiceRequest::DecodeReply (const std::string& bytes)
 bool OlvanterServiceRequest::StartsLikeJSON (const GS::UniString& reply)
 {
     return !reply.IsEmpty () && (reply[0] == u'{' || reply[0] == u'[');
+}
+
+bool OlvanterServiceRequest::StartsLikeJSON (const std::string& replyBytes)
+{
+    return !replyBytes.empty () && (replyBytes[0] == '{' || replyBytes[0] == '[');
+}
+
+size_t OlvanterServiceRequest::CountListItems (const std::string& bytes, size_t limit)
+{
+    // Whether each open container is an array; deeper nesting than the parser takes is not read further.
+    std::vector<bool> inArray;
+    bool expectFirst = false;  // just after "[": the next value is the array's first item
+    bool inString = false;
+    bool escaped = false;
+    size_t count = 0;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            continue;
+        if (expectFirst && c != ']')
+            ++count;
+        expectFirst = false;
+        switch (c) {
+            case '[':
+            case '{':
+                if (inArray.size () > static_cast<size_t> (JSON::MaxNestingDepth))
+                    return count;
+                inArray.push_back (c == '[');
+                expectFirst = c == '[';
+                break;
+            case ']':
+            case '}':
+                if (!inArray.empty ())
+                    inArray.pop_back ();
+                break;
+            case ',':
+                if (!inArray.empty () && inArray.back ())
+                    ++count;
+                break;
+            case '"':
+                inString = true;
+                break;
+            default:
+                break;
+        }
+        if (count > limit)
+            return count;
+    }
+    return count;
 }
 
 namespace {
@@ -208,6 +266,11 @@ void OlvanterServiceRequest::LimitTotalTime (long seconds)
         curl_easy_setopt (handle, CURLOPT_TIMEOUT, seconds);
 }
 
+void OlvanterServiceRequest::LimitReply (size_t bytes)
+{
+    replyCap = bytes;
+}
+
 void OlvanterServiceRequest::LimitStalls ()
 {
     if (handle == nullptr)
@@ -278,7 +341,15 @@ CURLcode OlvanterServiceRequest::PerformFollowing (const std::function<void ()>&
 CURLcode OlvanterServiceRequest::Perform ()
 {
     reply.clear ();
-    return PerformFollowing ([this] { reply.clear (); });
+    if (handle == nullptr)
+        return CURLE_FAILED_INIT;
+    UcURL::CappedReply target {&reply, replyCap};
+    curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, UcURL::CappedReplyWriter);
+    curl_easy_setopt (handle, CURLOPT_WRITEDATA, &target);
+    const CURLcode result = PerformFollowing ([this] { reply.clear (); });
+    curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, UcURL::ResponseWriter);
+    curl_easy_setopt (handle, CURLOPT_WRITEDATA, &reply);
+    return result;
 }
 
 struct OlvanterServiceRequest::FileTarget {

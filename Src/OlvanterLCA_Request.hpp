@@ -49,6 +49,15 @@ public:
     static GS::UniString DecodeReply (const std::string& bytes);
     // Whether a decoded reply starts like a JSON document ("{" or "[").
     static bool StartsLikeJSON (const GS::UniString& reply);
+    // The same for the reply's bytes, before they are decoded.
+    static bool StartsLikeJSON (const std::string& replyBytes);
+
+    // Most items one list reply may give: the elements of all its arrays together (projects, their sub-projects,
+    // any other list in it). Far above any customer's lists, it keeps what a reply can make the host build small.
+    static constexpr size_t MaxListItems = 100000;
+    // The number of elements of the JSON text's arrays at every depth, read from its bytes without building
+    // anything; counting stops once it passes limit. Text inside strings does not count.
+    static size_t CountListItems (const std::string& bytes, size_t limit);
 
     // The service alerts: the connection failed, or the reply could not be used; and the configured service
     // address was refused, so nothing was sent.
@@ -79,6 +88,8 @@ public:
     void SetBody (const std::string& bytes);
     // Gives up after this many seconds in all.
     void LimitTotalTime (long seconds);
+    // A reply body in memory longer than this (or than UcURL::ReplyCap ()) ends the transfer.
+    void LimitReply (size_t bytes);
     // Applies the stall limits (see StallLimits).
     void LimitStalls ();
     // The multipart body of an upload: one part "cadFile" with the file's content ("application/x-zip-compressed").
@@ -86,7 +97,7 @@ public:
     // Reports the upload's progress in the host's process window, which can cancel it (ProgressUploadFunc).
     void ReportUploadProgress ();
 
-    // The reply body in memory (ReplyBytes), at most UcURL::ReplyCap ().
+    // The reply body in memory (ReplyBytes), at most UcURL::ReplyCap () and the limit of LimitReply.
     CURLcode Perform ();
     // The reply body into the file (created when missing, former content replaced), at most maxBytes; a body
     // beyond them ends the transfer with a write error. The file is closed when this returns.
@@ -113,6 +124,7 @@ private:
     size_t authorizationIndex = 0;
     std::string body;
     std::string reply;
+    size_t replyCap = UcURL::MaxReplyBytes;
 };
 
 // libcurl's transfer-information callback of the element-data upload: shows the uploaded share in the host's

@@ -24,6 +24,7 @@ void OlvanterProject::LoadFromJSONObject (GS::Ref<JSON::ObjectValue> object)
     GS::Ref<JSON::ArrayValue> list = JSONRead::Member<JSON::ArrayValue> (object, "subProjects");
     if (list.IsNull ())
         return;
+    subProjects.SetCapacity (subProjects.GetSize () + list->GetSize ());
     for (UIndex i = 0; i < list->GetSize (); ++i) {
         // A sub-project that is not an object is dropped rather than read through a null reference.
         GS::Ref<JSON::ObjectValue> element = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
@@ -31,7 +32,7 @@ void OlvanterProject::LoadFromJSONObject (GS::Ref<JSON::ObjectValue> object)
             continue;
         OlvanterSubProject subProject;
         subProject.LoadFromJSONObject (element);
-        subProjects.Push (subProject);
+        subProjects.Push (std::move (subProject));
     }
 }
 

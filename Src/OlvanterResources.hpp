@@ -176,29 +176,29 @@ enum class FileExchange : short {
 template <typename Item>
 struct NoStringList;
 template <typename Item>
-constexpr short ListOf = NoStringList<Item>::id;
+inline constexpr short ListOf = NoStringList<Item>::id;
 template <>
-constexpr short ListOf<MenuCommand> = 32540;
+inline constexpr short ListOf<MenuCommand> = 32540;
 template <>
-constexpr short ListOf<AddOnInfo> = 32542;
+inline constexpr short ListOf<AddOnInfo> = 32542;
 template <>
-constexpr short ListOf<Title> = 32545;
+inline constexpr short ListOf<Title> = 32545;
 template <>
-constexpr short ListOf<Alert> = 32550;
+inline constexpr short ListOf<Alert> = 32550;
 template <>
-constexpr short ListOf<Teamwork> = 32551;
+inline constexpr short ListOf<Teamwork> = 32551;
 template <>
-constexpr short ListOf<Caption> = 32552;
+inline constexpr short ListOf<Caption> = 32552;
 template <>
-constexpr short ListOf<ItemChoice> = 32553;
+inline constexpr short ListOf<ItemChoice> = 32553;
 template <>
-constexpr short ListOf<PropertyHeader> = 32560;
+inline constexpr short ListOf<PropertyHeader> = 32560;
 template <>
-constexpr short ListOf<ListHeader> = 32566;
+inline constexpr short ListOf<ListHeader> = 32566;
 template <>
-constexpr short ListOf<ObjectTypeName> = 32567;
+inline constexpr short ListOf<ObjectTypeName> = 32567;
 template <>
-constexpr short ListOf<FileExchange> = 32568;
+inline constexpr short ListOf<FileExchange> = 32568;
 
 // The item number, for host calls that take the list and the item apart.
 template <typename Item>

@@ -203,7 +203,9 @@ CURLcode UcURL::PerformFollowing (CURL* curl, const std::string& url, RedirectRu
         if (!hasOrigin || !ParseAddress (target, to))
             return CURLE_UNSUPPORTED_PROTOCOL;
         const bool sameOrigin = to == origin;
-        if (!(rule == RedirectRule::SameOrigin ? sameOrigin : IsAcceptedAddress (to)))
+        const bool allowed =
+            sameOrigin || (rule == RedirectRule::SameOriginOrHttps && to.scheme == "https" && IsAcceptedAddress (to));
+        if (!allowed)
             return CURLE_UNSUPPORTED_PROTOCOL;
         if (beforeHop)
             beforeHop (sameOrigin);
@@ -244,15 +246,28 @@ void UcURL::SetReplyCapForTesting (size_t bytes)
     replyCapForTesting = std::min (bytes, MaxReplyBytes);
 }
 
-size_t UcURL::ResponseWriter (char* data, size_t size, size_t count, void* target)
+namespace {
+
+size_t AppendCapped (UcURL::ByteBuffer* buffer, const char* data, size_t bytes, size_t cap)
 {
-    ByteBuffer* buffer = static_cast<ByteBuffer*> (target);
-    const size_t bytes = size * count;
-    const size_t cap = ReplyCap ();
+    cap = std::min (cap, UcURL::ReplyCap ());
     if (buffer == nullptr || bytes > cap - std::min (buffer->size (), cap))
         return 0;
     buffer->append (data, bytes);
     return bytes;
+}
+
+}  // namespace
+
+size_t UcURL::ResponseWriter (char* data, size_t size, size_t count, void* target)
+{
+    return AppendCapped (static_cast<ByteBuffer*> (target), data, size * count, ReplyCap ());
+}
+
+size_t UcURL::CappedReplyWriter (char* data, size_t size, size_t count, void* target)
+{
+    const CappedReply* reply = static_cast<const CappedReply*> (target);
+    return reply == nullptr ? 0 : AppendCapped (reply->bytes, data, size * count, reply->cap);
 }
 
 size_t UcURL::FileWriter (char* data, size_t size, size_t count, void* target)
@@ -271,14 +286,23 @@ int UcURL::DebugWriter (CURL*, curl_infotype type, char* data, size_t size, void
 }
 
 bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString& reply, const std::string* body,
-                     const HeaderList& headers, bool timeout, GS::UniString* replyHeaders, GS::UniString* info)
+                     const HeaderList& headers, bool timeout, GS::UniString* replyHeaders, GS::UniString* info,
+                     size_t replyCap)
 {
     lastCURLCode = CURLE_FAILED_INIT;
     CURL* curl = curl_easy_init ();
     if (curl == nullptr)
         return false;
 
+    // The address rule judges the very bytes libcurl is given: the URL in the host's default character code, in
+    // which a character it cannot hold becomes "?" and may change the host the URL names.
     const std::string urlText = url.ToCStr ().Get ();
+    if (!IsAcceptedAddress (urlText)) {
+        lastCURLCode = CURLE_UNSUPPORTED_PROTOCOL;
+        reply = GS::UniString ();
+        curl_easy_cleanup (curl);
+        return false;
+    }
     curl_easy_setopt (curl, CURLOPT_CUSTOMREQUEST, method);
     curl_easy_setopt (curl, CURLOPT_DEFAULT_PROTOCOL, "https");
     curl_easy_setopt (curl, CURLOPT_HEADER, 0L);
@@ -309,8 +333,9 @@ bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString
     }
 
     ByteBuffer bodyBuffer, headerBuffer, infoBuffer;
-    curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, ResponseWriter);
-    curl_easy_setopt (curl, CURLOPT_WRITEDATA, &bodyBuffer);
+    CappedReply bodyTarget {&bodyBuffer, replyCap};
+    curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, CappedReplyWriter);
+    curl_easy_setopt (curl, CURLOPT_WRITEDATA, &bodyTarget);
     if (replyHeaders != nullptr) {
         curl_easy_setopt (curl, CURLOPT_HEADERFUNCTION, ResponseWriter);
         curl_easy_setopt (curl, CURLOPT_HEADERDATA, &headerBuffer);
@@ -340,16 +365,17 @@ bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString
 }
 
 bool UcURL::HTTPPost (const GS::UniString& url, GS::UniString& reply, const GS::UniString& body,
-                      const HeaderList& headers, GS::UniString* replyHeaders, GS::UniString* info)
+                      const HeaderList& headers, GS::UniString* replyHeaders, GS::UniString* info, size_t replyCap)
 {
     const std::string bytes = body.ToCStr (CC_UTF8).Get ();
-    return Perform ("POST", url, reply, &bytes, headers, true, replyHeaders, info);
+    return Perform ("POST", url, reply, &bytes, headers, true, replyHeaders, info, replyCap);
 }
 
 bool UcURL::HTTPGet (const GS::UniString& url, const HeaderList& parameters, GS::UniString& reply,
                      const HeaderList& headers, GS::UniString* replyHeaders, GS::UniString* info)
 {
-    return Perform ("GET", CreateURL (url, parameters, true), reply, nullptr, headers, false, replyHeaders, info);
+    return Perform ("GET", CreateURL (url, parameters, true), reply, nullptr, headers, false, replyHeaders, info,
+                    MaxReplyBytes);
 }
 
 GS::UniString UcURL::CreateURL (const GS::UniString& base, const HeaderList& parameters, bool encode)

@@ -24,10 +24,13 @@ public:
     static const HeaderList HeaderJsonDefault;
     static const HeaderList HeaderXwwwformurlencoded;
 
-    // Complete requests; true when libcurl completed the transfer. The HTTP status is not examined.
+    // Complete requests; true when libcurl completed the transfer. The HTTP status is not examined. The URL goes to
+    // libcurl in the host's default character code; when the address rule refuses it in that form, nothing is
+    // contacted and the result is false with lastCURLCode CURLE_UNSUPPORTED_PROTOCOL.
+    // A reply body longer than replyCap (or ReplyCap ()) ends the transfer.
     static bool HTTPPost (const GS::UniString& url, GS::UniString& reply, const GS::UniString& body,
                           const HeaderList& headers, GS::UniString* replyHeaders = nullptr,
-                          GS::UniString* info = nullptr);
+                          GS::UniString* info = nullptr, size_t replyCap = MaxReplyBytes);
     static bool HTTPGet (const GS::UniString& url, const HeaderList& parameters, GS::UniString& reply,
                          const HeaderList& headers, GS::UniString* replyHeaders = nullptr,
                          GS::UniString* info = nullptr);
@@ -37,9 +40,15 @@ public:
     // Appends the query's name=value pairs to parameters; returns the part before the query.
     static GS::UniString GetURLParameters (const GS::UniString& url, HeaderList& parameters, bool decode);
 
-    // libcurl callbacks: ResponseWriter's target is a ByteBuffer (never beyond ReplyCap ()), FileWriter's an
-    // IO::File, DebugWriter's a ByteBuffer.
+    // libcurl callbacks: ResponseWriter's target is a ByteBuffer (never beyond ReplyCap ()), CappedReplyWriter's a
+    // CappedReply, FileWriter's an IO::File, DebugWriter's a ByteBuffer.
     static size_t ResponseWriter (char* data, size_t size, size_t count, void* target);
+    // A reply buffer with a cap of its own; ReplyCap () still applies when it is lower.
+    struct CappedReply {
+        ByteBuffer* bytes;
+        size_t cap;
+    };
+    static size_t CappedReplyWriter (char* data, size_t size, size_t count, void* target);
     static size_t FileWriter (char* data, size_t size, size_t count, void* target);
     static int DebugWriter (CURL* handle, curl_infotype type, char* data, size_t size, void* target);
 
@@ -51,6 +60,8 @@ public:
 
     // Largest reply body collected in memory (ResponseWriter refuses more, which ends the transfer).
     static constexpr size_t MaxReplyBytes = 64u * 1024 * 1024;
+    // Largest reply of the log-in and the token refresh, whose sound replies are a few hundred bytes.
+    static constexpr size_t MaxLogInReplyBytes = 1024 * 1024;
     // The cap in force: MaxReplyBytes, unless a test lowered it so that it can reach the cap with a small body.
     static size_t ReplyCap ();
     // 0 restores MaxReplyBytes.
@@ -78,9 +89,10 @@ public:
 
     // Where a redirect may lead.
     enum class RedirectRule {
-        None,            // no redirect is followed
-        SameOrigin,      // only to the scheme, host and port of the request's own URL
-        AcceptedAddress  // to any address IsAcceptedAddress accepts
+        None,              // no redirect is followed
+        SameOrigin,        // only to the scheme, host and port of the request's own URL
+        SameOriginOrHttps  // there, or to any https address: plain http never leaves the request's own origin,
+                           // so a service cannot point the request at other services of this computer
     };
     // Performs the transfer at url with the handle's other options, following at most MaxRedirects
     // redirects that the rule allows, each with the same request. Before each further hop, beforeHop (when
@@ -102,7 +114,8 @@ public:
 
 private:
     static bool Perform (const char* method, const GS::UniString& url, GS::UniString& reply, const std::string* body,
-                         const HeaderList& headers, bool timeout, GS::UniString* replyHeaders, GS::UniString* info);
+                         const HeaderList& headers, bool timeout, GS::UniString* replyHeaders, GS::UniString* info,
+                         size_t replyCap);
 };
 
 #endif

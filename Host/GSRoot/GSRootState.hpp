@@ -1,4 +1,4 @@
-// Internal state of the stand-in's clock, memory blocks and debug output, which the test interface
+// Internal state of the stand-in's clock, memory blocks, default character code and debug output, which the test interface
 // fixes and reads.
 #ifndef HOST_GSROOT_GSROOTSTATE_HPP
 #define HOST_GSROOT_GSROOTSTATE_HPP
@@ -16,6 +16,11 @@ namespace HostMemory {
 Int64 LiveHandles ();
 Int64 LivePointers ();
 }  // namespace HostMemory
+
+namespace HostCharCode {
+// What CC_Default stands for: CC_WestEuropean, or CC_UTF8 for any other code.
+void SetDefault (GSCharCode charCode);
+}  // namespace HostCharCode
 
 namespace HostDebug {
 std::string Text ();

@@ -1,6 +1,7 @@
 #include "GSRoot/UniString.hpp"
 #include "GSRoot/Array.hpp"
 #include "Format.hpp"
+#include "GSRoot/GSRootState.hpp"
 
 #include <cmath>
 #include <cstdarg>
@@ -105,9 +106,17 @@ std::u16string DecodeUTF8 (const unsigned char* p, std::size_t n)
     return out;
 }
 
+// The character code that CC_Default stands for: UTF-8 unless a test chose the eight-bit code.
+GSCharCode defaultCharCode = CC_UTF8;
+
+GSCharCode Resolve (GSCharCode charCode)
+{
+    return charCode == CC_Default ? defaultCharCode : charCode;
+}
+
 std::u16string DecodeBytes (const char* bytes, std::size_t n, GSCharCode charCode)
 {
-    if (charCode == CC_WestEuropean) {
+    if (Resolve (charCode) == CC_WestEuropean) {
         std::u16string out;
         out.reserve (n);
         for (std::size_t i = 0; i < n; ++i)
@@ -307,7 +316,7 @@ std::string UniString::ToUTF8 () const
 
 UniString::CStr UniString::ToCStr (GSCharCode charCode) const
 {
-    if (charCode == CC_WestEuropean) {
+    if (Resolve (charCode) == CC_WestEuropean) {
         std::string out;
         out.reserve (units.size ());
         for (char16_t u : units)
@@ -546,3 +555,12 @@ bool UniStringToValue (const UniString& text, Int32& value, int /*mode*/)
 }
 
 }  // namespace GS
+
+namespace HostCharCode {
+
+void SetDefault (GSCharCode charCode)
+{
+    GS::defaultCharCode = charCode == CC_WestEuropean ? CC_WestEuropean : CC_UTF8;
+}
+
+}  // namespace HostCharCode

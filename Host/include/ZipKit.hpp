@@ -1,5 +1,7 @@
 // The ZIP archive kit: archives of whole files, written and read through one archive object.
 // Paths and entry names are UTF-8. Every operation reports failure by its result; nothing throws.
+// Reading an entry reads the directory only up to that entry's record, so an archive that claims many entries costs
+// nothing more to open or to read its first entry from.
 #ifndef ZIPKIT_HPP
 #define ZIPKIT_HPP
 
@@ -39,11 +41,14 @@ public:
 
     // Reading (read-only archives)
     std::int64_t GetCount () const;  // number of entries; 0 when not open
-    // Name and declared (uncompressed) size of the entry at index. False for an index out of range.
-    bool GetEntryInfo (std::int64_t index, std::string* nameUtf8, std::uint64_t* declaredSize) const;
-    // The uncompressed bytes of the entry at index. The declared size is checked against maxSize; the entry is read
-    // in bounded chunks into a buffer that grows with the bytes read (never sized up front from the declared size);
-    // the bytes read must equal the declared size and match the entry's CRC-32. On any failure bytes is left empty, false is returned and GetLastError tells why.
+    // Name, declared (uncompressed) size and compressed size of the entry at index. False for an index out of range
+    // or a damaged directory record.
+    bool GetEntryInfo (std::int64_t index, std::string* nameUtf8, std::uint64_t* declaredSize,
+                       std::uint64_t* compressedSize = nullptr) const;
+    // The uncompressed bytes of the entry at index. The declared size is checked against maxSize and reserved (a
+    // reservation costs resident memory only as bytes fill it); the entry is inflated in bounded chunks and refused
+    // as soon as it yields more than its declared size; the bytes read must equal the declared size and match the
+    // entry's CRC-32. On any failure bytes is left empty, false is returned and GetLastError tells why.
     bool ExtractToMemory (std::int64_t index, std::string* bytes, std::uint64_t maxSize);
 
     const std::string& GetLastError () const { return lastError; }

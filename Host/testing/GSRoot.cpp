@@ -1,4 +1,5 @@
-// Test interface over the stand-in's clock, memory blocks and debug output.
+// Test interface over the stand-in's clock, memory blocks, default character code and debug output.
+#include "HostTest/CharCode.hpp"
 #include "HostTest/Clock.hpp"
 #include "HostTest/Debug.hpp"
 #include "HostTest/Memory.hpp"
@@ -23,6 +24,11 @@ Int64 LiveHandleCount ()
 Int64 LivePointerCount ()
 {
     return HostMemory::LivePointers ();
+}
+
+void SetDefaultCharCode (GSCharCode charCode)
+{
+    HostCharCode::SetDefault (charCode);
 }
 
 std::string DebugLog ()

@@ -119,8 +119,10 @@ TEST_F (LoginTest, LogInReplyFaults)
         Fault f;
         f.kind = Fault::Kind::Body;
         f.status = 200;
-        // No text: a valid reply just over the reply cap.
-        f.body = text != nullptr ? text : "{\"data\": {\"pad\": \"" + std::string (UcURL::MaxReplyBytes, 'x') + "\"}}";
+        // No text: a valid reply one byte over the log-in's reply cap.
+        const std::string head = "{\"data\": {\"pad\": \"";
+        f.body =
+            text != nullptr ? text : head + std::string (UcURL::MaxLogInReplyBytes - head.size () - 2, 'x') + "\"}}";
         return f;
     };
     auto kind = [] (Fault::Kind k) {
@@ -138,7 +140,7 @@ TEST_F (LoginTest, LogInReplyFaults)
         {"top-level array", body ("[1, 2]"), false, 4},
         {"data is a text", body ("{\"data\": \"x\"}"), false, 4},
         {"data without tokens", body ("{\"data\": {}}"), true, 0},
-        {"reply over the 64 MiB cap", body (nullptr), false, 5},
+        {"reply over the 1 MiB cap", body (nullptr), false, 5},
         {"wrong member types", kind (Fault::Kind::WrongTypes), true, 0},
     };
     StartService ();

@@ -3,6 +3,7 @@
 #include "../core/TransferLimits.hpp"
 #include "ImportFixture.hpp"
 #include "OlvanterLCA_Request.hpp"
+#include "UcURL.hpp"
 
 #include <sys/stat.h>
 
@@ -371,17 +372,53 @@ TEST_F (DownloadTest, EntryTextEndsAtZeroAndMalformedBytesReadAsReplacements)
     }
 }
 
-// The package may come from another accepted address, but the token stays with the service; a redirect to a
+// An archive whose entry would expand more than 500 times its compressed size is refused before it is inflated: the
+// download fails and nothing is merged or written. A package just under that ratio is read.
+TEST_F (DownloadTest, EntriesThatExpandTooFarAreRefused)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    // The package followed by white space: the more of it, the further the entry expands.
+    auto padded = [this] (size_t spaces) { return Package () + std::string (spaces, ' '); };
+    auto tooFar = [] (const std::string& text) { return text.size () > 500 * RawDeflate (text).size (); };
+    size_t under = 0;
+    size_t over = 4u << 20;
+    ASSERT_FALSE (tooFar (padded (under)));
+    ASSERT_TRUE (tooFar (padded (over)));
+    while (over - under > 1) {
+        const size_t middle = (under + over) / 2;
+        (tooFar (padded (middle)) ? over : under) = middle;
+    }
+    auto archive = [] (const std::string& text) {
+        return CraftedZip ("package.json", RawDeflate (text), 8, Crc (text), static_cast<std::uint32_t> (text.size ()));
+    };
+
+    HoldLocalData ();
+    ServeBody (archive (padded (over)));
+    const size_t steps = HostTest::UndoStepCount ();
+    GS::UniString error = "before";
+    EXPECT_FALSE (c.DownloadProject ("S1", error, true, false));
+    EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
+    ExpectNothingChanged (steps);
+    EXPECT_FALSE (Exists (WorkPath ("package.json")));
+    EXPECT_NE (HostTest::DebugLog ().find ("would expand"), std::string::npos) << HostTest::DebugLog ();
+
+    ServeBody (archive (padded (under)));
+    ASSERT_TRUE (c.DownloadProject ("S1", error, true, false));
+    EXPECT_EQ (UTF8 (error), WorkPath ("package.json"));
+    EXPECT_DOUBLE_EQ (WallLength (), 2.5);
+}
+
+// The package may come from another https address, but the token stays with the service; a redirect to a
 // refused address and a stalled body end the download as transfer errors.
 TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
 {
     const CoreTest::ScopedStallLimits quickStalls (CoreTest::QuickStallLimits ());
     OlvanterLCA& c = LoggedInCore ();
     OlvService::ServiceDouble::Options options;
-    options.https = false;
     options.seedJson = ServiceSeed ();
     OlvService::ServiceDouble elsewhere (options);
     ASSERT_TRUE (elsewhere.Start ());
+    UcURL::SetCAFile (Uni (elsewhere.CAFile ()));
     OlvService::Fault package;
     package.kind = OlvService::Fault::Kind::Body;
     package.body = OlvService::MakeZip ("package.json", Package ());
@@ -414,6 +451,43 @@ TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
         << HostTest::DebugLog ();
     EXPECT_TRUE (service->ClientGaveUp ("/Cad/DownloadCadFile"));
     EXPECT_EQ (UTF8 (c.projectData.mappings[0].PropertyID), "local");
+    UcURL::SetCAFile (GS::UniString ());
+}
+
+// Plain http is followed only within the service's own origin (here an http address of this computer): a redirect
+// to another port of this computer over http, under any of its names, is not contacted and fails the download.
+TEST_F (DownloadTest, RedirectsOverPlainHttpStayWithTheServicesOrigin)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    OlvService::ServiceDouble::Options options;
+    options.https = false;
+    options.seedJson = ServiceSeed ();
+    OlvService::ServiceDouble local (options);
+    ASSERT_TRUE (local.Start ());
+    OlvService::Fault redirect;
+    redirect.kind = OlvService::Fault::Kind::Redirect;
+    const std::string port = std::to_string (local.Port ());
+    for (const char* host : {"localhost", "127.0.0.1", "[::1]"}) {
+        SCOPED_TRACE (host);
+        HoldLocalData ();
+        redirect.body = std::string ("http://") + host + ":" + port + "/api/Cad/DownloadCadFile/S1";
+        service->FailNext ("/Cad/DownloadCadFile", redirect);
+        GS::UniString error = "before";
+        EXPECT_FALSE (c.DownloadProject ("S1", error, true, false));
+        EXPECT_EQ (UTF8 (c.projectData.mappings[0].PropertyID), "local");
+    }
+    EXPECT_TRUE (local.Requests ().empty ());
+
+    service->SetPackageJson ("S1", Package ());
+    redirect.body = service->BaseURL () + "/Cad/DownloadCadFile/S1";
+    service->FailNext ("/Cad/DownloadCadFile", redirect);
+    service->ClearRequests ();
+    GS::UniString error;
+    ASSERT_TRUE (c.DownloadProject ("S1", error, true, false));
+    EXPECT_DOUBLE_EQ (WallLength (), 2.5);
+    const std::vector<OlvService::RecordedRequest> requests = service->Requests ("/Cad/DownloadCadFile/S1");
+    ASSERT_EQ (requests.size (), 2u);
+    EXPECT_TRUE (requests[1].HasHeader ("Authorization"));
 }
 
 class ImportJSONFile : public DownloadFixture {};

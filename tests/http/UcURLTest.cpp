@@ -1,6 +1,7 @@
 // The HTTP client against the service double over real loopback sockets.
 #include "UcURL.hpp"
 
+#include "HostTest/CharCode.hpp"
 #include "ServiceDouble.hpp"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,34 @@ TEST_F (UcURLTest, TransferErrorsGiveFalseAndTheCode)
     EXPECT_TRUE (
         UcURL::HTTPPost (Url (*service, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
     EXPECT_EQ (json::parse (Utf8 (reply))["statusCode"], 500);
+}
+
+// The address rule judges the URL in the form libcurl gets it, the host's default character code. In Windows-1252 a
+// character it cannot hold becomes "?", which can end the user part of an address that is loopback http in UTF-8
+// and name another host over http: such an address is not contacted at all.
+TEST_F (UcURLTest, TheAddressIsJudgedInTheCodeItIsSentIn)
+{
+    const std::string hostile =
+        "http://evil.example\xE4\xB8\x80@127.0.0.1:" + std::to_string (plain->Port ()) + "/api/Authentication/login";
+    ASSERT_TRUE (UcURL::IsAcceptedAddress (hostile));
+    plain->ClearRequests ();
+    HostTest::SetDefaultCharCode (CC_WestEuropean);
+    GS::UniString reply = "before", headers, info;
+    const bool hostileSent =
+        UcURL::HTTPPost (Uni (hostile), reply, LoginBody (), UcURL::HeaderJsonDefault, &headers, &info);
+    const Int32 hostileCode = UcURL::GetLastCURLCode ();
+    // An address that the conversion leaves as it is goes out as before.
+    GS::UniString soundReply;
+    const bool soundSent =
+        UcURL::HTTPPost (Url (*plain, "/Authentication/login"), soundReply, LoginBody (), UcURL::HeaderJsonDefault);
+    HostTest::SetDefaultCharCode (CC_UTF8);
+
+    EXPECT_FALSE (hostileSent);
+    EXPECT_EQ (hostileCode, CURLE_UNSUPPORTED_PROTOCOL);
+    EXPECT_TRUE (info.IsEmpty ()) << "libcurl was asked to reach it: " << Utf8 (info);
+    EXPECT_TRUE (reply.IsEmpty ());
+    EXPECT_TRUE (soundSent);
+    EXPECT_EQ (plain->Requests ().size (), 1u);
 }
 
 TEST_F (UcURLTest, GetOverPlainHttpOnLoopback)

@@ -67,7 +67,27 @@ struct RawEntry {
     long long crc = -1;           // -1: the true CRC
 };
 
+void Put64 (std::string& out, unsigned long long v)
+{
+    Put32 (out, (unsigned long)(v & 0xFFFFFFFF));
+    Put32 (out, (unsigned long)(v >> 32));
+}
+
+// How the directory of a raw archive is written.
+struct RawDirectory {
+    unsigned long long records = 1;  // the entry's directory record, repeated
+    bool zip64 = false;              // sizes, offset and counts in their 64-bit forms
+    unsigned flags = 0;              // general-purpose flags of the entry (0x800: the name is UTF-8)
+};
+
+std::string MakeRawZip (const RawEntry& e, const RawDirectory& d);
+
 std::string MakeRawZip (const RawEntry& e)
+{
+    return MakeRawZip (e, RawDirectory ());
+}
+
+std::string MakeRawZip (const RawEntry& e, const RawDirectory& d)
 {
     const std::string payload = e.deflated ? RawDeflate (e.data) : e.data;
     const unsigned long crc = e.crc >= 0
@@ -78,7 +98,7 @@ std::string MakeRawZip (const RawEntry& e)
     std::string zip;
     Put32 (zip, 0x04034b50);
     Put16 (zip, 20);
-    Put16 (zip, 0);
+    Put16 (zip, d.flags);
     Put16 (zip, method);
     Put16 (zip, 0);
     Put16 (zip, 0x21);
@@ -90,34 +110,74 @@ std::string MakeRawZip (const RawEntry& e)
     zip += e.name;
     zip += payload;
     const size_t central = zip.size ();
-    Put32 (zip, 0x02014b50);
-    Put16 (zip, 20);
-    Put16 (zip, 20);
-    Put16 (zip, 0);
-    Put16 (zip, method);
-    Put16 (zip, 0);
-    Put16 (zip, 0x21);
-    Put32 (zip, crc);
-    Put32 (zip, payload.size ());
-    Put32 (zip, size);
-    Put16 (zip, unsigned (e.name.size ()));
-    Put16 (zip, 0);
-    Put16 (zip, 0);
-    Put16 (zip, 0);
-    Put16 (zip, 0);
-    Put32 (zip, 0);
-    Put32 (zip, 0);
-    zip += e.name;
+    std::string record;
+    Put32 (record, 0x02014b50);
+    Put16 (record, 45);
+    Put16 (record, 45);
+    Put16 (record, d.flags);
+    Put16 (record, method);
+    Put16 (record, 0);
+    Put16 (record, 0x21);
+    Put32 (record, crc);
+    Put32 (record, d.zip64 ? 0xFFFFFFFF : payload.size ());
+    Put32 (record, d.zip64 ? 0xFFFFFFFF : size);
+    Put16 (record, unsigned (e.name.size ()));
+    Put16 (record, d.zip64 ? 28 : 0);
+    Put16 (record, 0);
+    Put16 (record, 0);
+    Put16 (record, 0);
+    Put32 (record, 0);
+    Put32 (record, d.zip64 ? 0xFFFFFFFF : 0);
+    record += e.name;
+    if (d.zip64) {
+        Put16 (record, 0x0001);
+        Put16 (record, 24);
+        Put64 (record, size);
+        Put64 (record, payload.size ());
+        Put64 (record, 0);
+    }
+    for (unsigned long long i = 0; i < d.records; ++i)
+        zip += record;
     const size_t centralSize = zip.size () - central;
+    const bool wide = d.zip64 || d.records > 0xFFFF;
+    if (wide) {
+        const size_t end64 = zip.size ();
+        Put32 (zip, 0x06064b50);
+        Put64 (zip, 44);
+        Put16 (zip, 45);
+        Put16 (zip, 45);
+        Put32 (zip, 0);
+        Put32 (zip, 0);
+        Put64 (zip, d.records);
+        Put64 (zip, d.records);
+        Put64 (zip, centralSize);
+        Put64 (zip, central);
+        Put32 (zip, 0x07064b50);
+        Put32 (zip, 0);
+        Put64 (zip, end64);
+        Put32 (zip, 1);
+    }
     Put32 (zip, 0x06054b50);
     Put16 (zip, 0);
     Put16 (zip, 0);
-    Put16 (zip, 1);
-    Put16 (zip, 1);
-    Put32 (zip, centralSize);
-    Put32 (zip, central);
+    Put16 (zip, wide ? 0xFFFF : unsigned (d.records));
+    Put16 (zip, wide ? 0xFFFF : unsigned (d.records));
+    Put32 (zip, wide ? 0xFFFFFFFF : centralSize);
+    Put32 (zip, wide ? 0xFFFFFFFF : central);
     Put16 (zip, 0);
     return zip;
+}
+
+// The growth of the process's resident high-water mark while f runs, in KiB.
+template <class F>
+long PeakGrowthKiB (F f)
+{
+    rusage before {};
+    getrusage (RUSAGE_SELF, &before);
+    f ();
+    rusage after {};
+    getrusage (RUSAGE_SELF, &after);
+    return after.ru_maxrss - before.ru_maxrss;
 }
 
 constexpr std::uint64_t Cap = 1ull << 30;
@@ -303,13 +363,126 @@ TEST (ZipKit, DeclaredSizeAllocatesNothingUpFront)
                MakeRawZip (RawEntry {"package.json", "{\"Name\":\"x\"}", true, (long long)(Cap - 1), -1}));
     CZipArchive zip;
     ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly));
-    rusage before {};
-    getrusage (RUSAGE_SELF, &before);
+    const long grown = PeakGrowthKiB ([&] {
+        std::string bytes;
+        EXPECT_FALSE (zip.ExtractToMemory (0, &bytes, Cap));
+        EXPECT_EQ (zip.GetLastError (), "entry shorter than declared");
+    });
+    EXPECT_LT (grown, 64 * 1024) << "peak grew by " << grown << " KiB";
+}
+
+// A directory that repeats the first entry's record 300,000 times (17 MB) costs what reading the first entry costs:
+// no record beyond the first is read or kept.
+TEST (ZipKit, RepeatedDirectoryRecordsCostWhatTheFirstEntryCosts)
+{
+    TempDir dir;
+    const std::string document = "{\"Name\":\"x\"}";
+    RawDirectory repeated;
+    repeated.records = 300000;
+    WriteFile (dir / "in.zip", MakeRawZip (RawEntry {"package.json", document, true, -1, -1}, repeated));
+    const long grown = PeakGrowthKiB ([&] {
+        CZipArchive zip;
+        ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly)) << zip.GetLastError ();
+        EXPECT_EQ (zip.GetCount (), 300000);
+        std::string name;
+        std::uint64_t size = 0;
+        ASSERT_TRUE (zip.GetEntryInfo (0, &name, &size));
+        EXPECT_EQ (name, "package.json");
+        std::string bytes;
+        ASSERT_TRUE (zip.ExtractToMemory (0, &bytes, Cap)) << zip.GetLastError ();
+        EXPECT_EQ (bytes, document);
+    });
+    EXPECT_LT (grown, 8 * 1024) << "peak grew by " << grown << " KiB";
+}
+
+// The entry is read into one buffer of its declared size, not into one that grows (and copies) as the bytes come.
+TEST (ZipKit, SoundEntryIsReadIntoOneBufferOfItsSize)
+{
+    TempDir dir;
+    const std::string document = "{\"pad\":\"" + std::string (32u << 20, ' ') + "\"}";
+    WriteFile (dir / "in.zip", MakeRawZip (RawEntry {"package.json", document, true, -1, -1}));
+    CZipArchive zip;
+    ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly));
     std::string bytes;
-    EXPECT_FALSE (zip.ExtractToMemory (0, &bytes, Cap));
-    EXPECT_EQ (zip.GetLastError (), "entry shorter than declared");
-    rusage after {};
-    getrusage (RUSAGE_SELF, &after);
-    EXPECT_LT (after.ru_maxrss - before.ru_maxrss, 64 * 1024)
-        << "peak grew by " << (after.ru_maxrss - before.ru_maxrss) << " KiB";
+    const long grown = PeakGrowthKiB ([&] { ASSERT_TRUE (zip.ExtractToMemory (0, &bytes, Cap)); });
+    EXPECT_EQ (bytes.size (), document.size ());
+    EXPECT_LT (grown, 40 * 1024) << "peak grew by " << grown << " KiB for a 32 MiB entry";
+}
+
+// Archives that libzip and other writers make: several entries read in any order, sizes and offsets in their
+// 64-bit forms, names in code page 437 unless marked as UTF-8.
+TEST (ZipKit, EntriesInAnyOrderWideFormsAndNameEncodings)
+{
+    TempDir dir;
+    WriteFile (dir / "a.json", "first");
+    WriteFile (dir / "b.json", "second");
+    WriteFile (dir / "c.json", "third");
+    CZipArchive out;
+    ASSERT_TRUE (out.Open ((dir / "three.zip").c_str (), CZipArchive::zipCreate));
+    ASSERT_TRUE (out.AddNewFiles (dir.path.c_str (), "*.json"));
+    ASSERT_TRUE (out.Close ());
+    CZipArchive three;
+    ASSERT_TRUE (three.Open ((dir / "three.zip").c_str (), CZipArchive::zipOpenReadOnly));
+    ASSERT_EQ (three.GetCount (), 3);
+    for (int index : {2, 0, 1, 1, 2}) {
+        SCOPED_TRACE (index);
+        const char* names[] = {"a.json", "b.json", "c.json"};
+        const char* texts[] = {"first", "second", "third"};
+        std::string name, bytes;
+        std::uint64_t size = 0, compressed = 0;
+        ASSERT_TRUE (three.GetEntryInfo (index, &name, &size, &compressed));
+        EXPECT_EQ (name, names[index]);
+        EXPECT_EQ (size, std::string (texts[index]).size ());
+        EXPECT_GT (compressed, 0u);
+        ASSERT_TRUE (three.ExtractToMemory (index, &bytes, Cap));
+        EXPECT_EQ (bytes, texts[index]);
+    }
+
+    struct Case {
+        const char* what;
+        std::string name;
+        RawDirectory directory;
+        std::string expectedName;
+    };
+    RawDirectory wide;
+    wide.zip64 = true;
+    RawDirectory utf8;
+    utf8.flags = 0x800;
+    const Case cases[] = {
+        {"64-bit sizes and offset", "package.json", wide, "package.json"},
+        {"code page 437 name",
+         "pr\x81"
+         "fung.json",
+         RawDirectory (),
+         "pr\xC3\xBC"
+         "fung.json"},
+        {"UTF-8 name",
+         "pr\xC3\xBC"
+         "fung.json",
+         utf8,
+         "pr\xC3\xBC"
+         "fung.json"},
+        {"unmarked name that is UTF-8",
+         "pr\xC3\xBC"
+         "fung.json",
+         RawDirectory (),
+         "pr\xC3\xBC"
+         "fung.json"},
+    };
+    const std::string text = std::string (3000, 'a') + "{}";
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        WriteFile (dir / "in.zip", MakeRawZip (RawEntry {c.name, text, true, -1, -1}, c.directory));
+        CZipArchive zip;
+        ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly)) << zip.GetLastError ();
+        ASSERT_EQ (zip.GetCount (), 1);
+        std::string name, bytes;
+        std::uint64_t size = 0, compressed = 0;
+        ASSERT_TRUE (zip.GetEntryInfo (0, &name, &size, &compressed));
+        EXPECT_EQ (name, c.expectedName);
+        EXPECT_EQ (size, text.size ());
+        EXPECT_EQ (compressed, RawDeflate (text).size ());
+        ASSERT_TRUE (zip.ExtractToMemory (0, &bytes, Cap)) << zip.GetLastError ();
+        EXPECT_EQ (bytes, text);
+    }
 }
