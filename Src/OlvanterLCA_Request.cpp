@@ -9,6 +9,7 @@
 
 #include "ACAPinc.h"
 #include "DG.hpp"
+#include "JSON.hpp"
 #include "OlvanterResources.hpp"
 #include "UcURL.hpp"
 

@@ -66,6 +66,7 @@ public:
     }
     void Clear () { std::vector<T> ().swap (items); }
     void SetSize (USize n) { items.resize (n); }
+    void SetCapacity (USize n) { items.reserve (n); }
     void Append (const Array& other) { items.insert (items.end (), other.items.begin (), other.items.end ()); }
 
     bool Contains (const T& item) const { return std::find (items.begin (), items.end (), item) != items.end (); }
