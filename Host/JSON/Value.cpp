@@ -4,11 +4,15 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <random>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
+
+#include "JSON/JSONState.hpp"
 
 namespace JSON {
 
@@ -67,7 +71,112 @@ private:
     std::unordered_map<std::u16string_view, const GS::UniString*> index;
 };
 
+thread_local UInt64 keyComparisons = 0;
+
+// SipHash-1-3 of a key's UTF-16 units under a key drawn once per process: the index of a large object is a hash
+// table, and with a hash that a document's author could predict, keys chosen to collide would make every look-up
+// walk all of them.
+class KeyHash {
+public:
+    static std::uint64_t Of (const GS::uchar_t* units, size_t length)
+    {
+        static const KeyHash hash;
+        return hash.Compute (units, length);
+    }
+
+private:
+    KeyHash ()
+    {
+        std::random_device device;
+        k0 = (std::uint64_t (device ()) << 32) ^ device ();
+        k1 = (std::uint64_t (device ()) << 32) ^ device ();
+    }
+
+    static std::uint64_t Rotate (std::uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
+
+    struct State {
+        std::uint64_t v0, v1, v2, v3;
+        void Round ()
+        {
+            v0 += v1;
+            v1 = Rotate (v1, 13);
+            v1 ^= v0;
+            v0 = Rotate (v0, 32);
+            v2 += v3;
+            v3 = Rotate (v3, 16);
+            v3 ^= v2;
+            v0 += v3;
+            v3 = Rotate (v3, 21);
+            v3 ^= v0;
+            v2 += v1;
+            v1 = Rotate (v1, 17);
+            v1 ^= v2;
+            v2 = Rotate (v2, 32);
+        }
+        void Take (std::uint64_t word)
+        {
+            v3 ^= word;
+            Round ();
+            v0 ^= word;
+        }
+    };
+
+    std::uint64_t Compute (const GS::uchar_t* units, size_t length) const
+    {
+        State s {k0 ^ 0x736f6d6570736575ull, k1 ^ 0x646f72616e646f6dull, k0 ^ 0x6c7967656e657261ull,
+                 k1 ^ 0x7465646279746573ull};
+        // Four units (eight bytes, little-endian) a word; the last word carries the byte length in its top byte.
+        size_t i = 0;
+        for (; i + 4 <= length; i += 4)
+            s.Take (std::uint64_t (units[i]) | std::uint64_t (units[i + 1]) << 16 | std::uint64_t (units[i + 2]) << 32 |
+                    std::uint64_t (units[i + 3]) << 48);
+        std::uint64_t last = std::uint64_t (length * 2) << 56;
+        for (int shift = 0; i < length; ++i, shift += 16)
+            last |= std::uint64_t (units[i]) << shift;
+        s.Take (last);
+        s.v2 ^= 0xff;
+        s.Round ();
+        s.Round ();
+        s.Round ();
+        return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+    }
+
+    std::uint64_t k0 = 0;
+    std::uint64_t k1 = 0;
+};
+
+std::uint64_t HashOf (const GS::UniString& key)
+{
+    return KeyHash::Of (key.ToUStr (), key.GetLength ());
+}
+
 }  // namespace
+
+// Open addressing with linear probing: each slot holds a member's position plus one, or 0 when empty. At most
+// half the slots are used, so a look-up compares the key with about two members.
+class MemberList::KeyIndex {
+public:
+    explicit KeyIndex (UInt32 slotCount) : mask (slotCount - 1), slots (new UInt32[slotCount]()) {}
+
+    UInt32 SlotCount () const { return mask + 1; }
+
+    // The slot of the member that same accepts, or the empty slot where a key of that hash goes.
+    template <class Same>
+    UInt32 Probe (std::uint64_t hash, Same same) const
+    {
+        UInt32 slot = static_cast<UInt32> (hash) & mask;
+        while (slots[slot] != 0) {
+            ++keyComparisons;
+            if (same (slots[slot] - 1))
+                break;
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
+
+    UInt32 mask;
+    std::unique_ptr<UInt32[]> slots;
+};
 
 MemberKey::MemberKey (const GS::UniString& key)
 {
@@ -104,18 +213,65 @@ MemberList::~MemberList ()
 {
     for (UInt32 i = 0; i < count; ++i)
         data[i].~Member ();
-    if (data != Inline ())
+    if (!IsInline ()) {
+        delete index;
         ::operator delete (data);
+    }
 }
 
-const MemberList::Member& MemberList::at (size_t index) const
+const MemberList::Member& MemberList::at (size_t position) const
 {
-    if (index >= count)
+    if (position >= count)
         throw std::out_of_range ("JSON::ObjectValue member index out of range");
-    return data[index];
+    return data[position];
 }
 
-void MemberList::emplace_back (MemberKey&& key, ValueRef&& value)
+const MemberList::Member* MemberList::Find (const GS::UniString& key) const
+{
+    const KeyIndex* keys = Index ();
+    if (keys == nullptr) {
+        for (const Member& member : *this) {
+            ++keyComparisons;
+            if (member.first.Get () == key)
+                return &member;
+        }
+        return nullptr;
+    }
+    const UInt32 slot =
+        keys->Probe (HashOf (key), [&] (UInt32 position) { return data[position].first.Get () == key; });
+    return keys->slots[slot] == 0 ? nullptr : data + keys->slots[slot] - 1;
+}
+
+void MemberList::Put (MemberKey&& key, ValueRef&& value)
+{
+    KeyIndex* keys = Index ();
+    if (keys == nullptr) {
+        for (Member& member : *this) {
+            ++keyComparisons;
+            if (member.first.Equals (key)) {
+                member.second = std::move (value);
+                return;
+            }
+        }
+        Append (std::move (key), std::move (value));
+        if (count == IndexedCount)
+            Reindex ();
+        return;
+    }
+    const UInt32 slot =
+        keys->Probe (HashOf (key.Get ()), [&] (UInt32 position) { return data[position].first.Equals (key); });
+    if (keys->slots[slot] != 0) {
+        data[keys->slots[slot] - 1].second = std::move (value);
+        return;
+    }
+    Append (std::move (key), std::move (value));
+    if (count * 2 > keys->SlotCount ())
+        Reindex ();
+    else
+        keys->slots[slot] = count;
+}
+
+void MemberList::Append (MemberKey&& key, ValueRef&& value)
 {
     if (count == capacity) {
         const UInt32 grown = capacity * 2;
@@ -124,7 +280,9 @@ void MemberList::emplace_back (MemberKey&& key, ValueRef&& value)
             new (moved + i) Member (std::move (data[i]));
             data[i].~Member ();
         }
-        if (data != Inline ())
+        if (IsInline ())
+            index = nullptr;  // the inline room now holds the index
+        else
             ::operator delete (data);
         data = moved;
         capacity = grown;
@@ -133,12 +291,31 @@ void MemberList::emplace_back (MemberKey&& key, ValueRef&& value)
     ++count;
 }
 
+// Builds the index of all members again, a quarter full: it is built anew when it is half full.
+void MemberList::Reindex ()
+{
+    delete index;
+    index = nullptr;
+    size_t slotCount = 16;
+    while (slotCount < size_t (count) * 4)
+        slotCount *= 2;
+    index = new KeyIndex (static_cast<UInt32> (slotCount));
+    for (UInt32 position = 0; position < count; ++position) {
+        // The keys are distinct, so each goes into the first empty slot of its probe.
+        const UInt32 slot = index->Probe (HashOf (data[position].first.Get ()), [] (UInt32) { return false; });
+        index->slots[slot] = position + 1;
+    }
+}
+
 void MemberList::erase (Member* position)
 {
     for (Member* p = position; p + 1 != end (); ++p)
         *p = std::move (*(p + 1));
     --count;
     data[count].~Member ();
+    // The members after it have moved up one place.
+    if (Index () != nullptr)
+        Reindex ();
 }
 
 StringValue::StringValue (const char* utf8Text)
@@ -209,13 +386,7 @@ void ObjectValue::Add (MemberKey&& key, ValueRef&& value)
 {
     if (value.IsNull ())
         value = GS::NewRef<NullValue> ();
-    for (auto& member : members) {
-        if (member.first.Equals (key)) {
-            member.second = std::move (value);
-            return;
-        }
-    }
-    members.emplace_back (std::move (key), std::move (value));
+    members.Put (std::move (key), std::move (value));
 }
 
 void ObjectValue::Add (const GS::UniString& key, const ValueRef& value)
@@ -254,29 +425,27 @@ void ObjectValue::AddNull (const GS::UniString& key)
 
 bool ObjectValue::Contains (const GS::UniString& key) const
 {
-    for (const auto& member : members)
-        if (member.first.Get () == key)
-            return true;
-    return false;
+    return members.Find (key) != nullptr;
 }
 
 ValueRef ObjectValue::Get (const GS::UniString& key) const
 {
-    for (const auto& member : members)
-        if (member.first.Get () == key)
-            return member.second;
-    return ValueRef ();
+    const MemberList::Member* member = members.Find (key);
+    return member == nullptr ? ValueRef () : member->second;
 }
 
 bool ObjectValue::Remove (const GS::UniString& key)
 {
-    for (auto it = members.begin (); it != members.end (); ++it) {
-        if (it->first.Get () == key) {
-            members.erase (it);
-            return true;
-        }
-    }
-    return false;
+    const MemberList::Member* member = members.Find (key);
+    if (member == nullptr)
+        return false;
+    members.erase (members.begin () + (member - members.begin ()));
+    return true;
 }
 
 }  // namespace JSON
+
+UInt64 HostJSON::KeyComparisons ()
+{
+    return JSON::keyComparisons;
+}

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "HostTest/JSON.hpp"
 #include "JSON.hpp"
 
 namespace {
@@ -46,6 +50,80 @@ TEST (JSONValues, ObjectKeepsAddingOrderAndReplacesInPlace)
     EXPECT_TRUE (obj->Remove ("n"));
     EXPECT_EQ (R"({"z":1,"m":true,"s":"text","u":"uni"})", Write (obj));
     EXPECT_THROW (obj->GetKey (4), std::out_of_range);
+}
+
+// Objects small and large (a large one finds its members through an index) behave alike: a random run of
+// additions, replacements and removals, checked against a plain list of pairs after every step. The keys include
+// long ones, which members own instead of sharing.
+TEST (JSONValues, ObjectsOfAnySizeKeepOrderReplaceAndRemoveAsAList)
+{
+    std::vector<GS::UniString> pool;
+    for (int i = 0; i < 40; ++i)
+        pool.push_back (i % 7 == 0 ? GS::UniString ((std::string (200, 'L') + std::to_string (i)).c_str ())
+                                   : GS::UniString::Printf ("k%d", i));
+    std::mt19937 random (7);
+    for (int run = 0; run < 20; ++run) {
+        auto object = GS::NewRef<JSON::ObjectValue> ();
+        std::vector<std::pair<GS::UniString, int>> expected;
+        for (int step = 0; step < 300; ++step) {
+            const GS::UniString& key = pool[random () % pool.size ()];
+            auto found = expected.begin ();
+            while (found != expected.end () && !(found->first == key))
+                ++found;
+            if (random () % 4 == 0) {
+                EXPECT_EQ (object->Remove (key), found != expected.end ());
+                if (found != expected.end ())
+                    expected.erase (found);
+            } else {
+                object->Add (key, step);
+                if (found != expected.end ())
+                    found->second = step;
+                else
+                    expected.emplace_back (key, step);
+            }
+            ASSERT_EQ (object->GetSize (), expected.size ()) << run << " " << step;
+            for (UIndex i = 0; i < expected.size (); ++i) {
+                ASSERT_EQ (object->GetKey (i), expected[i].first) << run << " " << step;
+                auto value = GS::DynamicCast<JSON::NumberValue> (object->Get (expected[i].first));
+                ASSERT_FALSE (value.IsNull ());
+                EXPECT_EQ (value->GetInt (), expected[i].second);
+            }
+            for (const GS::UniString& other : pool) {
+                bool present = false;
+                for (const auto& member : expected)
+                    present = present || member.first == other;
+                EXPECT_EQ (object->Contains (other), present);
+            }
+        }
+    }
+}
+
+// An object of many distinct keys costs work in proportion to its size, parsed and read: each key is compared with
+// a few others, not with every key before it.
+TEST (JSONValues, ManyDistinctKeysCostLinearWork)
+{
+    constexpr int keys = 20000;
+    std::string text = "{";
+    for (int i = 0; i < keys; ++i)
+        text += (i == 0 ? "\"key" : ",\"key") + std::to_string (i) + "\":" + std::to_string (i);
+    text += ",\"key7\":-7,\"key19999\":-1}";
+    JSON::JDOMStringParser parser;
+    const UInt64 before = HostTest::JSONKeyComparisons ();
+    auto object =
+        GS::DynamicCast<JSON::ObjectValue> (parser.ParseUTF8 (text.data (), static_cast<USize> (text.size ())));
+    const UInt64 parsed = HostTest::JSONKeyComparisons ();
+    ASSERT_FALSE (object.IsNull ());
+    EXPECT_LT (parsed - before, 2u * keys);
+
+    ASSERT_EQ (UIndex (keys), object->GetSize ());
+    for (int i = 0; i < keys; ++i) {
+        const GS::UniString key = GS::UniString::Printf ("key%d", i);
+        ASSERT_EQ (key, object->GetKey (UIndex (i)));
+        const int expected = i == 7 ? -7 : i == keys - 1 ? -1 : i;
+        ASSERT_EQ (expected, GS::DynamicCast<JSON::NumberValue> (object->Get (key))->GetInt ());
+    }
+    EXPECT_FALSE (object->Contains ("key20000"));
+    EXPECT_LT (HostTest::JSONKeyComparisons () - parsed, 2u * keys);
 }
 
 TEST (JSONValues, CheckedCastsGiveNullRefAndNullDereferenceThrows)

@@ -120,8 +120,6 @@ private:
 };
 
 // A member's key: most keys are shared from the module's key store (one copy of each distinct key text for
-// the process); keys beyond the store's cap are owned by the member.
-// A member's key: most keys are shared from the module's key store (one copy of each distinct key text for
 // the process); keys beyond the store's cap are owned by the member (marked in the pointer's lowest bit).
 class MemberKey {
 public:
@@ -152,10 +150,13 @@ private:
 };
 
 // The members of an object in their order. The first two live inside the object, so the typical object of a
-// package (an id and a value) is a single allocation.
+// package (an id and a value) is a single allocation. A small object is searched member by member; from
+// IndexedCount members on, a hash index of the keys (kept where the first two lived) finds a member in constant
+// time, so an object of many keys costs time in proportion to its size.
 class MemberList {
 public:
     using Member = std::pair<MemberKey, ValueRef>;
+    static constexpr UInt32 IndexedCount = 9;
 
     MemberList () = default;
     MemberList (const MemberList&) = delete;
@@ -169,13 +170,24 @@ public:
     const Member* begin () const { return data; }
     const Member* end () const { return data + count; }
     const Member& at (size_t index) const;
-    void emplace_back (MemberKey&& key, ValueRef&& value);
+    // The member of the key; nullptr when there is none.
+    const Member* Find (const GS::UniString& key) const;
+    // Adds a member at the end; a key that is already present keeps its position and takes the new value.
+    void Put (MemberKey&& key, ValueRef&& value);
     void erase (Member* position);
 
 private:
+    class KeyIndex;
     static constexpr UInt32 InlineCount = 2;
+    bool IsInline () const { return data == reinterpret_cast<const Member*> (storage); }
     Member* Inline () { return reinterpret_cast<Member*> (storage); }
-    alignas (Member) unsigned char storage[InlineCount * sizeof (Member)];
+    KeyIndex* Index () const { return IsInline () ? nullptr : index; }
+    void Append (MemberKey&& key, ValueRef&& value);
+    void Reindex ();
+    union {
+        alignas (Member) unsigned char storage[InlineCount * sizeof (Member)];
+        KeyIndex* index;  // once the members have moved out of storage; null until IndexedCount members
+    };
     Member* data = Inline ();
     UInt32 count = 0;
     UInt32 capacity = InlineCount;
