@@ -23,22 +23,18 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 echo "== Running the tests (a failing test's output is printed; the whole log is $build/Testing/ctest-output.log)"
+root=$PWD
 cd "$build"
 mkdir -p Testing
+rm -rf Testing/gtest  # each test process writes its cases' results here
 log=Testing/ctest-output.log
-# ctest's start and pass lines are left out; what remains is the failures and ctest's own summary.
+# Each test program runs as a few processes; ctest's start and pass lines are left out, so what remains is the
+# output of failing processes and ctest's own summary.
 progress='^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
 set +e
-ctest --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee "$log" | grep --line-buffered -v -E "$progress"
+ctest --output-on-failure --no-label-summary -j "$(nproc)" --timeout 600 2>&1 | tee "$log" | grep --line-buffered -v -E "$progress"
 status=${PIPESTATUS[0]}
 set -e
-passed=$(grep -c -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log" || true)
-failed=$(grep -c -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*' "$log" || true)
-skipped=$(grep -c -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$log" || true)
-failed=$((failed - skipped))
-if [ "$skipped" -gt 0 ]; then
-  echo "tests: $passed passed, $failed failed, $skipped skipped"
-else
-  echo "tests: $passed passed, $failed failed"
-fi
+# The test cases counted from their result files.
+python3 "$root/scripts/test-summary.py" Testing/gtest || status=1
 exit "$status"
