@@ -89,7 +89,9 @@ bool OlvanterLCA::LogIn ()
     GS::UniString reply;
     const bool transferred = UcURL::HTTPPost (webAddresses[WebAddress::Login], reply, body, UcURL::HeaderJsonDefault,
                                               nullptr, nullptr, UcURL::MaxLogInReplyBytes);
-    if (!transferred || !OlvanterServiceRequest::StartsLikeJSON (reply)) {
+    // A reply that would build more values than a sound one holds many times over is not parsed.
+    if (!transferred || !OlvanterServiceRequest::StartsLikeJSON (reply) ||
+        !OlvanterServiceRequest::IsWithin (reply, OlvanterServiceRequest::LogInReplyLimits)) {
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
@@ -142,7 +144,8 @@ bool OlvanterLCA::RefreshToken ()
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
-    if (request.Perform () != CURLE_OK)
+    if (request.Perform () != CURLE_OK ||
+        !OlvanterServiceRequest::IsWithin (request.ReplyBytes (), OlvanterServiceRequest::LogInReplyLimits))
         return false;
 
     const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());

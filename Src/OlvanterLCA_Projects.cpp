@@ -14,14 +14,14 @@ enum class ListReply {
     Read            // the reply is to be applied
 };
 
-// A reply whose arrays hold more items than a list may give ends its request as a transfer error, before any of it
-// is parsed.
+// A reply that would build more items or values than a list may give ends its request as a transfer error, before
+// any of it is parsed.
 bool HasTooManyItems (const std::string& reply)
 {
-    constexpr size_t limit = OlvanterServiceRequest::MaxListItems;
-    if (OlvanterServiceRequest::CountListItems (reply, limit) <= limit)
+    constexpr OlvanterServiceRequest::ReplyLimits limits = OlvanterServiceRequest::ListReplyLimits;
+    if (OlvanterServiceRequest::IsWithin (reply, limits))
         return false;
-    DBPrintf ("The list reply holds more than %zu items: not read\n", limit);
+    DBPrintf ("The list reply holds more than %zu items or %zu values: not read\n", limits.items, limits.values);
     return true;
 }
 

@@ -114,15 +114,20 @@ bool OlvanterServiceRequest::StartsLikeJSON (const std::string& replyBytes)
     return !replyBytes.empty () && (replyBytes[0] == '{' || replyBytes[0] == '[');
 }
 
-size_t OlvanterServiceRequest::CountListItems (const std::string& bytes, size_t limit)
+namespace {
+
+template <class Unit>
+OlvanterServiceRequest::ReplySize CountReplyValues (const Unit* text, size_t length,
+                                                    const OlvanterServiceRequest::ReplyLimits& limits)
 {
     // Whether each open container is an array; deeper nesting than the parser takes is not read further.
     std::vector<bool> inArray;
     bool expectFirst = false;  // just after "[": the next value is the array's first item
     bool inString = false;
     bool escaped = false;
-    size_t count = 0;
-    for (const char c : bytes) {
+    OlvanterServiceRequest::ReplySize size;
+    for (size_t i = 0; i < length; ++i) {
+        const Unit c = text[i];
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -134,14 +139,16 @@ size_t OlvanterServiceRequest::CountListItems (const std::string& bytes, size_t 
         }
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
             continue;
-        if (expectFirst && c != ']')
-            ++count;
+        if (expectFirst && c != ']') {
+            ++size.items;
+            ++size.values;
+        }
         expectFirst = false;
         switch (c) {
             case '[':
             case '{':
                 if (inArray.size () > static_cast<size_t> (JSON::MaxNestingDepth))
-                    return count;
+                    return size;
                 inArray.push_back (c == '[');
                 expectFirst = c == '[';
                 break;
@@ -151,8 +158,15 @@ size_t OlvanterServiceRequest::CountListItems (const std::string& bytes, size_t 
                     inArray.pop_back ();
                 break;
             case ',':
-                if (!inArray.empty () && inArray.back ())
-                    ++count;
+                if (!inArray.empty () && inArray.back ()) {
+                    ++size.items;
+                    ++size.values;
+                }
+                break;
+            case ':':
+                // Each member of an object has one colon outside its texts.
+                if (!inArray.empty () && !inArray.back ())
+                    ++size.values;
                 break;
             case '"':
                 inString = true;
@@ -160,10 +174,36 @@ size_t OlvanterServiceRequest::CountListItems (const std::string& bytes, size_t 
             default:
                 break;
         }
-        if (count > limit)
-            return count;
+        if (size.items > limits.items || size.values > limits.values)
+            return size;
     }
-    return count;
+    return size;
+}
+
+}  // namespace
+
+OlvanterServiceRequest::ReplySize OlvanterServiceRequest::CountValues (const std::string& bytes,
+                                                                       const ReplyLimits& limits)
+{
+    return CountReplyValues (bytes.data (), bytes.size (), limits);
+}
+
+OlvanterServiceRequest::ReplySize OlvanterServiceRequest::CountValues (const GS::UniString& reply,
+                                                                       const ReplyLimits& limits)
+{
+    return CountReplyValues (reply.ToUStr (), reply.GetLength (), limits);
+}
+
+bool OlvanterServiceRequest::IsWithin (const std::string& bytes, const ReplyLimits& limits)
+{
+    const ReplySize size = CountValues (bytes, limits);
+    return size.items <= limits.items && size.values <= limits.values;
+}
+
+bool OlvanterServiceRequest::IsWithin (const GS::UniString& reply, const ReplyLimits& limits)
+{
+    const ReplySize size = CountValues (reply, limits);
+    return size.items <= limits.items && size.values <= limits.values;
 }
 
 namespace {

@@ -61,6 +61,9 @@ void PrepareArchivePost (OlvanterServiceRequest& request, const GS::UniString& u
 // The reply's root object, when the reply is JSON with an object at its root.
 GS::Ref<JSON::ObjectValue> ReplyObject (const std::string& bytes)
 {
+    // A reply that would build more than a list reply may is not parsed either.
+    if (!OlvanterServiceRequest::IsWithin (bytes, OlvanterServiceRequest::ListReplyLimits))
+        return GS::Ref<JSON::ObjectValue> ();
     const GS::UniString reply = OlvanterServiceRequest::DecodeReply (bytes);
     if (!OlvanterServiceRequest::StartsLikeJSON (reply))
         return GS::Ref<JSON::ObjectValue> ();

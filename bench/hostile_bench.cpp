@@ -5,7 +5,12 @@
 //   hostile_bench list-cap  a main-project list of as many empty objects as a list may give (100,000), which is read
 //   hostile_bench login     a log-in reply of 64 MiB of empty arrays
 //   hostile_bench login-cap a log-in reply of empty arrays just under the log-in's 1 MiB cap, which is parsed
+//   hostile_bench list-keys a main-project list of 64 MiB: one project whose object has distinct keys
+//   hostile_bench list-values-cap a main-project list of one project with as many distinct keys as a list may give
+//                           values, which is read
 //   hostile_bench login-keys a log-in reply just under 1 MiB whose object has as many distinct keys as fit
+//   hostile_bench login-values-cap a log-in reply just under 1 MiB with as many values as a log-in may give, the
+//                           rest one long text, which is parsed
 //   hostile_bench bomb      a 1 MiB package archive whose entry inflates to 1 GiB
 //   hostile_bench records   a 94 MB package archive whose directory repeats its first entry's record
 //
@@ -129,9 +134,12 @@ std::string Archive (unsigned long long size, unsigned long long records)
 int main (int argc, char** argv)
 {
     const std::string variant = argc == 2 ? argv[1] : "";
-    if (variant != "list" && variant != "list-cap" && variant != "login" && variant != "login-cap" &&
-        variant != "login-keys" && variant != "bomb" && variant != "records") {
-        std::fprintf (stderr, "usage: hostile_bench list|list-cap|login|login-cap|login-keys|bomb|records\n");
+    const char* const variants[] = {"list",  "list-cap",  "list-keys",  "list-values-cap",
+                                    "login", "login-cap", "login-keys", "login-values-cap",
+                                    "bomb",  "records"};
+    if (std::find (std::begin (variants), std::end (variants), variant) == std::end (variants)) {
+        std::fprintf (stderr, "usage: hostile_bench list|list-cap|list-keys|list-values-cap|login|login-cap|"
+                              "login-keys|login-values-cap|bomb|records\n");
         return 2;
     }
     HostTest::TempFolder folder;
@@ -169,6 +177,13 @@ int main (int argc, char** argv)
         for (size_t i = 1; i < items; ++i)
             fault.body += ",{}";
         fault.body += "]}";
+    } else if (variant == "list-keys" || variant == "list-values-cap") {
+        route = "/Cad/GetAllMainProjects";
+        const size_t members = OlvanterServiceRequest::ListReplyLimits.values - 1;
+        fault.body = "{\"data\": [{\"k0\": {}";
+        for (size_t i = 1; variant == "list-keys" ? fault.body.size () + 32 < size : i < members; ++i)
+            fault.body += ",\"k" + std::to_string (i) + "\": {}";
+        fault.body += "}]}";
     } else if (variant == "login" || variant == "login-cap") {
         route = "/Authentication/login";
         const size_t length = variant == "login" ? size : UcURL::MaxLogInReplyBytes;
@@ -182,6 +197,14 @@ int main (int argc, char** argv)
         for (size_t i = 1; fault.body.size () + 32 < UcURL::MaxLogInReplyBytes; ++i)
             fault.body += ",\"k" + std::to_string (i) + "\": 0";
         fault.body += "}}";
+    } else if (variant == "login-values-cap") {
+        route = "/Authentication/login";
+        fault.body = "{\"data\": {}, \"x\": [[]";
+        for (size_t values = 4; values < OlvanterServiceRequest::LogInReplyLimits.values; ++values)
+            fault.body += ",[]";
+        fault.body += "], \"y\": \"";
+        fault.body += std::string (UcURL::MaxLogInReplyBytes - fault.body.size () - 3, 'y');
+        fault.body += "\"}";
     } else {
         route = "/Cad/DownloadCadFile";
         fault.body = variant == "bomb" ? Archive (1ull << 30, 1) : Archive (1000, 94000000 / 58);

@@ -1,5 +1,6 @@
 // Replies that are small in bytes but could make the host do much work: the log-in and the token refresh take at
-// most 1 MiB, a list reply at most 100,000 items. Against the service double's faults.
+// most 1 MiB and 1,000 values, a list reply at most 100,000 items and 2,000,000 values. Against the service
+// double's faults.
 #include <functional>
 
 #include "CoreFixture.hpp"
@@ -71,8 +72,87 @@ TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtOneMiB)
     }
 }
 
-// A list reply whose arrays give more than 100,000 items together ends its request as a transfer error: the
-// connection alert, the list kept, true. Items in nested lists count; brackets and commas inside texts do not.
+// What a reply would build, counted from its text: array elements are items and values, object members values;
+// nothing inside a text counts, and counting stops once a limit is passed.
+TEST (ReplyCounts, ItemsAndValuesAsTheParserWouldBuildThem)
+{
+    struct Case {
+        const char* text;
+        size_t items;
+        size_t values;
+    };
+    const Case cases[] = {
+        {"{}", 0, 0},
+        {"[]", 0, 0},
+        {"[ ]", 0, 0},
+        {"[{}]", 1, 1},
+        {"[1, 2, [3, []]]", 5, 5},
+        {"{\"a\": 1, \"b\": {\"c\": [true, null]}}", 2, 5},
+        {"{\"a\": 1, \"a\": 2}", 0, 2},
+        {"{\"a:b\": \"[1,2]\", \"c\\\"\": \"x:{,}\"}", 0, 2},
+        {"[\"\\\\\", 1]", 2, 2},
+    };
+    const OlvanterServiceRequest::ReplyLimits unlimited {1000, 1000};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.text);
+        const OlvanterServiceRequest::ReplySize bytes =
+            OlvanterServiceRequest::CountValues (std::string (tc.text), unlimited);
+        EXPECT_EQ (bytes.items, tc.items);
+        EXPECT_EQ (bytes.values, tc.values);
+        const OlvanterServiceRequest::ReplySize units =
+            OlvanterServiceRequest::CountValues (GS::UniString (tc.text), unlimited);
+        EXPECT_EQ (units.items, tc.items);
+        EXPECT_EQ (units.values, tc.values);
+    }
+    const std::string members = "{\"a\": 1, \"b\": 2, \"c\": 3, \"d\": 4}";
+    EXPECT_TRUE (OlvanterServiceRequest::IsWithin (members, {0, 4}));
+    EXPECT_FALSE (OlvanterServiceRequest::IsWithin (members, {0, 3}));
+    EXPECT_EQ (OlvanterServiceRequest::CountValues (members, {0, 1}).values, 2u);
+    EXPECT_FALSE (OlvanterServiceRequest::IsWithin (GS::UniString ("[1, 2, 3]"), {2, 10}));
+}
+
+// A log-in or refresh reply of more than 1,000 values is not parsed, however few its bytes: the log-in fails with the
+// connection alert, the refresh returns false without one and keeps the tokens held.
+TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtAThousandValues)
+{
+    constexpr size_t limit = OlvanterServiceRequest::LogInReplyLimits.values;
+    OlvanterLCA& c = LoggedInCore ();
+    // "data", its two tokens and "pad" are four values; the rest are the members of "pad".
+    auto reply = [] (const std::string& access, const std::string& refresh, size_t values) {
+        std::string pad;
+        for (size_t i = 4; i < values; ++i)
+            pad += (i == 4 ? "\"k" : ", \"k") + std::to_string (i) + "\": 0";
+        return "{\"data\": {\"accessToken\": \"" + access + "\", \"refreshToken\": \"" + refresh + "\", \"pad\": {" +
+               pad + "}}}";
+    };
+    for (size_t values : {limit, limit + 1}) {
+        SCOPED_TRACE (values);
+        const bool taken = values <= limit;
+        ASSERT_EQ (OlvanterServiceRequest::CountValues (reply ("A", "R", values), {limit, 2 * limit}).values, values);
+
+        HostTest::ClearAlerts ();
+        service->FailNext ("/Authentication/login", Body (reply ("A1", "R1", values)));
+        EXPECT_EQ (c.LogIn (), taken);
+        EXPECT_EQ (UTF8 (c.accessToken), taken ? "A1" : "");
+        if (taken)
+            ExpectNoAlerts ();
+        else
+            ExpectOneServiceAlert (5);
+
+        HostTest::ClearAlerts ();
+        c.accessToken = "A0";
+        c.refreshToken = "R0";
+        service->FailNext ("/Authentication/refresh-token", Body (reply ("A2", "R2", values)));
+        EXPECT_EQ (c.RefreshToken (), taken);
+        EXPECT_EQ (UTF8 (c.accessToken), taken ? "A2" : "A0");
+        EXPECT_EQ (UTF8 (c.refreshToken), taken ? "R2" : "R0");
+        ExpectNoAlerts ();
+    }
+}
+
+// A list reply whose arrays give more than 100,000 items together, or whose objects and arrays more than 2,000,000
+// values, ends its request as a transfer error: the connection alert, the list kept, true. Items in nested lists
+// count; brackets and commas inside texts do not.
 TEST_F (ReplyBoundsTest, ListRepliesOfMoreThanAHundredThousandItemsAreTransferErrors)
 {
     constexpr size_t limit = OlvanterServiceRequest::MaxListItems;
@@ -107,6 +187,12 @@ TEST_F (ReplyBoundsTest, ListRepliesOfMoreThanAHundredThousandItemsAreTransferEr
     };
     auto nameCount = [&] { return size_t (c.projectNames.GetSize ()); };
     const std::string overLimit = EmptyObjects (limit + 1);
+    // One project whose object has more members than the values a list may give (a repeated key counts each time).
+    std::string members = "{\"data\": [{\"id\": \"P7\"";
+    members.reserve (OlvanterServiceRequest::ListReplyLimits.values * 6 + 32);
+    while (members.size () < OlvanterServiceRequest::ListReplyLimits.values * 6 + 16)
+        members += ",\"k\":0";
+    members += "}]}";
     const Case cases[] = {
         {"main projects over the limit", "/Cad/GetAllMainProjects", overLimit, mainProjects, projectCount, 0, true},
         {"sub-projects over the limit", "/Cad/GetOlvanterProjectsByProjectId", overLimit, subProjects, wingCount, 0,
@@ -114,6 +200,8 @@ TEST_F (ReplyBoundsTest, ListRepliesOfMoreThanAHundredThousandItemsAreTransferEr
         {"a project and its sub-projects over the limit", "/Project/Projects", nested, projectList, projectCount, 0,
          true},
         {"project names over the limit", "/Cad/Projects", overLimit, names, nameCount, 0, false},
+        {"members of a project over the limit", "/Cad/GetAllMainProjects", members, mainProjects, projectCount, 0,
+         true},
         {"brackets and commas in a text", "/Cad/GetAllMainProjects", bracketsInTexts, mainProjects, projectCount, 1,
          false},
         {"main projects at the limit", "/Cad/GetAllMainProjects", EmptyObjects (limit), mainProjects, projectCount,

@@ -223,6 +223,14 @@ TEST_F (UploadFixture, SingleMappingUploadPassesTheServiceReason)
     service->FailNext ("/Cad/SetPropertyMapping", Body ("{\"errorMessage\":\"why\"}"));
     EXPECT_FALSE (c.SetPropertyMapping ("S1", c.projectData.mappings[0], error));
     EXPECT_EQ (error.ToUTF8 (), "why");
+
+    // A reply that would build more than a list reply may is not read, whatever it says.
+    std::string large = "{\"isSuccess\":true,\"x\":[0";
+    for (size_t i = 0; i < OlvanterServiceRequest::MaxListItems; ++i)
+        large += ",0";
+    service->FailNext ("/Cad/SetPropertyMapping", Body (large + "]}"));
+    EXPECT_FALSE (c.SetPropertyMapping ("S1", c.projectData.mappings[0], error));
+    EXPECT_EQ (error.ToUTF8 (), "why");
 }
 
 TEST_F (UploadFixture, MappingUploadListsTheRefusedOnes)
