@@ -179,7 +179,7 @@ int main (int argc, char** argv)
         fault.body += "]}";
     } else if (variant == "list-keys" || variant == "list-values-cap") {
         route = "/Cad/GetAllMainProjects";
-        const size_t members = OlvanterServiceRequest::ListReplyLimits.values - 1;
+        const size_t members = OlvanterServiceRequest::ListReplyLimits.values - 2;  // and "data" and the project
         fault.body = "{\"data\": [{\"k0\": {}";
         for (size_t i = 1; variant == "list-keys" ? fault.body.size () + 32 < size : i < members; ++i)
             fault.body += ",\"k" + std::to_string (i) + "\": {}";
