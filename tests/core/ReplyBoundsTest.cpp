@@ -12,8 +12,6 @@ using OlvService::Fault;
 
 namespace {
 
-class ReplyBoundsTest : public CoreFixture {};
-
 Fault Body (const std::string& body)
 {
     Fault f;
@@ -42,18 +40,16 @@ std::string EmptyObjects (size_t count)
     return list + "]}";
 }
 
-// A reply of exactly the log-in's cap is read; one byte more ends the transfer: the log-in fails with the connection
-// alert, the refresh returns false without one and keeps the tokens held.
-TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtOneMiB)
-{
-    constexpr size_t cap = UcURL::MaxLogInReplyBytes;
-    OlvanterLCA& c = LoggedInCore ();
-    for (size_t size : {cap, cap + 1}) {
-        SCOPED_TRACE (size);
-        const bool taken = size <= cap;
-
+class ReplyBoundsTest : public CoreFixture {
+protected:
+    // The log-in and then the token refresh, each given the reply made with its own tokens. A reply taken gives its
+    // tokens; one refused fails the log-in with the connection alert, and the refresh returns false without one and
+    // keeps the tokens held.
+    void ExpectLogInAndRefresh (OlvanterLCA& c, const std::function<std::string (const char*, const char*)>& reply,
+                                bool taken)
+    {
         HostTest::ClearAlerts ();
-        service->FailNext ("/Authentication/login", Body (TokenReply ("A1", "R1", size)));
+        service->FailNext ("/Authentication/login", Body (reply ("A1", "R1")));
         EXPECT_EQ (c.LogIn (), taken);
         EXPECT_EQ (UTF8 (c.accessToken), taken ? "A1" : "");
         if (taken)
@@ -64,11 +60,26 @@ TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtOneMiB)
         HostTest::ClearAlerts ();
         c.accessToken = "A0";
         c.refreshToken = "R0";
-        service->FailNext ("/Authentication/refresh-token", Body (TokenReply ("A2", "R2", size)));
+        service->FailNext ("/Authentication/refresh-token", Body (reply ("A2", "R2")));
         EXPECT_EQ (c.RefreshToken (), taken);
         EXPECT_EQ (UTF8 (c.accessToken), taken ? "A2" : "A0");
         EXPECT_EQ (UTF8 (c.refreshToken), taken ? "R2" : "R0");
         ExpectNoAlerts ();
+    }
+};
+
+// A reply of exactly the log-in's cap is read; one byte more ends the transfer: the log-in fails with the connection
+// alert, the refresh returns false without one and keeps the tokens held.
+TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtOneMiB)
+{
+    constexpr size_t cap = UcURL::MaxLogInReplyBytes;
+    OlvanterLCA& c = LoggedInCore ();
+    for (size_t size : {cap, cap + 1}) {
+        SCOPED_TRACE (size);
+        const bool taken = size <= cap;
+
+        ExpectLogInAndRefresh (
+            c, [&] (const char* access, const char* refresh) { return TokenReply (access, refresh, size); }, taken);
     }
 }
 
@@ -130,23 +141,8 @@ TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtAThousandValues)
         const bool taken = values <= limit;
         ASSERT_EQ (OlvanterServiceRequest::CountValues (reply ("A", "R", values), {limit, 2 * limit}).values, values);
 
-        HostTest::ClearAlerts ();
-        service->FailNext ("/Authentication/login", Body (reply ("A1", "R1", values)));
-        EXPECT_EQ (c.LogIn (), taken);
-        EXPECT_EQ (UTF8 (c.accessToken), taken ? "A1" : "");
-        if (taken)
-            ExpectNoAlerts ();
-        else
-            ExpectOneServiceAlert (5);
-
-        HostTest::ClearAlerts ();
-        c.accessToken = "A0";
-        c.refreshToken = "R0";
-        service->FailNext ("/Authentication/refresh-token", Body (reply ("A2", "R2", values)));
-        EXPECT_EQ (c.RefreshToken (), taken);
-        EXPECT_EQ (UTF8 (c.accessToken), taken ? "A2" : "A0");
-        EXPECT_EQ (UTF8 (c.refreshToken), taken ? "R2" : "R0");
-        ExpectNoAlerts ();
+        ExpectLogInAndRefresh (
+            c, [&] (const char* access, const char* refresh) { return reply (access, refresh, values); }, taken);
     }
 }
 
