@@ -49,15 +49,27 @@ bool EqualsIgnoringCase (const std::string& a, const char* b)
     return true;
 }
 
+// Whether the text holds a control character: C0, DEL or C1 (U+0080-U+009F, which an eight-bit code cannot keep
+// and a terminal may read as a control sequence).
+bool HoldsControlCharacter (const GS::UniString& text)
+{
+    for (UIndex i = 0; i < text.GetLength (); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            return true;
+    }
+    return false;
+}
+
 // The copy of the received document lies in the work folder under the last component of the entry's name
-// ("/" and "\\" both separate); a name that would leave the folder, or none at all, gives "package.json", and
-// so does the downloaded archive's own name, which is deleted after reading.
+// ("/" and "\\" both separate); a name that would leave the folder, one holding a control character, or none at
+// all gives "package.json", and so does the downloaded archive's own name, which is deleted after reading.
 GS::UniString CopyName (const std::string& entryName)
 {
     const size_t separator = entryName.find_last_of ("/\\");
     const std::string last = separator == std::string::npos ? entryName : entryName.substr (separator + 1);
     const GS::UniString name = GS::UniString::FromUTF8Buffer (last.data (), static_cast<USize> (last.size ()));
-    if (last.empty () || last == "." || last == ".." || !IO::Name (name).IsValid () ||
+    if (last.empty () || last == "." || last == ".." || !IO::Name (name).IsValid () || HoldsControlCharacter (name) ||
         EqualsIgnoringCase (last, DownloadFileName))
         return DefaultCopyName;
     return name;

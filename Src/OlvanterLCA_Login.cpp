@@ -79,8 +79,11 @@ bool OlvanterLCA::LogIn ()
     // The user name stays until a reply replaces it.
     ForgetLogIn (*this);
 
-    if (serverAddressRefused) {
-        DBPrint ("log-in not sent: the configured ServerAddress was refused\n");
+    // The log-in's URL goes out in the host's default character code, in which it can name another host than in
+    // its configured form: refused in either form, it gets the same alert and nothing is sent.
+    if (serverAddressRefused || !UcURL::IsAcceptedAsSent (webAddresses[WebAddress::Login])) {
+        DBPrint (serverAddressRefused ? "log-in not sent: the configured ServerAddress was refused\n"
+                                      : "log-in not sent: the ServerAddress is refused in the host's character code\n");
         OlvanterServiceRequest::ShowAddressRefusedAlert ();
         return false;
     }

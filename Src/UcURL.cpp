@@ -48,6 +48,13 @@ bool ProxyHasHost (const GS::UniString& proxy)
     return !proxy.IsEmpty () && !proxy.BeginsWith (":");
 }
 
+// The URL as HTTPPost and HTTPGet give it to libcurl: in the host's default character code, in which a character
+// it cannot hold becomes "?" and may change the host the URL names.
+std::string SentForm (const GS::UniString& url)
+{
+    return url.ToCStr ().Get ();
+}
+
 }  // namespace
 
 GS::UniString UcURL::GetProxyServer ()
@@ -177,6 +184,36 @@ bool UcURL::IsAcceptedAddress (const std::string& url)
     return ParseAddress (url, address) && IsAcceptedAddress (address);
 }
 
+bool UcURL::IsAcceptedAsSent (const GS::UniString& url)
+{
+    return IsAcceptedAddress (SentForm (url));
+}
+
+bool UcURL::IsThisComputer (const Address& address)
+{
+    // libcurl writes a numeric host in its normal form: IPv4 in dotted decimal, IPv6 in brackets and shortest.
+    const std::string& host = address.host;
+    if (host == "[::1]")
+        return true;
+    if (host.compare (0, 4, "127.") == 0) {
+        size_t dots = 0;
+        for (char c : host)
+            if (c == '.')
+                ++dots;
+            else if (!std::isdigit (static_cast<unsigned char> (c)))
+                return false;
+        return dots == 3;
+    }
+    // Names under "localhost" are this computer too (libcurl resolves them so itself); a final dot ends a fully
+    // qualified name.
+    std::string name = host;
+    if (!name.empty () && name.back () == '.')
+        name.pop_back ();
+    const std::string localhost = "localhost", under = ".localhost";
+    return name == localhost ||
+           (name.size () > under.size () && name.compare (name.size () - under.size (), under.size (), under) == 0);
+}
+
 CURLcode UcURL::PerformFollowing (CURL* curl, const std::string& url, RedirectRule rule,
                                   const std::function<void (bool sameOrigin)>& beforeHop)
 {
@@ -294,10 +331,10 @@ bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString
     if (curl == nullptr)
         return false;
 
-    // The address rule judges the very bytes libcurl is given: the URL in the host's default character code, in
-    // which a character it cannot hold becomes "?" and may change the host the URL names.
-    const std::string urlText = url.ToCStr ().Get ();
-    if (!IsAcceptedAddress (urlText)) {
+    // The address rule judges the very bytes libcurl is given.
+    const std::string urlText = SentForm (url);
+    Address address;
+    if (!ParseAddress (urlText, address) || !IsAcceptedAddress (address)) {
         lastCURLCode = CURLE_UNSUPPORTED_PROTOCOL;
         reply = GS::UniString ();
         curl_easy_cleanup (curl);
@@ -311,8 +348,10 @@ bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString
     if (timeout)
         curl_easy_setopt (curl, CURLOPT_TIMEOUT, LogInTimeoutSeconds);
 
+    // A proxy cannot reach this computer's loopback (its own is another), and it would read a plain http log-in,
+    // password and all: it serves only an address elsewhere, which is https. Redirects stay on this origin.
     const std::string proxy = proxyServer.ToCStr ().Get ();
-    if (ProxyHasHost (proxyServer)) {
+    if (ProxyHasHost (proxyServer) && !IsThisComputer (address)) {
         curl_easy_setopt (curl, CURLOPT_PROXY, proxy.c_str ());
         curl_easy_setopt (curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
     } else {

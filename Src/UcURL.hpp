@@ -26,7 +26,8 @@ public:
 
     // Complete requests; true when libcurl completed the transfer. The HTTP status is not examined. The URL goes to
     // libcurl in the host's default character code; when the address rule refuses it in that form, nothing is
-    // contacted and the result is false with lastCURLCode CURLE_UNSUPPORTED_PROTOCOL.
+    // contacted and the result is false with lastCURLCode CURLE_UNSUPPORTED_PROTOCOL. The system proxy
+    // (proxyServer) is used only for an address that is not this computer (see IsThisComputer).
     // A reply body longer than replyCap (or ReplyCap ()) ends the transfer.
     static bool HTTPPost (const GS::UniString& url, GS::UniString& reply, const GS::UniString& body,
                           const HeaderList& headers, GS::UniString* replyHeaders = nullptr,
@@ -86,6 +87,12 @@ public:
     // An https address, or an http address whose host is this computer (127.0.0.1, ::1, localhost).
     static bool IsAcceptedAddress (const Address& address);
     static bool IsAcceptedAddress (const std::string& url);
+    // The rule above for the URL in the form HTTPPost and HTTPGet give it to libcurl: its text in the host's
+    // default character code.
+    static bool IsAcceptedAsSent (const GS::UniString& url);
+    // Whether the host is this computer's loopback: an address of 127.0.0.0/8, ::1, "localhost" or a name under it.
+    // A proxy cannot reach it: the proxy's loopback is its own.
+    static bool IsThisComputer (const Address& address);
 
     // Where a redirect may lead.
     enum class RedirectRule {

@@ -104,10 +104,9 @@ bool IsUTF8 (const std::string& text)
 }
 
 // A stored name in UTF-8: names marked as UTF-8, or that are well-formed UTF-8, stand as they are; others are read
-// in code page 437. The name ends at a zero byte.
-std::string NameAsUTF8 (std::string name, unsigned flags)
+// in code page 437.
+std::string DecodeName (const std::string& name, unsigned flags)
 {
-    name.resize (std::min (name.size (), name.find ('\0')));
     if ((flags & 0x0800) != 0 || IsUTF8 (name))
         return name;
     std::string out;
@@ -128,6 +127,41 @@ std::string NameAsUTF8 (std::string name, unsigned flags)
     return out;
 }
 
+// The name as the archive's reader gives it: decoded, up to its first zero byte.
+std::string NameAsUTF8 (const std::string& name, unsigned flags)
+{
+    return DecodeName (name.substr (0, name.find ('\0')), flags);
+}
+
+// The 64-bit values in the extra field's 64-bit block (id 1) of the fields that did not fit 32 bits (a null target
+// is a field that did), in the order size, compressed size, local header offset. False when one is missing.
+bool ReadWideFields (const unsigned char* extra, std::uint64_t extraLength, std::uint64_t* size,
+                     std::uint64_t* compressedSize, std::uint64_t* localOffset)
+{
+    std::uint64_t pos = 0;
+    while (pos + 4 <= extraLength) {
+        const unsigned id = Get16 (extra + pos);
+        const std::uint64_t length = Get16 (extra + pos + 2);
+        if (pos + 4 + length > extraLength)
+            return false;
+        if (id == 0x0001) {
+            const unsigned char* field = extra + pos + 4;
+            std::uint64_t used = 0;
+            for (std::uint64_t* value : {size, compressedSize, localOffset}) {
+                if (value == nullptr)
+                    continue;
+                if (used + 8 > length)
+                    return false;
+                *value = Get64 (field + used);
+                used += 8;
+            }
+            return true;
+        }
+        pos += 4 + length;
+    }
+    return false;
+}
+
 std::string LibzipError (int code)
 {
     zip_error_t error;
@@ -135,6 +169,28 @@ std::string LibzipError (int code)
     std::string text = zip_error_strerror (&error);
     zip_error_fini (&error);
     return text;
+}
+
+// Whether an entry's local header says what its directory record says, as readers that trust either must agree:
+// the same name (each decoded by its own flags), the same method, and, unless the sizes follow the data in a
+// descriptor (flag bit 3), the same sizes.
+bool LocalHeaderAgrees (const unsigned char* header, const unsigned char* variable, std::uint64_t nameLength,
+                        std::uint64_t extraLength, const DirectoryRecord& record)
+{
+    const unsigned flags = Get16 (header + 6);
+    const std::string name (reinterpret_cast<const char*> (variable), static_cast<size_t> (nameLength));
+    if (DecodeName (name, flags) != DecodeName (record.name, record.flags) || Get16 (header + 8) != record.method)
+        return false;
+    if ((flags & 0x0008) != 0)
+        return true;
+    std::uint64_t compressedSize = Get32 (header + 18);
+    std::uint64_t size = Get32 (header + 22);
+    const bool wideSize = size == 0xFFFFFFFF;
+    const bool wideCompressed = compressedSize == 0xFFFFFFFF;
+    if ((wideSize || wideCompressed) && !ReadWideFields (variable + nameLength, extraLength, wideSize ? &size : nullptr,
+                                                         wideCompressed ? &compressedSize : nullptr, nullptr))
+        return false;
+    return size == record.size && compressedSize == record.compressedSize;
 }
 
 }  // namespace
@@ -280,41 +336,14 @@ bool CZipArchive::Impl::ReadRecordAt (std::uint64_t offset, bool keep, std::uint
         return false;
     record.name.assign (reinterpret_cast<const char*> (variable.data ()), static_cast<size_t> (nameLength));
 
-    // Sizes and the offset that do not fit 32 bits are in the 64-bit extra field, in this order.
+    // Sizes and the offset that do not fit 32 bits are in the 64-bit extra field.
     const bool wideSize = record.size == 0xFFFFFFFF;
     const bool wideCompressed = record.compressedSize == 0xFFFFFFFF;
     const bool wideOffset = record.localOffset == 0xFFFFFFFF;
-    if (wideSize || wideCompressed || wideOffset) {
-        const unsigned char* extra = variable.data () + nameLength;
-        std::uint64_t pos = 0;
-        bool seen = false;
-        while (!seen && pos + 4 <= extraLength) {
-            const unsigned id = Get16 (extra + pos);
-            const std::uint64_t length = Get16 (extra + pos + 2);
-            if (pos + 4 + length > extraLength)
-                break;
-            if (id == 0x0001) {
-                const unsigned char* field = extra + pos + 4;
-                std::uint64_t used = 0;
-                auto take = [&] (bool wanted, std::uint64_t& value) {
-                    if (!wanted)
-                        return true;
-                    if (used + 8 > length)
-                        return false;
-                    value = Get64 (field + used);
-                    used += 8;
-                    return true;
-                };
-                if (!take (wideSize, record.size) || !take (wideCompressed, record.compressedSize) ||
-                    !take (wideOffset, record.localOffset))
-                    return false;
-                seen = true;
-            }
-            pos += 4 + length;
-        }
-        if (!seen)
-            return false;
-    }
+    if ((wideSize || wideCompressed || wideOffset) &&
+        !ReadWideFields (variable.data () + nameLength, extraLength, wideSize ? &record.size : nullptr,
+                         wideCompressed ? &record.compressedSize : nullptr, wideOffset ? &record.localOffset : nullptr))
+        return false;
     if (startDisk != 0 && startDisk != 0xFFFF)
         return false;
     found = std::move (record);
@@ -602,13 +631,27 @@ bool CZipArchive::ExtractToMemory (std::int64_t index, std::string* bytes, std::
         lastError = "unsupported compression method";
         return false;
     }
+    // The local header, its name and its extra field.
     unsigned char local[LocalHeaderSize];
-    if (!impl->ReadAt (entry.localOffset, local, LocalHeaderSize) || Get32 (local) != LocalHeaderSignature) {
+    std::vector<unsigned char> variable;
+    bool readable = impl->ReadAt (entry.localOffset, local, LocalHeaderSize) && Get32 (local) == LocalHeaderSignature;
+    const std::uint64_t localNameLength = readable ? Get16 (local + 26) : 0;
+    const std::uint64_t localExtraLength = readable ? Get16 (local + 28) : 0;
+    if (readable) {
+        variable.resize (static_cast<size_t> (localNameLength + localExtraLength) + 1);
+        readable =
+            impl->ReadAt (entry.localOffset + LocalHeaderSize, variable.data (), localNameLength + localExtraLength);
+    }
+    if (!readable) {
         lastError = "inconsistent archive: damaged entry header";
         return false;
     }
+    if (!LocalHeaderAgrees (local, variable.data (), localNameLength, localExtraLength, entry)) {
+        lastError = "inconsistent archive: the entry's header disagrees with its directory record";
+        return false;
+    }
     // The entry's data lies between its header and the directory.
-    const std::uint64_t dataOffset = entry.localOffset + LocalHeaderSize + Get16 (local + 26) + Get16 (local + 28);
+    const std::uint64_t dataOffset = entry.localOffset + LocalHeaderSize + localNameLength + localExtraLength;
     if (dataOffset > impl->directoryOffset || entry.compressedSize > impl->directoryOffset - dataOffset) {
         lastError = "inconsistent archive: the entry's data does not fit";
         return false;

@@ -1,6 +1,7 @@
 // Configuration of the core object: staging marker, "OlvanterLCA.cfg" keys, the service address check and
 // the trusted certificate file.
 #include "CoreFixture.hpp"
+#include "HostTest/CharCode.hpp"
 #include "ServiceURLs.hpp"
 #include "UcURL.hpp"
 
@@ -80,6 +81,22 @@ TEST_F (ConfigTest, Keys)
     }
 }
 
+// The alert of a refused address: the configuration's address is the reason; the connection and the credentials
+// are not.
+void ExpectAddressAlert ()
+{
+    const std::vector<HostTest::AlertRecord> alerts = HostTest::AlertLog ();
+    ASSERT_EQ (alerts.size (), 1u);
+    EXPECT_EQ (alerts[0].type, -1);
+    EXPECT_EQ (alerts[0].title, ResourceText (32550, 7));
+    EXPECT_EQ (alerts[0].button1, ResourceText (32550, 1));
+    const std::string text = alerts[0].largeText + " " + alerts[0].smallText;
+    EXPECT_NE (text.find ("service address in OlvanterLCA.cfg is not allowed"), std::string::npos) << text;
+    EXPECT_NE (text.find ("https"), std::string::npos) << text;
+    EXPECT_EQ (text.find ("password"), std::string::npos) << text;
+    EXPECT_EQ (text.find ("could not be reached"), std::string::npos) << text;
+}
+
 // A refused address never falls back to another service: nothing is sent, every call fails with an alert
 // that names the configured address as the reason, and the debug output says why.
 TEST_F (ConfigTest, RefusedAddressSendsNothing)
@@ -89,28 +106,35 @@ TEST_F (ConfigTest, RefusedAddressSendsNothing)
     OlvanterLCA& c = MakeCore ();
     EXPECT_NE (HostTest::DebugLog ().find ("ServerAddress refused"), std::string::npos);
 
-    const auto expectAddressAlert = [] () {
-        const std::vector<HostTest::AlertRecord> alerts = HostTest::AlertLog ();
-        ASSERT_EQ (alerts.size (), 1u);
-        EXPECT_EQ (alerts[0].type, -1);
-        EXPECT_EQ (alerts[0].title, ResourceText (32550, 7));
-        EXPECT_EQ (alerts[0].button1, ResourceText (32550, 1));
-        // The configuration's address is the reason; the connection and the credentials are not.
-        const std::string text = alerts[0].largeText + " " + alerts[0].smallText;
-        EXPECT_NE (text.find ("service address in OlvanterLCA.cfg is not allowed"), std::string::npos) << text;
-        EXPECT_NE (text.find ("https"), std::string::npos) << text;
-        EXPECT_EQ (text.find ("password"), std::string::npos) << text;
-        EXPECT_EQ (text.find ("could not be reached"), std::string::npos) << text;
-    };
     EXPECT_FALSE (c.RefreshLogin ());
-    expectAddressAlert ();
+    ExpectAddressAlert ();
     HostTest::ClearAlerts ();
     c.accessToken = "A";
     c.refreshToken = "R";
     EXPECT_FALSE (c.RefreshProjects ());
-    expectAddressAlert ();
+    ExpectAddressAlert ();
     EXPECT_FALSE (c.projectData.isLoggedIn);
     EXPECT_TRUE (service->Requests ().empty ());
+}
+
+// The log-in's URL goes out in the host's default character code. In Windows-1252 the address below (http to
+// 127.0.0.1 for a user part in UTF-8) becomes "http://evil.example?@127.0.0.1...", which names evil.example over
+// plain http: the log-in is not sent, and its alert is the one of a refused address, not that of a service that
+// could not be reached.
+TEST_F (ConfigTest, AddressRefusedInTheFormItIsSentInGetsTheAddressAlert)
+{
+    StartService (false);
+    WriteFile ("OlvanterLCA.cfg", "ServerAddress http://evil.example\xE4\xB8\x80@127.0.0.1:" +
+                                      std::to_string (service->Port ()) + "/api\n");
+    OlvanterLCA& c = MakeCore ();
+    ASSERT_FALSE (c.serverAddressRefused);  // sound in the configured form
+    HostTest::SetDefaultCharCode (CC_WestEuropean);
+    const bool loggedIn = c.RefreshLogin ();
+    HostTest::SetDefaultCharCode (CC_UTF8);
+    EXPECT_FALSE (loggedIn);
+    ExpectAddressAlert ();
+    EXPECT_TRUE (service->Requests ().empty ());
+    EXPECT_NE (HostTest::DebugLog ().find ("log-in not sent"), std::string::npos);
 }
 
 TEST_F (ConfigTest, PlainHttpOnLoopbackIsUsed)

@@ -328,6 +328,23 @@ TEST_F (DownloadTest, CopyUnderTheLastComponentOfTheEntryName)
         {"", "package.json"},
         {"OlvanterPackageIn.zip", "package.json"},
         {"in/olvanterpackagein.ZIP", "package.json"},
+        // A control character (C0, DEL and C1) has no place in a file name: a line feed would split every line
+        // that shows the name, an escape or CSI (U+009B) starts a terminal's control sequence.
+        {"a\nb.json", "package.json"},
+        {"dir/x\r.json", "package.json"},
+        {"tab\t.json", "package.json"},
+        {"esc\x1B[2J.json", "package.json"},
+        {"del\x7F.json", "package.json"},
+        {"nel\xC2\x85.json", "package.json"},
+        {"csi\xC2\x9B"
+         "2J.json",
+         "package.json"},
+        {"pr\xC3\xBC"
+         "fung\xC2\xA0"
+         "2.json",
+         "pr\xC3\xBC"
+         "fung\xC2\xA0"
+         "2.json"},  // U+00A0 is no control
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE (tc.entry);

@@ -7,10 +7,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 using nlohmann::json;
 using OlvService::Fault;
@@ -51,6 +60,124 @@ public:
 private:
     std::string name, previous;
     bool hadValue = false;
+};
+
+// An HTTP proxy on 127.0.0.1 that records every byte it receives. It tunnels a CONNECT to a port of 127.0.0.1 (so
+// that what a client sends through the tunnel is recorded as well) and refuses every other request, so nothing
+// beyond this computer's loopback is ever contacted.
+class RecordingProxy {
+public:
+    RecordingProxy ()
+    {
+        listener = socket (AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t length = sizeof (address);
+        if (listener < 0 || bind (listener, reinterpret_cast<sockaddr*> (&address), length) != 0 ||
+            listen (listener, 8) != 0 || getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length) != 0)
+            return;
+        port = ntohs (address.sin_port);
+        worker = std::thread ([this] { Serve (); });
+    }
+    ~RecordingProxy ()
+    {
+        stop = true;
+        if (worker.joinable ())
+            worker.join ();
+        if (listener >= 0)
+            close (listener);
+    }
+
+    // "127.0.0.1:port", as the system proxy setting holds it.
+    std::string Address () const { return "127.0.0.1:" + std::to_string (port); }
+    int Connections () const { return connections; }
+    std::string Received () const
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        return received;
+    }
+
+private:
+    static bool Ready (int fd, int milliseconds)
+    {
+        pollfd p {fd, POLLIN, 0};
+        return poll (&p, 1, milliseconds) > 0;
+    }
+    void Record (const char* data, size_t size)
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        received.append (data, size);
+    }
+    static void Reply (int fd, const std::string& text) { (void)!write (fd, text.data (), text.size ()); }
+
+    void Serve ()
+    {
+        while (!stop) {
+            if (!Ready (listener, 50))
+                continue;
+            const int client = accept (listener, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            ++connections;
+            Handle (client);
+            close (client);
+        }
+    }
+
+    void Handle (int client)
+    {
+        std::string head;
+        char buffer[4096];
+        while (head.find ("\r\n\r\n") == std::string::npos && Ready (client, 2000)) {
+            const ssize_t got = read (client, buffer, sizeof (buffer));
+            if (got <= 0)
+                return;
+            Record (buffer, static_cast<size_t> (got));
+            head.append (buffer, static_cast<size_t> (got));
+        }
+        const std::string loopback = "CONNECT 127.0.0.1:";
+        if (head.compare (0, loopback.size (), loopback) != 0) {
+            Reply (client, "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            return;
+        }
+        sockaddr_in target {};
+        target.sin_family = AF_INET;
+        target.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        target.sin_port = htons (static_cast<uint16_t> (std::atoi (head.c_str () + loopback.size ())));
+        const int upstream = socket (AF_INET, SOCK_STREAM, 0);
+        if (upstream < 0 || connect (upstream, reinterpret_cast<sockaddr*> (&target), sizeof (target)) != 0) {
+            Reply (client, "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
+            if (upstream >= 0)
+                close (upstream);
+            return;
+        }
+        Reply (client, "HTTP/1.1 200 Connection established\r\n\r\n");
+        for (bool open = true; open && !stop;) {
+            pollfd both[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
+            if (poll (both, 2, 100) <= 0)
+                continue;
+            for (int side = 0; side < 2 && open; ++side) {
+                if (both[side].revents == 0)
+                    continue;
+                const ssize_t got = read (both[side].fd, buffer, sizeof (buffer));
+                open = got > 0;
+                if (open && side == 0)
+                    Record (buffer, static_cast<size_t> (got));
+                if (open)
+                    open = write (both[1 - side].fd, buffer, static_cast<size_t> (got)) == got;
+            }
+        }
+        close (upstream);
+    }
+
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stop {false};
+    std::atomic<int> connections {0};
+    mutable std::mutex mutex;
+    std::string received;
+    std::thread worker;
 };
 
 class UcURLTest : public ::testing::Test {
@@ -242,6 +369,41 @@ TEST (UcURLAddress, LibcurlsReadingOfTheAddressDecides)
     EXPECT_EQ (a.port, 443);
 }
 
+// This computer as libcurl names it: the proxy is not asked for these hosts.
+TEST (UcURLAddress, ThisComputerIsLoopbackInAnyOfItsForms)
+{
+    struct Case {
+        const char* url;
+        bool thisComputer;
+    } cases[] = {
+        {"https://127.0.0.1:8443/api", true},
+        {"http://127.1/api", true},
+        {"https://127.255.0.9/api", true},
+        {"https://0x7f000001/api", true},
+        {"https://2130706433/api", true},
+        {"https://[::1]/api", true},
+        {"https://[0:0:0:0:0:0:0:1]/api", true},
+        {"https://LOCALHOST/api", true},
+        {"https://localhost./api", true},
+        {"https://lca.localhost/api", true},
+        {"https://lca.test.example/api", false},
+        {"https://128.0.0.1/api", false},
+        {"https://10.127.0.1/api", false},
+        {"https://127.0.0.1.evil.example/api", false},
+        {"https://127.0.0.0.1/api", false},
+        {"https://localhost.evil.example/api", false},
+        {"https://evillocalhost/api", false},
+        {"https://[::2]/api", false},
+        {"https://127.0.0.1@evil.example/api", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE (c.url);
+        UcURL::Address address;
+        ASSERT_TRUE (UcURL::ParseAddress (c.url, address));
+        EXPECT_EQ (UcURL::IsThisComputer (address), c.thisComputer) << address.host;
+    }
+}
+
 TEST_F (UcURLTest, BodiesAndHeadersHaveNoSizeLimit)
 {
     const std::string token (5000, 'k');
@@ -348,11 +510,46 @@ TEST_F (UcURLTest, ProxyOnlyWithAHostAndNeverFromTheEnvironmentUnasked)
     EXPECT_TRUE (
         UcURL::HTTPPost (Url (*plain, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
 
-    // A proxy with a host is used (and here cannot be reached).
+    // A proxy with a host is used for an address elsewhere (and here cannot be reached).
     UcURL::proxyServer = "127.0.0.1:1";
-    EXPECT_FALSE (
-        UcURL::HTTPPost (Url (*plain, "/Authentication/login"), reply, LoginBody (), UcURL::HeaderJsonDefault));
+    EXPECT_FALSE (UcURL::HTTPPost ("https://lca.service.invalid/api/Authentication/login", reply, LoginBody (),
+                                   UcURL::HeaderJsonDefault));
     EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_COULDNT_CONNECT);
+}
+
+// The system proxy serves only a service elsewhere: it cannot reach this computer's loopback (its own loopback is
+// not this computer's), and through it a plain http log-in would hand it the password. The proxy here tunnels to
+// 127.0.0.1, so a log-in that went through it would succeed and leave its body in the record.
+TEST_F (UcURLTest, TheLogInToThisComputerNeverGoesThroughTheProxy)
+{
+    ScopedEnv noProxy1 ("NO_PROXY", nullptr), noProxy2 ("no_proxy", nullptr);
+    const std::string plainPort = std::to_string (plain->Port ()), tlsPort = std::to_string (service->Port ());
+    for (const std::string& url : {"http://127.0.0.1:" + plainPort + "/api/Authentication/login",
+                                   "http://localhost:" + plainPort + "/api/Authentication/login",
+                                   "https://127.0.0.1:" + tlsPort + "/api/Authentication/login",
+                                   "https://localhost:" + tlsPort + "/api/Authentication/login"}) {
+        SCOPED_TRACE (url);
+        RecordingProxy proxy;
+        UcURL::proxyServer = Uni (proxy.Address ());
+        plain->ClearRequests ();
+        service->ClearRequests ();
+        GS::UniString reply;
+        EXPECT_TRUE (UcURL::HTTPPost (Uni (url), reply, LoginBody (), UcURL::HeaderJsonDefault));
+        EXPECT_EQ (plain->Requests ().size () + service->Requests ().size (), 1u);
+        EXPECT_EQ (proxy.Connections (), 0) << proxy.Received ();
+        EXPECT_EQ (proxy.Received ().find ("Spruce-42"), std::string::npos);
+    }
+
+    // An https service elsewhere is reached through the proxy's tunnel: the proxy is asked for the host by name
+    // (and refuses it here, so nothing beyond the loopback is contacted).
+    RecordingProxy proxy;
+    UcURL::proxyServer = Uni (proxy.Address ());
+    GS::UniString reply;
+    EXPECT_FALSE (UcURL::HTTPPost ("https://lca.service.invalid/api/Authentication/login", reply, LoginBody (),
+                                   UcURL::HeaderJsonDefault));
+    EXPECT_EQ (proxy.Connections (), 1);
+    EXPECT_EQ (proxy.Received ().rfind ("CONNECT lca.service.invalid:443 HTTP/1.1\r\n", 0), 0u) << proxy.Received ();
+    EXPECT_EQ (proxy.Received ().find ("Spruce-42"), std::string::npos);
 }
 
 TEST (UcURLProxy, SystemProxyFromTheEnvironment)

@@ -80,14 +80,24 @@ struct RawDirectory {
     unsigned flags = 0;              // general-purpose flags of the entry (0x800: the name is UTF-8)
 };
 
-std::string MakeRawZip (const RawEntry& e, const RawDirectory& d);
+// What the entry's local header says where it differs from the directory record.
+struct RawLocal {
+    std::string name;                          // another name (none: the same)
+    int flags = -1;                            // other general-purpose flags
+    int method = -1;                           // another method
+    long long compressedSize = -1, size = -1;  // other sizes
+    bool descriptor = false;  // flag bit 3 (in the directory record too): a data descriptor follows the data
+    bool zip64 = false;       // the sizes in the header's 64-bit extra field
+};
+
+std::string MakeRawZip (const RawEntry& e, const RawDirectory& d, const RawLocal& l = RawLocal ());
 
 std::string MakeRawZip (const RawEntry& e)
 {
     return MakeRawZip (e, RawDirectory ());
 }
 
-std::string MakeRawZip (const RawEntry& e, const RawDirectory& d)
+std::string MakeRawZip (const RawEntry& e, const RawDirectory& d, const RawLocal& l)
 {
     const std::string payload = e.deflated ? RawDeflate (e.data) : e.data;
     const unsigned long crc = e.crc >= 0
@@ -95,26 +105,44 @@ std::string MakeRawZip (const RawEntry& e, const RawDirectory& d)
                                   : crc32 (0, reinterpret_cast<const Bytef*> (e.data.data ()), uInt (e.data.size ()));
     const unsigned long size = e.declaredSize >= 0 ? (unsigned long)e.declaredSize : e.data.size ();
     const unsigned method = e.deflated ? 8 : 0;
+    const unsigned flags = d.flags | (l.descriptor ? 0x8 : 0);
+    const std::string localName = l.name.empty () ? e.name : l.name;
+    const unsigned long long localCompressed = l.compressedSize >= 0 ? l.compressedSize : payload.size ();
+    const unsigned long long localSize = l.size >= 0 ? l.size : size;
     std::string zip;
     Put32 (zip, 0x04034b50);
     Put16 (zip, 20);
-    Put16 (zip, d.flags);
-    Put16 (zip, method);
+    Put16 (zip, l.flags >= 0 ? unsigned (l.flags) : flags);
+    Put16 (zip, l.method >= 0 ? unsigned (l.method) : method);
     Put16 (zip, 0);
     Put16 (zip, 0x21);
-    Put32 (zip, crc);
-    Put32 (zip, payload.size ());
-    Put32 (zip, size);
-    Put16 (zip, unsigned (e.name.size ()));
-    Put16 (zip, 0);
-    zip += e.name;
+    // With a data descriptor the header's CRC and sizes are zero unless the test says otherwise.
+    const bool zeroes = l.descriptor && l.compressedSize < 0 && l.size < 0;
+    Put32 (zip, zeroes ? 0 : crc);
+    Put32 (zip, zeroes ? 0 : l.zip64 ? 0xFFFFFFFF : localCompressed);
+    Put32 (zip, zeroes ? 0 : l.zip64 ? 0xFFFFFFFF : localSize);
+    Put16 (zip, unsigned (localName.size ()));
+    Put16 (zip, l.zip64 ? 20 : 0);
+    zip += localName;
+    if (l.zip64) {
+        Put16 (zip, 0x0001);
+        Put16 (zip, 16);
+        Put64 (zip, localSize);
+        Put64 (zip, localCompressed);
+    }
     zip += payload;
+    if (l.descriptor) {
+        Put32 (zip, 0x08074b50);
+        Put32 (zip, crc);
+        Put32 (zip, payload.size ());
+        Put32 (zip, size);
+    }
     const size_t central = zip.size ();
     std::string record;
     Put32 (record, 0x02014b50);
     Put16 (record, 45);
     Put16 (record, 45);
-    Put16 (record, d.flags);
+    Put16 (record, flags);
     Put16 (record, method);
     Put16 (record, 0);
     Put16 (record, 0x21);
@@ -484,5 +512,77 @@ TEST (ZipKit, EntriesInAnyOrderWideFormsAndNameEncodings)
         EXPECT_EQ (compressed, RawDeflate (text).size ());
         ASSERT_TRUE (zip.ExtractToMemory (0, &bytes, Cap)) << zip.GetLastError ();
         EXPECT_EQ (bytes, text);
+    }
+}
+
+// An entry whose local header disagrees with its directory record is refused: a reader that walks the local headers
+// would see another file (another name, or other bytes under another method or size) than one that reads the
+// directory. Sizes that follow the data in a descriptor are not in the header, and a name may be stored in either
+// of its encodings.
+TEST (ZipKit, LocalHeaderMustAgreeWithTheDirectoryRecord)
+{
+    const std::string text = std::string (3000, 'a') + "{\"Name\":\"x\"}";
+    const long long compressed = (long long)RawDeflate (text).size ();
+    RawLocal sizesInDescriptor;
+    sizesInDescriptor.descriptor = true;
+    RawLocal staleSizesBeforeDescriptor = sizesInDescriptor;
+    staleSizesBeforeDescriptor.size = 1;
+    staleSizesBeforeDescriptor.compressedSize = 1;
+    RawLocal wideSizes;
+    wideSizes.zip64 = true;
+    RawLocal otherName;
+    otherName.name = "other.json";
+    RawLocal nameWithTail;
+    nameWithTail.name = std::string ("package.json\0.exe", 17);  // cut at the zero byte only when reported
+    RawLocal stored;
+    stored.method = 0;
+    RawLocal longer;
+    longer.compressedSize = compressed + 1;
+    RawLocal shorter;
+    shorter.size = (long long)text.size () - 1;
+    RawLocal wideButOther = wideSizes;
+    wideButOther.size = (long long)text.size () + 1;
+    RawLocal encodedOtherwise;
+    encodedOtherwise.name = "pr\x81"
+                            "fung.json";  // code page 437 (unmarked), the record's UTF-8 (marked)
+    encodedOtherwise.flags = 0;
+    RawDirectory utf8;
+    utf8.flags = 0x800;
+
+    struct Case {
+        const char* what;
+        std::string name;
+        RawDirectory directory;
+        RawLocal local;
+        bool read;
+    } cases[] = {
+        {"the same header", "package.json", RawDirectory (), RawLocal (), true},
+        {"sizes in a data descriptor", "package.json", RawDirectory (), sizesInDescriptor, true},
+        {"stale sizes before a data descriptor", "package.json", RawDirectory (), staleSizesBeforeDescriptor, true},
+        {"sizes in the header's 64-bit field", "package.json", RawDirectory (), wideSizes, true},
+        {"the same name in another encoding",
+         "pr\xC3\xBC"
+         "fung.json",
+         utf8, encodedOtherwise, true},
+        {"another name", "package.json", RawDirectory (), otherName, false},
+        {"the name longer after a zero byte", "package.json", RawDirectory (), nameWithTail, false},
+        {"another method", "package.json", RawDirectory (), stored, false},
+        {"another compressed size", "package.json", RawDirectory (), longer, false},
+        {"another size", "package.json", RawDirectory (), shorter, false},
+        {"another size in the 64-bit field", "package.json", RawDirectory (), wideButOther, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        WriteFile (dir / "in.zip", MakeRawZip (RawEntry {c.name, text, true, -1, -1}, c.directory, c.local));
+        CZipArchive zip;
+        ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly)) << zip.GetLastError ();
+        std::string bytes = "stale";
+        EXPECT_EQ (zip.ExtractToMemory (0, &bytes, Cap), c.read) << zip.GetLastError ();
+        EXPECT_EQ (bytes, c.read ? text : std::string ());
+        if (!c.read) {
+            EXPECT_EQ (zip.GetLastError (),
+                       "inconsistent archive: the entry's header disagrees with its directory record");
+        }
     }
 }
