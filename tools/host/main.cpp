@@ -41,7 +41,7 @@ void PrintSummary (std::ostream& out, const Runner::Summary& summary)
     if (summary.elementsExported >= 0)
         out << "  elements exported:      " << summary.elementsExported << "\n";
     if (summary.valuesWrittenBack >= 0)
-        out << "  model values written:   " << summary.valuesWrittenBack << "\n";
+        out << "  model values changed:   " << summary.valuesWrittenBack << "\n";
     out << "  alerts shown:           " << summary.alerts << "\n";
     if (!summary.steps.empty ())
         out << "  time per part:\n";
