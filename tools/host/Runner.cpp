@@ -852,8 +852,8 @@ const std::vector<Verb>& Host::Verbs ()
              Host& h = c.host;
              if (h.markedModel.empty ())
                  return c.Fail ("no \"mark-values\" before");
-             h.summary.valuesWrittenBack = CountChangedValues (h.markedModel, HostTest::ProjectText ());
-             c.Out () << "    model values changed: " << h.summary.valuesWrittenBack << "\n";
+             h.summary.valuesChanged = CountChangedValues (h.markedModel, HostTest::ProjectText ());
+             c.Out () << "    model values changed: " << h.summary.valuesChanged << "\n";
              return true;
          }},
 

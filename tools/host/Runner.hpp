@@ -26,8 +26,8 @@ struct StepTime {
 };
 
 struct Summary {
-    long elementsExported = -1;   // from the last "count-exported"; -1: not counted
-    long valuesWrittenBack = -1;  // model values shown differently at "count-changed-values" than at "mark-values"
+    long elementsExported = -1;  // from the last "count-exported"; -1: not counted
+    long valuesChanged = -1;     // model values shown differently at "count-changed-values" than at "mark-values"
     std::vector<StepTime> steps;
     std::vector<std::string> pictures;
     int alerts = 0;
