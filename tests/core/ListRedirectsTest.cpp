@@ -13,11 +13,7 @@ class ListRedirects : public CoreFixture {};
 
 Fault RedirectTo (const std::string& target)
 {
-    Fault redirect;
-    redirect.kind = Fault::Kind::Redirect;
-    redirect.status = 307;
-    redirect.body = target;
-    return redirect;
+    return Fault {Fault::Kind::Redirect, 307, target, 0};
 }
 
 TEST_F (ListRedirects, TheListRefreshesFollowNone)

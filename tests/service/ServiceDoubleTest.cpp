@@ -129,6 +129,40 @@ protected:
 
     std::string Token () { return LogIn ()["data"]["accessToken"].get<std::string> (); }
 
+    // Sends the archive bytes as the upload's "cadFile" to route + "/" + sub-project id; the reply.
+    json UploadArchive (const std::string& route, const std::string& subProject, const std::string& zip,
+                        const std::string& token)
+    {
+        const std::string zipPath = ::testing::TempDir () + "olv-service-upload-test.zip";
+        {
+            std::ofstream out (zipPath, std::ios::binary | std::ios::trunc);
+            out << zip;
+        }
+        Request r;
+        r.method = "POST";
+        r.url = service->BaseURL () + route + "/" + subProject;
+        r.token = token;
+        r.caFile = service->CAFile ();
+        r.uploadFile = zipPath;
+        const json reply = Perform (r).Json ();
+        std::remove (zipPath.c_str ());
+        return reply;
+    }
+
+    // An element-data package of sub-project S-101 ("Concept design" of the sample seed).
+    static json ConceptPackage (const json& resources, const json& projectProperties)
+    {
+        return {{"CreateDate", "2026-12-01T10:00:00.007"},
+                {"Name", "Concept"},
+                {"Project",
+                 {{"ProjectID", "S-101"},
+                  {"ProjectNo", "2026-014"},
+                  {"ProjectName", "Harbour School"},
+                  {"GroupSecondary", "Concept design"},
+                  {"ProjectProperties", projectProperties}}},
+                {"ProductionResources", resources}};
+    }
+
     static ServiceDouble* service;
 };
 
@@ -432,28 +466,10 @@ TEST_F (ServiceDoubleTest, UploadedPackagesAreCheckedAndServiceValuesPutOverThem
                            {"ObjectType", 1},
                            {"Properties", json::array ({{{"PropertyID", "RECYCLED-SHARE"}, {"Value", 0.3}},
                                                         {{"PropertyID", "CARBON-CLASS"}, {"Value", "Z"}}})}};
-    const json valid = {{"CreateDate", "2026-12-01T10:00:00.007"},
-                        {"Name", "Concept"},
-                        {"Project",
-                         {{"ProjectID", "S-101"},
-                          {"ProjectNo", "2026-014"},
-                          {"ProjectName", "Harbour School"},
-                          {"GroupSecondary", "Concept design"},
-                          {"ProjectProperties", json::array ({{{"PropertyID", "FLOORS"}, {"Value", 3}}})}}},
-                        {"ProductionResources", json::array ({resource})}};
-    const std::string zipPath = ::testing::TempDir () + "olv-service-check.zip";
+    const json valid =
+        ConceptPackage (json::array ({resource}), json::array ({{{"PropertyID", "FLOORS"}, {"Value", 3}}}));
     auto upload = [&] (const std::string& route, const std::string& zip) {
-        {
-            std::ofstream out (zipPath, std::ios::binary | std::ios::trunc);
-            out << zip;
-        }
-        Request r;
-        r.method = "POST";
-        r.url = service->BaseURL () + route + "/S-101";
-        r.token = token;
-        r.caFile = service->CAFile ();
-        r.uploadFile = zipPath;
-        return Perform (r).Json ();
+        return UploadArchive (route, "S-101", zip, token);
     };
     auto without = [] (json document, const std::string& key) {
         document.erase (key);
@@ -529,7 +545,6 @@ TEST_F (ServiceDoubleTest, UploadedPackagesAreCheckedAndServiceValuesPutOverThem
     ASSERT_EQ (properties.size (), 2u);
     EXPECT_EQ (properties[0]["PropertyID"], "FLOORS");
     EXPECT_EQ (properties[1]["Value"], 5120.5);
-    std::remove (zipPath.c_str ());
 }
 
 // Element data replaces the sub-project's model, whichever package type carries it: after one upload the next
@@ -546,17 +561,10 @@ TEST_F (ServiceDoubleTest, ElementDataUploadsReplaceTheModel)
                      {"Properties", json::array ({{{"PropertyID", "RECYCLED-SHARE"}, {"Value", 0.3}}})}};
     };
     auto package = [&] (const std::vector<std::string>& ids, bool withMappings) {
-        json document = {{"CreateDate", "2026-12-01T10:00:00.007"},
-                         {"Name", "Concept"},
-                         {"Project",
-                          {{"ProjectID", "S-101"},
-                           {"ProjectNo", "2026-014"},
-                           {"ProjectName", "Harbour School"},
-                           {"GroupSecondary", "Concept design"},
-                           {"ProjectProperties", json::array ()}}},
-                         {"ProductionResources", json::array ()}};
+        json resources = json::array ();
         for (const std::string& id : ids)
-            document["ProductionResources"].push_back (resource (id));
+            resources.push_back (resource (id));
+        json document = ConceptPackage (resources, json::array ());
         if (withMappings)
             document["PropertyMappings"] = json::array ();
         return document;
@@ -578,20 +586,11 @@ TEST_F (ServiceDoubleTest, ElementDataUploadsReplaceTheModel)
         {"/Cad/SetPropertyMapping", oneMapping, {wall}},
         {"/Cad/UploadProductionResource", package ({}, false), {}},
     };
-    const std::string zipPath = ::testing::TempDir () + "olv-service-replace.zip";
     for (const Step& step : steps) {
         SCOPED_TRACE (std::string (step.route) + " " + step.document.dump ());
-        {
-            std::ofstream out (zipPath, std::ios::binary | std::ios::trunc);
-            out << OlvService::MakeZip ("package.json", step.document.dump ());
-        }
-        Request upload;
-        upload.method = "POST";
-        upload.url = service->BaseURL () + step.route + "/S-101";
-        upload.token = token;
-        upload.caFile = service->CAFile ();
-        upload.uploadFile = zipPath;
-        ASSERT_EQ (Perform (upload).Json ()["isSuccess"], true);
+        ASSERT_EQ (UploadArchive (step.route, "S-101", OlvService::MakeZip ("package.json", step.document.dump ()),
+                                  token)["isSuccess"],
+                   true);
 
         std::string name, text;
         ASSERT_TRUE (
@@ -609,7 +608,6 @@ TEST_F (ServiceDoubleTest, ElementDataUploadsReplaceTheModel)
         }
         EXPECT_EQ (ids, step.served);
     }
-    std::remove (zipPath.c_str ());
 }
 
 TEST (ServiceDoubleTls, CertificateIsCheckedAndPlainHttpServes)

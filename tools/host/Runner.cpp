@@ -209,6 +209,17 @@ long CountLeaves (const nlohmann::json& a, const nlohmann::json& b)
     return a == b ? 0 : 1;
 }
 
+// The "default" of the entry of `list` whose `key` member is the text `name`; null when there is none.
+const nlohmann::json* DefaultOfEntry (const nlohmann::json& list, const char* key, const std::string& name)
+{
+    if (!list.is_array ())
+        return nullptr;
+    for (const nlohmann::json& entry : list)
+        if (entry.is_object () && entry.contains (key) && entry[key] == name && entry.contains ("default"))
+            return &entry["default"];
+    return nullptr;
+}
+
 // What an element of a saved model shows where it keeps no value of its own: the definition's default for a
 // property, the library part's default for a GDL parameter. Null when the model has none.
 class Defaults {
@@ -217,12 +228,9 @@ public:
 
     const nlohmann::json* Property (const std::string& definition) const
     {
-        if (!model.contains ("propertyDefinitions") || !model["propertyDefinitions"].is_array ())
-            return nullptr;
-        for (const nlohmann::json& d : model["propertyDefinitions"])
-            if (d.is_object () && d.value ("guid", std::string ()) == definition && d.contains ("default"))
-                return &d["default"];
-        return nullptr;
+        return model.contains ("propertyDefinitions")
+                   ? DefaultOfEntry (model["propertyDefinitions"], "guid", definition)
+                   : nullptr;
     }
 
     const nlohmann::json* Parameter (const nlohmann::json& element, const std::string& name) const
@@ -234,12 +242,7 @@ public:
         if (index < 1 || static_cast<size_t> (index) > model["libraryParts"].size ())
             return nullptr;
         const nlohmann::json& part = model["libraryParts"][static_cast<size_t> (index - 1)];
-        if (!part.contains ("params") || !part["params"].is_array ())
-            return nullptr;
-        for (const nlohmann::json& p : part["params"])
-            if (p.is_object () && p.value ("name", std::string ()) == name && p.contains ("default"))
-                return &p["default"];
-        return nullptr;
+        return part.is_object () && part.contains ("params") ? DefaultOfEntry (part["params"], "name", name) : nullptr;
     }
 
 private:
