@@ -447,6 +447,9 @@ bool PassesFilter (const Element& element, API_ElemFilterFlags bits)
     const Attribute* layer = FindLayer (element.layer);
     GSFlags layerFlags = layer != nullptr ? layer->flags : 0;
     if ((bits & APIFilt_IsEditable) != 0) {
+        // An element of a hotlinked module is changed in the module's source file, never here.
+        if (element.hotlinkGuid != APINULLGuid)
+            return false;
         if (element.lock > 0 || (layerFlags & APILay_Locked) != 0)
             return false;
         if (TeamworkOn () && element.owner != OwnUserId ())

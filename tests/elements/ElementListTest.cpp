@@ -399,6 +399,8 @@ TEST_F (ElementsPage, RowsAreTheElementsTheWindowShows)
     EXPECT_EQ (Column (1), std::vector<std::string> ({"shown"})) << Dump ();
 }
 
+// A locked element, one on a locked layer and one of a hotlinked module cannot be edited here: their rows have
+// the system colour.
 TEST_F (ElementsPage, RowsThatCannotBeEditedHaveTheSystemColour)
 {
     const Int32 lockedLayer = HostTest::AddLayer ("Locked", APILay_Locked);
@@ -407,12 +409,15 @@ TEST_F (ElementsPage, RowsThatCannotBeEditedHaveTheSystemColour)
     const API_Guid locked = Named (API_WallID, "locked");
     HostTest::SetElementLocked (locked, true);
     Named (API_WallID, "on locked layer", 0, lockedLayer);
+    HostTest::ElementDesc hotlinked;
+    hotlinked.hotlinkInstance = HostTest::PlaceHotlink (HostTest::AddHotlinkNode ("/Modules/core.mod"));
+    HostTest::SetElementProperty (HostTest::AddElement (hotlinked), nameDefinition, String ("hotlinked"));
 
     OpenAndRefresh ();
     const HostTest::ListInfo list = ListState ();
-    ASSERT_EQ (list.rows.size (), 3u) << Dump ();
+    ASSERT_EQ (Column (1), std::vector<std::string> ({"free", "locked", "on locked layer", "hotlinked"})) << Dump ();
     EXPECT_FALSE (list.rows[0].hasColor);
-    for (size_t r = 1; r < 3; ++r) {
+    for (size_t r = 1; r < 4; ++r) {
         EXPECT_TRUE (list.rows[r].hasColor) << r;
         EXPECT_TRUE (list.rows[r].color == DG::Utils::GetSystemColor (5));
     }

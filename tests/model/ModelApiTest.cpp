@@ -140,15 +140,21 @@ TEST_F (ModelApi, FilterBitsAndElementLists)
     s.in3D = true;
     s.owner = 5;
     API_Guid othersWall = HostTest::AddElement (s);
+    s.owner = 0;
+    const API_Guid instance = HostTest::PlaceHotlink (HostTest::AddHotlinkNode ("/modules/core.pln"));
+    s.hotlinkInstance = instance;
+    API_Guid hotlinked = HostTest::AddElement (s);
 
     struct Case {
         API_Guid guid;
         bool editable, visible, in3D;
     };
-    // othersWall is editable outside Teamwork; inside it belongs to member 5.
+    // othersWall is editable outside Teamwork; inside it belongs to member 5. An element of a hotlinked module
+    // is changed in the module's file, not here.
     const Case cases[] = {{plain, true, true, true},     {onHidden, true, false, true},
                           {onLocked, false, true, true}, {lockedWall, false, true, true},
-                          {not3D, true, true, false},    {othersWall, true, true, true}};
+                          {not3D, true, true, false},    {othersWall, true, true, true},
+                          {hotlinked, false, true, true}};
     for (const Case& c : cases) {
         EXPECT_EQ (ACAPI_Element_Filter (c.guid, APIFilt_IsEditable), c.editable);
         EXPECT_EQ (ACAPI_Element_Filter (c.guid, APIFilt_OnVisLayer), c.visible);
@@ -158,6 +164,7 @@ TEST_F (ModelApi, FilterBitsAndElementLists)
             c.visible);
     }
     EXPECT_FALSE (ACAPI_Element_Filter (APINULLGuid, 0));
+    EXPECT_TRUE (ACAPI_Element_Filter (instance, APIFilt_IsEditable)) << "the placed hotlink is this project's";
 
     HostTest::SetTeamwork (true, 3);
     EXPECT_FALSE (ACAPI_Element_Filter (othersWall, APIFilt_IsEditable));
@@ -171,7 +178,7 @@ TEST_F (ModelApi, FilterBitsAndElementLists)
     list.Push (APINULLGuid);
     ASSERT_EQ (ACAPI_Element_GetElemList (API_WallID, &list, APIFilt_OnVisLayer | APIFilt_IsVisibleByRenovation),
                NoError);
-    GS::Array<API_Guid> expected {APINULLGuid, plain, onLocked, lockedWall, not3D, othersWall};
+    GS::Array<API_Guid> expected {APINULLGuid, plain, onLocked, lockedWall, not3D, othersWall, hotlinked};
     EXPECT_EQ (list, expected);
     EXPECT_NE (ACAPI_Element_GetElemList (static_cast<API_ElemTypeID> (99), &list), NoError);
     EXPECT_EQ (list, expected);

@@ -175,6 +175,7 @@ TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
         Execute ("bash " OLV_SOURCE_DIR "/tools/host/roundtrip.sh " OLV_BUILD_DIR " " + folder + "/run");
     EXPECT_EQ (run.status, 0) << run.output;
     EXPECT_NE (run.output.find ("all steps passed"), std::string::npos) << run.output;
+    EXPECT_NE (run.output.find ("  model values changed:   8\n"), std::string::npos) << run.output;
 
     // The element list's pictures show the mapped columns with their received values, and shade a
     // value that differs from the service's: many after the download, the hotlinked wall after the

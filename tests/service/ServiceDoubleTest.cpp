@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 using nlohmann::json;
 using OlvService::Fault;
@@ -127,6 +128,40 @@ protected:
     }
 
     std::string Token () { return LogIn ()["data"]["accessToken"].get<std::string> (); }
+
+    // Sends the archive bytes as the upload's "cadFile" to route + "/" + sub-project id; the reply.
+    json UploadArchive (const std::string& route, const std::string& subProject, const std::string& zip,
+                        const std::string& token)
+    {
+        const std::string zipPath = ::testing::TempDir () + "olv-service-upload-test.zip";
+        {
+            std::ofstream out (zipPath, std::ios::binary | std::ios::trunc);
+            out << zip;
+        }
+        Request r;
+        r.method = "POST";
+        r.url = service->BaseURL () + route + "/" + subProject;
+        r.token = token;
+        r.caFile = service->CAFile ();
+        r.uploadFile = zipPath;
+        const json reply = Perform (r).Json ();
+        std::remove (zipPath.c_str ());
+        return reply;
+    }
+
+    // An element-data package of sub-project S-101 ("Concept design" of the sample seed).
+    static json ConceptPackage (const json& resources, const json& projectProperties)
+    {
+        return {{"CreateDate", "2026-12-01T10:00:00.007"},
+                {"Name", "Concept"},
+                {"Project",
+                 {{"ProjectID", "S-101"},
+                  {"ProjectNo", "2026-014"},
+                  {"ProjectName", "Harbour School"},
+                  {"GroupSecondary", "Concept design"},
+                  {"ProjectProperties", projectProperties}}},
+                {"ProductionResources", resources}};
+    }
 
     static ServiceDouble* service;
 };
@@ -423,7 +458,7 @@ TEST_F (ServiceDoubleTest, HeldBackRepliesNoteAClientThatGivesUp)
 
 // Each upload route takes only the document the exchange format fixes for it; a refused upload changes
 // nothing that is served. An accepted one keeps the service's own values over what the add-on sent.
-TEST_F (ServiceDoubleTest, UploadedPackagesAreCheckedAndServiceValuesKept)
+TEST_F (ServiceDoubleTest, UploadedPackagesAreCheckedAndServiceValuesPutOverThem)
 {
     const std::string token = Token ();
     const json resource = {{"ProductionResourceID", "E1E00000-0000-4000-8000-000000000001"},
@@ -431,28 +466,10 @@ TEST_F (ServiceDoubleTest, UploadedPackagesAreCheckedAndServiceValuesKept)
                            {"ObjectType", 1},
                            {"Properties", json::array ({{{"PropertyID", "RECYCLED-SHARE"}, {"Value", 0.3}},
                                                         {{"PropertyID", "CARBON-CLASS"}, {"Value", "Z"}}})}};
-    const json valid = {{"CreateDate", "2026-12-01T10:00:00.007"},
-                        {"Name", "Concept"},
-                        {"Project",
-                         {{"ProjectID", "S-101"},
-                          {"ProjectNo", "2026-014"},
-                          {"ProjectName", "Harbour School"},
-                          {"GroupSecondary", "Concept design"},
-                          {"ProjectProperties", json::array ({{{"PropertyID", "FLOORS"}, {"Value", 3}}})}}},
-                        {"ProductionResources", json::array ({resource})}};
-    const std::string zipPath = ::testing::TempDir () + "olv-service-check.zip";
+    const json valid =
+        ConceptPackage (json::array ({resource}), json::array ({{{"PropertyID", "FLOORS"}, {"Value", 3}}}));
     auto upload = [&] (const std::string& route, const std::string& zip) {
-        {
-            std::ofstream out (zipPath, std::ios::binary | std::ios::trunc);
-            out << zip;
-        }
-        Request r;
-        r.method = "POST";
-        r.url = service->BaseURL () + route + "/S-101";
-        r.token = token;
-        r.caFile = service->CAFile ();
-        r.uploadFile = zipPath;
-        return Perform (r).Json ();
+        return UploadArchive (route, "S-101", zip, token);
     };
     auto without = [] (json document, const std::string& key) {
         document.erase (key);
@@ -522,15 +539,75 @@ TEST_F (ServiceDoubleTest, UploadedPackagesAreCheckedAndServiceValuesKept)
     EXPECT_EQ (values["RECYCLED-SHARE"], 0.3);  // sent by the add-on
     EXPECT_EQ (values["CARBON-CLASS"], "A");    // the service's value wins
     EXPECT_EQ (values["REUSE-COUNT"], 2);
-    bool hotlinked = false;  // an element the upload did not name keeps its record
-    for (const json& r : served["ProductionResources"])
-        hotlinked = hotlinked || r["SecondaryID"] == "50C00000-0000-4000-8000-000000000001";
-    EXPECT_TRUE (hotlinked);
+    // The upload replaced the model: the elements the service held and the upload did not name are gone.
+    EXPECT_EQ (served["ProductionResources"].size (), 1u);
     const json& properties = served["Project"]["ProjectProperties"];
     ASSERT_EQ (properties.size (), 2u);
     EXPECT_EQ (properties[0]["PropertyID"], "FLOORS");
     EXPECT_EQ (properties[1]["Value"], 5120.5);
-    std::remove (zipPath.c_str ());
+}
+
+// Element data replaces the sub-project's model, whichever package type carries it: after one upload the next
+// serves no element the model no longer has. Mapping uploads leave the elements as they are.
+TEST_F (ServiceDoubleTest, ElementDataUploadsReplaceTheModel)
+{
+    const std::string token = Token ();
+    const std::string wall = "E1E00000-0000-4000-8000-000000000001";
+    const std::string added = "0E000001-0000-4000-8000-0000000000C1";
+    auto resource = [] (const std::string& id) {
+        return json {{"ProductionResourceID", id},
+                     {"SecondaryID", ""},
+                     {"ObjectType", 1},
+                     {"Properties", json::array ({{{"PropertyID", "RECYCLED-SHARE"}, {"Value", 0.3}}})}};
+    };
+    auto package = [&] (const std::vector<std::string>& ids, bool withMappings) {
+        json resources = json::array ();
+        for (const std::string& id : ids)
+            resources.push_back (resource (id));
+        json document = ConceptPackage (resources, json::array ());
+        if (withMappings)
+            document["PropertyMappings"] = json::array ();
+        return document;
+    };
+    const json mappingsOnly = {{"CreateDate", "2026-12-01T10:00:00.007"},
+                               {"Name", ""},
+                               {"PropertyMappings", json::array ({{{"PropertyID", "U-VALUE"}, {"ObjectType", 2}}})}};
+    const json oneMapping = {{"PropertyID", "U-VALUE"}, {"ObjectType", 3}};
+    struct Step {
+        const char* route;
+        json document;
+        std::vector<std::string> served;  // the element ids the sub-project serves after it
+    };
+    const Step steps[] = {
+        {"/Cad/UploadProductionResource", package ({wall, added}, false), {wall, added}},
+        {"/Cad/UploadProductionResource", package ({added}, false), {added}},
+        {"/Cad/UploadCadFile", package ({wall}, true), {wall}},
+        {"/Cad/UploadMapping", mappingsOnly, {wall}},
+        {"/Cad/SetPropertyMapping", oneMapping, {wall}},
+        {"/Cad/UploadProductionResource", package ({}, false), {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE (std::string (step.route) + " " + step.document.dump ());
+        ASSERT_EQ (UploadArchive (step.route, "S-101", OlvService::MakeZip ("package.json", step.document.dump ()),
+                                  token)["isSuccess"],
+                   true);
+
+        std::string name, text;
+        ASSERT_TRUE (
+            OlvService::ReadFirstZipEntry (Call ("GET", "/Cad/DownloadCadFile/S-101", {}, token).body, &name, &text));
+        const json served = json::parse (text);
+        std::vector<std::string> ids;
+        for (const json& r : served["ProductionResources"]) {
+            ids.push_back (r["ProductionResourceID"]);
+            // The service's own values are put over every element it knows; the sent ones stay.
+            std::map<std::string, json> values;
+            for (const json& v : r["Properties"])
+                values[v["PropertyID"]] = v["Value"];
+            EXPECT_EQ (values["RECYCLED-SHARE"], 0.3);
+            EXPECT_EQ (values.count ("CARBON-CLASS"), r["ProductionResourceID"] == wall ? 1u : 0u);
+        }
+        EXPECT_EQ (ids, step.served);
+    }
 }
 
 TEST (ServiceDoubleTls, CertificateIsCheckedAndPlainHttpServes)

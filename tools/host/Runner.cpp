@@ -1,5 +1,6 @@
 #include "Runner.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -169,18 +170,29 @@ long Leaves (const nlohmann::json& v)
     return n;
 }
 
+long CountLeaves (const nlohmann::json& a, const nlohmann::json& b);
+
+// Leaves that differ between the members of two objects, leaving out the members named in `skip`.
+long CountMembers (const nlohmann::json& a, const nlohmann::json& b, std::initializer_list<const char*> skip = {})
+{
+    auto skipped = [&] (const std::string& key) {
+        return std::any_of (skip.begin (), skip.end (), [&] (const char* s) { return key == s; });
+    };
+    long n = 0;
+    for (auto it = a.begin (); it != a.end (); ++it)
+        if (!skipped (it.key ()))
+            n += b.contains (it.key ()) ? CountLeaves (it.value (), b.at (it.key ())) : Leaves (it.value ());
+    for (auto it = b.begin (); it != b.end (); ++it)
+        if (!skipped (it.key ()) && !a.contains (it.key ()))
+            n += Leaves (it.value ());
+    return n;
+}
+
 // Leaves that differ between two trees; a leaf only one side has counts once.
 long CountLeaves (const nlohmann::json& a, const nlohmann::json& b)
 {
-    if (a.is_object () && b.is_object ()) {
-        long n = 0;
-        for (auto it = a.begin (); it != a.end (); ++it)
-            n += b.contains (it.key ()) ? CountLeaves (it.value (), b.at (it.key ())) : Leaves (it.value ());
-        for (auto it = b.begin (); it != b.end (); ++it)
-            if (!a.contains (it.key ()))
-                n += Leaves (it.value ());
-        return n;
-    }
+    if (a.is_object () && b.is_object ())
+        return CountMembers (a, b);
     if (a.is_array () && b.is_array ()) {
         long n = 0;
         const size_t common = std::min (a.size (), b.size ());
@@ -197,16 +209,115 @@ long CountLeaves (const nlohmann::json& a, const nlohmann::json& b)
     return a == b ? 0 : 1;
 }
 
+// The "default" of the entry of `list` whose `key` member is the text `name`; null when there is none.
+const nlohmann::json* DefaultOfEntry (const nlohmann::json& list, const char* key, const std::string& name)
+{
+    if (!list.is_array ())
+        return nullptr;
+    for (const nlohmann::json& entry : list)
+        if (entry.is_object () && entry.contains (key) && entry[key] == name && entry.contains ("default"))
+            return &entry["default"];
+    return nullptr;
+}
+
+// What an element of a saved model shows where it keeps no value of its own: the definition's default for a
+// property, the library part's default for a GDL parameter. Null when the model has none.
+class Defaults {
+public:
+    explicit Defaults (const nlohmann::json& model) : model (model) {}
+
+    const nlohmann::json* Property (const std::string& definition) const
+    {
+        return model.contains ("propertyDefinitions")
+                   ? DefaultOfEntry (model["propertyDefinitions"], "guid", definition)
+                   : nullptr;
+    }
+
+    const nlohmann::json* Parameter (const nlohmann::json& element, const std::string& name) const
+    {
+        if (!element.contains ("libPart") || !element["libPart"].is_number_integer () ||
+            !model.contains ("libraryParts") || !model["libraryParts"].is_array ())
+            return nullptr;
+        const long index = element["libPart"].get<long> ();
+        if (index < 1 || static_cast<size_t> (index) > model["libraryParts"].size ())
+            return nullptr;
+        const nlohmann::json& part = model["libraryParts"][static_cast<size_t> (index - 1)];
+        return part.is_object () && part.contains ("params") ? DefaultOfEntry (part["params"], "name", name) : nullptr;
+    }
+
+private:
+    const nlohmann::json& model;
+};
+
+// The values of one element's "properties" or "params" that show differently: a value kept on one side only is
+// compared with what that element shows in its place on the other side (the default), so a value written as it
+// already showed does not count.
+using DefaultOf = std::function<const nlohmann::json*(const std::string& key)>;
+
+long CountShownValues (const nlohmann::json& a, const nlohmann::json& b, const DefaultOf& defaultA,
+                       const DefaultOf& defaultB)
+{
+    static const nlohmann::json none = nlohmann::json::object ();
+    const nlohmann::json& ownA = a.is_object () ? a : none;
+    const nlohmann::json& ownB = b.is_object () ? b : none;
+    long n = 0;
+    auto compare = [&] (const std::string& key) {
+        const nlohmann::json* va = ownA.contains (key) ? &ownA[key] : defaultA (key);
+        const nlohmann::json* vb = ownB.contains (key) ? &ownB[key] : defaultB (key);
+        n += va != nullptr && vb != nullptr ? CountLeaves (*va, *vb) : Leaves (va != nullptr ? *va : *vb);
+    };
+    for (auto it = ownA.begin (); it != ownA.end (); ++it)
+        compare (it.key ());
+    for (auto it = ownB.begin (); it != ownB.end (); ++it)
+        if (!ownA.contains (it.key ()))
+            compare (it.key ());
+    return n;
+}
+
+long CountElement (const nlohmann::json& a, const nlohmann::json& b, const Defaults& da, const Defaults& db)
+{
+    if (!a.is_object () || !b.is_object ())
+        return CountLeaves (a, b);
+    static const nlohmann::json none;
+    auto member = [] (const nlohmann::json& e, const char* key) -> const nlohmann::json& {
+        return e.contains (key) ? e[key] : none;
+    };
+    return CountShownValues (
+               member (a, "properties"), member (b, "properties"),
+               [&] (const std::string& k) { return da.Property (k); },
+               [&] (const std::string& k) { return db.Property (k); }) +
+           CountShownValues (
+               member (a, "params"), member (b, "params"), [&] (const std::string& k) { return da.Parameter (a, k); },
+               [&] (const std::string& k) { return db.Parameter (b, k); }) +
+           CountMembers (a, b, {"properties", "params"});
+}
+
 }  // namespace
 
 long CountChangedValues (const std::string& before, const std::string& after)
 {
-    nlohmann::json a = nlohmann::json::parse (before, nullptr, false);
-    nlohmann::json b = nlohmann::json::parse (after, nullptr, false);
-    if (a.is_discarded () || b.is_discarded ())
+    const nlohmann::json fileA = nlohmann::json::parse (before, nullptr, false);
+    const nlohmann::json fileB = nlohmann::json::parse (after, nullptr, false);
+    if (fileA.is_discarded () || fileB.is_discarded ())
         return -1;
-    const nlohmann::json none = nlohmann::json::object ();
-    return CountLeaves (a.contains ("model") ? a["model"] : none, b.contains ("model") ? b["model"] : none);
+    static const nlohmann::json none = nlohmann::json::object ();
+    static const nlohmann::json noElements = nlohmann::json::array ();
+    const nlohmann::json& a = fileA.is_object () && fileA.contains ("model") ? fileA["model"] : none;
+    const nlohmann::json& b = fileB.is_object () && fileB.contains ("model") ? fileB["model"] : none;
+    if (!a.is_object () || !b.is_object ())
+        return CountLeaves (a, b);
+    const nlohmann::json& ea = a.contains ("elements") && a["elements"].is_array () ? a["elements"] : noElements;
+    const nlohmann::json& eb = b.contains ("elements") && b["elements"].is_array () ? b["elements"] : noElements;
+    const Defaults da (a), db (b);
+    long n = 0;
+    const size_t common = std::min (ea.size (), eb.size ());
+    for (size_t i = 0; i < common; ++i)
+        n += CountElement (ea[i], eb[i], da, db);
+    for (size_t i = common; i < ea.size (); ++i)
+        n += Leaves (ea[i]);
+    for (size_t i = common; i < eb.size (); ++i)
+        n += Leaves (eb[i]);
+    return n + CountMembers (a, b, {"elements"});
 }
 
 Host::Host (const Options& options, std::ostream& out) : options (options), out (out) {}
@@ -744,8 +855,8 @@ const std::vector<Verb>& Host::Verbs ()
              Host& h = c.host;
              if (h.markedModel.empty ())
                  return c.Fail ("no \"mark-values\" before");
-             h.summary.valuesWrittenBack = CountChangedValues (h.markedModel, HostTest::ProjectText ());
-             c.Out () << "    model values changed: " << h.summary.valuesWrittenBack << "\n";
+             h.summary.valuesChanged = CountChangedValues (h.markedModel, HostTest::ProjectText ());
+             c.Out () << "    model values changed: " << h.summary.valuesChanged << "\n";
              return true;
          }},
 

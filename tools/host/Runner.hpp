@@ -26,8 +26,8 @@ struct StepTime {
 };
 
 struct Summary {
-    long elementsExported = -1;   // from the last "count-exported"; -1: not counted
-    long valuesWrittenBack = -1;  // model values changed between "mark-values" and "count-changed-values"
+    long elementsExported = -1;  // from the last "count-exported"; -1: not counted
+    long valuesChanged = -1;     // model values shown differently at "count-changed-values" than at "mark-values"
     std::vector<StepTime> steps;
     std::vector<std::string> pictures;
     int alerts = 0;
@@ -68,8 +68,10 @@ private:
     bool stepOpen = false;
 };
 
-// Numbers of a project file's "model" section that differ between two saves (changed, added or removed
-// leaves); the add-on's stored records are left out.
+// Values of a project file's "model" section that differ between two saves: each value whose content changed,
+// added or removed, once. An element's property or GDL parameter counts by what the element shows: its own value,
+// else the definition's or the library part's default, so a value made the element's own with the content it
+// already showed does not count. The add-on's stored records are left out.
 long CountChangedValues (const std::string& before, const std::string& after);
 
 }  // namespace Runner

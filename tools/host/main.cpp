@@ -40,8 +40,8 @@ void PrintSummary (std::ostream& out, const Runner::Summary& summary)
     out << "\n== Summary\n";
     if (summary.elementsExported >= 0)
         out << "  elements exported:      " << summary.elementsExported << "\n";
-    if (summary.valuesWrittenBack >= 0)
-        out << "  model values written:   " << summary.valuesWrittenBack << "\n";
+    if (summary.valuesChanged >= 0)
+        out << "  model values changed:   " << summary.valuesChanged << "\n";
     out << "  alerts shown:           " << summary.alerts << "\n";
     if (!summary.steps.empty ())
         out << "  time per part:\n";

@@ -1,5 +1,6 @@
-// Packages: the uploads the service takes (checked, merged with the service's own values, kept for
-// inspection) and the package a download serves.
+// Packages: the uploads the service takes (checked; element data replacing the sub-project's model, with the
+// service's own values put over it; mappings merged; every upload kept for inspection) and the package a
+// download serves.
 #include "ServiceState.hpp"
 
 #include <algorithm>
@@ -135,23 +136,21 @@ void OverlayValues (json& list, const json& service)
     }
 }
 
-// The elements the add-on sent, with the service's own values put over theirs; elements known only to the
-// service keep their records.
+// The elements the add-on sent, with the service's own values put over theirs. An upload of element data
+// replaces the model the sub-project held: an element the upload does not name is no longer on the service,
+// whatever values the service had for it.
 json OverlayResources (const json& uploaded, const json& service)
 {
     json result = uploaded.is_array () ? uploaded : json::array ();
     if (!service.is_array ())
         return result;
     for (const json& known : service) {
-        if (!known.is_object ())
+        if (!known.is_object () || !known.contains ("Properties"))
             continue;
         const std::string key = ResourceKey (known);
-        auto same = std::find_if (result.begin (), result.end (),
-                                  [&] (const json& r) { return r.is_object () && ResourceKey (r) == key; });
-        if (same == result.end ())
-            result.push_back (known);
-        else if (known.contains ("Properties"))
-            OverlayValues ((*same)["Properties"], known["Properties"]);
+        for (json& r : result)
+            if (r.is_object () && ResourceKey (r) == key)
+                OverlayValues (r["Properties"], known["Properties"]);
     }
     return result;
 }

@@ -41,7 +41,8 @@ struct SubProject {
     std::string id;
     std::string projectId;  // parent's id
     json package;           // the document served by a download
-    json serviceValues;     // the seed's received values: kept over every upload, as the service computes them
+    json serviceValues;     // the seed's received values: put over every uploaded element they name, as the
+                            // service computes them
     std::vector<ReceivedUpload> uploads;
     bool hasCadFile = false;
 };
