@@ -27,11 +27,6 @@ trap 'stop_service; exit 130' INT TERM
 
 mkdir -p "$run/addon" "$run/work" "$run/pictures" "$run/service"
 
-# The service double listens on this machine: the log-in, which goes through the system's HTTP proxy
-# when one is set, must reach it directly.
-export NO_PROXY="127.0.0.1,localhost${NO_PROXY:+,$NO_PROXY}"
-export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}"
-
 # The service's seed: the sample seed, with one more property the service has proposed but nobody has
 # mapped yet (a preliminary mapping: the palette's map button works on those).
 python3 - "$root/samples" "$run/service" <<'PY'
