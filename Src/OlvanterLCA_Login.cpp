@@ -5,6 +5,7 @@
 #include "Login_RollDownPage.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_Request.hpp"
+#include "StepTrace.hpp"
 #include "UcURL.hpp"
 
 namespace {
@@ -80,7 +81,7 @@ bool OlvanterLCA::LogIn ()
     ForgetLogIn (*this);
 
     if (serverAddressRefused) {
-        DBPrint ("log-in not sent: the configured ServerAddress was refused\n");
+        TraceFailedStep ("Logging in", "not sent: the configured ServerAddress was refused");
         OlvanterServiceRequest::ShowAddressRefusedAlert ();
         return false;
     }
@@ -112,7 +113,7 @@ bool OlvanterLCA::LogIn ()
 
     // A token that could add header lines of the service's choosing to later requests is not taken.
     if (!TokensAreHeaderSafe (data)) {
-        DBPrint ("log-in reply refused: a token is too long or holds a control character\n");
+        TraceFailedStep ("Logging in", "reply refused: a token is too long or holds a control character");
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
