@@ -1,10 +1,13 @@
 // Per-project data and its stored record.
 #include "OlvanterData.hpp"
 
+#include <string>
+
 #include "API_Project.h"
 #include "CDataStorage.hpp"
 #include "HostOwners.hpp"
 #include "RecordLayoutCheck.hpp"
+#include "StepTrace.hpp"
 
 const char* const OlvanterData::AddOnObjectName = "OLVANTERLCADATA";
 
@@ -352,7 +355,8 @@ bool OlvanterData::SaveToAddOnObject ()
     GSErrCode err = ACAPI_ProjectOperation_Project (project.Get ());
     const API_ProjectInfo info = project.WithoutLocations ();
     if (err != NoError) {
-        DBPrintf ("OlvanterData: project information not available (error %d)\n", static_cast<int> (err));
+        TraceFailedStep ("Storing the project record",
+                         ("project information not available (error " + std::to_string (err) + ")").c_str ());
         return false;
     }
 
@@ -369,7 +373,7 @@ bool OlvanterData::SaveToAddOnObject ()
 
     HostOwners::MemHandle content;
     if (!CDataStorage::SaveToHandle (content.Out (), *this) || content.IsEmpty ()) {
-        DBPrint ("OlvanterData: the project record could not be built\n");
+        TraceFailedStep ("Storing the project record", "the record could not be built");
         return false;
     }
     GSHandle bytes = content.Get ();
@@ -378,7 +382,7 @@ bool OlvanterData::SaveToAddOnObject ()
     else
         err = ACAPI_AddOnObject_CreateObject (name, bytes, &objectGuid);
     if (err != NoError) {
-        DBPrintf ("OlvanterData: storing the project record failed (error %d)\n", static_cast<int> (err));
+        TraceFailedStep ("Storing the project record", ("error " + std::to_string (err)).c_str ());
         return false;
     }
     return true;

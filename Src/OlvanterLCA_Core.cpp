@@ -9,6 +9,7 @@
 #include "OlvanterLCA_AddOn.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "ServiceURLs.hpp"
+#include "StepTrace.hpp"
 #include "UcURL.hpp"
 
 OlvanterLCA* addOn = nullptr;
@@ -94,8 +95,10 @@ OlvanterLCA::OlvanterLCA ()
                     if (!OlvanterServiceRequest::IsAcceptedServiceAddress (value)) {
                         // Never fall back to another service: the user's name and password would go there.
                         serverAddressRefused = true;
-                        DBPrint ("ServerAddress refused: only an https address, or an http address of this computer "
-                                 "(127.0.0.1, ::1, localhost), is accepted; no service request will be sent\n");
+                        TraceFailedStep ("Reading the configuration",
+                                         "ServerAddress refused: only an https address, or an http address of this "
+                                         "computer (127.0.0.1, ::1, localhost), is accepted; no service request will "
+                                         "be sent");
                     }
                 }
                 if (ReadSetting (settings, "ShowProjectProperties", value))

@@ -13,6 +13,7 @@
 #include "JSONReadHelpers.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "OlvanterResources.hpp"
+#include "StepTrace.hpp"
 #include "UcURL.hpp"
 #include "ZipKit.hpp"
 
@@ -144,13 +145,14 @@ bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& en
     const bool expandsTooFar =
         compressedSize < most || (compressedSize == most && declaredSize % EP::MaxExpansionRatio != 0);
     if (listed && declaredSize <= MaxPackageSize && expandsTooFar) {
-        DBPrintf ("The downloaded package could not be read: its %llu bytes would expand to %llu\n",
-                  static_cast<unsigned long long> (compressedSize), static_cast<unsigned long long> (declaredSize));
+        TraceFailedStep ("Reading the downloaded package", ("its " + std::to_string (compressedSize) +
+                                                            " bytes would expand to " + std::to_string (declaredSize))
+                                                               .c_str ());
         errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
     if (!listed || !archive.ExtractToMemory (0, &bytes, MaxPackageSize)) {
-        DBPrintf ("The downloaded package could not be read: %s\n", archive.GetLastError ().c_str ());
+        TraceFailedStep ("Reading the downloaded package", archive.GetLastError ().c_str ());
         errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
@@ -235,7 +237,7 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
         }
         const CURLcode code = request.PerformIntoFile (downloadLocation, MaxPackageSize);
         if (code != CURLE_OK)
-            DBPrintf ("Download of the package: %s\n", OlvanterServiceRequest::ResultText (code));
+            TraceFailedStep ("Downloading the package", OlvanterServiceRequest::ResultText (code));
 
         GS::UniString message;
         if (!ReadDownloadedPackage (downloadLocation, applyValues, rawOnly, rawText, message, errorText))
@@ -245,10 +247,8 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
         if (code == CURLE_OK)
             errorText = message;
         return true;
-    } catch (const GS::Exception& e) {
-        DBPrintf ("The download stopped: %s\n", e.what ());
     } catch (const std::exception& e) {
-        DBPrintf ("The download stopped: %s\n", e.what ());
+        TraceFailedStep ("Downloading the package", e.what ());
     }
     errorText = Res::Text (Res::Alert::PackageUnreadable);
     return false;
@@ -311,10 +311,8 @@ void OlvanterLCA::LoadFromJSON ()
         UpdateWithMappings (received);
         UpdateValuesInPlan ();
         ShowFileLoadAlert (true);
-    } catch (const GS::Exception& e) {
-        DBPrintf ("Loading the JSON file stopped: %s\n", e.what ());
     } catch (const std::exception& e) {
-        DBPrintf ("Loading the JSON file stopped: %s\n", e.what ());
+        TraceFailedStep ("Loading the JSON file", e.what ());
     }
 }
 
@@ -325,9 +323,7 @@ void OlvanterLCA::SaveToJSON ()
         if (!DGGetSaveFile (&location, JSONFileTypes (), nullptr, Res::Text (Res::FileExchange::SaveTitle)))
             return;
         CreateProjectJSON (location, UploadType::CadFile);
-    } catch (const GS::Exception& e) {
-        DBPrintf ("Saving the JSON file stopped: %s\n", e.what ());
     } catch (const std::exception& e) {
-        DBPrintf ("Saving the JSON file stopped: %s\n", e.what ());
+        TraceFailedStep ("Saving the JSON file", e.what ());
     }
 }

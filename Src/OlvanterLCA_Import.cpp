@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "JSONReadHelpers.hpp"
+#include "StepTrace.hpp"
 
 namespace {
 
@@ -117,11 +118,12 @@ bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMapp
         JSON::JDOMStringParser parser;
         document = parser.Parse (text);
         if (document.IsNull () || !document->IsObject ()) {
-            DBPrintf ("The package is not a JSON object: %s\n", parser.GetLastError ().ToUTF8 ().c_str ());
+            TraceFailedStep ("Reading the package",
+                             ("not a JSON object: " + parser.GetLastError ().ToUTF8 ()).c_str ());
             return false;
         }
     } catch (const std::exception& e) {
-        DBPrintf ("The package could not be read: %s\n", e.what ());
+        TraceFailedStep ("Reading the package", e.what ());
         return false;
     }
     return GetDataFromJSONDocument (document, mappings, projectValues, resourceValues);
@@ -133,7 +135,7 @@ bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, Olvan
     try {
         JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (document);
         if (root.IsNull ()) {
-            DBPrintf ("The package is not a JSON object.\n");
+            TraceFailedStep ("Reading the package", "not a JSON object");
             return false;
         }
 
@@ -187,10 +189,8 @@ bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, Olvan
         projectValues = std::move (newProjectValues);
         resourceValues = std::move (newResourceValues);
         return true;
-    } catch (const GS::NullReferenceException&) {
-        DBPrintf ("The package could not be read.\n");
     } catch (const std::exception& e) {
-        DBPrintf ("The package could not be read: %s\n", e.what ());
+        TraceFailedStep ("Reading the package", e.what ());
     }
     return false;
 }

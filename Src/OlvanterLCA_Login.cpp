@@ -5,6 +5,7 @@
 #include "Login_RollDownPage.hpp"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_Request.hpp"
+#include "StepTrace.hpp"
 #include "UcURL.hpp"
 
 namespace {
@@ -82,8 +83,9 @@ bool OlvanterLCA::LogIn ()
     // The log-in's URL goes out in the host's default character code, in which it can name another host than in
     // its configured form: refused in either form, it gets the same alert and nothing is sent.
     if (serverAddressRefused || !UcURL::IsAcceptedAsSent (webAddresses[WebAddress::Login])) {
-        DBPrint (serverAddressRefused ? "log-in not sent: the configured ServerAddress was refused\n"
-                                      : "log-in not sent: the ServerAddress is refused in the host's character code\n");
+        TraceFailedStep ("Logging in", serverAddressRefused
+                                           ? "not sent: the configured ServerAddress was refused"
+                                           : "not sent: the ServerAddress is refused in the host's character code");
         OlvanterServiceRequest::ShowAddressRefusedAlert ();
         return false;
     }
@@ -115,7 +117,7 @@ bool OlvanterLCA::LogIn ()
 
     // A token that could add header lines of the service's choosing to later requests is not taken.
     if (!TokensAreHeaderSafe (data)) {
-        DBPrint ("log-in reply refused: a token is too long or holds a control character\n");
+        TraceFailedStep ("Logging in", "reply refused: a token is too long or holds a control character");
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }

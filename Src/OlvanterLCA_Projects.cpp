@@ -1,8 +1,11 @@
 // The service's project lists: main projects, sub-projects of the selected project, the paged project list.
 #include "OlvanterLCA.hpp"
 
+#include <string>
+
 #include "JSONReadHelpers.hpp"
 #include "OlvanterLCA_Request.hpp"
+#include "StepTrace.hpp"
 #include "UcURL.hpp"
 
 namespace {
@@ -21,7 +24,9 @@ bool HasTooManyItems (const std::string& reply)
     constexpr OlvanterServiceRequest::ReplyLimits limits = OlvanterServiceRequest::ListReplyLimits;
     if (OlvanterServiceRequest::IsWithin (reply, limits))
         return false;
-    DBPrintf ("The list reply holds more than %zu items or %zu values: not read\n", limits.items, limits.values);
+    TraceFailedStep ("Reading a list reply", ("it holds more than " + std::to_string (limits.items) + " items or " +
+                                              std::to_string (limits.values) + " values")
+                                                 .c_str ());
     return true;
 }
 

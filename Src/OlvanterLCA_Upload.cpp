@@ -7,6 +7,7 @@
 #include "MainPalette.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "OlvanterResources.hpp"
+#include "StepTrace.hpp"
 #include "UcURL.hpp"
 #include "ZipKit.hpp"
 
@@ -101,7 +102,7 @@ bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadTyp
             break;
         default:
             // Nothing to export and no route to send it to.
-            DBPrint ("upload refused: unknown upload type\n");
+            TraceFailedStep ("Uploading", "refused: unknown upload type");
             return false;
     }
     const bool withProgress = type == UploadType::ProductionResource;
@@ -123,7 +124,7 @@ bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadTyp
         return false;
     // Never send whatever document an earlier upload left in the folder.
     if (!written) {
-        DBPrint ("upload not sent: the package document could not be written\n");
+        TraceFailedStep ("Uploading", "not sent: the package document could not be written");
         return false;
     }
     if (withProgress) {
@@ -164,7 +165,7 @@ bool OlvanterLCA::SetPropertyMapping (const GS::UniString& id, const OlvanterMap
     GS::UniString text;
     JSON::JDOMStringWriter (root, text, EP::WriterFormatted, EP::WriterRealDigits);
     if (!EP::WriteDocument (InFolder (folder, EP::DocumentFileName), text)) {
-        DBPrint ("mapping upload not sent: the document could not be written\n");
+        TraceFailedStep ("Uploading the mappings", "not sent: the document could not be written");
         return false;
     }
     if (!CreateOutgoingArchive (folder))

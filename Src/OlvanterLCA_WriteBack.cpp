@@ -270,8 +270,6 @@ void OlvanterLCA::UpdateValuesInPlan ()
             // Nothing may leave the host's command; what was changed before a failure stays one undo step.
             try {
                 return ReceiveValues (*this, inverse, hotlinkSources, unreservedElements);
-            } catch (const GS::Exception& e) {
-                TraceFailedStep ("Writing the received values", e.what ());
             } catch (const std::exception& e) {
                 TraceFailedStep ("Writing the received values", e.what ());
             }
@@ -282,9 +280,7 @@ void OlvanterLCA::UpdateValuesInPlan ()
 
         if (DGPaletteSingleton<MainPalette>::instance != nullptr)
             DGPaletteSingleton<MainPalette>::instance->Refresh ();
-    } catch (const GS::Exception&) {
-        DBPrintf ("The write-back of received values stopped.\n");
     } catch (const std::exception& e) {
-        DBPrintf ("The write-back of received values stopped: %s\n", e.what ());
+        TraceFailedStep ("The write-back of the received values", e.what ());
     }
 }

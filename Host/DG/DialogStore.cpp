@@ -1,6 +1,7 @@
 #include "DG/DialogStore.hpp"
 
 #include <algorithm>
+#include <new>
 
 #include "DG/DialogLayout.hpp"
 #include "DG/EventDispatch.hpp"
@@ -98,6 +99,11 @@ static short NextFreeId (const std::map<short, std::unique_ptr<DialogState>>& di
 
 DialogState* Store::Create (DialogKind kind, GSResModule resModule, short resId)
 {
+    const auto failing = std::find (failingLayouts.begin (), failingLayouts.end (), resId);
+    if (resId != 0 && failing != failingLayouts.end ()) {
+        failingLayouts.erase (failing);
+        throw std::bad_alloc ();
+    }
     std::unique_ptr<DialogState> d (new DialogState ());
     d->kind = kind;
     d->resId = resId;

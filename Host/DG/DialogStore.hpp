@@ -330,7 +330,8 @@ public:
     DialogState* Find (short dialogId);
     const DialogState* Find (short dialogId) const;
     // A new dialog with a fresh id; items from the layout resource when resId != 0. Null (and a
-    // load error recorded) when the layout is missing or does not parse.
+    // load error recorded) when the layout is missing or does not parse. Throws std::bad_alloc, as the
+    // host does when it runs out of memory, for a layout in failingLayouts (taken out of it).
     DialogState* Create (DialogKind kind, GSResModule resModule, short resId);
     // A new dialog built in code.
     DialogState* CreateEmpty (DialogKind kind, short width, short height, const GS::Guid& guid);
@@ -377,6 +378,8 @@ public:
 
     // Problems of dialog layouts ("DLG <id>: message").
     std::vector<std::string> layoutErrors;
+    // Layouts whose next dialog cannot be made (the host is out of memory then).
+    std::vector<short> failingLayouts;
 
 private:
     std::map<short, std::unique_ptr<DialogState>> dialogs;

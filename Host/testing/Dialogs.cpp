@@ -1175,4 +1175,9 @@ std::vector<std::string> DialogLayoutErrors ()
     return GetStore ().layoutErrors;
 }
 
+void FailNextDialogOfLayout (short resId)
+{
+    GetStore ().failingLayouts.push_back (resId);
+}
+
 }  // namespace HostTest

@@ -134,7 +134,7 @@ TEST_F (ConfigTest, AddressRefusedInTheFormItIsSentInGetsTheAddressAlert)
     EXPECT_FALSE (loggedIn);
     ExpectAddressAlert ();
     EXPECT_TRUE (service->Requests ().empty ());
-    EXPECT_NE (HostTest::DebugLog ().find ("log-in not sent"), std::string::npos);
+    EXPECT_NE (HostTest::DebugLog ().find ("Logging in failed: not sent"), std::string::npos);
 }
 
 TEST_F (ConfigTest, PlainHttpOnLoopbackIsUsed)

@@ -3,8 +3,6 @@
 #ifndef CORE_TESTS_COREFIXTURE_HPP
 #define CORE_TESTS_COREFIXTURE_HPP
 
-#include <dlfcn.h>
-
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include "HostTest/Debug.hpp"
 #include "HostTest/Project.hpp"
 #include "OlvanterLCA.hpp"
+#include "OlvanterLCA_AddOn.hpp"
 #include "RS.hpp"
 #include "ServiceDouble.hpp"
 
@@ -52,16 +51,11 @@ inline std::string ResourceText (short list, short item)
     return RSGetIndString (list, item, 0).ToUTF8 ();
 }
 
-// The core object (global "addOn") of the add-on module loaded from this path; null when the module
-// is not loaded or not started.
-inline OlvanterLCA* ModuleCoreObject (const std::string& modulePath)
+// The core object of the add-on module (its global "addOn"); null while the module is not started. The
+// test process links the module, so this is the very object the module the host loaded works with.
+inline OlvanterLCA* ModuleCoreObject ()
 {
-    void* handle = dlopen (modulePath.c_str (), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr)
-        return nullptr;
-    OlvanterLCA** global = static_cast<OlvanterLCA**> (dlsym (handle, "addOn"));
-    dlclose (handle);
-    return global == nullptr ? nullptr : *global;
+    return addOn;
 }
 
 class CoreFixture : public ::testing::Test {

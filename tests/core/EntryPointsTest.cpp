@@ -29,7 +29,7 @@ protected:
     }
 
     // The module's own core object (its global "addOn").
-    OlvanterLCA* ModuleCore () { return ModuleCoreObject (ModulePath); }
+    OlvanterLCA* ModuleCore () { return ModuleCoreObject (); }
 
     OlvanterLCA& StartedCore ()
     {
@@ -62,6 +62,17 @@ TEST_F (EntryPointsTest, OnlyTheMainApplicationLoadsTheAddOn)
     EXPECT_FALSE (refused.started);
     EXPECT_TRUE (HostTest::RegisteredMenus ().empty ());
     EXPECT_EQ (ModuleCore (), nullptr);
+}
+
+// The process links the add-on and loads it as the host does: both are one copy, so the core object that the
+// loaded module's Initialize makes is the one this process sees, and its FreeData takes it away again.
+TEST_F (EntryPointsTest, TheLoadedModuleIsTheAddOnThisProcessLinks)
+{
+    ASSERT_EQ (addOn, nullptr);
+    ASSERT_TRUE (runtime.Start ().started);
+    EXPECT_NE (addOn, nullptr);
+    EXPECT_EQ (runtime.Stop (), NoError);
+    EXPECT_EQ (addOn, nullptr);
 }
 
 TEST_F (EntryPointsTest, StartRegistersMenuEventsPaletteAndFormatHandlers)

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 std::string FuzzTarget::WriteInputFile (const char* suffix, const std::uint8_t* bytes, std::size_t size)
 {
-    const std::string path = "/tmp/olvanter-fuzz-" + std::to_string (getpid ()) + suffix;
+    const char* tmp = std::getenv ("TMPDIR");
+    const std::string path = std::string (tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/olvanter-fuzz-" +
+                             std::to_string (getpid ()) + suffix;
     if (FILE* file = std::fopen (path.c_str (), "wb")) {
         if (size > 0)
             std::fwrite (bytes, 1, size, file);

@@ -2,6 +2,8 @@
 // and the focus decoy, against the service double.
 #include "PaletteFixture.hpp"
 
+#include "../core/TransferLimits.hpp"
+
 #include "HostTest/Launcher.hpp"
 #include "OlvanterData.hpp"
 
@@ -122,6 +124,19 @@ TEST_F (LoginPageTest, ConnectionAlertIsTrueOfAReplyThatCameAndOfNone)
         EXPECT_EQ (text, ResourceText (32550, 5));
         EXPECT_NE (text.find ("could not be reached, or it sent no usable reply"), std::string::npos) << text;
     }
+}
+
+// A limit set by the test holds for the module the host loaded (the process holds one copy of the add-on): with
+// the reply cap below the size of a log-in reply, the log-in typed on the page fails with the connection alert.
+TEST_F (LoginPageTest, AReplyCapSetInTheTestHoldsForTheLoadedModule)
+{
+    OlvanterLCA& c = OpenPalette ();
+    ScopedReplyCap cap (64);
+    LogInByKeyboard ();
+    EXPECT_FALSE (c.projectData.isLoggedIn);
+    ExpectLoggedOutLook ();
+    ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+    EXPECT_EQ (HostTest::AlertLog ()[0].largeText, ResourceText (32550, 5));
 }
 
 // The password lives in memory only: every keystroke saves the project data, which never holds it,

@@ -2,6 +2,7 @@
 // order and the rule that enables the panels by log-in and Teamwork reservation.
 #include "PaletteFixture.hpp"
 
+#include <new>
 #include <stdexcept>
 
 #include "HostTest/Debug.hpp"
@@ -27,6 +28,45 @@ TEST (StepTrace, AFailedStepIsTracedWithItsReason)
     TraceFailedStep ("Setting the palette's icon", nullptr);
     EXPECT_EQ (HostTest::DebugLog (), "Building the palette panel \"Elements\" failed: no layout 32523\n"
                                       "Setting the palette's icon failed: no reason given\n");
+}
+
+// A page that the host cannot build (out of memory while making it) is left out: the palette opens with the other
+// pages, no alert is shown, the debug output names the panel and the reason, and the palette goes on working.
+TEST_F (MainPaletteTest, APageThatCannotBeBuiltIsLeftOutAndTraced)
+{
+    StartPaletteService ();
+    OlvanterLCA& c = StartAddOn ();
+    HostTest::ClearDebugLog ();
+    HostTest::FailNextDialogOfLayout (32523);  // the elements page
+    OpenFromMenu ();
+
+    EXPECT_EQ (HostTest::FindDialog (32523), 0) << Dump ();
+    for (short page : {header, login, chooser, properties, HostTest::FindDialog (32326)})
+        EXPECT_NE (page, 0) << Dump ();
+    ExpectNoAlerts ();
+    EXPECT_EQ (HostTest::DebugLog (), "Building the palette panel \"" + ResourceText (32545, 5) +
+                                          "\" failed: " + std::bad_alloc ().what () + "\n");
+
+    LogInByKeyboard ();
+    EXPECT_TRUE (c.projectData.isLoggedIn);
+    EXPECT_TRUE (PanelEnabled (chooser));
+    ExpectNoAlerts ();
+}
+
+// Every failed step is traced in the one form, whichever part of the add-on it is in: a refused service address,
+// found when the configuration is read and again when the user logs in on the page.
+TEST_F (MainPaletteTest, AFailedStepOfTheCoreIsTracedInTheSameForm)
+{
+    WriteFile ("OlvanterLCA.cfg", "ServerAddress http://192.0.2.7/api\n");
+    HostTest::ClearDebugLog ();
+    StartAddOn ();
+    OpenFromMenu ();
+    LogInByKeyboard ();
+    const std::string log = HostTest::DebugLog ();
+    EXPECT_EQ (log.rfind ("Reading the configuration failed: ServerAddress refused: ", 0), 0u) << log;
+    EXPECT_NE (log.find ("\nLogging in failed: not sent: the configured ServerAddress was refused\n"),
+               std::string::npos)
+        << log;
 }
 
 TEST_F (MainPaletteTest, MenuOpensThePaletteWithHeaderLoginAndChooserInOrder)

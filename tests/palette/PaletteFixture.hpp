@@ -90,7 +90,7 @@ protected:
     }
 
     // The module's own core object (its global "addOn").
-    OlvanterLCA* ModuleCore () { return ModuleCoreObject (ModulePath); }
+    OlvanterLCA* ModuleCore () { return ModuleCoreObject (); }
 
     // The user picks the add-on's menu command; the palette and its pages are found by their ids.
     void OpenFromMenu ()

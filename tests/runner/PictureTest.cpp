@@ -2,8 +2,8 @@
 // text stays inside its item; icons are their pictures and sit beside their texts; a user item shows
 // its gradient, its placed text and its images.
 #include <algorithm>
+#include <cctype>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -35,21 +35,92 @@ struct Box {
     }
 };
 
+// The picture's SVG text read piece by piece: literal text, and the text up to a character.
+class SvgScan {
+public:
+    SvgScan (const std::string& svg, size_t at) : svg (svg), at (at) {}
+
+    bool Literal (const std::string& text)
+    {
+        if (svg.compare (at, text.size (), text) != 0)
+            return false;
+        at += text.size ();
+        return true;
+    }
+
+    // The text before the next `stop` (false when none follows); the scan stays at the stop.
+    bool Until (char stop, std::string* text)
+    {
+        const size_t end = svg.find (stop, at);
+        if (end == std::string::npos)
+            return false;
+        *text = svg.substr (at, end - at);
+        at = end;
+        return true;
+    }
+
+    // The attribute text of an empty element, "ATTRIBUTES/>" (the scan is after the element's name and a space).
+    bool EmptyElementRest (std::string* attributes)
+    {
+        if (!Until ('>', attributes) || attributes->empty () || attributes->back () != '/')
+            return false;
+        attributes->pop_back ();
+        return Literal (">");
+    }
+
+    void SkipSpace ()
+    {
+        while (at < svg.size () && std::isspace (static_cast<unsigned char> (svg[at])))
+            ++at;
+    }
+
+private:
+    const std::string& svg;
+    size_t at;
+};
+
+// Every position where `text` starts.
+std::vector<size_t> Occurrences (const std::string& svg, const std::string& text)
+{
+    std::vector<size_t> found;
+    for (size_t at = svg.find (text); at != std::string::npos; at = svg.find (text, at + 1))
+        found.push_back (at);
+    return found;
+}
+
 std::map<std::string, std::string> Attributes (const std::string& text)
 {
     std::map<std::string, std::string> attributes;
-    static const std::regex attribute ("([a-zA-Z][a-zA-Z0-9:-]*)=\"([^\"]*)\"");
-    for (std::sregex_iterator it (text.begin (), text.end (), attribute), end; it != end; ++it)
-        attributes[(*it)[1]] = (*it)[2];
+    const auto nameChar = [] (char c) { return std::isalnum (static_cast<unsigned char> (c)) || c == ':' || c == '-'; };
+    for (size_t at = text.find ("=\""); at != std::string::npos; at = text.find ("=\"", at + 1)) {
+        size_t begin = at;
+        while (begin > 0 && nameChar (text[begin - 1]))
+            --begin;
+        while (begin < at && !std::isalpha (static_cast<unsigned char> (text[begin])))
+            ++begin;
+        const size_t close = text.find ('"', at + 2);
+        if (close == std::string::npos)
+            break;
+        if (begin < at)
+            attributes[text.substr (begin, at - begin)] = text.substr (at + 2, close - at - 2);
+        at = close;
+    }
     return attributes;
 }
 
+// The attributes of every element `name`.
 std::vector<std::map<std::string, std::string>> Elements (const std::string& svg, const std::string& name)
 {
     std::vector<std::map<std::string, std::string>> found;
-    const std::regex element ("<" + name + " ([^>]*?)/?>");
-    for (std::sregex_iterator it (svg.begin (), svg.end (), element), end; it != end; ++it)
-        found.push_back (Attributes ((*it)[1]));
+    for (const size_t at : Occurrences (svg, "<" + name + " ")) {
+        std::string attributes;
+        SvgScan scan (svg, at + name.size () + 2);
+        if (scan.Until ('>', &attributes)) {
+            if (!attributes.empty () && attributes.back () == '/')
+                attributes.pop_back ();
+            found.push_back (Attributes (attributes));
+        }
+    }
     return found;
 }
 
@@ -64,21 +135,44 @@ Box BoxOf (const std::map<std::string, std::string>& a)
     return {Number (a, "x"), Number (a, "y"), Number (a, "width"), Number (a, "height")};
 }
 
-// A drawn text with the part of the picture it can show in (its clip path).
-struct ShownText {
+// Each element drawn inside a clip path of one rectangle, as the picture writes them:
+// <clipPath id=".."><rect CLIP/></clipPath><g clip-path=".."> <ELEMENT ATTRIBUTES>TEXT</ELEMENT> (or
+// <ELEMENT ATTRIBUTES/> when it is empty).
+struct Clipped {
     Box clip;
     std::map<std::string, std::string> attributes;
     std::string text;
 };
 
+std::vector<Clipped> ClippedElements (const std::string& svg, const std::string& element, bool empty)
+{
+    std::vector<Clipped> found;
+    for (const size_t at : Occurrences (svg, "<clipPath id=\"")) {
+        SvgScan scan (svg, at);
+        std::string id, clip, groupClip, attributes, text;
+        scan.Literal ("<clipPath id=\"");
+        if (!scan.Until ('"', &id) || id.empty () || !scan.Literal ("\"><rect ") || !scan.EmptyElementRest (&clip) ||
+            !scan.Literal ("</clipPath><g clip-path=\"") || !scan.Until ('"', &groupClip) || groupClip.empty () ||
+            !scan.Literal ("\">"))
+            continue;
+        scan.SkipSpace ();
+        if (!scan.Literal ("<" + element + " "))
+            continue;
+        if (empty ? !scan.EmptyElementRest (&attributes)
+                  : !scan.Until ('>', &attributes) || !scan.Literal (">") || !scan.Until ('<', &text) ||
+                        !scan.Literal ("</" + element + ">"))
+            continue;
+        found.push_back ({BoxOf (Attributes (clip)), Attributes (attributes), text});
+    }
+    return found;
+}
+
+// A drawn text with the part of the picture it can show in (its clip path).
+using ShownText = Clipped;
+
 std::vector<ShownText> Texts (const std::string& svg)
 {
-    std::vector<ShownText> found;
-    static const std::regex clipped (
-        "<clipPath id=\"[^\"]+\"><rect ([^>]*)/></clipPath><g clip-path=\"[^\"]+\">\\s*<text ([^>]*)>([^<]*)</text>");
-    for (std::sregex_iterator it (svg.begin (), svg.end (), clipped), end; it != end; ++it)
-        found.push_back ({BoxOf (Attributes ((*it)[1])), Attributes ((*it)[2]), (*it)[3]});
-    return found;
+    return ClippedElements (svg, "text", false);
 }
 
 std::string FromBase64 (const std::string& text)
@@ -263,14 +357,11 @@ TEST_F (PictureTest, IconsAreTheirPicturesBesideTheirTexts)
     ASSERT_EQ (rowImages.size (), 2u) << svg;
     EXPECT_NEAR (rowImages[0].x + rowImages[0].w / 2, listBox.x + 1 + 4, 0.5);
     // The clip of each image, found as the clip path that wraps it.
-    const std::regex clippedImage (
-        "<clipPath id=\"[^\"]+\"><rect ([^>]*)/></clipPath><g clip-path=\"[^\"]+\">\\s*<image ([^>]*)/>");
     bool handleClipped = false;
-    for (std::sregex_iterator it (svg.begin (), svg.end (), clippedImage), end; it != end; ++it) {
-        const Box image = BoxOf (Attributes ((*it)[2]));
+    for (const Clipped& clipped : ClippedElements (svg, "image", true)) {
+        const Box image = BoxOf (clipped.attributes);
         if (image.x == rowImages[0].x && image.y == rowImages[0].y) {
-            const Box clip = BoxOf (Attributes ((*it)[1]));
-            EXPECT_TRUE ((Box {listBox.x + 1, rowTop, 8, double (info.rowHeight)}.Contains (clip)));
+            EXPECT_TRUE ((Box {listBox.x + 1, rowTop, 8, double (info.rowHeight)}.Contains (clipped.clip)));
             handleClipped = true;
         }
     }
@@ -315,16 +406,22 @@ TEST_F (PictureTest, UserItemShowsItsGradientPlacedTextAndImages)
     palette.Show ();
     const std::string svg = Runner::DialogSvg (palette.GetId ());
 
-    const std::regex gradient ("<linearGradient id=\"([^\"]+)\" ([^>]*)><stop offset=\"0\" ([^>]*)/><stop "
-                               "offset=\"1\" ([^>]*)/></linearGradient>");
-    std::smatch m;
-    ASSERT_TRUE (std::regex_search (svg, m, gradient)) << svg;
-    const auto line = Attributes (m[2]);
-    EXPECT_EQ (Number (line, "x1"), 0);
-    EXPECT_EQ (Number (line, "x2"), 150);
-    EXPECT_EQ (Attributes (m[3]).at ("stop-color"), "#cd7000");
-    EXPECT_EQ (Attributes (m[4]).at ("stop-color"), "#ffffff");
-    EXPECT_NE (svg.find ("fill=\"url(#" + m[1].str () + ")\""), std::string::npos) << svg;
+    // <linearGradient id="ID" LINE><stop offset="0" FROM/><stop offset="1" TO/></linearGradient>
+    std::string id, line, from, to;
+    const size_t at = svg.find ("<linearGradient id=\"");
+    ASSERT_NE (at, std::string::npos) << svg;
+    SvgScan scan (svg, at);
+    scan.Literal ("<linearGradient id=\"");
+    ASSERT_TRUE (scan.Until ('"', &id) && !id.empty () && scan.Literal ("\" ") && scan.Until ('>', &line) &&
+                 scan.Literal ("><stop offset=\"0\" ") && scan.EmptyElementRest (&from) &&
+                 scan.Literal ("<stop offset=\"1\" ") && scan.EmptyElementRest (&to) &&
+                 scan.Literal ("</linearGradient>"))
+        << svg;
+    EXPECT_EQ (Number (Attributes (line), "x1"), 0);
+    EXPECT_EQ (Number (Attributes (line), "x2"), 150);
+    EXPECT_EQ (Attributes (from).at ("stop-color"), "#cd7000");
+    EXPECT_EQ (Attributes (to).at ("stop-color"), "#ffffff");
+    EXPECT_NE (svg.find ("fill=\"url(#" + id + ")\""), std::string::npos) << svg;
 
     const std::vector<ShownText> texts = Texts (svg);
     ASSERT_EQ (texts.size (), 1u) << svg;

@@ -1,17 +1,16 @@
 // The runner's script language, a run that stops at a failing step, and the main job itself: the whole
 // road through the palette against the service double, as the README's first command runs it.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "HostTest/Project.hpp"
 #include "Script.hpp"
 
 namespace {
@@ -34,15 +33,6 @@ ProgramRun Execute (const std::string& command)
     const int raw = pclose (pipe);
     run.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
     return run;
-}
-
-std::string TempFolder (const char* name)
-{
-    const char* tmp = std::getenv ("TMPDIR");
-    std::string folder = std::string (tmp != nullptr ? tmp : "/tmp") + "/olvanter-runner-test-" + name + "-" +
-                         std::to_string (::getpid ());
-    Execute ("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
-    return folder;
 }
 
 TEST (RunnerScript, LinesParseOrNameTheirLine)
@@ -96,10 +86,12 @@ TEST (RunnerScript, StepsKeepTheirWordsLinesAndBlocks)
     EXPECT_EQ (script.steps[2].line, 6);
 }
 
-// Runs olvanter-host on a script of the given text, in a folder of its own, without a service.
+// Runs olvanter-host on a script of the given text, in a temporary folder of its own (removed afterwards, whatever
+// the run gave), without a service.
 ProgramRun RunScript (const std::string& name, const std::string& text)
 {
-    const std::string folder = TempFolder (name.c_str ());
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
     std::ofstream (folder + "/" + name + ".script") << text;
     const std::string build = OLV_BUILD_DIR;
     return Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " +
@@ -170,7 +162,8 @@ TEST (RunnerProgram, APasswordTypedShowsAsStars)
 // The README's main job: log in, choose, map, upload, download, write back, save, reopen, check.
 TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
 {
-    const std::string folder = TempFolder ("roundtrip");
+    const HostTest::TempFolder temporary;  // removed when the test ends, also when an assertion below fails
+    const std::string& folder = temporary.Path ();
     const ProgramRun run =
         Execute ("bash " OLV_SOURCE_DIR "/tools/host/roundtrip.sh " OLV_BUILD_DIR " " + folder + "/run");
     EXPECT_EQ (run.status, 0) << run.output;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "HostTest/Project.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,19 +15,7 @@ namespace {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    void SetUp () override
-    {
-        char pattern[] = "/tmp/olv-settings-XXXXXX";
-        ASSERT_NE (mkdtemp (pattern), nullptr);
-        folder = pattern;
-        path = folder + "/OlvanterLCA.cfg";
-    }
-
-    void TearDown () override
-    {
-        std::remove (path.c_str ());
-        rmdir (folder.c_str ());
-    }
+    void SetUp () override { path = folder.File ("OlvanterLCA.cfg"); }
 
     void WriteFile (const std::string& bytes)
     {
@@ -50,7 +40,7 @@ protected:
         return reader.GetWordText (1);
     }
 
-    std::string folder;
+    HostTest::TempFolder folder;  // removed with everything in it when the test ends
     std::string path;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "HostTest/Project.hpp"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -55,9 +57,8 @@ TEST (SharedLibraries, LoadFindAndClose)
 
 TEST (Bundles, VersionFromTheBundleFolder)
 {
-    char pattern[] = "/tmp/olv-bundle-XXXXXX";
-    ASSERT_NE (mkdtemp (pattern), nullptr);
-    const std::string bundle = pattern;
+    const HostTest::TempFolder folder;  // removed with the version file when the test ends
+    const std::string& bundle = folder.Path ();
     const std::string versionFile = bundle + "/" + Platform::BundleVersionFileName;
 
     char text[USystem::MaxVersionLength + 1];
@@ -76,7 +77,4 @@ TEST (Bundles, VersionFromTheBundleFolder)
     std::ofstream (versionFile) << std::string (60, '9') << "\n";
     EXPECT_TRUE (USystem::GetVersionText ((bundle + "/").c_str (), text, sizeof (text)));
     EXPECT_EQ (std::string (text), std::string (USystem::MaxVersionLength, '9'));
-
-    std::remove (versionFile.c_str ());
-    rmdir (bundle.c_str ());
 }

@@ -346,6 +346,9 @@ void ClearModals ();
 
 // Problems of the dialog layouts that were built ("DLG <id>: message"); empty when all is well.
 std::vector<std::string> DialogLayoutErrors ();
+// The next dialog, page or palette made from layout resId cannot be made, as when the host runs out of memory:
+// its constructor throws std::bad_alloc. Once only; ClearModals does not undo it.
+void FailNextDialogOfLayout (short resId);
 
 // ---- Text
 
