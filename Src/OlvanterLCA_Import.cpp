@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "BoundedJSON.hpp"
 #include "JSONReadHelpers.hpp"
 
 namespace {
@@ -114,10 +115,13 @@ bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMapp
 {
     JSON::ValueRef document;
     try {
-        JSON::JDOMStringParser parser;
-        document = parser.Parse (text);
+        const BoundedJSON::Outcome outcome = BoundedJSON::Parse (text, BoundedJSON::PackageLimits (), document);
+        if (outcome == BoundedJSON::Outcome::OverLimits) {
+            DBPrintf ("The package is beyond the package's limits: not read\n");
+            return false;
+        }
         if (document.IsNull () || !document->IsObject ()) {
-            DBPrintf ("The package is not a JSON object: %s\n", parser.GetLastError ().ToUTF8 ().c_str ());
+            DBPrintf ("The package is not a JSON object.\n");
             return false;
         }
     } catch (const std::exception& e) {

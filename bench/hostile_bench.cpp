@@ -30,6 +30,7 @@
 #include "HostTest/Debug.hpp"
 #include "HostTest/Project.hpp"
 #include "OlvanterLCA.hpp"
+#include "BoundedJSON.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "ServiceDouble.hpp"
 #include "UcURL.hpp"
@@ -131,8 +132,24 @@ std::string Archive (unsigned long long size, unsigned long long records)
 
 }  // namespace
 
+// What the count before a parse finds in each file: "<file> <bytes> <items> <values> <largest object's members>
+// <depth> <bytes per value>".
+int Measure (int count, char** files)
+{
+    constexpr BoundedJSON::Limits unlimited {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    for (int i = 0; i < count; ++i) {
+        const std::string bytes = Bench::ReadFile (files[i]);
+        const BoundedJSON::Size size = BoundedJSON::Count (bytes, unlimited);
+        std::printf ("%s %zu %zu %zu %zu %zu %.1f\n", files[i], size.length, size.items, size.values, size.members,
+                     size.depth, size.values == 0 ? 0.0 : double (size.length) / double (size.values));
+    }
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
+    if (argc >= 3 && std::string (argv[1]) == "measure")
+        return Measure (argc - 2, argv + 2);
     const std::string variant = argc == 2 ? argv[1] : "";
     const char* const variants[] = {"list",  "list-cap",  "list-keys",  "list-values-cap",
                                     "login", "login-cap", "login-keys", "login-values-cap",
@@ -172,14 +189,14 @@ int main (int argc, char** argv)
     std::string route;
     if (variant == "list" || variant == "list-cap") {
         route = "/Cad/GetAllMainProjects";
-        const size_t items = variant == "list" ? (size - 12) / 3 : OlvanterServiceRequest::MaxListItems;
+        const size_t items = variant == "list" ? (size - 12) / 3 : BoundedJSON::MaxListItems;
         fault.body = "{\"data\": [{}";
         for (size_t i = 1; i < items; ++i)
             fault.body += ",{}";
         fault.body += "]}";
     } else if (variant == "list-keys" || variant == "list-values-cap") {
         route = "/Cad/GetAllMainProjects";
-        const size_t members = OlvanterServiceRequest::ListReplyLimits.values - 2;  // and "data" and the project
+        const size_t members = BoundedJSON::ListReply.values - 2;  // and "data" and the project
         fault.body = "{\"data\": [{\"k0\": {}";
         for (size_t i = 1; variant == "list-keys" ? fault.body.size () + 32 < size : i < members; ++i)
             fault.body += ",\"k" + std::to_string (i) + "\": {}";
@@ -200,7 +217,7 @@ int main (int argc, char** argv)
     } else if (variant == "login-values-cap") {
         route = "/Authentication/login";
         fault.body = "{\"data\": {}, \"x\": [[]";
-        for (size_t values = 4; values < OlvanterServiceRequest::LogInReplyLimits.values; ++values)
+        for (size_t values = 4; values < BoundedJSON::LogInReply.values; ++values)
             fault.body += ",[]";
         fault.body += "], \"y\": \"";
         fault.body += std::string (UcURL::MaxLogInReplyBytes - fault.body.size () - 3, 'y');
