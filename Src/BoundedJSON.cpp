@@ -32,68 +32,66 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
     if (length > limits.length)
         return size;
     const size_t valueLimit = ValueLimit (length, limits);
-    // Each open container: whether it is an array, and the members an object has so far.
-    struct Open {
-        bool array;
-        size_t members;
-    };
-    std::vector<Open> open;
+    // The members each open object has so far, and whether each open container is an array.
+    std::vector<size_t> members;
+    std::vector<bool> inArray;
     bool expectFirst = false;  // just after "[": the next value is the array's first item
-    bool inString = false;
-    bool escaped = false;
+    // A new item or value: false once a limit is passed.
+    auto item = [&] () {
+        ++size.items;
+        ++size.values;
+        return size.items <= limits.items && size.values <= valueLimit;
+    };
     for (size_t i = 0; i < length; ++i) {
         const Unit c = text[i];
-        if (inString) {
-            // A backslash escapes the next unit, so an escaped quote does not end the string.
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
             continue;
-        if (expectFirst && c != ']') {
-            ++size.items;
-            ++size.values;
+        if (expectFirst) {
+            expectFirst = false;
+            if (c != ']' && !item ())
+                return size;
         }
-        expectFirst = false;
         switch (c) {
+            case '"':
+                // To the closing quote; a backslash escapes the next unit, so an escaped quote does not end the text.
+                for (++i; i < length && text[i] != '"'; ++i)
+                    if (text[i] == '\\')
+                        ++i;
+                break;
             case '[':
             case '{':
-                open.push_back ({c == '[', 0});
-                size.depth = std::max (size.depth, open.size ());
+                inArray.push_back (c == '[');
+                if (c == '{')
+                    members.push_back (0);
+                size.depth = std::max (size.depth, inArray.size ());
+                if (size.depth > limits.depth)
+                    return size;
                 expectFirst = c == '[';
                 break;
             case ']':
             case '}':
-                if (!open.empty ())
-                    open.pop_back ();
+                if (!inArray.empty ()) {
+                    if (!inArray.back () && !members.empty ())
+                        members.pop_back ();
+                    inArray.pop_back ();
+                }
                 break;
             case ',':
-                if (!open.empty () && open.back ().array) {
-                    ++size.items;
-                    ++size.values;
-                }
+                if (!inArray.empty () && inArray.back () && !item ())
+                    return size;
                 break;
             case ':':
                 // Each member of an object has one colon outside its texts.
-                if (!open.empty () && !open.back ().array) {
+                if (!inArray.empty () && !inArray.back ()) {
                     ++size.values;
-                    size.members = std::max (size.members, ++open.back ().members);
+                    size.members = std::max (size.members, ++members.back ());
+                    if (size.values > valueLimit || size.members > limits.members)
+                        return size;
                 }
-                break;
-            case '"':
-                inString = true;
                 break;
             default:
                 break;
         }
-        if (size.items > limits.items || size.values > valueLimit || size.members > limits.members ||
-            size.depth > limits.depth)
-            return size;
     }
     return size;
 }

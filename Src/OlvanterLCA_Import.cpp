@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "BoundedJSON.hpp"
+#include "ExchangePackage.hpp"
 #include "JSONReadHelpers.hpp"
 
 namespace {
@@ -146,6 +147,12 @@ bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, Olvan
         ResourceValueTable newResourceValues;
 
         if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, "PropertyMappings"); !list.IsNull ()) {
+            // Each mapping becomes a row of the project's list: a package of more than a project can hold is not read.
+            if (list->GetSize () > ExchangePackage::MaxMappings) {
+                DBPrintf ("The package holds %u mappings, more than %zu: not read\n", unsigned (list->GetSize ()),
+                          size_t (ExchangePackage::MaxMappings));
+                return false;
+            }
             for (UIndex i = 0; i < list->GetSize (); ++i) {
                 JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
                 if (object.IsNull ())
