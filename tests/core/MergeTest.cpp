@@ -159,8 +159,8 @@ TEST_F (MergeTest, LocalListSettingsSurviveAndTheResultIsStored)
 }
 
 // Each incoming mapping is found among the rows, and each row among the incoming mappings, without a search through
-// all of them: tens of thousands on both sides merge within a second or two, with the same rows in the same order
-// as the merge row by row gives.
+// all of them: 40,000 on both sides merge in about half a second under the sanitizers (a search through the rows for
+// each mapping took 84 s), with the same rows in the same order as the merge row by row gives.
 TEST_F (MergeTest, ManyMappingsMergeInLinearTime)
 {
     constexpr size_t count = 40000;
@@ -199,7 +199,7 @@ TEST_F (MergeTest, ManyMappingsMergeInLinearTime)
         const bool sent = expected[i][0] == 'S' || std::stoul (expected[i].substr (1)) % 2 == 0;
         EXPECT_EQ (UTF8 (row.PropertySet), sent ? "service" : "local") << expected[i];
     }
-    EXPECT_LT (seconds, 2.0);
+    EXPECT_LT (seconds, 10.0);
 }
 
 TEST_F (MergeTest, BuiltInRows)

@@ -414,8 +414,9 @@ TEST_F (DownloadTest, EntriesThatExpandTooFarAreRefused)
 
 // A package that would build more than sound ones do is refused before it is parsed, however small its archive: the
 // dense packages a hostile service can send (empty arrays, empty mapping objects: one value per 3 bytes, where a
-// sound package gives one per 9 bytes or more), an object of more than 64 members, nesting deeper than 32. The
-// download fails as with any unreadable package, and nothing is merged or written. At the limits a package is read.
+// sound package gives one per 9 bytes or more), an object of more than 64 members, nesting deeper than 32; and one
+// of more than 10,000 mappings before any mapping is read. The download fails as with any unreadable package, and
+// nothing is merged or written. At the limits a package is read.
 TEST_F (DownloadTest, PackagesBeyondTheirLimitsAreRefusedUnparsed)
 {
     OlvanterLCA& c = LoggedInCore ();
@@ -441,21 +442,36 @@ TEST_F (DownloadTest, PackagesBeyondTheirLimitsAreRefusedUnparsed)
         // The package's root is one level, the added member's arrays the rest.
         return Package ().insert (1, "\"x\": " + std::string (depth - 1, '[') + std::string (depth - 1, ']') + ",");
     };
+    // The sound package with its mapping followed by more of its kind, each with an id of its own.
+    auto withMappings = [this] (size_t count) {
+        nlohmann::json package = nlohmann::json::parse (Package ());
+        nlohmann::json& mappings = package["PropertyMappings"];
+        const nlohmann::json mapping = mappings[0];
+        for (size_t i = 1; i < count; ++i) {
+            mappings.push_back (mapping);
+            mappings.back ()["PropertyID"] = "m" + std::to_string (i);
+        }
+        return package.dump ();
+    };
     constexpr size_t members = BoundedJSON::Package.members;
     constexpr size_t depth = BoundedJSON::Package.depth;
-    static_assert (members == 64 && depth == 32);
+    constexpr size_t mappings = ExchangePackage::MaxMappings;
+    static_assert (members == 64 && depth == 32 && mappings == 10000);
+    const char* const unparsed = "beyond the package's limits";
     struct Case {
         const char* name;
         std::string document;
-        bool read;
+        const char* why;  // what the debug output says of a refused package; nullptr: it is read
     };
     const Case cases[] = {
-        {"4 MiB of empty arrays", repeated ("{\"x\": [", "[],", "]}"), false},
-        {"4 MiB of empty mapping objects", repeated ("{\"PropertyMappings\": [", "{},", "]}"), false},
-        {"an object of 65 members", withMembers (members + 1), false},
-        {"nesting 33 deep", nested (depth + 1), false},
-        {"an object of 64 members", withMembers (members), true},
-        {"nesting 32 deep", nested (depth), true},
+        {"4 MiB of empty arrays", repeated ("{\"x\": [", "[],", "]}"), unparsed},
+        {"4 MiB of empty mapping objects", repeated ("{\"PropertyMappings\": [", "{},", "]}"), unparsed},
+        {"an object of 65 members", withMembers (members + 1), unparsed},
+        {"nesting 33 deep", nested (depth + 1), unparsed},
+        {"10,001 mappings", withMappings (mappings + 1), "more than 10000"},
+        {"an object of 64 members", withMembers (members), nullptr},
+        {"nesting 32 deep", nested (depth), nullptr},
+        {"10,000 mappings", withMappings (mappings), nullptr},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE (tc.name);
@@ -467,18 +483,18 @@ TEST_F (DownloadTest, PackagesBeyondTheirLimitsAreRefusedUnparsed)
         const size_t steps = HostTest::UndoStepCount ();
         GS::UniString error = "before";
         const auto start = std::chrono::steady_clock::now ();
-        EXPECT_EQ (c.DownloadProject ("S1", error, false, false), tc.read);
+        EXPECT_EQ (c.DownloadProject ("S1", error, false, false), tc.why == nullptr);
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
-        if (tc.read) {
+        if (tc.why == nullptr) {
             EXPECT_GE (c.projectData.mappings.FindProperty ("len"), 0);
             continue;
         }
         EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
         ExpectNothingChanged (steps);
         EXPECT_FALSE (Exists (WorkPath ("package.json")));
-        EXPECT_NE (HostTest::DebugLog ().find ("beyond the package's limits"), std::string::npos)
-            << HostTest::DebugLog ();
-        EXPECT_LT (seconds, 1.0);
+        EXPECT_NE (HostTest::DebugLog ().find (tc.why), std::string::npos) << HostTest::DebugLog ();
+        if (tc.why == unparsed)
+            EXPECT_LT (seconds, 1.0);
     }
 }
 
