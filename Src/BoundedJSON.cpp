@@ -3,18 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 namespace BoundedJSON {
 
 namespace {
-
-std::optional<Limits>& PackageLimitsForTesting ()
-{
-    static std::optional<Limits> limits;
-    return limits;
-}
 
 // The values a text of this length may give.
 size_t ValueLimit (size_t length, const Limits& limits)
@@ -130,35 +123,41 @@ bool IsWithin (const GS::UniString& text, const Limits& limits)
     return Fits (Count (text, limits), limits);
 }
 
-Outcome Parse (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root)
+namespace {
+
+// The text's count against the limits, then, within them, the parse.
+template <class ParseText>
+Outcome ParseCounted (const Size& size, const Limits& limits, JSON::ValueRef& root, ParseText parse)
 {
     root = JSON::ValueRef ();
-    if (!IsWithin (text, limits))
+    if (!Fits (size, limits))
         return Outcome::OverLimits;
     JSON::JDOMStringParser parser;
-    root = parser.Parse (text);
+    root = parse (parser);
     return root.IsNull () ? Outcome::Malformed : Outcome::Parsed;
+}
+
+}  // namespace
+
+Outcome Parse (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root)
+{
+    return ParseCounted (Count (text, limits), limits, root,
+                         [&] (JSON::JDOMStringParser& parser) { return parser.Parse (text); });
 }
 
 Outcome ParseReply (const std::string& bytes, const Limits& limits, JSON::ValueRef& root)
 {
-    root = JSON::ValueRef ();
     const size_t length = std::strlen (bytes.c_str ());
-    if (!Fits (Count (bytes.data (), length, limits), limits))
-        return Outcome::OverLimits;
-    JSON::JDOMStringParser parser;
-    root = parser.Parse (GS::UniString::FromUTF8Buffer (bytes.data (), static_cast<USize> (length)));
-    return root.IsNull () ? Outcome::Malformed : Outcome::Parsed;
+    return ParseCounted (Count (bytes.data (), length, limits), limits, root, [&] (JSON::JDOMStringParser& parser) {
+        return parser.Parse (GS::UniString::FromUTF8Buffer (bytes.data (), static_cast<USize> (length)));
+    });
 }
 
 Outcome ParseUTF8 (const std::string& bytes, const Limits& limits, JSON::ValueRef& root)
 {
-    root = JSON::ValueRef ();
-    if (!IsWithin (bytes, limits))
-        return Outcome::OverLimits;
-    JSON::JDOMStringParser parser;
-    root = parser.ParseUTF8 (bytes.data (), static_cast<USize> (bytes.size ()));
-    return root.IsNull () ? Outcome::Malformed : Outcome::Parsed;
+    return ParseCounted (Count (bytes, limits), limits, root, [&] (JSON::JDOMStringParser& parser) {
+        return parser.ParseUTF8 (bytes.data (), static_cast<USize> (bytes.size ()));
+    });
 }
 
 JSON::ValueRef Parse (const GS::UniString& text, const Limits& limits)
@@ -173,19 +172,6 @@ JSON::ValueRef ParseReply (const std::string& bytes, const Limits& limits)
     JSON::ValueRef root;
     ParseReply (bytes, limits, root);
     return root;
-}
-
-Limits PackageLimits ()
-{
-    return PackageLimitsForTesting ().value_or (Package);
-}
-
-void SetPackageLimitsForTesting (const Limits* limits)
-{
-    if (limits == nullptr)
-        PackageLimitsForTesting ().reset ();
-    else
-        PackageLimitsForTesting () = *limits;
 }
 
 }  // namespace BoundedJSON

@@ -92,11 +92,6 @@ Outcome ParseUTF8 (const std::string& bytes, const Limits& limits, JSON::ValueRe
 JSON::ValueRef Parse (const GS::UniString& text, const Limits& limits);
 JSON::ValueRef ParseReply (const std::string& bytes, const Limits& limits);
 
-// The limits of a package in force: Package unless a test lowered them to reach them with small texts.
-Limits PackageLimits ();
-// Tests set lower package limits; nullptr restores Package.
-void SetPackageLimitsForTesting (const Limits* limits);
-
 }  // namespace BoundedJSON
 
 #endif

@@ -194,7 +194,7 @@ bool ReadPackageText (OlvanterLCA& core, std::string& bytes, OlvanterMappingList
     bytes.resize (static_cast<size_t> (std::find (bytes.begin (), bytes.end (), '\0') - bytes.begin ()));
     OlvanterData& data = core.projectData;
     JSON::ValueRef document;
-    switch (BoundedJSON::ParseUTF8 (bytes, BoundedJSON::PackageLimits (), document)) {
+    switch (BoundedJSON::ParseUTF8 (bytes, BoundedJSON::Package, document)) {
         case BoundedJSON::Outcome::Parsed:
             return core.GetDataFromJSONDocument (document, received, data.projectValues, data.resourceValues);
         case BoundedJSON::Outcome::OverLimits:

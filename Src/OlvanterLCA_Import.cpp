@@ -116,7 +116,7 @@ bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMapp
 {
     JSON::ValueRef document;
     try {
-        const BoundedJSON::Outcome outcome = BoundedJSON::Parse (text, BoundedJSON::PackageLimits (), document);
+        const BoundedJSON::Outcome outcome = BoundedJSON::Parse (text, BoundedJSON::Package, document);
         if (outcome == BoundedJSON::Outcome::OverLimits) {
             DBPrintf ("The package is beyond the package's limits: not read\n");
             return false;
