@@ -14,6 +14,7 @@
 #include "JSONReadHelpers.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "OlvanterResources.hpp"
+#include "StepTrace.hpp"
 #include "UcURL.hpp"
 #include "ZipKit.hpp"
 
@@ -198,14 +199,16 @@ bool ReadPackageText (OlvanterLCA& core, std::string& bytes, OlvanterMappingList
         case BoundedJSON::Outcome::Parsed:
             return core.GetDataFromJSONDocument (document, received, data.projectValues, data.resourceValues);
         case BoundedJSON::Outcome::OverLimits:
-            DBPrintf ("The package of %zu bytes is beyond the package's limits: not read\n", bytes.size ());
+            TraceFailedStep (
+                "Reading the package",
+                (std::to_string (bytes.size ()) + " bytes beyond the package's limits, not parsed").c_str ());
             return false;
         case BoundedJSON::Outcome::Malformed:
             break;
     }
     // Well-formed UTF-8 that does not parse would not parse as the text it decodes to either.
     if (IsWellFormedUTF8 (bytes)) {
-        DBPrintf ("The package is not a JSON object.\n");
+        TraceFailedStep ("Reading the package", "not a JSON object");
         return false;
     }
     const GS::UniString text = DecodeUTF8 (bytes);

@@ -2,10 +2,12 @@
 #include "OlvanterLCA.hpp"
 
 #include <exception>
+#include <string>
 
 #include "BoundedJSON.hpp"
 #include "ExchangePackage.hpp"
 #include "JSONReadHelpers.hpp"
+#include "StepTrace.hpp"
 
 namespace {
 
@@ -118,7 +120,7 @@ bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMapp
     try {
         const BoundedJSON::Outcome outcome = BoundedJSON::Parse (text, BoundedJSON::Package, document);
         if (outcome == BoundedJSON::Outcome::OverLimits) {
-            DBPrintf ("The package is beyond the package's limits: not read\n");
+            TraceFailedStep ("Reading the package", "beyond the package's limits, not parsed");
             return false;
         }
         if (document.IsNull () || !document->IsObject ()) {
@@ -149,8 +151,9 @@ bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, Olvan
         if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, "PropertyMappings"); !list.IsNull ()) {
             // Each mapping becomes a row of the project's list: a package of more than a project can hold is not read.
             if (list->GetSize () > ExchangePackage::MaxMappings) {
-                DBPrintf ("The package holds %u mappings, more than %zu: not read\n", unsigned (list->GetSize ()),
-                          size_t (ExchangePackage::MaxMappings));
+                TraceFailedStep ("Reading the package", (std::to_string (list->GetSize ()) + " mappings, more than " +
+                                                         std::to_string (ExchangePackage::MaxMappings))
+                                                            .c_str ());
                 return false;
             }
             for (UIndex i = 0; i < list->GetSize (); ++i) {

@@ -4,6 +4,7 @@
 #include "BoundedJSON.hpp"
 #include "JSONReadHelpers.hpp"
 #include "OlvanterLCA_Request.hpp"
+#include "StepTrace.hpp"
 #include "UcURL.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ bool ParseList (const std::string& reply, JSON::ObjectValueRef& top)
 {
     JSON::ValueRef root;
     if (BoundedJSON::ParseReply (reply, BoundedJSON::ListReply, root) == BoundedJSON::Outcome::OverLimits) {
-        DBPrintf ("The list reply is beyond a list's limits: not read\n");
+        TraceFailedStep ("Reading a list reply", "beyond a list's limits, not parsed");
         return false;
     }
     top = GS::DynamicCast<JSON::ObjectValue> (root);
