@@ -124,7 +124,7 @@ bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMapp
             return false;
         }
         if (document.IsNull () || !document->IsObject ()) {
-            DBPrintf ("The package is not a JSON object.\n");
+            TraceFailedStep ("Reading the package", "not a JSON object");
             return false;
         }
     } catch (const std::exception& e) {
