@@ -2,6 +2,7 @@
 #ifndef EXCHANGEPACKAGE_HPP
 #define EXCHANGEPACKAGE_HPP
 
+#include <cstddef>
 #include <cstdint>
 
 #include "GSRoot.hpp"
@@ -48,9 +49,15 @@ constexpr int ArchiveLevel = 9;
 
 // Largest package the add-on accepts from the service (download cap and cap of the archive's entry).
 constexpr std::uint64_t MaxPackageBytes = 1ull << 30;
-// Most bytes a received archive's entry may expand to per compressed byte. The largest sound packages compress
-// about 136 times (level 9; generated models of 100k and 500k elements); a more compressed entry is a bomb.
-constexpr std::uint64_t MaxExpansionRatio = 500;
+// Most bytes a received archive's entry may expand to per compressed byte. The sound packages that compress most,
+// formatted exports of generated models of 100k and 500k elements at level 9, compress 135.5 times (written
+// compactly 121 times; the service double stores its entry): 300 leaves 2.2 times that, and a more compressed entry
+// is a bomb.
+constexpr std::uint64_t MaxExpansionRatio = 300;
+
+// Most mappings a package may hold ("PropertyMappings"): sound packages hold the project's mapped properties, 8 in
+// the service double's package and 20 in the benchmarks' models; each becomes a row of the project's mapping list.
+constexpr size_t MaxMappings = 10000;
 
 // Writes the document text as UTF-8 (no byte-order mark), replacing the file's content and creating a missing
 // file. False when the file could not be opened or any of the text could not be written.

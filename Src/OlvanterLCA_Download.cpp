@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "BoundedJSON.hpp"
 #include "DG.hpp"
 #include "ExchangePackage.hpp"
 #include "InputOutput.hpp"
@@ -119,10 +120,10 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
         errorText = Res::Text (Res::Alert::NoReply);
         return false;
     }
-    JSON::JDOMStringParser parser;
-    JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (DecodeUTF8 (bytes)));
+    JSON::ObjectValueRef root =
+        GS::DynamicCast<JSON::ObjectValue> (BoundedJSON::Parse (DecodeUTF8 (bytes), BoundedJSON::Refusal));
     if (root.IsNull ()) {
-        // An error page or any other text that is no JSON object.
+        // An error page, any other text that is no JSON object, or one beyond a refusal's limits.
         errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
@@ -159,20 +160,70 @@ bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& en
     return true;
 }
 
+// Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or code point beyond U+10FFFF).
+bool IsWellFormedUTF8 (const std::string& bytes)
+{
+    const size_t n = bytes.size ();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char> (bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (n - i < length)
+            return false;
+        const unsigned char second = static_cast<unsigned char> (bytes[i + 1]);
+        if (second < low || second > high)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((static_cast<unsigned char> (bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 // Reads a package document's bytes into the project's tables; its text ends at the first zero byte. Well-formed
 // UTF-8 is read as it is, without a UTF-16 copy; other bytes are read as the text they decode to (each malformed
-// sequence a replacement character), and the bytes become that text's UTF-8.
+// sequence a replacement character), and the bytes become that text's UTF-8. A document beyond the package's
+// limits is not parsed.
 bool ReadPackageText (OlvanterLCA& core, std::string& bytes, OlvanterMappingList& received)
 {
     bytes.resize (static_cast<size_t> (std::find (bytes.begin (), bytes.end (), '\0') - bytes.begin ()));
     OlvanterData& data = core.projectData;
     JSON::ValueRef document;
-    {
-        JSON::JDOMStringParser parser;
-        document = parser.ParseUTF8 (bytes.data (), static_cast<USize> (bytes.size ()));
+    switch (BoundedJSON::ParseUTF8 (bytes, BoundedJSON::Package, document)) {
+        case BoundedJSON::Outcome::Parsed:
+            return core.GetDataFromJSONDocument (document, received, data.projectValues, data.resourceValues);
+        case BoundedJSON::Outcome::OverLimits:
+            TraceFailedStep (
+                "Reading the package",
+                (std::to_string (bytes.size ()) + " bytes beyond the package's limits, not parsed").c_str ());
+            return false;
+        case BoundedJSON::Outcome::Malformed:
+            break;
     }
-    if (!document.IsNull ())
-        return core.GetDataFromJSONDocument (document, received, data.projectValues, data.resourceValues);
+    // Well-formed UTF-8 that does not parse would not parse as the text it decodes to either.
+    if (IsWellFormedUTF8 (bytes)) {
+        TraceFailedStep ("Reading the package", "not a JSON object");
+        return false;
+    }
     const GS::UniString text = DecodeUTF8 (bytes);
     bytes = text.ToUTF8 ();
     return core.GetDataFromJSONString (text, received, data.projectValues, data.resourceValues);

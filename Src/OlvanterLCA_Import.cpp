@@ -2,7 +2,10 @@
 #include "OlvanterLCA.hpp"
 
 #include <exception>
+#include <string>
 
+#include "BoundedJSON.hpp"
+#include "ExchangePackage.hpp"
 #include "JSONReadHelpers.hpp"
 #include "StepTrace.hpp"
 
@@ -115,11 +118,13 @@ bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMapp
 {
     JSON::ValueRef document;
     try {
-        JSON::JDOMStringParser parser;
-        document = parser.Parse (text);
+        const BoundedJSON::Outcome outcome = BoundedJSON::Parse (text, BoundedJSON::Package, document);
+        if (outcome == BoundedJSON::Outcome::OverLimits) {
+            TraceFailedStep ("Reading the package", "beyond the package's limits, not parsed");
+            return false;
+        }
         if (document.IsNull () || !document->IsObject ()) {
-            TraceFailedStep ("Reading the package",
-                             ("not a JSON object: " + parser.GetLastError ().ToUTF8 ()).c_str ());
+            TraceFailedStep ("Reading the package", "not a JSON object");
             return false;
         }
     } catch (const std::exception& e) {
@@ -144,6 +149,13 @@ bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, Olvan
         ResourceValueTable newResourceValues;
 
         if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, "PropertyMappings"); !list.IsNull ()) {
+            // Each mapping becomes a row of the project's list: a package of more than a project can hold is not read.
+            if (list->GetSize () > ExchangePackage::MaxMappings) {
+                TraceFailedStep ("Reading the package", (std::to_string (list->GetSize ()) + " mappings, more than " +
+                                                         std::to_string (ExchangePackage::MaxMappings))
+                                                            .c_str ());
+                return false;
+            }
             for (UIndex i = 0; i < list->GetSize (); ++i) {
                 JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
                 if (object.IsNull ())

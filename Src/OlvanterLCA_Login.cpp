@@ -1,6 +1,7 @@
 // Service log-in, token refresh and log-out of the core object.
 #include "OlvanterLCA.hpp"
 
+#include "BoundedJSON.hpp"
 #include "JSONReadHelpers.hpp"
 #include "Login_RollDownPage.hpp"
 #include "MainPalette.hpp"
@@ -23,11 +24,11 @@ GS::UniString TwoMemberBody (const char* key1, const GS::UniString& value1, cons
     return GS::UniString::FromUTF8Buffer (body.data (), static_cast<USize> (body.size ()));
 }
 
-// The top-level object of a reply; null when the text does not parse or is not an object.
+// The top-level object of a log-in or refresh reply; null when the text passes the reply's limits, does not parse
+// or is not an object.
 JSON::ObjectValueRef ParseObject (const GS::UniString& reply)
 {
-    JSON::JDOMStringParser parser;
-    return GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
+    return GS::DynamicCast<JSON::ObjectValue> (BoundedJSON::Parse (reply, BoundedJSON::LogInReply));
 }
 
 // Whether the reply's tokens may be stored: each one present may go into a header line.
@@ -96,14 +97,13 @@ bool OlvanterLCA::LogIn ()
                                               nullptr, nullptr, UcURL::MaxLogInReplyBytes);
     // A reply that would build more values than a sound one holds many times over is not parsed.
     if (!transferred || !OlvanterServiceRequest::StartsLikeJSON (reply) ||
-        !OlvanterServiceRequest::IsWithin (reply, OlvanterServiceRequest::LogInReplyLimits)) {
+        !BoundedJSON::IsWithin (reply, BoundedJSON::LogInReply)) {
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
     // One parse serves as the check that the reply is a JSON document (reformatting it would parse it again and
     // write it out besides) and as the reading of it.
-    JSON::JDOMStringParser parser;
-    const JSON::ValueRef root = parser.Parse (reply);
+    const JSON::ValueRef root = BoundedJSON::Parse (reply, BoundedJSON::LogInReply);
     if (root.IsNull ()) {
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
@@ -149,8 +149,7 @@ bool OlvanterLCA::RefreshToken ()
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
-    if (request.Perform () != CURLE_OK ||
-        !OlvanterServiceRequest::IsWithin (request.ReplyBytes (), OlvanterServiceRequest::LogInReplyLimits))
+    if (request.Perform () != CURLE_OK || !BoundedJSON::IsWithin (request.ReplyBytes (), BoundedJSON::LogInReply))
         return false;
 
     const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());

@@ -23,26 +23,29 @@ bool HasArchicadLink (const OlvanterMapping& mapping)
     return mapping.SystemID != APINULLGuid;
 }
 
-bool IsInList (const OlvanterMappingList& list, const GS::UniString& propertyID)
-{
-    return list.FindFirstOlvanterProperty (propertyID) >= 0;
-}
-
 }  // namespace
 
+// Each incoming mapping is found among the project's rows, and each row among the incoming mappings, through a
+// hash of their property ids, so the merge takes time in proportion to the rows and mappings, not to their product.
 void OlvanterLCA::UpdateWithMappings (OlvanterMappingList& downloaded)
 {
     AddDefaultOlvanterMapping ();
     OlvanterMappingList& local = projectData.mappings;
 
+    // The first row of each property id; rows are only appended while mappings are merged, so it stays the first.
+    GS::HashTable<GS::UniString, UIndex> firstRow;
+    for (UIndex i = 0; i < local.GetSize (); ++i)
+        firstRow.Add (local[i].PropertyID, i);
+
     for (UIndex d = 0; d < downloaded.GetSize (); ++d) {
         const OlvanterMapping& incoming = downloaded[d];
-        const Int32 found = local.FindFirstOlvanterProperty (incoming.PropertyID);
-        if (found < 0) {
+        UIndex found = 0;
+        if (!firstRow.Get (incoming.PropertyID, &found)) {
             local.Push (incoming);
+            firstRow.Add (incoming.PropertyID, local.GetSize () - 1);
             continue;
         }
-        OlvanterMapping& row = local[static_cast<UIndex> (found)];
+        OlvanterMapping& row = local[found];
         const bool columnVisible = row.columnVisible;
         if (!row.changed && HasArchicadLink (incoming))
             row.SetServerPart (incoming);
@@ -54,17 +57,15 @@ void OlvanterLCA::UpdateWithMappings (OlvanterMappingList& downloaded)
     }
 
     if (!downloaded.IsEmpty ()) {
-        UIndex i = 0;
-        while (i < local.GetSize ()) {
-            const OlvanterMapping& row = local[i];
+        GS::HashSet<GS::UniString> received;
+        for (const OlvanterMapping& incoming : downloaded)
+            received.Add (incoming.PropertyID);
+        local.DeleteIf ([&received] (const OlvanterMapping& row) {
             const bool kept = row.useType == OlvanterMapping::NoneType ||
                               row.useType == OlvanterMapping::ArchicadProperty ||
                               row.useType == OlvanterMapping::ClassificationSystem;
-            if (!kept && !IsInList (downloaded, row.PropertyID))
-                local.Delete (i);
-            else
-                ++i;
-        }
+            return !kept && !received.Contains (row.PropertyID);
+        });
     }
 
     projectData.SaveToAddOnObject ();

@@ -1,8 +1,7 @@
 // The service's project lists: main projects, sub-projects of the selected project, the paged project list.
 #include "OlvanterLCA.hpp"
 
-#include <string>
-
+#include "BoundedJSON.hpp"
 #include "JSONReadHelpers.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "StepTrace.hpp"
@@ -17,16 +16,17 @@ enum class ListReply {
     Read            // the reply is to be applied
 };
 
-// A reply that would build more items or values than a list may give ends its request as a transfer error, before
-// any of it is parsed.
-bool HasTooManyItems (const std::string& reply)
+// Parses a list reply. One that would build more than a list may give (items, values, members of an object,
+// depth) ends its request as a transfer error, before any of it is parsed: false. A reply that does not parse
+// gives a null top.
+bool ParseList (const std::string& reply, JSON::ObjectValueRef& top)
 {
-    constexpr OlvanterServiceRequest::ReplyLimits limits = OlvanterServiceRequest::ListReplyLimits;
-    if (OlvanterServiceRequest::IsWithin (reply, limits))
+    JSON::ValueRef root;
+    if (BoundedJSON::ParseReply (reply, BoundedJSON::ListReply, root) == BoundedJSON::Outcome::OverLimits) {
+        TraceFailedStep ("Reading a list reply", "beyond a list's limits, not parsed");
         return false;
-    TraceFailedStep ("Reading a list reply", ("it holds more than " + std::to_string (limits.items) + " items or " +
-                                              std::to_string (limits.values) + " values")
-                                                 .c_str ());
+    }
+    top = GS::DynamicCast<JSON::ObjectValue> (root);
     return true;
 }
 
@@ -50,13 +50,10 @@ ListReply GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::Obje
     }
     if (!OlvanterServiceRequest::StartsLikeJSON (request.ReplyBytes ()))
         return ListReply::Unusable;
-    if (HasTooManyItems (request.ReplyBytes ())) {
+    if (!ParseList (request.ReplyBytes (), top)) {
         OlvanterServiceRequest::ShowConnectionAlert ();
         return ListReply::TransferError;
     }
-    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
-    JSON::JDOMStringParser parser;
-    top = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
     if (rawReply != nullptr)
         *rawReply = request.ReplyBytes ();
     return ListReply::Read;
@@ -196,11 +193,9 @@ void OlvanterLCA::GetProjects ()
     request.LimitStalls ();
     if (!request.IsValid () || request.Perform () != CURLE_OK)
         return;
-    if (!OlvanterServiceRequest::StartsLikeJSON (request.ReplyBytes ()) || HasTooManyItems (request.ReplyBytes ()))
+    JSON::ObjectValueRef top;
+    if (!OlvanterServiceRequest::StartsLikeJSON (request.ReplyBytes ()) || !ParseList (request.ReplyBytes (), top))
         return;
-    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
-    JSON::JDOMStringParser parser;
-    JSON::ObjectValueRef top = GS::DynamicCast<JSON::ObjectValue> (parser.Parse (reply));
     projectNames.Clear ();
     ForEachDataObject (top, projectNames, [this] (const JSON::ObjectValueRef& element) {
         GS::UniString id;

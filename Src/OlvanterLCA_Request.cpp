@@ -9,7 +9,6 @@
 
 #include "ACAPinc.h"
 #include "DG.hpp"
-#include "JSON.hpp"
 #include "OlvanterResources.hpp"
 #include "UcURL.hpp"
 
@@ -112,98 +111,6 @@ bool OlvanterServiceRequest::StartsLikeJSON (const GS::UniString& reply)
 bool OlvanterServiceRequest::StartsLikeJSON (const std::string& replyBytes)
 {
     return !replyBytes.empty () && (replyBytes[0] == '{' || replyBytes[0] == '[');
-}
-
-namespace {
-
-template <class Unit>
-OlvanterServiceRequest::ReplySize CountReplyValues (const Unit* text, size_t length,
-                                                    const OlvanterServiceRequest::ReplyLimits& limits)
-{
-    // Whether each open container is an array; deeper nesting than the parser takes is not read further.
-    std::vector<bool> inArray;
-    bool expectFirst = false;  // just after "[": the next value is the array's first item
-    bool inString = false;
-    bool escaped = false;
-    OlvanterServiceRequest::ReplySize size;
-    for (size_t i = 0; i < length; ++i) {
-        const Unit c = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
-            continue;
-        if (expectFirst && c != ']') {
-            ++size.items;
-            ++size.values;
-        }
-        expectFirst = false;
-        switch (c) {
-            case '[':
-            case '{':
-                if (inArray.size () > static_cast<size_t> (JSON::MaxNestingDepth))
-                    return size;
-                inArray.push_back (c == '[');
-                expectFirst = c == '[';
-                break;
-            case ']':
-            case '}':
-                if (!inArray.empty ())
-                    inArray.pop_back ();
-                break;
-            case ',':
-                if (!inArray.empty () && inArray.back ()) {
-                    ++size.items;
-                    ++size.values;
-                }
-                break;
-            case ':':
-                // Each member of an object has one colon outside its texts.
-                if (!inArray.empty () && !inArray.back ())
-                    ++size.values;
-                break;
-            case '"':
-                inString = true;
-                break;
-            default:
-                break;
-        }
-        if (size.items > limits.items || size.values > limits.values)
-            return size;
-    }
-    return size;
-}
-
-}  // namespace
-
-OlvanterServiceRequest::ReplySize OlvanterServiceRequest::CountValues (const std::string& bytes,
-                                                                       const ReplyLimits& limits)
-{
-    return CountReplyValues (bytes.data (), bytes.size (), limits);
-}
-
-OlvanterServiceRequest::ReplySize OlvanterServiceRequest::CountValues (const GS::UniString& reply,
-                                                                       const ReplyLimits& limits)
-{
-    return CountReplyValues (reply.ToUStr (), reply.GetLength (), limits);
-}
-
-bool OlvanterServiceRequest::IsWithin (const std::string& bytes, const ReplyLimits& limits)
-{
-    const ReplySize size = CountValues (bytes, limits);
-    return size.items <= limits.items && size.values <= limits.values;
-}
-
-bool OlvanterServiceRequest::IsWithin (const GS::UniString& reply, const ReplyLimits& limits)
-{
-    const ReplySize size = CountValues (reply, limits);
-    return size.items <= limits.items && size.values <= limits.values;
 }
 
 namespace {

@@ -52,32 +52,6 @@ public:
     // The same for the reply's bytes, before they are decoded.
     static bool StartsLikeJSON (const std::string& replyBytes);
 
-    // What parsing a reply would build: the elements of its arrays at every depth (items), and those together
-    // with the members of its objects (values). Counted from the reply's text without building anything; text
-    // inside strings does not count, and a repeated key counts each time.
-    struct ReplySize {
-        size_t items = 0;
-        size_t values = 0;
-    };
-    struct ReplyLimits {
-        size_t items;
-        size_t values;
-    };
-    // Most items one list reply may give: the elements of all its arrays together (projects, their sub-projects,
-    // any other list in it). Far above any customer's lists, it keeps what a reply can make the host build small.
-    static constexpr size_t MaxListItems = 100000;
-    // A list reply: at most MaxListItems items, and at most twenty values an item at that many items (a sound
-    // project brings fewer than ten).
-    static constexpr ReplyLimits ListReplyLimits {MaxListItems, 20 * MaxListItems};
-    // A log-in or token-refresh reply: a sound one holds about ten values.
-    static constexpr ReplyLimits LogInReplyLimits {1000, 1000};
-    // Counting stops as soon as either count passes its limit.
-    static ReplySize CountValues (const std::string& bytes, const ReplyLimits& limits);
-    static ReplySize CountValues (const GS::UniString& reply, const ReplyLimits& limits);
-    // Whether the reply stays within both limits.
-    static bool IsWithin (const std::string& bytes, const ReplyLimits& limits);
-    static bool IsWithin (const GS::UniString& reply, const ReplyLimits& limits);
-
     // The service alerts: the connection failed, or the reply could not be used; and the configured service
     // address was refused, so nothing was sent.
     static void ShowConnectionAlert ();

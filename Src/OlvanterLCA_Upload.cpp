@@ -1,6 +1,7 @@
 // Uploads to the service: a whole exchange package of one upload type, and single mappings.
 #include "OlvanterLCA.hpp"
 
+#include "BoundedJSON.hpp"
 #include "DG.hpp"
 #include "ExchangePackage.hpp"
 #include "HostOwners.hpp"
@@ -62,14 +63,10 @@ void PrepareArchivePost (OlvanterServiceRequest& request, const GS::UniString& u
 // The reply's root object, when the reply is JSON with an object at its root.
 GS::Ref<JSON::ObjectValue> ReplyObject (const std::string& bytes)
 {
-    // A reply that would build more than a list reply may is not parsed either.
-    if (!OlvanterServiceRequest::IsWithin (bytes, OlvanterServiceRequest::ListReplyLimits))
+    if (!OlvanterServiceRequest::StartsLikeJSON (bytes))
         return GS::Ref<JSON::ObjectValue> ();
-    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (bytes);
-    if (!OlvanterServiceRequest::StartsLikeJSON (reply))
-        return GS::Ref<JSON::ObjectValue> ();
-    JSON::JDOMStringParser parser;
-    JSON::ValueRef root = parser.Parse (reply);
+    // A reply beyond an upload reply's limits is not parsed either.
+    JSON::ValueRef root = BoundedJSON::ParseReply (bytes, BoundedJSON::UploadReply);
     if (root == nullptr || !root->IsObject ())
         return GS::Ref<JSON::ObjectValue> ();
     return GS::DynamicCast<JSON::ObjectValue> (root);

@@ -149,6 +149,20 @@ public:
     bool MoveTo (UInt32 from, UInt32 to);
     void ResetChanged ();
     void RemoveDuplicatedMappings ();
+    // Deletes every row for which remove is true, in one pass; the other rows keep their order.
+    template <class Remove>
+    void DeleteIf (Remove remove)
+    {
+        UIndex kept = 0;
+        for (UIndex i = 0; i < GetSize (); ++i) {
+            if (remove (static_cast<const OlvanterMapping&> ((*this)[i])))
+                continue;
+            if (kept != i)
+                (*this)[kept] = (*this)[i];
+            ++kept;
+        }
+        SetSize (kept);
+    }
 
     static OlvanterMapping::ObjectType GetObjectType (Int32 elementType, const GS::Guid& guid);
     static OlvanterMapping::ObjectType GetObjectType (const GS::UniString& text, const API_Guid& guid);

@@ -29,6 +29,7 @@ GROUPS = {
         "ClassItemTree",
         "ClassificationObjectTypeMappings",
         "ElementKeys",
+        "BoundedJSON",
         "JSONReadHelpers",
         "NamedWidths",
         "OlvanterData",

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "CoreFixture.hpp"
+#include "BoundedJSON.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "UcURL.hpp"
 
@@ -83,66 +84,49 @@ TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtOneMiB)
     }
 }
 
-// What a reply would build, counted from its text: array elements are items and values, object members values;
-// nothing inside a text counts, and counting stops once a limit is passed.
-TEST (ReplyCounts, ItemsAndValuesAsTheParserWouldBuildThem)
+// A log-in or refresh reply of more than 1,000 values, or with an object of more than 256 members, is not parsed,
+// however few its bytes: the log-in fails with the connection alert, the refresh returns false without one and keeps
+// the tokens held.
+TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtAThousandValuesAndObjectsAt256Members)
 {
-    struct Case {
-        const char* text;
-        size_t items;
-        size_t values;
-    };
-    const Case cases[] = {
-        {"{}", 0, 0},
-        {"[]", 0, 0},
-        {"[ ]", 0, 0},
-        {"[{}]", 1, 1},
-        {"[1, 2, [3, []]]", 5, 5},
-        {"{\"a\": 1, \"b\": {\"c\": [true, null]}}", 2, 5},
-        {"{\"a\": 1, \"a\": 2}", 0, 2},
-        {"{\"a:b\": \"[1,2]\", \"c\\\"\": \"x:{,}\"}", 0, 2},
-        {"[\"\\\\\", 1]", 2, 2},
-    };
-    const OlvanterServiceRequest::ReplyLimits unlimited {1000, 1000};
-    for (const Case& tc : cases) {
-        SCOPED_TRACE (tc.text);
-        const OlvanterServiceRequest::ReplySize bytes =
-            OlvanterServiceRequest::CountValues (std::string (tc.text), unlimited);
-        EXPECT_EQ (bytes.items, tc.items);
-        EXPECT_EQ (bytes.values, tc.values);
-        const OlvanterServiceRequest::ReplySize units =
-            OlvanterServiceRequest::CountValues (GS::UniString (tc.text), unlimited);
-        EXPECT_EQ (units.items, tc.items);
-        EXPECT_EQ (units.values, tc.values);
-    }
-    const std::string members = "{\"a\": 1, \"b\": 2, \"c\": 3, \"d\": 4}";
-    EXPECT_TRUE (OlvanterServiceRequest::IsWithin (members, {0, 4}));
-    EXPECT_FALSE (OlvanterServiceRequest::IsWithin (members, {0, 3}));
-    EXPECT_EQ (OlvanterServiceRequest::CountValues (members, {0, 1}).values, 2u);
-    EXPECT_FALSE (OlvanterServiceRequest::IsWithin (GS::UniString ("[1, 2, 3]"), {2, 10}));
-}
-
-// A log-in or refresh reply of more than 1,000 values is not parsed, however few its bytes: the log-in fails with the
-// connection alert, the refresh returns false without one and keeps the tokens held.
-TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtAThousandValues)
-{
-    constexpr size_t limit = OlvanterServiceRequest::LogInReplyLimits.values;
+    constexpr size_t limit = BoundedJSON::LogInReply.values;
+    constexpr size_t members = BoundedJSON::LogInReply.members;
+    static_assert (members == 256);
     OlvanterLCA& c = LoggedInCore ();
-    // "data", its two tokens and "pad" are four values; the rest are the members of "pad".
-    auto reply = [] (const std::string& access, const std::string& refresh, size_t values) {
+    // "data", its two tokens and "pad" are four values; the rest are in "pad": groups of at most groupMembers keys,
+    // each group one value and its keys one each.
+    auto reply = [] (const std::string& access, const std::string& refresh, size_t values, size_t groupMembers) {
         std::string pad;
-        for (size_t i = 4; i < values; ++i)
-            pad += (i == 4 ? "\"k" : ", \"k") + std::to_string (i) + "\": 0";
+        for (size_t left = values - 4, group = 0; left > 0; ++group) {
+            const size_t keys = std::min (groupMembers, left - 1);
+            pad += (group == 0 ? "\"g" : ", \"g") + std::to_string (group) + "\": {";
+            for (size_t k = 0; k < keys; ++k)
+                pad += (k == 0 ? "\"k" : ", \"k") + std::to_string (k) + "\": 0";
+            pad += "}";
+            left -= 1 + keys;
+        }
         return "{\"data\": {\"accessToken\": \"" + access + "\", \"refreshToken\": \"" + refresh + "\", \"pad\": {" +
                pad + "}}}";
     };
-    for (size_t values : {limit, limit + 1}) {
-        SCOPED_TRACE (values);
-        const bool taken = values <= limit;
-        ASSERT_EQ (OlvanterServiceRequest::CountValues (reply ("A", "R", values), {limit, 2 * limit}).values, values);
+    struct Case {
+        size_t values;
+        size_t groupMembers;
+        bool taken;
+    };
+    for (const Case tc : {Case {limit, 99, true}, Case {limit + 1, 99, false}, Case {members + 5, members, true},
+                          Case {members + 6, members + 1, false}}) {
+        SCOPED_TRACE (testing::Message () << tc.values << " values, groups of " << tc.groupMembers);
+        const BoundedJSON::Size size = BoundedJSON::Count (reply ("A", "R", tc.values, tc.groupMembers),
+                                                           {1u << 20, limit, 2 * limit, 2 * members, 64});
+        ASSERT_EQ (size.values, tc.values);
+        ASSERT_EQ (size.members, std::min (tc.groupMembers, tc.values - 5));
 
         ExpectLogInAndRefresh (
-            c, [&] (const char* access, const char* refresh) { return reply (access, refresh, values); }, taken);
+            c,
+            [&] (const char* access, const char* refresh) {
+                return reply (access, refresh, tc.values, tc.groupMembers);
+            },
+            tc.taken);
     }
 }
 
@@ -151,7 +135,7 @@ TEST_F (ReplyBoundsTest, LogInAndRefreshRepliesEndAtAThousandValues)
 // count; brackets and commas inside texts do not.
 TEST_F (ReplyBoundsTest, ListRepliesOfMoreThanAHundredThousandItemsAreTransferErrors)
 {
-    constexpr size_t limit = OlvanterServiceRequest::MaxListItems;
+    constexpr size_t limit = BoundedJSON::MaxListItems;
     OlvanterLCA& c = LoggedInCore ();
     c.projectData.selectedProjectId = "P1";
     c.projectNames.Push (GS::Pair<GS::UniString, GS::UniString> ("N1", "Kept"));
@@ -185,8 +169,8 @@ TEST_F (ReplyBoundsTest, ListRepliesOfMoreThanAHundredThousandItemsAreTransferEr
     const std::string overLimit = EmptyObjects (limit + 1);
     // One project whose object has more members than the values a list may give (a repeated key counts each time).
     std::string members = "{\"data\": [{\"id\": \"P7\"";
-    members.reserve (OlvanterServiceRequest::ListReplyLimits.values * 6 + 32);
-    while (members.size () < OlvanterServiceRequest::ListReplyLimits.values * 6 + 16)
+    members.reserve (BoundedJSON::ListReply.values * 6 + 32);
+    while (members.size () < BoundedJSON::ListReply.values * 6 + 16)
         members += ",\"k\":0";
     members += "}]}";
     const Case cases[] = {

@@ -1,12 +1,15 @@
 // The download of the service's package over a real socket, the service's refusals, broken and hostile
 // archives, and the exchange of package documents with JSON files the user chooses.
 #include "../core/TransferLimits.hpp"
+#include "BoundedJSON.hpp"
+#include "ExchangePackage.hpp"
 #include "ImportFixture.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "UcURL.hpp"
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -389,14 +392,15 @@ TEST_F (DownloadTest, EntryTextEndsAtZeroAndMalformedBytesReadAsReplacements)
     }
 }
 
-// An archive whose entry would expand more than 500 times its compressed size is refused before it is inflated: the
+// An archive whose entry would expand more than 300 times its compressed size is refused before it is inflated: the
 // download fails and nothing is merged or written. A package just under that ratio is read.
 TEST_F (DownloadTest, EntriesThatExpandTooFarAreRefused)
 {
     OlvanterLCA& c = LoggedInCore ();
     // The package followed by white space: the more of it, the further the entry expands.
     auto padded = [this] (size_t spaces) { return Package () + std::string (spaces, ' '); };
-    auto tooFar = [] (const std::string& text) { return text.size () > 500 * RawDeflate (text).size (); };
+    static_assert (ExchangePackage::MaxExpansionRatio == 300);
+    auto tooFar = [] (const std::string& text) { return text.size () > 300 * RawDeflate (text).size (); };
     size_t under = 0;
     size_t over = 4u << 20;
     ASSERT_FALSE (tooFar (padded (under)));
@@ -423,6 +427,92 @@ TEST_F (DownloadTest, EntriesThatExpandTooFarAreRefused)
     ASSERT_TRUE (c.DownloadProject ("S1", error, true, false));
     EXPECT_EQ (UTF8 (error), WorkPath ("package.json"));
     EXPECT_DOUBLE_EQ (WallLength (), 2.5);
+}
+
+// A package that would build more than sound ones do is refused before it is parsed, however small its archive: the
+// dense packages a hostile service can send (empty arrays, empty mapping objects: one value per 3 bytes, where a
+// sound package gives one per 9 bytes or more), an object of more than 64 members, nesting deeper than 32; and one
+// of more than 10,000 mappings before any mapping is read. The download fails as with any unreadable package, and
+// nothing is merged or written. At the limits a package is read.
+TEST_F (DownloadTest, PackagesBeyondTheirLimitsAreRefusedUnparsed)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    constexpr size_t size = 4u << 20;
+    auto repeated = [] (const std::string& head, const char* unit, const std::string& tail) {
+        std::string text = head;
+        text.reserve (size + tail.size ());
+        while (text.size () + tail.size () < size)
+            text += unit;
+        text.pop_back ();  // the last unit's comma
+        return text + tail;
+    };
+    // The sound package with one more member in its mapping's "Property" object, members in all.
+    auto withMembers = [this] (size_t members) {
+        std::string extra;
+        for (size_t i = 2; i < members; ++i)
+            extra += ", \"x" + std::to_string (i) + "\": 0";
+        std::string package = Package ();
+        const size_t at = package.find ("\"PropertyOlvanter\"");
+        return package.insert (package.find ('}', package.find ("}", at) + 1) + 1, extra);
+    };
+    auto nested = [this] (size_t depth) {
+        // The package's root is one level, the added member's arrays the rest.
+        return Package ().insert (1, "\"x\": " + std::string (depth - 1, '[') + std::string (depth - 1, ']') + ",");
+    };
+    // The sound package with its mapping followed by more of its kind, each with an id of its own.
+    auto withMappings = [this] (size_t count) {
+        nlohmann::json package = nlohmann::json::parse (Package ());
+        nlohmann::json& mappings = package["PropertyMappings"];
+        const nlohmann::json mapping = mappings[0];
+        for (size_t i = 1; i < count; ++i) {
+            mappings.push_back (mapping);
+            mappings.back ()["PropertyID"] = "m" + std::to_string (i);
+        }
+        return package.dump ();
+    };
+    constexpr size_t members = BoundedJSON::Package.members;
+    constexpr size_t depth = BoundedJSON::Package.depth;
+    constexpr size_t mappings = ExchangePackage::MaxMappings;
+    static_assert (members == 64 && depth == 32 && mappings == 10000);
+    const char* const unparsed = "beyond the package's limits";
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* why;  // what the debug output says of a refused package; nullptr: it is read
+    };
+    const Case cases[] = {
+        {"4 MiB of empty arrays", repeated ("{\"x\": [", "[],", "]}"), unparsed},
+        {"4 MiB of empty mapping objects", repeated ("{\"PropertyMappings\": [", "{},", "]}"), unparsed},
+        {"an object of 65 members", withMembers (members + 1), unparsed},
+        {"nesting 33 deep", nested (depth + 1), unparsed},
+        {"10,001 mappings", withMappings (mappings + 1), "more than 10000"},
+        {"an object of 64 members", withMembers (members), nullptr},
+        {"nesting 32 deep", nested (depth), nullptr},
+        {"10,000 mappings", withMappings (mappings), nullptr},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.name);
+        ASSERT_TRUE (nlohmann::json::accept (tc.document));
+        HoldLocalData ();
+        HostTest::ClearDebugLog ();
+        std::remove (WorkPath ("package.json").c_str ());
+        ServeBody (OlvService::MakeZip ("package.json", tc.document));
+        const size_t steps = HostTest::UndoStepCount ();
+        GS::UniString error = "before";
+        const auto start = std::chrono::steady_clock::now ();
+        EXPECT_EQ (c.DownloadProject ("S1", error, false, false), tc.why == nullptr);
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+        if (tc.why == nullptr) {
+            EXPECT_GE (c.projectData.mappings.FindProperty ("len"), 0);
+            continue;
+        }
+        EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
+        ExpectNothingChanged (steps);
+        EXPECT_FALSE (Exists (WorkPath ("package.json")));
+        EXPECT_NE (HostTest::DebugLog ().find (tc.why), std::string::npos) << HostTest::DebugLog ();
+        if (tc.why == unparsed)
+            EXPECT_LT (seconds, 1.0);
+    }
 }
 
 // The package may come from another https address, but the token stays with the service; a redirect to a
@@ -529,7 +619,13 @@ TEST_F (ImportJSONFile, LoadAskedWrittenBackAndReported)
 
     // A missing file and a file that is no package: the failure alert, nothing changed.
     WriteFile (folder.File ("broken.json"), "<html>");
-    for (const std::string& path : {folder.File ("missing.json"), folder.File ("broken.json")}) {
+    // A file holds the same package as a download, with the same limits: empty mapping objects are refused unread.
+    std::string dense = "{\"PropertyMappings\": [{}";
+    while (dense.size () < (1u << 20))
+        dense += ",{}";
+    WriteFile (folder.File ("dense.json"), dense + "]}");
+    for (const std::string& path :
+         {folder.File ("missing.json"), folder.File ("broken.json"), folder.File ("dense.json")}) {
         SCOPED_TRACE (path);
         HostTest::ClearAlerts ();
         HostTest::ScriptFileDialogAnswers ({path});

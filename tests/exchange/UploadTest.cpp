@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "BoundedJSON.hpp"
 #include "../core/CoreFixture.hpp"
 #include "../core/TransferLimits.hpp"
 #include "ExchangePackage.hpp"
@@ -226,7 +227,7 @@ TEST_F (UploadFixture, SingleMappingUploadPassesTheServiceReason)
 
     // A reply that would build more than a list reply may is not read, whatever it says.
     std::string large = "{\"isSuccess\":true,\"x\":[0";
-    for (size_t i = 0; i < OlvanterServiceRequest::MaxListItems; ++i)
+    for (size_t i = 0; i < BoundedJSON::MaxListItems; ++i)
         large += ",0";
     service->FailNext ("/Cad/SetPropertyMapping", Body (large + "]}"));
     EXPECT_FALSE (c.SetPropertyMapping ("S1", c.projectData.mappings[0], error));
