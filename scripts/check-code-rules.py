@@ -27,7 +27,7 @@ HOOK = re.compile(r"\b\w+ForTesting\b")
 CALLED = re.compile(r"\s*\(")
 QUALIFIERS = re.compile(r"(?:::\s*)?(?:\w+\s*(?:<[^;=(){}]*>)?\s*::\s*)*$")
 # What may stand before a declared or defined function's name on its line: specifiers and a return type.
-TYPE_PREFIX = re.compile(r"^\s*(?:[\w:]+\s*(?:<[^;=(){}]*>)?[\s&*]*)+$")
+TYPE_PREFIX = re.compile(r"^\s*(?:[\w:]+(?:\s*<[^;=(){}]*>)?(?:[\s&*]+|$))+$")
 NOT_TYPES = {"return", "co_return", "co_yield", "throw", "else", "case", "do", "delete", "new", "sizeof", "goto"}
 
 # The one file that parses JSON with the host's parsers, and their names.

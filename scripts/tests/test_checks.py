@@ -41,6 +41,20 @@ class FixtureCopy(unittest.TestCase):
             f.write(text + "\n")
         return count + 1
 
+    def assert_refused(self, relative, text, message):
+        """On a fresh copy, a line appended to the file makes the check fail, naming that line."""
+        self.setUp()
+        line = self.append(relative, text)
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertRegex(out, "%s:%d: .*%s" % (re.escape(relative), line, re.escape(message)))
+
+    def assert_accepted(self, relative, text):
+        """A line appended to the file leaves the check passing."""
+        self.append(relative, text)
+        status, out = self.check()
+        self.assertEqual(status, 0, out)
+
     def replace(self, relative, old, new):
         path = os.path.join(self.root, relative)
         with open(path, encoding="utf-8") as f:
@@ -80,9 +94,7 @@ class IncludeCheckTest(FixtureCopy):
         ]
         for relative, include in sound:
             with self.subTest(include=include, file=relative):
-                self.append(relative, include)
-                status, out = self.check()
-                self.assertEqual(status, 0, out)
+                self.assert_accepted(relative, include)
 
     def test_wrong_includes_are_refused(self):
         wrong = [
@@ -105,11 +117,7 @@ class IncludeCheckTest(FixtureCopy):
         ]
         for relative, include, message in wrong:
             with self.subTest(include=include, file=relative):
-                self.setUp()
-                line = self.append(relative, include)
-                status, out = self.check()
-                self.assertEqual(status, 1, out)
-                self.assertRegex(out, "%s:%d: .*%s" % (re.escape(relative), line, re.escape(message)))
+                self.assert_refused(relative, include, message)
 
     def test_file_in_no_group_is_refused(self):
         with open(os.path.join(self.root, "Src", "Unplaced.hpp"), "w", encoding="utf-8") as f:
@@ -150,11 +158,7 @@ class CodeRulesTest(FixtureCopy):
         ]
         for relative, text, name in breaks:
             with self.subTest(text=text, file=relative):
-                self.setUp()
-                line = self.append(relative, text)
-                status, out = self.check()
-                self.assertEqual(status, 1, out)
-                self.assertRegex(out, "%s:%d: %s" % (re.escape(relative), line, name))
+                self.assert_refused(relative, text, name)
 
     def test_declarations_and_test_code_pass(self):
         sound = [
@@ -167,9 +171,7 @@ class CodeRulesTest(FixtureCopy):
         for relative, text in sound:
             with self.subTest(text=text, file=relative):
                 self.setUp()
-                self.append(relative, text)
-                status, out = self.check()
-                self.assertEqual(status, 0, out)
+                self.assert_accepted(relative, text)
 
 
 class ResourceIdsTest(FixtureCopy):
