@@ -43,8 +43,13 @@ def main():
         with open(options.tests_json, encoding="utf-8") as f:
             listing = json.load(f)
     else:
-        listing = json.loads(subprocess.run(["ctest", "--show-only=json-v1"], cwd=options.build, check=True,
-                                            capture_output=True, text=True).stdout)
+        try:
+            listed = subprocess.run(["ctest", "--show-only=json-v1"], cwd=options.build, capture_output=True,
+                                    text=True, check=True)
+        except (OSError, subprocess.CalledProcessError) as error:
+            print(f"the tests of {options.build} could not be listed: {error}")
+            return 1
+        listing = json.loads(listed.stdout)
     expected = expected_results(listing, options.build)
 
     passed, failed, skipped, disabled = 0, [], 0, []
