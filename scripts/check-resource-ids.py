@@ -32,7 +32,7 @@ NOT_CONSTANTS = {"Res", "Detail"}  # namespaces of the header that hold no resou
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 ENUM = re.compile(r"enum\s+class\s+(\w+)\s*(?::\s*\w+\s*)?\{([^}]*)\}")
 LIST_OF = re.compile(r"ListOf<(\w+)>\s*=\s*(-?\d+)\s*;")
-CONSTANT = re.compile(r"^constexpr\s+short\s+(\w+)\s*=\s*(-?\d+)\s*;", re.M)
+CONSTANT = re.compile(r"^constexpr\s+[\w:]+\s+(\w+)\s*=\s*(-?\d+)\s*;", re.M)
 NAMESPACE = re.compile(r"^namespace\s+(\w+)\s*\{", re.M)
 
 
