@@ -2,7 +2,8 @@
 """Checks that every resource Src/OlvanterResources.hpp names is in Resources/*.res, as the host reads them.
 
 - A string list's enum (its list id given by ListOf<Enum>): the list exists and holds every item the enum
-  names (an enumerator's value is the item number).
+  names (an enumerator's value is the item number), no two enumerators name one item, and every item of the
+  list is named (but the items UNUSED_ITEMS lists, and the lists of COUNTS, whose items are numbered through).
 - The count of a list whose items are numbered through (ObjectTypeNameCount): the list holds exactly the
   items 1 to the count.
 - The dialog layouts (namespace Layout) are 'DLG ' resources, the icons (namespace Icon) 'ICON' resources;
@@ -28,6 +29,9 @@ COUNTS = {"ObjectTypeNameCount": "ObjectTypeName"}  # the number of items of the
 # Namespaces of constants, and the resource type of each constant in them (None: not the add-on's resources).
 NAMESPACES = {"Layout": "DLG ", "Icon": "ICON", "HostIcon": None}
 NOT_CONSTANTS = {"Res", "Detail"}  # namespaces of the header that hold no resource ids
+# Items of a list that no enumerator names: texts the code does not use. Every other item of an enum's list is named
+# by exactly one enumerator, so a number moved onto another existing item leaves a gap or a double and is caught.
+UNUSED_ITEMS = {"Alert": {17, 20, 27}}
 
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 ENUM = re.compile(r"enum\s+class\s+(\w+)\s*(?::\s*\w+\s*)?\{([^}]*)\}")
@@ -102,9 +106,18 @@ def main():
         if list_of[enum] not in lists:
             report(m.start(), "%s: string list %d is in no resource file" % (enum, list_of[enum]))
             continue
+        named = {}
         for item, (number, offset) in items.items():
             if number not in lists[list_of[enum]]:
                 report(offset, "%s::%s: string list %d has no item %d" % (enum, item, list_of[enum], number))
+            if number in named:
+                report(offset, "%s::%s: item %d is named already by %s::%s" % (enum, item, number, enum, named[number]))
+            named.setdefault(number, item)
+        if enum in COUNTS.values():
+            continue
+        for number in sorted(lists[list_of[enum]] - set(named) - UNUSED_ITEMS.get(enum, set())):
+            report(m.start(), "%s: item %d of string list %d is named by no enumerator (a text the code does not use "
+                   "goes into UNUSED_ITEMS)" % (enum, number, list_of[enum]))
 
     # Namespaces of constants: each one's resource type.
     outside = text

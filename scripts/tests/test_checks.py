@@ -194,6 +194,13 @@ class ResourceIdsTest(FixtureCopy):
              "32550 has no item 56"),
             ("OlvanterResources.hpp", "Cancel = 2", "Cancel = 4", "Alert::Cancel: string list 32550 has no item 4"),
             ("OlvanterResources.hpp", "HidePalette }", "HidePalette, Toggle }", "MenuCommand::Toggle"),
+            # a number moved onto another item that exists: one item named twice, one named by none
+            ("OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "item 1 is named already by "
+             "MenuCommand::ShowPalette"),
+            ("OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "MenuCommand: item 2 of string list 32540 "
+             "is named by no enumerator"),
+            ("Resources/core.res", "2 Cancel", "2 Cancel\n3 Retry", "Alert: item 3 of string list 32550 is named by "
+             "no enumerator"),
             ("Resources/palette.res", "3 Roof", "3 Roof\n4 Floor", "ObjectTypeNameCount"),
             ("Resources/palette.res", "DLG 32520", "DLG 32521", "Layout::LoginPage: no 'DLG ' resource 32520"),
             ("Resources/palette.res", "ICON 32671", "ICON 32672", "Icon::Palette: no 'ICON' resource 32671"),
