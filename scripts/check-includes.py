@@ -1,6 +1,13 @@
 #!/usr/bin/env python3
 """Checks that every #include runs the way the layers allow (docs/architecture.md, "Layers and includes").
 
+An include is judged by the file it resolves to, found as the compiler finds it: a quoted include in the
+including file's own folder, then the -iquote, -I, -isystem, system and -idirafter folders of the translation
+unit; an angled one in the same folders without the file's own. So `<MainPalette.hpp>` and
+`<../DG/DialogStore.hpp>` are the files they name wherever they are found. The folders of each translation unit
+come from the compile_commands.json of a configured build (CMake writes it). A header is judged with the folders
+of each translation unit that reaches it, and a header that none reaches with those of the nearest unit.
+
 - Src/: each file belongs to one group (listed below by file stem); a group includes the host seam, the general
   library, its own group and the groups below it, and a header of another group only where a listed exception
   says why. A file of Src/ that is in no group fails the check, so a new file gets placed.
@@ -10,11 +17,16 @@
   the seam and themselves only, since tests cannot see the internal headers.
 - tests/, tools/, bench/: the stand-in only through Host/include and Host/testing/include.
 
+Usage: check-includes.py [--root DIR] BUILD-DIR-OR-COMPILE-COMMANDS
 Prints each violation as "file:line: message" and exits 1 when there is any.
 """
 
+import argparse
+import json
 import os
 import re
+import shlex
+import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -127,152 +139,273 @@ CROSSING = {
 FOREIGN_LIBRARIES = re.compile(r"^(nlohmann/|openssl/|zip\.h|zipconf\.h|zlib\.h|httplib\.h|gtest/|gmock/)")
 CURL = re.compile(r"^curl/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-
-SEAM = os.path.join(ROOT, "Host", "include")
-HOST = os.path.join(ROOT, "Host")
-TEST_INTERFACE = os.path.join(ROOT, "Host", "testing", "include")
-HOST_TESTING = os.path.join(ROOT, "Host", "testing")
-GENERAL = os.path.join(ROOT, "General")
-SRC = os.path.join(ROOT, "Src")
-
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
 
-problems = []
+# The folders whose sources are judged, including the headers no translation unit reaches.
+CHECKED = ("Src", "General", "Host", "tests", "tools", "bench")
+
+# What each place is, as a message names it.
+PLACES = {
+    "seam": "the host seam",
+    "test interface": "the stand-in's test interface",
+    "stand-in testing": "the stand-in's test sources",
+    "stand-in": "a stand-in internal",
+    "General": "General/",
+    "Src": "the add-on",
+    "tests": "a test",
+    "tools": "a tool",
+    "bench": "a benchmark",
+    "other": "a file outside the layers",
+}
 
 
-def report(path, line, message):
-    problems.append("%s:%d: %s" % (os.path.relpath(path, ROOT), line, message))
+def place(path):
+    """Which part of the tree a file resolved to; "library" outside the tree."""
+    rel = os.path.relpath(path, ROOT)
+    parts = rel.split(os.sep)
+    if parts[0] == os.pardir:
+        return "library"
+    if parts[0] == "Host":
+        if parts[1:2] == ["include"]:
+            return "seam"
+        if parts[1:3] == ["testing", "include"]:
+            return "test interface"
+        return "stand-in testing" if parts[1:2] == ["testing"] else "stand-in"
+    if parts[0] in ("Src", "General", "tests", "tools", "bench") and len(parts) > 1:
+        return parts[0]
+    return "other"
 
 
-def includes(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for number, text in enumerate(f, 1):
-            m = INCLUDE.match(text)
-            if m:
-                yield number, m.group(1) == "<", m.group(2)
+def stem(path):
+    return os.path.splitext(os.path.basename(path))[0]
 
 
-def inside(path, folder):
-    return os.path.commonpath([os.path.realpath(path), os.path.realpath(folder)]) == os.path.realpath(folder)
+# ---- Where an include resolves, as the compiler finds it
+
+INCLUDE_FLAGS = (("-iquote", "quote"), ("-isystem", "system"), ("-idirafter", "after"),
+                 ("--include-directory=", "I"), ("-I", "I"))
+system_cache = {}
 
 
-def find(name, folders):
+def system_folders(compiler, language):
+    """The compiler's own include folders (searched after -I and -isystem, before -idirafter)."""
+    key = (compiler, language)
+    if key not in system_cache:
+        folders = []
+        try:
+            out = subprocess.run([compiler, "-x", language, "-E", "-v", "-"], stdin=subprocess.DEVNULL,
+                                 capture_output=True, text=True, timeout=60).stderr
+            listing = False
+            for text in out.splitlines():
+                if text.startswith("#include <...> search starts here:"):
+                    listing = True
+                elif text.startswith("End of search list."):
+                    listing = False
+                elif listing:
+                    folders.append(text.strip().replace(" (framework directory)", ""))
+        except (OSError, subprocess.SubprocessError):
+            pass  # unknown compiler: an include found nowhere in the tree is judged by its name
+        system_cache[key] = folders
+    return system_cache[key]
+
+
+class Unit:
+    """A translation unit and its include folders, in the order the compiler searches them."""
+
+    def __init__(self, entry):
+        directory = entry["directory"]
+        args = entry.get("arguments") or shlex.split(entry["command"])
+        self.path = os.path.realpath(os.path.join(directory, entry["file"]))
+        found = {"quote": [], "I": [], "system": [], "after": []}
+        language = "c" if self.path.endswith(".c") else "c++"
+        index = 1
+        while index < len(args):
+            arg = args[index]
+            if arg == "-x" and index + 1 < len(args):
+                language = args[index + 1]
+            for flag, kind in INCLUDE_FLAGS:
+                if arg == flag.rstrip("=") and index + 1 < len(args):
+                    found[kind].append(args[index + 1])
+                    index += 1
+                    break
+                if arg.startswith(flag) and len(arg) > len(flag):
+                    found[kind].append(arg[len(flag):])
+                    break
+            index += 1
+        absolute = {kind: [os.path.join(directory, f) for f in folders] for kind, folders in found.items()}
+        self.quote = tuple(absolute["quote"])
+        self.bracket = tuple(absolute["I"] + absolute["system"] + system_folders(args[0], language)
+                             + absolute["after"])
+        self.key = (self.quote, self.bracket)
+
+
+def resolve(unit, including, angled, name):
+    """The file an include names (None when found nowhere) and, outside the tree, its name in its folder."""
+    if os.path.isabs(name):
+        folders = ("",)
+    elif angled:
+        folders = unit.bracket
+    else:
+        folders = (os.path.dirname(including),) + unit.quote + unit.bracket
     for folder in folders:
-        candidate = os.path.normpath(os.path.join(folder, name))
+        candidate = os.path.join(folder, name)
         if os.path.isfile(candidate):
-            return candidate
+            target = os.path.realpath(candidate)
+            if place(target) != "library":
+                return target, None
+            names = [os.path.relpath(target, os.path.realpath(f)) for f in unit.bracket if f]
+            names = [n for n in names if not n.startswith(os.pardir)]
+            return target, min(names, key=len) if names else os.path.normpath(name)
+    return None, os.path.normpath(name)
+
+
+# ---- The rules
+
+def library_rule(library, curl_allowed):
+    if FOREIGN_LIBRARIES.match(library):
+        return "the add-on reaches %s through the host seam only" % library
+    if CURL.match(library) and not curl_allowed:
+        return "only the service client and General/ reach libcurl"
     return None
 
 
-def sources(folder, skip=()):
+def judge(path, target, library, group_of):
+    """Why an include of the file at path that resolves to target breaks the layers (None when it does not)."""
+    where = place(path)
+    to = place(target) if target is not None else "library"
+    if to == "library":
+        if where == "Src":
+            return library_rule(library, group_of.get(stem(path)) == "service client")
+        return library_rule(library, True) if where == "General" else None
+    if where == "Src":
+        group = group_of.get(stem(path))
+        if group is None or to in ("seam", "General"):
+            return None  # a file in no group is reported once, on its own
+        if to == "Src":
+            other = group_of.get(stem(target))
+            included = os.path.basename(target)
+            if (other is None or other == group or other in BELOW[group]
+                    or (group, os.path.basename(path), included) in CROSSING or (group, "*", included) in CROSSING):
+                return None
+            return "%s includes a header of the %s" % (group, other)
+        return "the add-on includes %s: it sees the host through Host/include only" % PLACES[to]
+    if where == "General":
+        if to in ("General", "seam"):
+            return None
+        return "General/ includes only itself, the host seam and libraries, not %s" % PLACES[to]
+    if where == "seam":
+        return None if to == "seam" else "the seam includes only itself"
+    if where == "stand-in":
+        if to in ("test interface", "stand-in testing"):
+            return "the stand-in's production code never includes the test interface"
+        if to not in ("seam", "stand-in"):
+            return "the stand-in's production code includes only itself and the seam, not %s" % PLACES[to]
+        return None
+    if where == "test interface":
+        return None if to in ("test interface", "seam") else "the test interface includes only itself and the seam"
+    if where in ("tests", "tools", "bench") and to in ("stand-in", "stand-in testing"):
+        return "reach the stand-in through Host/include and Host/testing/include"
+    return None
+
+
+# ---- Walking the translation units
+
+class Check:
+    def __init__(self, units, group_of):
+        self.units = units
+        self.group_of = group_of
+        self.parsed = {}
+        self.seen = set()
+        self.reached = set()
+        self.problems = set()
+
+    def includes(self, path):
+        if path not in self.parsed:
+            found = []
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, text in enumerate(f, 1):
+                    m = INCLUDE.match(text)
+                    if m:
+                        found.append((number, m.group(1) == "<", m.group(2)))
+            self.parsed[path] = found
+        return self.parsed[path]
+
+    def visit(self, path, unit):
+        """Judges every include of path and of the files of the tree it reaches, with the unit's folders."""
+        stack = [path]
+        while stack:
+            current = stack.pop()
+            if (current, unit.key) in self.seen or not os.path.isfile(current):
+                continue
+            self.seen.add((current, unit.key))
+            self.reached.add(current)
+            for line, angled, name in self.includes(current):
+                target, library = resolve(unit, current, angled, name)
+                message = judge(current, target, library, self.group_of)
+                if message:
+                    written = "<%s>" % name if angled else '"%s"' % name
+                    if target is not None and place(target) != "library":
+                        written += " (%s)" % os.path.relpath(target, ROOT)
+                    self.problems.add((os.path.relpath(current, ROOT), line, "%s: %s" % (written, message)))
+                if target is not None and place(target) != "library":
+                    stack.append(target)
+
+    def nearest_unit(self, path):
+        folder = os.path.dirname(path)
+        return max(self.units, key=lambda u: len(os.path.commonpath([folder, os.path.dirname(u.path)])))
+
+    def run(self):
+        for unit in self.units:
+            self.visit(unit.path, unit)
+        # Headers (and sources) that no translation unit reaches are judged with the nearest unit's folders.
+        for top in CHECKED:
+            for path in sources(os.path.join(ROOT, top)):
+                if path not in self.reached and self.units:
+                    self.visit(path, self.nearest_unit(path))
+
+
+def sources(folder):
     for base, dirs, files in os.walk(folder):
-        dirs[:] = sorted(d for d in dirs if os.path.join(base, d) not in skip)
+        dirs.sort()
         for name in sorted(files):
             if SOURCE.search(name):
-                yield os.path.join(base, name)
+                yield os.path.realpath(os.path.join(base, name))
 
 
-def library_include(path, line, name, curl_allowed):
-    if find(name, [HOST, TEST_INTERFACE]) and not find(name, [SEAM]):
-        report(path, line, "<%s> is the stand-in's internal or test header" % name)
-    elif FOREIGN_LIBRARIES.match(name):
-        report(path, line, "<%s>: the add-on reaches this library through the host seam only" % name)
-    elif CURL.match(name) and not curl_allowed:
-        report(path, line, "<%s>: only the service client and General/ reach libcurl" % name)
-
-
-# ---- Src/
-
-def check_src():
-    group_of = {}
-    for group, stems in GROUPS.items():
-        for stem in stems:
-            if stem in group_of:
-                report(os.path.join(ROOT, "scripts", "check-includes.py"), 1, "%s is in two groups" % stem)
-            group_of[stem] = group
-    for path in sources(SRC):
-        name = os.path.basename(path)
-        stem = os.path.splitext(name)[0]
-        group = group_of.get(stem)
-        if group is None:
-            report(path, 1, "Src file in no group: add it to a group of scripts/check-includes.py")
-            continue
-        for line, angled, included in includes(path):
-            if angled:
-                library_include(path, line, included, group == "service client")
-                continue
-            target = find(included, [SRC]) if "/" not in included else None
-            if target is None:
-                if find(included, [SEAM, GENERAL]):
-                    continue
-                report(path, line, '"%s" is neither the host seam, General/ nor a file of Src/' % included)
-                continue
-            other = group_of.get(os.path.splitext(os.path.basename(target))[0])
-            if other is None or other == group or other in BELOW[group]:
-                continue
-            if (group, name, included) in CROSSING or (group, "*", included) in CROSSING:
-                continue
-            report(path, line, '%s includes "%s" of the %s' % (group, included, other))
-
-
-# ---- General/
-
-def check_general():
-    for path in sources(GENERAL):
-        for line, angled, included in includes(path):
-            if angled:
-                library_include(path, line, included, True)
-            elif not find(included, [os.path.dirname(path), SEAM]):
-                report(path, line, '"%s": General/ includes only itself and the host seam' % included)
-
-
-# ---- Host/
-
-def check_host():
-    for path in sources(SEAM):
-        for line, angled, included in includes(path):
-            if not angled and not find(included, [os.path.dirname(path), SEAM]):
-                report(path, line, '"%s": the seam includes only itself' % included)
-    for path in sources(HOST, skip=(SEAM, HOST_TESTING)):
-        for line, angled, included in includes(path):
-            target = find(included, [os.path.dirname(path), HOST, SEAM])
-            if (included.startswith("HostTest/") or find(included, [TEST_INTERFACE])
-                    or (target is not None and inside(target, HOST_TESTING))):
-                report(path, line, '"%s": the stand-in\'s production code never includes the test interface'
-                       % included)
-            elif not angled and target is None:
-                report(path, line, '"%s" is not a header of the stand-in' % included)
-    for path in sources(TEST_INTERFACE):
-        for line, angled, included in includes(path):
-            if not angled and not find(included, [os.path.dirname(path), TEST_INTERFACE, SEAM]):
-                report(path, line, '"%s": the test interface includes only itself and the seam' % included)
-
-
-# ---- tests/, tools/, bench/
-
-def check_users():
-    for top in ("tests", "tools", "bench"):
-        for path in sources(os.path.join(ROOT, top)):
-            for line, angled, included in includes(path):
-                if angled:
-                    continue
-                target = find(included, [os.path.dirname(path)])
-                if target is None and find(included, [SEAM, TEST_INTERFACE]):
-                    continue
-                if target is not None and not inside(target, HOST):
-                    continue
-                if target is not None and (inside(target, SEAM) or inside(target, TEST_INTERFACE)):
-                    continue
-                if target is not None or find(included, [HOST]):
-                    report(path, line, '"%s": reach the stand-in through Host/include and Host/testing/include'
-                           % included)
+def load_units(place_given):
+    path = place_given
+    if os.path.isdir(path):
+        path = os.path.join(path, "compile_commands.json")
+    if not os.path.isfile(path):
+        sys.exit("include check: %s not found: configure the build first (cmake -S . -B BUILD-DIR); CMake "
+                 "writes it" % path)
+    with open(path, encoding="utf-8") as f:
+        return [Unit(entry) for entry in json.load(f)]
 
 
 def main():
-    check_src()
-    check_general()
-    check_host()
-    check_users()
+    global ROOT
+    parser = argparse.ArgumentParser(description="Checks that every #include runs the way the layers allow.")
+    parser.add_argument("--root", default=ROOT, help="the source tree (this repository by default)")
+    parser.add_argument("build", help="the configured build folder, or its compile_commands.json")
+    options = parser.parse_args()
+    ROOT = os.path.realpath(options.root)
+
+    problems = []
+    group_of = {}
+    for group, stems in GROUPS.items():
+        for name in stems:
+            if name in group_of:
+                problems.append("scripts/check-includes.py:1: %s is in two groups" % name)
+            group_of[name] = group
+    for path in sources(os.path.join(ROOT, "Src")):
+        if stem(path) not in group_of:
+            problems.append("%s:1: Src file in no group: add it to a group of scripts/check-includes.py"
+                            % os.path.relpath(path, ROOT))
+
+    check = Check(load_units(options.build), group_of)
+    check.run()
+    problems += ["%s:%d: %s" % problem for problem in sorted(check.problems)]
     for problem in problems:
         print(problem)
     if problems:

@@ -1,43 +1,91 @@
 #!/usr/bin/env python3
-"""Counts the test cases of a test run from the result files the test programs wrote (one per process).
+"""Counts the test cases of a test run from the result files the test processes wrote.
 
-Usage: test-summary.py RESULTS-DIR
-Prints "tests: N passed, N failed[, N skipped]" and, before it, the name of every failed case. Exits 1 when a
-case failed or no result file was found.
+Usage: test-summary.py BUILD-DIR [--tests-json FILE]
+The result file each test process must write is the one its GTEST_OUTPUT names, as CTest defines the tests
+(`ctest --show-only=json-v1` in BUILD-DIR, or that listing read from FILE): one per test program and shard. A
+process that wrote none (it crashed, was stopped on a timeout or never ran) is named and counted as failed. Prints
+the name of every failed case, every disabled case (DISABLED_, not run), then "tests: N passed, N failed[, N
+skipped]", where skipped counts the cases a test skipped and the disabled ones. Exits 1 when a case or a process
+failed, or when no test writes results.
 """
-import glob
+import argparse
+import json
 import os
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
 
+def expected_results(listing, build):
+    """{CTest test name: result file} of every test whose GTEST_OUTPUT names an XML file."""
+    expected = {}
+    for test in listing.get("tests", []):
+        for prop in test.get("properties", []):
+            if prop.get("name") != "ENVIRONMENT":
+                continue
+            for setting in prop.get("value", []):
+                variable, _, value = setting.partition("=")
+                if variable == "GTEST_OUTPUT" and value.startswith("xml:"):
+                    path = value[len("xml:"):]
+                    if path.endswith("/"):  # a folder: GoogleTest names the file after the program
+                        path += os.path.basename(test.get("command", ["test"])[0]) + ".xml"
+                    expected[test["name"]] = os.path.join(build, path)
+    return expected
+
+
 def main():
-    folder = sys.argv[1]
-    files = sorted(glob.glob(os.path.join(folder, "*.xml")))
-    passed, failed, skipped = 0, [], 0
-    for path in files:
+    parser = argparse.ArgumentParser(description="Counts the test cases of a run from their result files.")
+    parser.add_argument("build", help="the build folder the tests ran in")
+    parser.add_argument("--tests-json", help="the output of `ctest --show-only=json-v1` (run here by default)")
+    options = parser.parse_args()
+    if options.tests_json:
+        with open(options.tests_json, encoding="utf-8") as f:
+            listing = json.load(f)
+    else:
+        try:
+            listed = subprocess.run(["ctest", "--show-only=json-v1"], cwd=options.build, capture_output=True,
+                                    text=True, check=True)
+        except (OSError, subprocess.CalledProcessError) as error:
+            print(f"the tests of {options.build} could not be listed: {error}")
+            return 1
+        listing = json.loads(listed.stdout)
+    expected = expected_results(listing, options.build)
+
+    passed, failed, skipped, disabled = 0, [], 0, []
+    for test, path in sorted(expected.items()):
+        if not os.path.isfile(path):
+            failed.append(f"{test}: no results in {os.path.relpath(path, options.build)} (the process crashed, "
+                          "timed out or did not run)")
+            continue
         try:
             root = ET.parse(path).getroot()
         except ET.ParseError as error:
-            failed.append(f"{os.path.basename(path)}: unreadable results ({error})")
+            failed.append(f"{test}: unreadable results ({error})")
             continue
         for case in root.iter("testcase"):
             name = f"{case.get('classname')}.{case.get('name')}"
             if case.find("failure") is not None or case.find("error") is not None:
                 failed.append(name)
+            elif case.get("status") == "notrun":
+                disabled.append(name)
             elif case.find("skipped") is not None or case.get("result") == "skipped":
                 skipped += 1
             else:
                 passed += 1
+    for name in disabled:
+        print(f"disabled: {name}")
     for name in failed:
         print(f"failed: {name}")
+    if not expected:
+        print(f"no test of {options.build} writes results")
+    if disabled:
+        print(f"not run: {skipped} skipped by their test, {len(disabled)} disabled")
     line = f"tests: {passed} passed, {len(failed)} failed"
-    if skipped:
-        line += f", {skipped} skipped"
+    if skipped or disabled:
+        line += f", {skipped + len(disabled)} skipped"
     print(line)
-    if not files:
-        print(f"no test results in {folder}")
-    return 1 if failed or not files else 0
+    return 1 if failed or not expected else 0
 
 
 if __name__ == "__main__":

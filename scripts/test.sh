@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the C++ format and that includes follow the layers, builds everything
-# with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests: failures are printed in full,
-# passes only counted. BUILD_DIR chooses the build folder (build/test by default); ASAN_OPTIONS and
-# UBSAN_OPTIONS, when set, replace the sanitizer options below.
+# Installs what is missing, checks the C++ format, configures the build and checks that includes follow the
+# layers, that production code calls no test hook, that only one file parses JSON and that the resource ids agree
+# with the resource files, then builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# the tests: failures are printed in full, passes only counted; a test process that wrote no results fails.
+# BUILD_DIR chooses the build folder (build/test by default); ASAN_OPTIONS and UBSAN_OPTIONS, when set, replace
+# the sanitizer options below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "== Checking the Debian packages the build needs (apt-get installs the missing ones)"
 bash scripts/install-deps.sh
-echo "== Checking the C++ format and that includes follow the layers"
+echo "== Checking the C++ format"
 bash scripts/check-format.sh  # fails fast, before the build, naming the C++ files not formatted as .clang-format says
-python3 scripts/check-includes.py
 build=${BUILD_DIR:-build/test}
-echo "== Building the add-on, the stand-in host, the tools and the tests in $build (sanitizers on)"
+echo "== Configuring the build in $build"
 [ -f "$build/build.ninja" ] || echo "   A first build takes several minutes (about 8 on 8 cores); later ones rebuild only what changed."
 cmake -S . -B "$build" -G Ninja -DOLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   --log-level=WARNING
+# Still before the build: the include check resolves each include with the folders of the configured build's
+# compile_commands.json. Every check runs, so one run names every break; then the checks' own tests.
+echo "== Checking includes, test hooks, the JSON parser's one door and the resource ids"
+checks=0
+python3 scripts/check-includes.py "$build" || checks=1
+python3 scripts/check-code-rules.py || checks=1
+python3 scripts/check-resource-ids.py || checks=1
+if out=$(python3 scripts/tests/test_checks.py 2>&1); then
+  echo "the checks' own tests pass: $(printf '%s\n' "$out" | grep -m 1 '^Ran ')"
+else
+  printf '%s\n' "$out"
+  checks=1
+fi
+[ "$checks" -eq 0 ] || exit 1
+echo "== Building the add-on, the stand-in host, the tools and the tests in $build (sanitizers on)"
 if [ -t 1 ]; then
   cmake --build "$build" -j "$(nproc)"
 else
@@ -35,6 +51,6 @@ set +e
 ctest --output-on-failure --no-label-summary -j "$(nproc)" --timeout 600 2>&1 | tee "$log" | grep --line-buffered -v -E "$progress"
 status=${PIPESTATUS[0]}
 set -e
-# The test cases counted from their result files.
-python3 "$root/scripts/test-summary.py" Testing/gtest || status=1
+# The test cases counted from their result files, one expected of each process ctest defines.
+python3 "$root/scripts/test-summary.py" . || status=1
 exit "$status"

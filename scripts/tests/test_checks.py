@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Tests of the checks scripts/test.sh runs: each check run on a small tree under fixtures/, as it is (sound) and
+with one fault put in, which the check must name. Run: python3 scripts/tests/test_checks.py"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPTS = os.path.dirname(HERE)
+FIXTURES = os.path.join(HERE, "fixtures")
+CLOSING_LINE = re.compile(r"^(\w+: )?\d+ passed, \d+ failed(, \d+ skipped)?$")
+
+
+class FixtureCopy(unittest.TestCase):
+    """Each test works on a fresh copy of one fixture tree, in a temporary folder removed after it."""
+
+    fixture = None
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="olv-check-test-")
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.root = os.path.join(self.folder, self.fixture)
+        shutil.copytree(os.path.join(FIXTURES, self.fixture), self.root)
+
+    def run_script(self, script, *args):
+        done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), *args], capture_output=True,
+                              text=True, cwd=self.root)
+        return done.returncode, done.stdout + done.stderr
+
+    def append(self, relative, text):
+        """Appends a line to a file of the copy; returns its line number."""
+        path = os.path.join(self.root, relative)
+        with open(path, encoding="utf-8") as f:
+            count = len(f.read().splitlines())
+        with open(path, "a", encoding="utf-8") as f:
+            f.write(text + "\n")
+        return count + 1
+
+    def assert_refused(self, relative, text, message):
+        """On a fresh copy, a line appended to the file makes the check fail, naming that line."""
+        self.setUp()
+        line = self.append(relative, text)
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertRegex(out, "%s:%d: .*%s" % (re.escape(relative), line, re.escape(message)))
+
+    def assert_accepted(self, relative, text):
+        """A line appended to the file leaves the check passing."""
+        self.append(relative, text)
+        status, out = self.check()
+        self.assertEqual(status, 0, out)
+
+    def replace(self, relative, old, new):
+        path = os.path.join(self.root, relative)
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn(old, text)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new, 1))
+
+
+class IncludeCheckTest(FixtureCopy):
+    fixture = "includes"
+
+    def setUp(self):
+        super().setUp()
+        # compile_commands.json holds absolute paths, as CMake writes them: made for where the copy lies.
+        with open(os.path.join(self.root, "compile_commands.json.in"), encoding="utf-8") as f:
+            commands = f.read().replace("@ROOT@", self.root)
+        os.makedirs(os.path.join(self.root, "build"))
+        with open(os.path.join(self.root, "build", "compile_commands.json"), "w", encoding="utf-8") as f:
+            f.write(commands)
+
+    def check(self):
+        return self.run_script("check-includes.py", "--root", self.root, os.path.join(self.root, "build"))
+
+    def test_sound_tree_passes(self):
+        status, out = self.check()
+        self.assertEqual(status, 0, out)
+        self.assertIn("every include runs the way the layers allow", out)
+
+    def test_sound_includes_pass(self):
+        sound = [
+            ("Src/OlvanterLCA_Core.cpp", "#include <OlvanterMapping.hpp>"),  # the core includes the data model
+            ("Src/OlvanterLCA_Core.cpp", '#include "../General/UTime.hpp"'),  # General/, however written
+            ("Src/OlvanterMapping.cpp", "#include <GSRoot.hpp>"),  # the seam
+            ("tests/core/CoreTest.cpp", "#include <HostTest/Model.hpp>"),  # the test interface
+            ("Host/DG/DialogStore.cpp", '#include "DialogStore.hpp"'),  # its own folder
+        ]
+        for relative, include in sound:
+            with self.subTest(include=include, file=relative):
+                self.assert_accepted(relative, include)
+
+    def test_wrong_includes_are_refused(self):
+        wrong = [
+            # data model to the pages, found through the add-on's include folder
+            ("Src/OlvanterMapping.cpp", "#include <MainPalette.hpp>", "data model includes a header of the pages"),
+            # the add-on into a stand-in internal, through the seam's folder
+            ("Src/OlvanterMapping.cpp", "#include <../DG/DialogStore.hpp>", "Host/DG/DialogStore.hpp"),
+            ("Src/OlvanterMapping.cpp", '#include "../Host/DG/DialogStore.hpp"', "a stand-in internal"),
+            # a back edge from General/ into the add-on
+            ("General/UTime.cpp", '#include "../Src/OlvanterLCA.hpp"', "General/ includes only itself"),
+            ("General/UTime.cpp", "#include <../Src/OlvanterLCA.hpp>", "General/ includes only itself"),
+            # a header reached from a translation unit, and one that none reaches
+            ("Src/OlvanterMapping.hpp", '#include "MainPalette.hpp"', "data model includes a header of the pages"),
+            ("Src/ElementKeys.hpp", "#include <MainPalette.hpp>", "data model includes a header of the pages"),
+            # the stand-in's production code into its test interface; a test into a stand-in internal
+            ("Host/DG/DialogStore.cpp", '#include "../testing/include/HostTest/Model.hpp"', "test interface"),
+            ("tests/core/CoreTest.cpp", "#include <../DG/DialogStore.hpp>", "Host/include and Host/testing"),
+            # a library the add-on reaches through the seam only
+            ("Src/OlvanterMapping.cpp", "#include <nlohmann/json.hpp>", "through the host seam only"),
+        ]
+        for relative, include, message in wrong:
+            with self.subTest(include=include, file=relative):
+                self.assert_refused(relative, include, message)
+
+    def test_file_in_no_group_is_refused(self):
+        with open(os.path.join(self.root, "Src", "Unplaced.hpp"), "w", encoding="utf-8") as f:
+            f.write("// a new file\n")
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("Src/Unplaced.hpp:1: Src file in no group", out)
+
+    def test_missing_compile_commands_is_an_error(self):
+        status, out = self.run_script("check-includes.py", "--root", self.root, self.folder)
+        self.assertNotEqual(status, 0)
+        self.assertIn("configure the build first", out)
+
+
+class CodeRulesTest(FixtureCopy):
+    fixture = "rules"
+
+    def check(self):
+        return self.run_script("check-code-rules.py", "--root", self.root)
+
+    def test_sound_tree_passes(self):
+        status, out = self.check()
+        self.assertEqual(status, 0, out)
+
+    def test_breaks_are_refused(self):
+        breaks = [
+            # a hook called or named by production code, wherever it stands
+            ("Src/UcURL.cpp", "void Lower () { UcURL::SetReplyCapForTesting (5); }", "SetReplyCapForTesting"),
+            ("Src/UcURL.cpp", "    UcURL::SetReplyCapForTesting (5);", "SetReplyCapForTesting"),
+            ("Src/UcURL.cpp", "    const size_t cap = url.GetReplyCapForTesting ();", "GetReplyCapForTesting"),
+            ("General/UTime.cpp", "size_t Cap (const UcURL* u) { return u->GetReplyCapForTesting (); }",
+             "GetReplyCapForTesting"),
+            ("Host/DG/DialogStore.cpp", "auto hook = &UcURL::SetReplyCapForTesting;", "SetReplyCapForTesting"),
+            ("Host/DG/DialogStore.cpp", "    if (Check (UcURL::SetReplyCapForTesting (1)))", "SetReplyCapForTesting"),
+            # the JSON parser named outside its one door
+            ("Src/OlvanterLCA_Login.cpp", "    JSON::JDOMStringParser parser;", "JDOMStringParser"),
+            ("General/UTime.cpp", "JSON::JDOMParser parser;", "JDOMParser"),
+        ]
+        for relative, text, name in breaks:
+            with self.subTest(text=text, file=relative):
+                self.assert_refused(relative, text, name)
+
+    def test_declarations_and_test_code_pass(self):
+        sound = [
+            ("Src/UcURL.hpp", "    static GS::UniString GetCAFileForTesting ();"),
+            ("Src/UcURL.cpp", "GS::UniString UcURL::GetCAFileForTesting ()"),
+            ("Src/UcURL.cpp", "const std::vector<int>& Table::ItemsForTesting () const"),
+            ("Host/testing/Hooks.cpp", "size_t Cap (const UcURL& u) { return u.GetReplyCapForTesting (); }"),
+            ("Src/BoundedJSON.cpp", "JSON::JDOMParser other;"),
+        ]
+        for relative, text in sound:
+            with self.subTest(text=text, file=relative):
+                self.setUp()
+                self.assert_accepted(relative, text)
+
+
+class ResourceIdsTest(FixtureCopy):
+    fixture = "resources"
+
+    def check(self):
+        return self.run_script("check-resource-ids.py", "--header", "OlvanterResources.hpp", "--resources",
+                               "Resources")
+
+    def test_sound_tree_passes(self):
+        status, out = self.check()
+        self.assertEqual(status, 0, out)
+
+    def test_drifts_are_refused(self):
+        drifts = [
+            # (file, old, new, what the check says)
+            ("Resources/core.res", "STR# 32550", "STR# 32551", "Alert: string list 32550 is in no resource file"),
+            ("OlvanterResources.hpp", "ListOf<Alert> = 32550", "ListOf<Alert> = 32552", "string list 32552"),
+            ("Resources/core.res", "56 The package", "57 The package", "Alert::PackageUnreadable: string list "
+             "32550 has no item 56"),
+            ("OlvanterResources.hpp", "Cancel = 2", "Cancel = 4", "Alert::Cancel: string list 32550 has no item 4"),
+            ("OlvanterResources.hpp", "HidePalette }", "HidePalette, Toggle }", "MenuCommand::Toggle"),
+            # a number moved onto another item that exists: one item named twice, one named by none
+            ("OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "item 1 is named already by "
+             "MenuCommand::ShowPalette"),
+            ("OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "MenuCommand: item 2 of string list 32540 "
+             "is named by no enumerator"),
+            ("Resources/core.res", "2 Cancel", "2 Cancel\n3 Retry", "Alert: item 3 of string list 32550 is named by "
+             "no enumerator"),
+            ("Resources/palette.res", "3 Roof", "3 Roof\n4 Floor", "ObjectTypeNameCount"),
+            ("Resources/palette.res", "DLG 32520", "DLG 32521", "Layout::LoginPage: no 'DLG ' resource 32520"),
+            ("Resources/palette.res", "ICON 32671", "ICON 32672", "Icon::Palette: no 'ICON' resource 32671"),
+            ("Resources/core.res", "FILE 32500", "FILE 32501", "SeedMappingsFile: no 'FILE' resource 32500"),
+            ("OlvanterResources.hpp", "PaletteMenuItem = 1", "PaletteMenuItem = 2", "PaletteMenuItem"),
+            ("OlvanterResources.hpp", "constexpr short MenuId", "constexpr short Unknown = 1;\nconstexpr short MenuId",
+             "Unknown: tell scripts/check-resource-ids.py"),
+        ]
+        for relative, old, new, message in drifts:
+            with self.subTest(old=old, new=new):
+                self.setUp()
+                self.replace(relative, old, new)
+                status, out = self.check()
+                self.assertEqual(status, 1, out)
+                self.assertIn(message, out)
+
+
+class TestSummaryTest(FixtureCopy):
+    fixture = "summary"
+
+    def summary(self):
+        return self.run_script("test-summary.py", self.root, "--tests-json", os.path.join(self.root, "tests.json"))
+
+    def test_missing_shard_fails_and_disabled_cases_count_apart(self):
+        status, out = self.summary()
+        self.assertEqual(status, 1, out)
+        self.assertIn("failed: json.2of2: no results in Testing/gtest/json-2.xml", out)
+        self.assertIn("disabled: LoginTest.DISABLED_Refreshes", out)
+        self.assertIn("not run: 1 skipped by their test, 1 disabled", out)
+        last = out.strip().splitlines()[-1]
+        self.assertEqual(last, "tests: 4 passed, 1 failed, 2 skipped")
+        self.assertRegex(last, CLOSING_LINE)
+
+    def test_every_shard_written_passes(self):
+        shutil.copy(os.path.join(self.root, "Testing", "gtest", "core-1.xml"),
+                    os.path.join(self.root, "Testing", "gtest", "json-2.xml"))
+        status, out = self.summary()
+        self.assertEqual(status, 0, out)
+        self.assertEqual(out.strip().splitlines()[-1], "tests: 6 passed, 0 failed, 2 skipped")
+
+    def test_failed_case_and_unreadable_results_fail(self):
+        with open(os.path.join(self.root, "Testing", "gtest", "json-2.xml"), "w", encoding="utf-8") as f:
+            f.write('<testsuites><testsuite name="S"><testcase name="Breaks" classname="S">'
+                    '<failure message="x"/></testcase></testsuite></testsuites>')
+        with open(os.path.join(self.root, "Testing", "gtest", "core-1.xml"), "w", encoding="utf-8") as f:
+            f.write("<testsuites><testsuite")  # a process stopped while writing
+        status, out = self.summary()
+        self.assertEqual(status, 1, out)
+        self.assertIn("failed: S.Breaks", out)
+        self.assertIn("failed: core.1of2: unreadable results", out)
+        self.assertEqual(out.strip().splitlines()[-1], "tests: 2 passed, 2 failed, 2 skipped")
+
+
+if __name__ == "__main__":
+    unittest.main()
