@@ -14,7 +14,7 @@ bash scripts/check-format.sh  # fails fast, before the build, naming the C++ fil
 build=${BUILD_DIR:-build/test}
 echo "== Configuring the build in $build"
 [ -f "$build/build.ninja" ] || echo "   A first build takes several minutes (about 8 on 8 cores); later ones rebuild only what changed."
-cmake -S . -B "$build" -G Ninja -DOLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+cmake -S . -B "$build" -G Ninja -DOLV_SANITIZE=ON -DOLV_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   --log-level=WARNING
 # Still before the build: the include check resolves each include with the folders of the configured build's
 # compile_commands.json. Every check runs, so one run names every break; then the checks' own tests.

@@ -510,8 +510,9 @@ TEST_F (DownloadTest, PackagesBeyondTheirLimitsAreRefusedUnparsed)
         ExpectNothingChanged (steps);
         EXPECT_FALSE (Exists (WorkPath ("package.json")));
         EXPECT_NE (HostTest::DebugLog ().find (tc.why), std::string::npos) << HostTest::DebugLog ();
-        if (tc.why == unparsed)
+        if (tc.why == unparsed) {
             EXPECT_LT (seconds, 1.0);
+        }
     }
 }
 
