@@ -2,6 +2,7 @@
 #include "ServiceDouble.hpp"
 
 #include <curl/curl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <string>
 
 using nlohmann::json;
 using OlvService::Fault;
@@ -133,7 +135,9 @@ protected:
     json UploadArchive (const std::string& route, const std::string& subProject, const std::string& zip,
                         const std::string& token)
     {
-        const std::string zipPath = ::testing::TempDir () + "olv-service-upload-test.zip";
+        // The shards of this program run at once in one temporary folder: each process writes a file of its own.
+        const std::string zipPath =
+            ::testing::TempDir () + "olv-service-upload-test-" + std::to_string (getpid ()) + ".zip";
         {
             std::ofstream out (zipPath, std::ios::binary | std::ios::trunc);
             out << zip;
