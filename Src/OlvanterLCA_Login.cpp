@@ -95,16 +95,12 @@ bool OlvanterLCA::LogIn ()
     GS::UniString reply;
     const bool transferred = UcURL::HTTPPost (webAddresses[WebAddress::Login], reply, body, UcURL::HeaderJsonDefault,
                                               nullptr, nullptr, UcURL::MaxLogInReplyBytes);
-    // A reply that would build more values than a sound one holds many times over is not parsed.
-    if (!transferred || !OlvanterServiceRequest::StartsLikeJSON (reply) ||
-        !BoundedJSON::IsWithin (reply, BoundedJSON::LogInReply)) {
-        OlvanterServiceRequest::ShowConnectionAlert ();
-        return false;
-    }
     // One parse serves as the check that the reply is a JSON document (reformatting it would parse it again and
-    // write it out besides) and as the reading of it.
-    const JSON::ValueRef root = BoundedJSON::Parse (reply, BoundedJSON::LogInReply);
-    if (root.IsNull ()) {
+    // write it out besides) and as the reading of it; a reply that would build more than a sound one many times
+    // over is not parsed.
+    JSON::ValueRef root;
+    if (!transferred || !OlvanterServiceRequest::StartsLikeJSON (reply) ||
+        BoundedJSON::Parse (reply, BoundedJSON::LogInReply, root) != BoundedJSON::Outcome::Parsed) {
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
