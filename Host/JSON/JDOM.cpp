@@ -9,7 +9,15 @@
 #include <limits>
 #include <string>
 
+#include "JSON/JSONState.hpp"
+
 namespace JSON {
+
+namespace {
+// What this thread's parses have done: the parses begun and the values they have built.
+thread_local UInt64 parsesBegun = 0;
+thread_local UInt64 valuesParsed = 0;
+}  // namespace
 
 // Builds value trees from text. Accepts what RFC 8259 accepts: one value with white space around it, strings
 // without raw control characters and with well-formed escapes (a \u surrogate only in a pair), numbers that fit a
@@ -64,6 +72,7 @@ private:
     {
         if (p == end)
             return ValueRef ();
+        ++valuesParsed;
         switch (unsigned (*p)) {
             case '{':
                 return ParseObject (depth + 1);
@@ -638,6 +647,7 @@ private:
 ValueRef JDOMStringParser::ParseUTF8 (const char* bytes, USize byteCount)
 {
     lastError.Clear ();
+    ++parsesBegun;
     bool tooDeep = false;
     TextParser<unsigned char> parser (reinterpret_cast<const unsigned char*> (bytes == nullptr ? "" : bytes),
                                       bytes == nullptr ? 0 : byteCount);
@@ -650,6 +660,7 @@ ValueRef JDOMStringParser::ParseUTF8 (const char* bytes, USize byteCount)
 ValueRef JDOMStringParser::Parse (const GS::UniString& text)
 {
     lastError.Clear ();
+    ++parsesBegun;
     bool tooDeep = false;
     TextParser<GS::uchar_t> parser (text.ToUStr (), text.GetLength ());
     ValueRef root = parser.ParseDocument (tooDeep);
@@ -682,3 +693,13 @@ GSErrCode ReformatJSON (const GS::UniString& in, GS::UniString& out, bool format
 }
 
 }  // namespace JSON
+
+UInt64 HostJSON::ParsesBegun ()
+{
+    return JSON::parsesBegun;
+}
+
+UInt64 HostJSON::ValuesParsed ()
+{
+    return JSON::valuesParsed;
+}

@@ -7,6 +7,10 @@
 namespace HostJSON {
 // How many member keys this thread's additions and look-ups of object members have compared a key with.
 UInt64 KeyComparisons ();
+// How many parses of a text this thread has begun, and how many values (of any kind, at any depth) they have
+// begun to build.
+UInt64 ParsesBegun ();
+UInt64 ValuesParsed ();
 }  // namespace HostJSON
 
 #endif

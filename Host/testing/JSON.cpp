@@ -10,4 +10,14 @@ UInt64 JSONKeyComparisons ()
     return HostJSON::KeyComparisons ();
 }
 
+UInt64 JSONParsesBegun ()
+{
+    return HostJSON::ParsesBegun ();
+}
+
+UInt64 JSONValuesParsed ()
+{
+    return HostJSON::ValuesParsed ();
+}
+
 }  // namespace HostTest

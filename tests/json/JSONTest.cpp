@@ -126,6 +126,34 @@ TEST (JSONValues, ManyDistinctKeysCostLinearWork)
     EXPECT_LT (HostTest::JSONKeyComparisons () - parsed, 2u * keys);
 }
 
+// The parser's own count of its work: every entry that parses a text begins a parse, and each value it reads
+// counts, so a test can tell a text refused before its parse from one parsed.
+TEST (JSONParser, CountsItsParsesAndTheValuesTheyBuild)
+{
+    struct Case {
+        const char* text;
+        UInt64 values;
+    };
+    const Case cases[] = {{"{}", 1},         {"[]", 1},  {R"({"a":[1,2,{"b":null}],"c":"x"})", 7},
+                          {"[[[true]]]", 4}, {"[1,", 2}, {"", 0}};
+    for (const Case& c : cases) {
+        for (int entry = 0; entry < 3; ++entry) {
+            const UInt64 parses = HostTest::JSONParsesBegun ();
+            const UInt64 values = HostTest::JSONValuesParsed ();
+            JSON::JDOMStringParser parser;
+            GS::UniString out;
+            if (entry == 0)
+                parser.ParseUTF8 (c.text, static_cast<USize> (std::strlen (c.text)));
+            else if (entry == 1)
+                parser.Parse (GS::UniString (c.text));
+            else
+                JSON::ReformatJSON (GS::UniString (c.text), out);
+            EXPECT_EQ (parses + 1, HostTest::JSONParsesBegun ()) << c.text << " entry " << entry;
+            EXPECT_EQ (values + c.values, HostTest::JSONValuesParsed ()) << c.text << " entry " << entry;
+        }
+    }
+}
+
 TEST (JSONValues, CheckedCastsGiveNullRefAndNullDereferenceThrows)
 {
     JSON::ValueRef root = Parse (R"({"s":"x","n":7,"o":{}})");
