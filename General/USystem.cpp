@@ -500,6 +500,8 @@ bool GetWebPageSource (char const* url, std::string& page)
     curl_easy_setopt (curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt (curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt (curl, CURLOPT_NOSIGNAL, 1L);
+    // Only the log-in may use the system proxy; libcurl would otherwise take one from the environment.
+    curl_easy_setopt (curl, CURLOPT_PROXY, "");
     curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, AppendToPage);
     curl_easy_setopt (curl, CURLOPT_WRITEDATA, &page);
     const CURLcode result = curl_easy_perform (curl);

@@ -81,8 +81,8 @@ int ByteArrayToHexText (char const* bytes, int length, char* text, size_t textCa
 bool EncryptText (char const* keyHex, char const* dataHex, char* output, size_t outputCapacity);
 bool DecryptText (char const* keyHex, char const* dataHex, char* output, size_t outputCapacity);
 
-// Fetches the URL with HTTP/1.0 GET; page holds the whole response, status line and headers
-// included. https addresses have their server verified. False when the URL is refused (CR or LF),
+// Fetches the URL with HTTP/1.0 GET, directly (through no proxy); page holds the whole response, status line and
+// headers included. https addresses have their server verified. False when the URL is refused (CR or LF),
 // nothing resolves, or the request fails.
 bool GetWebPageSource (char const* url, std::string& page);
 

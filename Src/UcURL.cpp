@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 // Initialised in this order when the add-on is loaded.
 GS::UniString UcURL::proxyServer = UcURL::GetProxyServer ();
@@ -139,6 +141,68 @@ std::string LowerASCII (std::string text)
     return text;
 }
 
+// The eight 16-bit groups of an IPv6 address in text (hexadecimal groups of up to four digits, at most one "::", the
+// last 32 bits possibly in dotted decimal); false when the text is not such an address.
+bool ParseIPv6 (const std::string& text, std::uint16_t (&groups)[8])
+{
+    std::vector<std::uint16_t> head, tail;
+    bool gap = false;
+    size_t at = 0;
+    if (text.compare (0, 2, "::") == 0) {
+        gap = true;
+        at = 2;
+    }
+    while (at < text.size ()) {
+        std::vector<std::uint16_t>& out = gap ? tail : head;
+        const size_t colon = text.find (':', at);
+        const std::string piece = text.substr (at, colon == std::string::npos ? std::string::npos : colon - at);
+        if (piece.find ('.') != std::string::npos) {
+            // The dotted IPv4 form ends the address.
+            unsigned bytes[4];
+            size_t from = 0;
+            for (int i = 0; i < 4; ++i) {
+                const size_t dot = piece.find ('.', from);
+                const std::string part = piece.substr (from, dot == std::string::npos ? std::string::npos : dot - from);
+                if (part.empty () || part.size () > 3 || (i < 3) == (dot == std::string::npos) ||
+                    !std::all_of (part.begin (), part.end (), [] (char c) { return c >= '0' && c <= '9'; }))
+                    return false;
+                bytes[i] = static_cast<unsigned> (std::atoi (part.c_str ()));
+                if (bytes[i] > 255)
+                    return false;
+                from = dot + 1;
+            }
+            if (colon != std::string::npos)
+                return false;
+            out.push_back (static_cast<std::uint16_t> (bytes[0] << 8 | bytes[1]));
+            out.push_back (static_cast<std::uint16_t> (bytes[2] << 8 | bytes[3]));
+            break;
+        }
+        if (piece.empty () || piece.size () > 4 || !std::all_of (piece.begin (), piece.end (), [] (char c) {
+                return std::isxdigit (static_cast<unsigned char> (c));
+            }))
+            return false;
+        out.push_back (static_cast<std::uint16_t> (std::strtoul (piece.c_str (), nullptr, 16)));
+        if (colon == std::string::npos)
+            break;
+        at = colon + 1;
+        if (at < text.size () && text[at] == ':') {
+            if (gap)
+                return false;
+            gap = true;
+            ++at;
+        } else if (at == text.size ()) {
+            return false;  // a single colon at the end
+        }
+    }
+    const size_t count = head.size () + tail.size ();
+    if (gap ? count > 7 : count != 8)
+        return false;
+    std::fill (groups, groups + 8, std::uint16_t (0));
+    std::copy (head.begin (), head.end (), groups);
+    std::copy (tail.begin (), tail.end (), groups + 8 - tail.size ());
+    return true;
+}
+
 std::string URLPart (CURLU* url, CURLUPart part, unsigned int flags = 0)
 {
     char* text = nullptr;
@@ -191,10 +255,21 @@ bool UcURL::IsAcceptedAsSent (const GS::UniString& url)
 
 bool UcURL::IsThisComputer (const Address& address)
 {
-    // libcurl writes a numeric host in its normal form: IPv4 in dotted decimal, IPv6 in brackets and shortest.
+    // libcurl writes an IPv4 host in dotted decimal, an IPv6 host in brackets, but not always in one form (the mapped
+    // form of 127.0.0.1 may stay "::ffff:7f00:1"): an IPv6 host is judged by its bytes.
     const std::string& host = address.host;
-    if (host == "[::1]")
-        return true;
+    if (host.size () > 2 && host.front () == '[' && host.back () == ']') {
+        std::uint16_t groups[8];
+        if (!ParseIPv6 (host.substr (1, host.size () - 2), groups))
+            return false;
+        bool zeroes = true;
+        for (int i = 0; i < 5; ++i)
+            zeroes = zeroes && groups[i] == 0;
+        const bool loopback = zeroes && groups[5] == 0 && groups[6] == 0 && groups[7] == 1;
+        // ::ffff:127.0.0.0/104: 127.0.0.0/8 mapped, which a socket reaches as this computer's IPv4 loopback.
+        const bool mappedLoopback = zeroes && groups[5] == 0xFFFF && (groups[6] >> 8) == 127;
+        return loopback || mappedLoopback;
+    }
     if (host.compare (0, 4, "127.") == 0) {
         size_t dots = 0;
         for (char c : host)

@@ -90,7 +90,8 @@ public:
     // The rule above for the URL in the form HTTPPost and HTTPGet give it to libcurl: its text in the host's
     // default character code.
     static bool IsAcceptedAsSent (const GS::UniString& url);
-    // Whether the host is this computer's loopback: an address of 127.0.0.0/8, ::1, "localhost" or a name under it.
+    // Whether the host is this computer's loopback: an address of 127.0.0.0/8, ::1, an IPv4-mapped address of
+    // 127.0.0.0/8 (::ffff:127.0.0.0/104, in any of its IPv6 forms), "localhost" or a name under it.
     // A proxy cannot reach it: the proxy's loopback is its own.
     static bool IsThisComputer (const Address& address);
 

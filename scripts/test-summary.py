@@ -4,10 +4,11 @@
 Usage: test-summary.py BUILD-DIR [--tests-json FILE]
 The result file each test process must write is the one its GTEST_OUTPUT names, as CTest defines the tests
 (`ctest --show-only=json-v1` in BUILD-DIR, or that listing read from FILE): one per test program and shard. A
-process that wrote none (it crashed, was stopped on a timeout or never ran) is named and counted as failed. Prints
-the name of every failed case, every disabled case (DISABLED_, not run), then "tests: N passed, N failed[, N
-skipped]", where skipped counts the cases a test skipped and the disabled ones. Exits 1 when a case or a process
-failed, or when no test writes results.
+process that wrote none (it crashed, was stopped on a timeout or never ran) is named and counted as failed. A test
+that declares no result file (such as a CMake script) has no cases to count: it is named on a line of its own, its
+pass or fail being CTest's. Prints the name of every failed case, every disabled case (DISABLED_, not run), the tests
+without results, then "tests: N passed, N failed[, N skipped]", where skipped counts the cases a test skipped and
+the disabled ones. Exits 1 when a case or a process failed, or when no test writes results.
 """
 import argparse
 import json
@@ -51,6 +52,7 @@ def main():
             return 1
         listing = json.loads(listed.stdout)
     expected = expected_results(listing, options.build)
+    uncounted = sorted(test["name"] for test in listing.get("tests", []) if test["name"] not in expected)
 
     passed, failed, skipped, disabled = 0, [], 0, []
     for test, path in sorted(expected.items()):
@@ -81,6 +83,8 @@ def main():
         print(f"no test of {options.build} writes results")
     if disabled:
         print(f"not run: {skipped} skipped by their test, {len(disabled)} disabled")
+    if uncounted:
+        print(f"without results (CTest reports their pass or fail): {', '.join(uncounted)}")
     line = f"tests: {passed} passed, {len(failed)} failed"
     if skipped or disabled:
         line += f", {skipped + len(disabled)} skipped"

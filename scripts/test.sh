@@ -23,7 +23,7 @@ checks=0
 python3 scripts/check-includes.py "$build" || checks=1
 python3 scripts/check-code-rules.py || checks=1
 python3 scripts/check-resource-ids.py || checks=1
-if out=$(python3 scripts/tests/test_checks.py 2>&1); then
+if out=$(python3 -m unittest discover -s scripts/tests -p 'test_*.py' 2>&1); then
   echo "the checks' own tests pass: $(printf '%s\n' "$out" | grep -m 1 '^Ran ')"
 else
   printf '%s\n' "$out"

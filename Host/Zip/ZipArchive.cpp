@@ -172,8 +172,9 @@ std::string LibzipError (int code)
 }
 
 // Whether an entry's local header says what its directory record says, as readers that trust either must agree:
-// the same name (each decoded by its own flags), the same method, and, unless the sizes follow the data in a
-// descriptor (flag bit 3), the same sizes.
+// the same name (each decoded by its own flags), the same method, and, unless both say that the sizes follow the
+// data in a descriptor (flag bit 3), the same sizes: a reader of the directory takes the sizes of its record when
+// only the header announces a descriptor, and a reader of the headers takes the header's when only the record does.
 bool LocalHeaderAgrees (const unsigned char* header, const unsigned char* variable, std::uint64_t nameLength,
                         std::uint64_t extraLength, const DirectoryRecord& record)
 {
@@ -181,7 +182,7 @@ bool LocalHeaderAgrees (const unsigned char* header, const unsigned char* variab
     const std::string name (reinterpret_cast<const char*> (variable), static_cast<size_t> (nameLength));
     if (DecodeName (name, flags) != DecodeName (record.name, record.flags) || Get16 (header + 8) != record.method)
         return false;
-    if ((flags & 0x0008) != 0)
+    if ((flags & 0x0008) != 0 && (record.flags & 0x0008) != 0)
         return true;
     std::uint64_t compressedSize = Get32 (header + 18);
     std::uint64_t size = Get32 (header + 22);

@@ -202,8 +202,9 @@ protected:
     }
     void SetUp () override
     {
+        // The system proxy as the add-on read it at load (in the test run a dead one, which a request to the
+        // double must not use); a test that sets another has it restored.
         savedProxy = UcURL::proxyServer;
-        UcURL::proxyServer = GS::UniString ();
         UcURL::SetCAFile (Uni (service->CAFile ()));
         service->ClearFaults ();
         service->ClearRequests ();
@@ -345,6 +346,7 @@ TEST (UcURLAddress, LibcurlsReadingOfTheAddressDecides)
         {"http://127.0.0.1:8080/api", true, "127.0.0.1"},
         {"http://LOCALHOST/api", true, "localhost"},
         {"http://[::1]:9/api", true, "[::1]"},
+        {"http://[::ffff:127.0.0.1]:9/api", false, "[::ffff:127.0.0.1]"},  // this computer, but not a form of it taken
         {"http://127.0.0.1\\@127.0.0.2:8080/api", false, "127.0.0.2"},
         {"http://127.0.0.1@evil.example/api", false, "evil.example"},
         {"http://evil.example#@127.0.0.1/api", false, "evil.example"},
@@ -383,6 +385,15 @@ TEST (UcURLAddress, ThisComputerIsLoopbackInAnyOfItsForms)
         {"https://2130706433/api", true},
         {"https://[::1]/api", true},
         {"https://[0:0:0:0:0:0:0:1]/api", true},
+        {"https://[::ffff:127.0.0.1]/api", true},
+        {"https://[::FFFF:127.0.0.1]/api", true},
+        {"https://[0:0:0:0:0:ffff:127.0.0.1]/api", true},
+        {"https://[0000:0000:0000:0000:0000:FFFF:7F00:0001]/api", true},
+        {"https://[::ffff:7f00:1]/api", true},
+        {"https://[::FFFF:7F00:0001]:8443/api", true},
+        {"https://[::ffff:7fff:ffff]/api", true},
+        {"https://[::ffff:127.255.0.9]/api", true},
+        {"https://[::1%25lo]/api", true},
         {"https://LOCALHOST/api", true},
         {"https://localhost./api", true},
         {"https://lca.localhost/api", true},
@@ -394,6 +405,14 @@ TEST (UcURLAddress, ThisComputerIsLoopbackInAnyOfItsForms)
         {"https://localhost.evil.example/api", false},
         {"https://evillocalhost/api", false},
         {"https://[::2]/api", false},
+        {"https://[::ffff:128.0.0.1]/api", false},
+        {"https://[::ffff:8000:1]/api", false},
+        {"https://[::ffff:7e00:1]/api", false},
+        {"https://[::ffff:10.127.0.1]/api", false},
+        {"https://[::ffff:0:127.0.0.1]/api", false},  // IPv4-translated, not mapped
+        {"https://[::127.0.0.1]/api", false},         // IPv4-compatible: no longer a form of the IPv4 address
+        {"https://[1::ffff:127.0.0.1]/api", false},
+        {"https://[64:ff9b::127.0.0.1]/api", false},
         {"https://127.0.0.1@evil.example/api", false},
     };
     for (const auto& c : cases) {
@@ -538,6 +557,19 @@ TEST_F (UcURLTest, TheLogInToThisComputerNeverGoesThroughTheProxy)
         EXPECT_EQ (plain->Requests ().size () + service->Requests ().size (), 1u);
         EXPECT_EQ (proxy.Connections (), 0) << proxy.Received ();
         EXPECT_EQ (proxy.Received ().find ("Spruce-42"), std::string::npos);
+    }
+    // 127.0.0.1 mapped into IPv6 reaches the double as well, so it is this computer too. The double's certificate
+    // names only 127.0.0.1 and localhost: reached directly, the log-in fails on the name before anything is sent.
+    for (const char* host : {"[::ffff:127.0.0.1]", "[::ffff:7f00:1]"}) {
+        SCOPED_TRACE (host);
+        RecordingProxy proxy;
+        UcURL::proxyServer = Uni (proxy.Address ());
+        GS::UniString reply;
+        EXPECT_FALSE (
+            UcURL::HTTPPost (Uni (std::string ("https://") + host + ":" + tlsPort + "/api/Authentication/login"), reply,
+                             LoginBody (), UcURL::HeaderJsonDefault));
+        EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_PEER_FAILED_VERIFICATION);
+        EXPECT_EQ (proxy.Connections (), 0) << proxy.Received ();
     }
 
     // An https service elsewhere is reached through the proxy's tunnel: the proxy is asked for the host by name

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "HostTest/Project.hpp"
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -48,6 +51,7 @@ Result Perform (const Request& r)
     CURL* curl = curl_easy_init ();
     curl_easy_setopt (curl, CURLOPT_URL, r.url.c_str ());
     curl_easy_setopt (curl, CURLOPT_CUSTOMREQUEST, r.method.c_str ());
+    // The double is on this computer: never through a proxy of the environment (the tests run behind a dead one).
     curl_easy_setopt (curl, CURLOPT_PROXY, "");
     curl_easy_setopt (curl, CURLOPT_TIMEOUT_MS, r.timeoutMs);
     curl_easy_setopt (curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -659,6 +663,37 @@ TEST (ServiceDoubleTls, CertificateIsCheckedAndPlainHttpServes)
     r.timeoutMs = 500;
     EXPECT_EQ (Perform (r).code, CURLE_OPERATION_TIMEDOUT);
     EXPECT_TRUE (http.ClientGaveUp ("/Authentication/login"));
+}
+
+// The CA file goes where the caller says and stays there; without a word from the caller it is a file of the double's
+// own in the temporary folder (TMPDIR), gone with the double.
+TEST (ServiceDoubleTls, CAFileWhereTheCallerSaysOrInTheTemporaryFolder)
+{
+    HostTest::TempFolder folder;
+    const char* previous = std::getenv ("TMPDIR");
+    const std::string savedTmp = previous != nullptr ? previous : "";
+    setenv ("TMPDIR", folder.MakeFolder ("tmp").c_str (), 1);
+    ServiceDouble::Options options;
+    std::string given, own;
+    {
+        options.caFile = folder.File ("given-ca.pem");
+        ServiceDouble atGiven (options);
+        options.caFile.clear ();
+        ServiceDouble atOwn (options);
+        const bool started = atGiven.Start () && atOwn.Start ();
+        given = atGiven.CAFile ();
+        own = atOwn.CAFile ();
+        EXPECT_TRUE (started);
+        EXPECT_EQ (HostTest::ReadAll (own).rfind ("-----BEGIN CERTIFICATE-----", 0), 0u) << own;
+    }
+    if (previous != nullptr)
+        setenv ("TMPDIR", savedTmp.c_str (), 1);
+    else
+        unsetenv ("TMPDIR");
+    EXPECT_EQ (given, folder.File ("given-ca.pem"));
+    EXPECT_EQ (HostTest::ReadAll (given).rfind ("-----BEGIN CERTIFICATE-----", 0), 0u);
+    EXPECT_EQ (own.rfind (folder.File ("tmp/olvanter-service-ca-"), 0), 0u) << own;
+    EXPECT_NE (access (own.c_str (), F_OK), 0) << "left behind: " << own;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,18 +15,6 @@
 #include "HostTest/Project.hpp"
 
 namespace {
-
-class TempDir {
-public:
-    TempDir ()
-    {
-        char pattern[] = "/tmp/zipkit-XXXXXX";
-        path = mkdtemp (pattern);
-    }
-    ~TempDir () { std::system (("rm -rf '" + path + "'").c_str ()); }
-    std::string operator/ (const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
 
 const auto WriteFile = HostTest::WriteAll;
 const auto ReadFile = HostTest::ReadAll;
@@ -214,20 +201,20 @@ constexpr std::uint64_t Cap = 1ull << 30;
 
 TEST (ZipKit, CreatedArchiveHoldsOneDeflatedEntryThatReadsBack)
 {
-    TempDir dir;
+    HostTest::TempFolder dir;
     std::string document = "{\"Name\":\"\xC3\xA9t\xC3\xA9\",\"x\":[";
     for (int i = 0; i < 20000; ++i)
         document += std::to_string (i) + ",";
     document += "0]}";
-    WriteFile (dir / "package.json", document);
-    WriteFile (dir / "other.json", "{}");
+    WriteFile (dir.File ("package.json"), document);
+    WriteFile (dir.File ("other.json"), "{}");
 
     CZipArchive zip;
-    ASSERT_TRUE (zip.Open ((dir / "OlvanterPackage.zip").c_str (), CZipArchive::zipCreate));
-    ASSERT_TRUE (zip.AddNewFiles (dir.path.c_str (), "package.json", false, 9, true, 7, 65536));
+    ASSERT_TRUE (zip.Open (dir.File ("OlvanterPackage.zip").c_str (), CZipArchive::zipCreate));
+    ASSERT_TRUE (zip.AddNewFiles (dir.Path ().c_str (), "package.json", false, 9, true, 7, 65536));
     ASSERT_TRUE (zip.Close ());
 
-    const std::string archive = ReadFile (dir / "OlvanterPackage.zip");
+    const std::string archive = ReadFile (dir.File ("OlvanterPackage.zip"));
     EXPECT_LT (archive.size (), document.size () / 2) << "compressed";
     EXPECT_EQ (archive[6] & 0x06, 0x02) << "general-purpose flags say maximum compression";
     ASSERT_GE (archive.size (), 30u);
@@ -236,7 +223,7 @@ TEST (ZipKit, CreatedArchiveHoldsOneDeflatedEntryThatReadsBack)
     EXPECT_EQ (archive.substr (30, 12), "package.json") << "no folder part in the entry name";
 
     CZipArchive in;
-    ASSERT_TRUE (in.Open ((dir / "OlvanterPackage.zip").c_str (), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE (in.Open (dir.File ("OlvanterPackage.zip").c_str (), CZipArchive::zipOpenReadOnly));
     ASSERT_EQ (in.GetCount (), 1);
     std::string name;
     std::uint64_t size = 0;
@@ -252,19 +239,19 @@ TEST (ZipKit, CreatedArchiveHoldsOneDeflatedEntryThatReadsBack)
 
 TEST (ZipKit, CreatingAgainReplacesTheArchive)
 {
-    TempDir dir;
-    WriteFile (dir / "package.json", "first");
+    HostTest::TempFolder dir;
+    WriteFile (dir.File ("package.json"), "first");
     CZipArchive zip;
-    ASSERT_TRUE (zip.Open ((dir / "a.zip").c_str (), CZipArchive::zipCreate));
-    ASSERT_TRUE (zip.AddNewFiles (dir.path.c_str (), "package.json"));
+    ASSERT_TRUE (zip.Open (dir.File ("a.zip").c_str (), CZipArchive::zipCreate));
+    ASSERT_TRUE (zip.AddNewFiles (dir.Path ().c_str (), "package.json"));
     ASSERT_TRUE (zip.Close ());
-    WriteFile (dir / "package.json", "second");
-    ASSERT_TRUE (zip.Open ((dir / "a.zip").c_str (), CZipArchive::zipCreate));
-    ASSERT_TRUE (zip.AddNewFiles (dir.path.c_str (), "package.json"));
+    WriteFile (dir.File ("package.json"), "second");
+    ASSERT_TRUE (zip.Open (dir.File ("a.zip").c_str (), CZipArchive::zipCreate));
+    ASSERT_TRUE (zip.AddNewFiles (dir.Path ().c_str (), "package.json"));
     ASSERT_TRUE (zip.Close ());
 
     CZipArchive in;
-    ASSERT_TRUE (in.Open ((dir / "a.zip").c_str (), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE (in.Open (dir.File ("a.zip").c_str (), CZipArchive::zipOpenReadOnly));
     std::string bytes;
     ASSERT_TRUE (in.ExtractToMemory (0, &bytes, Cap));
     EXPECT_EQ (bytes, "second");
@@ -273,50 +260,50 @@ TEST (ZipKit, CreatingAgainReplacesTheArchive)
 
 TEST (ZipKit, NothingToAddOrNowhereToWriteFails)
 {
-    TempDir dir;
+    HostTest::TempFolder dir;
     CZipArchive zip;
-    ASSERT_TRUE (zip.Open ((dir / "a.zip").c_str (), CZipArchive::zipCreate));
-    EXPECT_FALSE (zip.AddNewFiles (dir.path.c_str (), "package.json"));
+    ASSERT_TRUE (zip.Open (dir.File ("a.zip").c_str (), CZipArchive::zipCreate));
+    EXPECT_FALSE (zip.AddNewFiles (dir.Path ().c_str (), "package.json"));
     zip.Close ();
-    EXPECT_NE (access ((dir / "a.zip").c_str (), F_OK), 0);
+    EXPECT_NE (access (dir.File ("a.zip").c_str (), F_OK), 0);
 
-    EXPECT_FALSE (zip.Open ((dir / "missing/a.zip").c_str (), CZipArchive::zipCreate) &&
-                  zip.AddNewFiles (dir.path.c_str (), "package.json") && zip.Close ());
+    EXPECT_FALSE (zip.Open (dir.File ("missing/a.zip").c_str (), CZipArchive::zipCreate) &&
+                  zip.AddNewFiles (dir.Path ().c_str (), "package.json") && zip.Close ());
 
     // An archive that cannot be written leaves the former file untouched.
-    WriteFile (dir / "package.json", "{}");
-    WriteFile (dir / "old.zip", "previous");
-    ASSERT_TRUE (zip.Open ((dir / "old.zip").c_str (), CZipArchive::zipCreate));
-    ASSERT_TRUE (zip.AddNewFiles (dir.path.c_str (), "package.json"));
-    chmod (dir.path.c_str (), 0500);
+    WriteFile (dir.File ("package.json"), "{}");
+    WriteFile (dir.File ("old.zip"), "previous");
+    ASSERT_TRUE (zip.Open (dir.File ("old.zip").c_str (), CZipArchive::zipCreate));
+    ASSERT_TRUE (zip.AddNewFiles (dir.Path ().c_str (), "package.json"));
+    chmod (dir.Path ().c_str (), 0500);
     const bool closed = zip.Close ();
-    chmod (dir.path.c_str (), 0700);
+    chmod (dir.Path ().c_str (), 0700);
     if (getuid () != 0) {
         EXPECT_FALSE (closed);
-        EXPECT_EQ (ReadFile (dir / "old.zip"), "previous");
+        EXPECT_EQ (ReadFile (dir.File ("old.zip")), "previous");
     }
 }
 
 TEST (ZipKit, OpeningWhatIsNoArchiveFails)
 {
-    TempDir dir;
+    HostTest::TempFolder dir;
     CZipArchive zip;
-    EXPECT_FALSE (zip.Open ((dir / "missing.zip").c_str (), CZipArchive::zipOpenReadOnly));
-    WriteFile (dir / "page.zip", "<html><body>502 Bad Gateway</body></html>");
-    EXPECT_FALSE (zip.Open ((dir / "page.zip").c_str (), CZipArchive::zipOpenReadOnly));
+    EXPECT_FALSE (zip.Open (dir.File ("missing.zip").c_str (), CZipArchive::zipOpenReadOnly));
+    WriteFile (dir.File ("page.zip"), "<html><body>502 Bad Gateway</body></html>");
+    EXPECT_FALSE (zip.Open (dir.File ("page.zip").c_str (), CZipArchive::zipOpenReadOnly));
     EXPECT_TRUE (zip.IsClosed ());
     EXPECT_EQ (zip.GetCount (), 0);
 }
 
 TEST (ZipKit, EmptyArchiveHasNoEntries)
 {
-    TempDir dir;
+    HostTest::TempFolder dir;
     std::string empty;
     Put32 (empty, 0x06054b50);
     empty += std::string (18, '\0');
-    WriteFile (dir / "empty.zip", empty);
+    WriteFile (dir.File ("empty.zip"), empty);
     CZipArchive zip;
-    if (zip.Open ((dir / "empty.zip").c_str (), CZipArchive::zipOpenReadOnly)) {
+    if (zip.Open (dir.File ("empty.zip").c_str (), CZipArchive::zipOpenReadOnly)) {
         EXPECT_EQ (zip.GetCount (), 0);
         std::string bytes;
         EXPECT_FALSE (zip.ExtractToMemory (0, &bytes, Cap));
@@ -343,12 +330,12 @@ TEST (ZipKit, BrokenEntriesAreRefused)
         {"wrong CRC, deflated", RawEntry {"package.json", text, true, -1, (long long)(trueCrc ^ 1)}, Cap},
         {"wrong CRC, stored", RawEntry {"package.json", text, false, -1, (long long)(trueCrc ^ 0x100)}, Cap},
     };
-    TempDir dir;
+    HostTest::TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE (c.what);
-        WriteFile (dir / "in.zip", MakeRawZip (c.entry));
+        WriteFile (dir.File ("in.zip"), MakeRawZip (c.entry));
         CZipArchive zip;
-        ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly));
+        ASSERT_TRUE (zip.Open (dir.File ("in.zip").c_str (), CZipArchive::zipOpenReadOnly));
         ASSERT_EQ (zip.GetCount (), 1);
         std::string name;
         std::uint64_t size = 0;
@@ -366,14 +353,14 @@ TEST (ZipKit, BrokenEntriesAreRefused)
 
 TEST (ZipKit, HostileEntryNamesAreReportedAsTheyStand)
 {
-    TempDir dir;
+    HostTest::TempFolder dir;
     for (const char* hostile : {"../../x", "/etc/x", "a\\..\\b"}) {
         RawEntry entry;
         entry.name = hostile;
         entry.data = "{}";
-        WriteFile (dir / "in.zip", MakeRawZip (entry));
+        WriteFile (dir.File ("in.zip"), MakeRawZip (entry));
         CZipArchive zip;
-        ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly));
+        ASSERT_TRUE (zip.Open (dir.File ("in.zip").c_str (), CZipArchive::zipOpenReadOnly));
         std::string name;
         ASSERT_TRUE (zip.GetEntryInfo (0, &name, nullptr));
         EXPECT_EQ (name, hostile);
@@ -386,11 +373,11 @@ TEST (ZipKit, HostileEntryNamesAreReportedAsTheyStand)
 // A 200-byte archive that declares an entry of the whole cap costs memory only for the bytes it holds.
 TEST (ZipKit, DeclaredSizeAllocatesNothingUpFront)
 {
-    TempDir dir;
-    WriteFile (dir / "in.zip",
+    HostTest::TempFolder dir;
+    WriteFile (dir.File ("in.zip"),
                MakeRawZip (RawEntry {"package.json", "{\"Name\":\"x\"}", true, (long long)(Cap - 1), -1}));
     CZipArchive zip;
-    ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE (zip.Open (dir.File ("in.zip").c_str (), CZipArchive::zipOpenReadOnly));
     const long grown = PeakGrowthKiB ([&] {
         std::string bytes;
         EXPECT_FALSE (zip.ExtractToMemory (0, &bytes, Cap));
@@ -403,14 +390,14 @@ TEST (ZipKit, DeclaredSizeAllocatesNothingUpFront)
 // no record beyond the first is read or kept.
 TEST (ZipKit, RepeatedDirectoryRecordsCostWhatTheFirstEntryCosts)
 {
-    TempDir dir;
+    HostTest::TempFolder dir;
     const std::string document = "{\"Name\":\"x\"}";
     RawDirectory repeated;
     repeated.records = 300000;
-    WriteFile (dir / "in.zip", MakeRawZip (RawEntry {"package.json", document, true, -1, -1}, repeated));
+    WriteFile (dir.File ("in.zip"), MakeRawZip (RawEntry {"package.json", document, true, -1, -1}, repeated));
     const long grown = PeakGrowthKiB ([&] {
         CZipArchive zip;
-        ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly)) << zip.GetLastError ();
+        ASSERT_TRUE (zip.Open (dir.File ("in.zip").c_str (), CZipArchive::zipOpenReadOnly)) << zip.GetLastError ();
         EXPECT_EQ (zip.GetCount (), 300000);
         std::string name;
         std::uint64_t size = 0;
@@ -426,11 +413,11 @@ TEST (ZipKit, RepeatedDirectoryRecordsCostWhatTheFirstEntryCosts)
 // The entry is read into one buffer of its declared size, not into one that grows (and copies) as the bytes come.
 TEST (ZipKit, SoundEntryIsReadIntoOneBufferOfItsSize)
 {
-    TempDir dir;
+    HostTest::TempFolder dir;
     const std::string document = "{\"pad\":\"" + std::string (32u << 20, ' ') + "\"}";
-    WriteFile (dir / "in.zip", MakeRawZip (RawEntry {"package.json", document, true, -1, -1}));
+    WriteFile (dir.File ("in.zip"), MakeRawZip (RawEntry {"package.json", document, true, -1, -1}));
     CZipArchive zip;
-    ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE (zip.Open (dir.File ("in.zip").c_str (), CZipArchive::zipOpenReadOnly));
     std::string bytes;
     const long grown = PeakGrowthKiB ([&] { ASSERT_TRUE (zip.ExtractToMemory (0, &bytes, Cap)); });
     EXPECT_EQ (bytes.size (), document.size ());
@@ -441,16 +428,16 @@ TEST (ZipKit, SoundEntryIsReadIntoOneBufferOfItsSize)
 // 64-bit forms, names in code page 437 unless marked as UTF-8.
 TEST (ZipKit, EntriesInAnyOrderWideFormsAndNameEncodings)
 {
-    TempDir dir;
-    WriteFile (dir / "a.json", "first");
-    WriteFile (dir / "b.json", "second");
-    WriteFile (dir / "c.json", "third");
+    HostTest::TempFolder dir;
+    WriteFile (dir.File ("a.json"), "first");
+    WriteFile (dir.File ("b.json"), "second");
+    WriteFile (dir.File ("c.json"), "third");
     CZipArchive out;
-    ASSERT_TRUE (out.Open ((dir / "three.zip").c_str (), CZipArchive::zipCreate));
-    ASSERT_TRUE (out.AddNewFiles (dir.path.c_str (), "*.json"));
+    ASSERT_TRUE (out.Open (dir.File ("three.zip").c_str (), CZipArchive::zipCreate));
+    ASSERT_TRUE (out.AddNewFiles (dir.Path ().c_str (), "*.json"));
     ASSERT_TRUE (out.Close ());
     CZipArchive three;
-    ASSERT_TRUE (three.Open ((dir / "three.zip").c_str (), CZipArchive::zipOpenReadOnly));
+    ASSERT_TRUE (three.Open (dir.File ("three.zip").c_str (), CZipArchive::zipOpenReadOnly));
     ASSERT_EQ (three.GetCount (), 3);
     for (int index : {2, 0, 1, 1, 2}) {
         SCOPED_TRACE (index);
@@ -500,9 +487,9 @@ TEST (ZipKit, EntriesInAnyOrderWideFormsAndNameEncodings)
     const std::string text = std::string (3000, 'a') + "{}";
     for (const Case& c : cases) {
         SCOPED_TRACE (c.what);
-        WriteFile (dir / "in.zip", MakeRawZip (RawEntry {c.name, text, true, -1, -1}, c.directory));
+        WriteFile (dir.File ("in.zip"), MakeRawZip (RawEntry {c.name, text, true, -1, -1}, c.directory));
         CZipArchive zip;
-        ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly)) << zip.GetLastError ();
+        ASSERT_TRUE (zip.Open (dir.File ("in.zip").c_str (), CZipArchive::zipOpenReadOnly)) << zip.GetLastError ();
         ASSERT_EQ (zip.GetCount (), 1);
         std::string name, bytes;
         std::uint64_t size = 0, compressed = 0;
@@ -528,6 +515,18 @@ TEST (ZipKit, LocalHeaderMustAgreeWithTheDirectoryRecord)
     RawLocal staleSizesBeforeDescriptor = sizesInDescriptor;
     staleSizesBeforeDescriptor.size = 1;
     staleSizesBeforeDescriptor.compressedSize = 1;
+    // Flag bit 3 on one side only: the other side's reader takes the header's sizes, or the record's, as they are.
+    RawLocal descriptorInHeaderOnly;
+    descriptorInHeaderOnly.flags = 0x8;
+    RawLocal staleSizesDescriptorInHeaderOnly = descriptorInHeaderOnly;
+    staleSizesDescriptorInHeaderOnly.size = 1;
+    staleSizesDescriptorInHeaderOnly.compressedSize = 1;
+    RawDirectory descriptorInRecordOnly;
+    descriptorInRecordOnly.flags = 0x8;
+    RawLocal staleSizesWithoutDescriptor;
+    staleSizesWithoutDescriptor.flags = 0;
+    staleSizesWithoutDescriptor.size = 1;
+    staleSizesWithoutDescriptor.compressedSize = 1;
     RawLocal wideSizes;
     wideSizes.zip64 = true;
     RawLocal otherName;
@@ -559,6 +558,14 @@ TEST (ZipKit, LocalHeaderMustAgreeWithTheDirectoryRecord)
         {"the same header", "package.json", RawDirectory (), RawLocal (), true},
         {"sizes in a data descriptor", "package.json", RawDirectory (), sizesInDescriptor, true},
         {"stale sizes before a data descriptor", "package.json", RawDirectory (), staleSizesBeforeDescriptor, true},
+        {"a data descriptor in the header alone, the same sizes", "package.json", RawDirectory (),
+         descriptorInHeaderOnly, true},
+        {"a data descriptor in the header alone, other sizes", "package.json", RawDirectory (),
+         staleSizesDescriptorInHeaderOnly, false},
+        {"a data descriptor in the record alone, the same sizes", "package.json", descriptorInRecordOnly, RawLocal (),
+         true},
+        {"a data descriptor in the record alone, other sizes", "package.json", descriptorInRecordOnly,
+         staleSizesWithoutDescriptor, false},
         {"sizes in the header's 64-bit field", "package.json", RawDirectory (), wideSizes, true},
         {"the same name in another encoding",
          "pr\xC3\xBC"
@@ -571,12 +578,12 @@ TEST (ZipKit, LocalHeaderMustAgreeWithTheDirectoryRecord)
         {"another size", "package.json", RawDirectory (), shorter, false},
         {"another size in the 64-bit field", "package.json", RawDirectory (), wideButOther, false},
     };
-    TempDir dir;
+    HostTest::TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE (c.what);
-        WriteFile (dir / "in.zip", MakeRawZip (RawEntry {c.name, text, true, -1, -1}, c.directory, c.local));
+        WriteFile (dir.File ("in.zip"), MakeRawZip (RawEntry {c.name, text, true, -1, -1}, c.directory, c.local));
         CZipArchive zip;
-        ASSERT_TRUE (zip.Open ((dir / "in.zip").c_str (), CZipArchive::zipOpenReadOnly)) << zip.GetLastError ();
+        ASSERT_TRUE (zip.Open (dir.File ("in.zip").c_str (), CZipArchive::zipOpenReadOnly)) << zip.GetLastError ();
         std::string bytes = "stale";
         EXPECT_EQ (zip.ExtractToMemory (0, &bytes, Cap), c.read) << zip.GetLastError ();
         EXPECT_EQ (bytes, c.read ? text : std::string ());

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -211,12 +212,17 @@ bool ServiceDouble::Start (std::string* error)
             return fail (certError);
         state->caFile = state->options.caFile;
         if (state->caFile.empty ()) {
-            char path[] = "/tmp/olvanter-service-ca-XXXXXX";
-            int fd = mkstemp (path);
+            // A file of its own in the caller's temporary folder (TMPDIR), removed when the double goes.
+            std::error_code failed;
+            const std::filesystem::path folder = std::filesystem::temp_directory_path (failed);
+            if (failed)
+                return fail ("no temporary folder for the CA file: " + failed.message ());
+            std::string pattern = (folder / "olvanter-service-ca-XXXXXX").string ();
+            const int fd = mkstemp (pattern.data ());
             if (fd < 0)
-                return fail ("cannot create a temporary CA file");
+                return fail ("cannot create a temporary CA file in " + folder.string ());
             ::close (fd);
-            state->caFile = path;
+            state->caFile = pattern;
             state->ownsCaFile = true;
         }
         std::ofstream out (state->caFile, std::ios::binary | std::ios::trunc);

@@ -63,7 +63,7 @@ public:
         int port = 0;          // 0: any free port
         std::string seedFile;  // a seed JSON file; empty: seedJson
         std::string seedJson;  // seed text when no file is given
-        std::string caFile;    // where the CA certificate (PEM) is written; empty: a temporary file
+        std::string caFile;    // where the CA certificate (PEM) is written; empty: a file of its own in TMPDIR
         std::chrono::milliseconds accessLifetime {0};   // 0: from the seed (default 900 s)
         std::chrono::milliseconds refreshLifetime {0};  // 0: from the seed (default one day)
     };

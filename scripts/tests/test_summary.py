@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Tests of scripts/test-summary.py on the tests CTest defines without a result file (run by scripts/test.sh with the
+checks' other tests). Run: python3 scripts/tests/test_summary.py"""
+
+import json
+import os
+import shutil
+import unittest
+
+from test_checks import CLOSING_LINE, FixtureCopy
+
+
+class TestsWithoutResultsTest(FixtureCopy):
+    """A test that declares no result file (a CMake script, or a program whose GTEST_OUTPUT is not XML) has no cases
+    to count; the summary names it rather than passing over it."""
+
+    fixture = "summary"
+
+    def setUp(self):
+        super().setUp()
+        gtest = os.path.join(self.root, "Testing", "gtest")
+        shutil.copy(os.path.join(gtest, "core-1.xml"), os.path.join(gtest, "json-2.xml"))  # every process wrote
+        listing_path = os.path.join(self.root, "tests.json")
+        with open(listing_path, encoding="utf-8") as f:
+            listing = json.load(f)
+        listing["tests"] += [
+            {"name": "temporary-folder.empty", "command": ["/usr/bin/cmake", "-DMODE=empty", "-P", "T.cmake"],
+             "properties": [{"name": "FIXTURES_SETUP", "value": ["TemporaryFolder"]}]},
+            {"name": "temporary-folder.check", "command": ["/usr/bin/cmake", "-DMODE=check", "-P", "T.cmake"]},
+            {"name": "stream.1of1", "properties": [{"name": "ENVIRONMENT",
+                                                    "value": ["GTEST_OUTPUT=json:Testing/gtest/stream.json"]}]},
+        ]
+        with open(listing_path, "w", encoding="utf-8") as f:
+            json.dump(listing, f)
+
+    def summary(self):
+        return self.run_script("test-summary.py", self.root, "--tests-json", os.path.join(self.root, "tests.json"))
+
+    WITHOUT_RESULTS = ("without results (CTest reports their pass or fail): stream.1of1, temporary-folder.check, "
+                       "temporary-folder.empty")
+
+    def test_tests_without_results_are_named_and_count_no_case(self):
+        status, out = self.summary()
+        self.assertEqual(status, 0, out)
+        lines = out.strip().splitlines()
+        self.assertIn(self.WITHOUT_RESULTS, lines)
+        self.assertEqual(lines[-1], "tests: 6 passed, 0 failed, 2 skipped")
+        self.assertRegex(lines[-1], CLOSING_LINE)
+
+    def test_a_test_whose_result_file_is_missing_still_fails_and_is_not_among_them(self):
+        os.remove(os.path.join(self.root, "Testing", "gtest", "json-2.xml"))
+        status, out = self.summary()
+        self.assertEqual(status, 1, out)
+        lines = out.strip().splitlines()
+        self.assertIn("failed: json.2of2: no results in Testing/gtest/json-2.xml (the process crashed, timed out or "
+                      "did not run)", lines)
+        self.assertIn(self.WITHOUT_RESULTS, lines)
+        self.assertEqual(lines[-1], "tests: 4 passed, 1 failed, 2 skipped")
+
+
+if __name__ == "__main__":
+    unittest.main()
