@@ -1,8 +1,10 @@
 // The runner's script language, a run that stops at a failing step, and the main job itself: the whole
 // road through the palette against the service double, as the README's first command runs it.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,16 +88,29 @@ TEST (RunnerScript, StepsKeepTheirWordsLinesAndBlocks)
     EXPECT_EQ (script.steps[2].line, 6);
 }
 
-// Runs olvanter-host on a script of the given text, in a temporary folder of its own (removed afterwards, whatever
-// the run gave), without a service.
-ProgramRun RunScript (const std::string& name, const std::string& text)
+std::string ReadText (const std::string& path)
 {
-    const HostTest::TempFolder temporary;
-    const std::string& folder = temporary.Path ();
+    std::ifstream file (path, std::ios::binary);
+    return std::string ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char> ());
+}
+
+// Runs olvanter-host on a script of the given text written into `folder`, which is also the add-on's folder and the
+// work folder unless `arguments` name others; `environment` (VAR=value ...) is set for the run.
+ProgramRun RunScriptIn (const std::string& folder, const std::string& name, const std::string& text,
+                        const std::string& environment = "", const std::string& arguments = "")
+{
     std::ofstream (folder + "/" + name + ".script") << text;
     const std::string build = OLV_BUILD_DIR;
-    return Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " +
-                    folder + " --work " + folder + " --script " + folder + "/" + name + ".script");
+    const std::string folders = arguments.empty () ? " --addon-folder " + folder + " --work " + folder : arguments;
+    return Execute (environment + " " + build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so" +
+                    folders + " --script " + folder + "/" + name + ".script");
+}
+
+// The same in a temporary folder of its own (removed afterwards, whatever the run gave), without a service.
+ProgramRun RunScript (const std::string& name, const std::string& text, const std::string& environment = "")
+{
+    const HostTest::TempFolder temporary;
+    return RunScriptIn (temporary.Path (), name, text, environment);
 }
 
 TEST (RunnerProgram, AFailingStepStopsTheRunWithItsLine)
@@ -157,6 +172,40 @@ TEST (RunnerProgram, APasswordTypedShowsAsStars)
     EXPECT_EQ (run.output.find ("Spruce-42"), std::string::npos) << run.output;
     EXPECT_NE (run.output.find ("type 32520 7 *********\n"), std::string::npos) << run.output;
     EXPECT_NE (run.output.find ("type 32520 2 anna.berg\n"), std::string::npos) << run.output;
+}
+
+// A run folder given to the main job that holds anything (or is no folder) is refused before anything starts,
+// and left as it was.
+TEST (RunnerProgram, TheRoundTripRefusesARunFolderThatIsNotEmpty)
+{
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
+    struct Case {
+        const char* name;
+        const char* file;  // the one file inside; null: the run folder is itself a file
+    } cases[] = {{"notes", "notes.txt"}, {"hidden", ".notes"}, {"plain-file", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        const std::string run = folder + "/" + c.name;
+        const std::string kept = c.file != nullptr ? run + "/" + c.file : run;
+        if (c.file != nullptr)
+            std::filesystem::create_directory (run);
+        std::ofstream (kept) << "the user's notes\n";
+
+        const ProgramRun result = Execute ("bash " OLV_SOURCE_DIR "/tools/host/roundtrip.sh " OLV_BUILD_DIR " " + run);
+        EXPECT_EQ (result.status, 2) << result.output;
+        EXPECT_NE (result.output.find ("roundtrip: " + run + " exists and is not an empty folder; nothing was changed"),
+                   std::string::npos)
+            << result.output;
+        EXPECT_EQ (result.output.find ("Service double:"), std::string::npos) << result.output;
+        EXPECT_EQ (ReadText (kept), "the user's notes\n");
+        if (c.file != nullptr) {
+            std::set<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator (run))
+                names.insert (entry.path ().filename ().string ());
+            EXPECT_EQ (names, std::set<std::string> {c.file});
+        }
+    }
 }
 
 // The README's main job: log in, choose, map, upload, download, write back, save, reopen, check.
