@@ -174,6 +174,34 @@ TEST (RunnerProgram, APasswordTypedShowsAsStars)
     EXPECT_NE (run.output.find ("type 32520 2 anna.berg\n"), std::string::npos) << run.output;
 }
 
+// Without the add-on's resources nothing of it can be played: the host says where it looked, and the run stops
+// before the first step.
+TEST (RunnerProgram, AResourceFolderWithoutTheAddOnsResourcesIsNamed)
+{
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
+    struct Case {
+        const char* name;
+        const char* resourceFile;  // written into the folder; null: the folder stays empty
+        const char* message;       // what names the folder, before its path
+    } cases[] = {
+        {"empty", nullptr, "host: the resource folder \""},
+        {"other", "STR# 100\n1 Another add-on's text\nEND\n",
+         "olvanter-host: the add-on gave no name: its resources are not in the resource folder \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        const std::string resources = folder + "/" + c.name;
+        std::filesystem::create_directory (resources);
+        if (c.resourceFile != nullptr)
+            std::ofstream (resources + "/other.res") << c.resourceFile;
+        const ProgramRun run = RunScript ("resources", "menu 32500 1\n", "OLV_RESOURCES_DIR=" + resources);
+        EXPECT_EQ (run.status, 1) << run.output;
+        EXPECT_NE (run.output.find (c.message + resources + "\""), std::string::npos) << run.output;
+        EXPECT_EQ (run.output.find ("  menu 32500 1"), std::string::npos) << run.output;
+    }
+}
+
 // A run folder given to the main job that holds anything (or is no folder) is refused before anything starts,
 // and left as it was.
 TEST (RunnerProgram, TheRoundTripRefusesARunFolderThatIsNotEmpty)

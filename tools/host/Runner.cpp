@@ -18,6 +18,7 @@
 #include "HostTest/FileDialogs.hpp"
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
+#include "HostTest/Resources.hpp"
 #include "HostTest/Runtime.hpp"
 #include "Svg.hpp"
 
@@ -388,6 +389,15 @@ bool Host::Start (std::string* error)
         if (error != nullptr)
             *error = "the add-on did not start (register " + std::to_string (started.registerResult) + ", initialize " +
                      std::to_string (started.initializeResult) + ")";
+        return false;
+    }
+    if (started.name.empty ()) {
+        // Every add-on names itself from its resources: without a name its menus and dialogs are missing too.
+        const char* variable = std::getenv ("OLV_RESOURCES_DIR");
+        if (error != nullptr)
+            *error = "the add-on gave no name: its resources are not in the resource folder \"" +
+                     HostTest::ResourceFolder () + "\"" +
+                     (variable != nullptr && *variable != '\0' ? " (named by OLV_RESOURCES_DIR)" : "");
         return false;
     }
     out << "add-on started: " << started.name << "\n";
