@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "HostTest/Project.hpp"
+#include "Runner.hpp"
 #include "Script.hpp"
+#include "ServiceDouble.hpp"
 
 namespace {
 
@@ -92,6 +94,29 @@ std::string ReadText (const std::string& path)
 {
     std::ifstream file (path, std::ios::binary);
     return std::string ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char> ());
+}
+
+// A program's command line in the transcript: each word stays one word on one line, and no control character of a
+// path (a hotlinked module's, say) reaches the terminal as it is.
+TEST (RunnerTranscript, CommandLineWordsAreQuotedWhenTheyMustBe)
+{
+    struct Case {
+        const char* word;
+        const char* shown;
+    } cases[] = {
+        {"/usr/bin/opener", "/usr/bin/opener"},
+        {"Caf\xC3\xA9.pln", "Caf\xC3\xA9.pln"},
+        {"", "\"\""},
+        {"/Projects/Demo/Bathroom Pod.pln", "\"/Projects/Demo/Bathroom Pod.pln\""},
+        {"say \"hi\" \\ there", "\"say \\\"hi\\\" \\\\ there\""},
+        {"line\nbreak\ttab", "\"line\\nbreak\\ttab\""},
+        {"\x1B[31mred\x7F", "\"\\x1B[31mred\\x7F\""},
+        {"\xC2\x9B"
+         "31m \xC2\xA3",
+         "\"\\u009B31m \xC2\xA3\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (Runner::TranscriptWord (c.word), c.shown) << c.word;
 }
 
 // Runs olvanter-host on a script of the given text written into `folder`, which is also the add-on's folder and the
@@ -236,6 +261,56 @@ TEST (RunnerProgram, TheRoundTripRefusesARunFolderThatIsNotEmpty)
     }
 }
 
+// The write-back asks to open the hotlinked module in a new instance of the host application, a program the add-on
+// names in the host's application folder (the run's work folder). The runner shows what it was asked to start and
+// starts nothing: a program put where the add-on points, which would leave a mark, stays unrun.
+TEST (RunnerProgram, AProgramTheAddOnAsksTheHostToStartIsShownAndNotStarted)
+{
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
+    OlvService::ServiceDouble::Options options;
+    options.seedFile = OLV_SOURCE_DIR "/samples/service-seed.json";
+    options.caFile = folder + "/service-ca.pem";
+    OlvService::ServiceDouble service (options);
+    std::string error;
+    ASSERT_TRUE (service.Start (&error)) << error;
+    std::filesystem::create_directory (folder + "/addon");
+    std::filesystem::create_directory (folder + "/work");
+    std::ofstream (folder + "/addon/OlvanterLCA.cfg")
+        << "ServerAddress " << service.BaseURL () << "\nCAFile \"" << service.CAFile () << "\"\n";
+    const std::string script = "menu 32500 1\n"
+                               "type 32520 2 anna.berg\nkey return\ntype 32520 7 Spruce-42\nkey return\n"
+                               "choose-text 32527 3 \"Harbour School\"\nchoose-text 32527 7 \"Concept design\"\n"
+                               "alert-answers 1\nclick 32326 8\n";
+    auto play = [&] () {
+        std::ofstream (folder + "/project.json") << ReadText (OLV_SOURCE_DIR "/samples/sample.project.json");
+        return RunScriptIn (folder, "launch", script, "",
+                            " --addon-folder " + folder + "/addon --work " + folder + "/work --project " + folder +
+                                "/project.json");
+    };
+    const std::string shown = "\n    the add-on asked the host to start: \"";
+    const std::string module = "\" \"/Projects/Olvanter Demo/Modules/Bathroom Pod.pln\"\n";
+
+    const ProgramRun first = play ();
+    ASSERT_EQ (first.status, 0) << first.output;
+    const size_t at = first.output.find (shown);
+    ASSERT_NE (at, std::string::npos) << first.output;
+    const size_t from = at + shown.size ();
+    const std::string program = first.output.substr (from, first.output.find ('"', from) - from);
+    EXPECT_EQ (program.rfind (folder + "/work/", 0), 0u) << program;
+    EXPECT_EQ (first.output.compare (from + program.size (), module.size (), module), 0) << first.output;
+    // After the alert that asked, before the next one.
+    EXPECT_LT (first.output.find ("Open the hotlinked files"), at) << first.output;
+
+    std::filesystem::create_directories (std::filesystem::path (program).parent_path ());
+    std::ofstream (program) << "#!/bin/sh\necho started > '" << folder << "/started'\n";
+    std::filesystem::permissions (program, std::filesystem::perms::owner_all);
+    const ProgramRun second = play ();
+    EXPECT_EQ (second.status, 0) << second.output;
+    EXPECT_NE (second.output.find (shown + program + module), std::string::npos) << second.output;
+    EXPECT_FALSE (std::filesystem::exists (folder + "/started"));
+}
+
 // The README's main job: log in, choose, map, upload, download, write back, save, reopen, check.
 TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
 {
@@ -246,6 +321,10 @@ TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
     EXPECT_EQ (run.status, 0) << run.output;
     EXPECT_NE (run.output.find ("all steps passed"), std::string::npos) << run.output;
     EXPECT_NE (run.output.find ("  model values changed:   8\n"), std::string::npos) << run.output;
+
+    // The hotlinked module cannot be changed here: its alert's first button asks the host to open it.
+    EXPECT_NE (run.output.find ("the add-on asked the host to start: \"" + folder + "/run/work/"), std::string::npos)
+        << run.output;
 
     // The element list's pictures show the mapped columns with their received values, and shade a
     // value that differs from the service's: many after the download, the hotlinked wall after the
