@@ -311,6 +311,9 @@ TEST (RunnerProgram, AProgramTheAddOnAsksTheHostToStartIsShownAndNotStarted)
     EXPECT_FALSE (std::filesystem::exists (folder + "/started"));
 }
 
+// A row of the element list drawn grey (a row is 18 pixels high).
+const char* const GreyRow = "height=\"18\" fill=\"#ececec\"";
+
 // The README's main job: log in, choose, map, upload, download, write back, save, reopen, check.
 TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
 {
@@ -326,9 +329,9 @@ TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
     EXPECT_NE (run.output.find ("the add-on asked the host to start: \"" + folder + "/run/work/"), std::string::npos)
         << run.output;
 
-    // The element list's pictures show the mapped columns with their received values, and shade a
-    // value that differs from the service's: many after the download, the hotlinked wall after the
-    // write-back.
+    // The element list's pictures show the mapped columns with their received values, shade a value that differs
+    // from the service's, and have the hotlinked wall in view: it is placed twice, two rows grey as rows that cannot
+    // be edited (a row cut off at the list's foot is drawn as well, so the rows are counted).
     for (const char* name : {"elements-sub-project-loaded", "elements-written-back"}) {
         SCOPED_TRACE (name);
         std::ifstream file (folder + "/run/pictures/" + name + ".svg");
@@ -337,6 +340,10 @@ TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
         EXPECT_NE (svg.find (">Carbon class"), std::string::npos);
         EXPECT_NE (svg.find (">Layer thickness"), std::string::npos);
         EXPECT_NE (svg.find ("fill=\"#ff9696\""), std::string::npos);
+        size_t greyRows = 0;
+        for (size_t at = svg.find (GreyRow); at != std::string::npos; at = svg.find (GreyRow, at + 1))
+            ++greyRows;
+        EXPECT_EQ (greyRows, 2u);
     }
 }
 
