@@ -1,6 +1,5 @@
 // The runner's script language, a run that stops at a failing step, and the main job itself: the whole
 // road through the palette against the service double, as the README's first command runs it.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,36 +7,19 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "HostTest/Project.hpp"
+#include "ProgramRun.hpp"
 #include "Runner.hpp"
 #include "Script.hpp"
 #include "ServiceDouble.hpp"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-ProgramRun Execute (const std::string& command)
-{
-    ProgramRun run;
-    FILE* pipe = popen ((command + " 2>&1").c_str (), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread (buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append (buffer, n);
-    const int raw = pclose (pipe);
-    run.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-    return run;
-}
+using RunnerTest::Execute;
+using RunnerTest::ProgramRun;
 
 TEST (RunnerScript, LinesParseOrNameTheirLine)
 {
