@@ -3,17 +3,18 @@
 # layers, that production code calls no test hook, that only one file parses JSON and that the resource ids agree
 # with the resource files, then builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # the tests: failures are printed in full, passes only counted; a test process that wrote no results fails.
-# BUILD_DIR chooses the build folder (build/test by default); ASAN_OPTIONS and UBSAN_OPTIONS, when set, replace
-# the sanitizer options below.
+# BUILD_DIR chooses the build folder (build/test by default); JOBS how many compilers and test processes run at once
+# (scripts/jobs.sh); ASAN_OPTIONS and UBSAN_OPTIONS, when set, replace the sanitizer options below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/jobs.sh
 echo "== Checking the Debian packages the build needs (apt-get installs the missing ones)"
 bash scripts/install-deps.sh
 echo "== Checking the C++ format"
 bash scripts/check-format.sh  # fails fast, before the build, naming the C++ files not formatted as .clang-format says
 build=${BUILD_DIR:-build/test}
 echo "== Configuring the build in $build"
-[ -f "$build/build.ninja" ] || echo "   A first build takes several minutes (about 8 on 8 cores); later ones rebuild only what changed."
+[ -f "$build/build.ninja" ] || echo "   A first build runs about 290 steps, some 18 minutes of processor time (over 6 minutes with 3 jobs at once); later ones rebuild only what changed."
 cmake -S . -B "$build" -G Ninja -DOLV_SANITIZE=ON -DOLV_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   --log-level=WARNING
 # Still before the build: the include check resolves each include with the folders of the configured build's
@@ -30,15 +31,11 @@ else
   checks=1
 fi
 [ "$checks" -eq 0 ] || exit 1
-echo "== Building the add-on, the stand-in host, the tools and the tests in $build (sanitizers on)"
-if [ -t 1 ]; then
-  cmake --build "$build" -j "$(nproc)"
-else
-  cmake --build "$build" -j "$(nproc)" -- --quiet  # no line per file in a log; errors still show
-fi
+echo "== Building the add-on, the stand-in host, the tools and the tests in $build (sanitizers on, $olv_build_jobs jobs at once)"
+olv_build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-echo "== Running the tests (a failing test's output is printed; the whole log is $build/Testing/ctest-output.log)"
+echo "== Running the tests, $olv_test_jobs processes at once (a failing test's output is printed; the whole log is $build/Testing/ctest-output.log)"
 root=$PWD
 cd "$build"
 mkdir -p Testing
@@ -48,7 +45,7 @@ log=Testing/ctest-output.log
 # output of failing processes and ctest's own summary.
 progress='^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
 set +e
-ctest --output-on-failure --no-label-summary -j "$(nproc)" --timeout 600 2>&1 | tee "$log" | grep --line-buffered -v -E "$progress"
+ctest --output-on-failure --no-label-summary -j "$olv_test_jobs" --timeout 600 2>&1 | tee "$log" | grep --line-buffered -v -E "$progress"
 status=${PIPESTATUS[0]}
 set -e
 # The test cases counted from their result files, one expected of each process ctest defines.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -136,6 +137,7 @@ void Store::Clear ()
     strings.clear ();
     resources.clear ();
     errors.clear ();
+    folderProblem.clear ();
 }
 
 void Store::AddError (const std::string& file, int line, const std::string& message)
@@ -156,7 +158,13 @@ void Store::Load (const std::string& dir)
         }
         closedir (d);
     } else {
+        folderProblem = "the resource folder \"" + dir + "\" cannot be read";
         errors.push_back (dir + ": the resource folder cannot be read");
+        return;
+    }
+    if (names.empty ()) {
+        folderProblem = "the resource folder \"" + dir + "\" holds no resource file (*.res)";
+        errors.push_back (dir + ": the resource folder holds no resource file (*.res)");
         return;
     }
     std::sort (names.begin (), names.end ());
@@ -338,6 +346,14 @@ Store& Current ()
     if (!h.store) {
         h.store.reset (new Store);
         h.store->Load (h.folder.empty () ? DefaultFolder () : h.folder);
+        // Without its resources an add-on starts with no name, menu texts or dialogs and says nothing itself:
+        // the host tells on its error output where it looked.
+        if (!h.store->FolderProblem ().empty ()) {
+            const char* env = std::getenv ("OLV_RESOURCES_DIR");
+            const bool fromEnvironment = h.folder.empty () && env != nullptr && *env != '\0';
+            std::fprintf (stderr, "host: %s, so the add-on's texts, menus and dialogs are missing%s\n",
+                          h.store->FolderProblem ().c_str (), fromEnvironment ? " (OLV_RESOURCES_DIR names it)" : "");
+        }
     }
     return *h.store;
 }

@@ -26,7 +26,8 @@ struct Resource {
 
 class Store {
 public:
-    // Reads every "*.res" file of the folder, in name order. Problems are collected in Errors().
+    // Reads every "*.res" file of the folder, in name order. Problems are collected in Errors(); a folder that
+    // cannot be read or holds no resource file also gives FolderProblem().
     void Load (const std::string& folder);
     // Parses one resource file's text; relative "@" paths are resolved against baseFolder.
     void LoadText (const std::string& text, const std::string& fileName, const std::string& baseFolder);
@@ -39,6 +40,8 @@ public:
     const Resource* Find (GSType type, Int32 id) const;
     std::vector<Int32> Ids (GSType type) const;
     const std::vector<std::string>& Errors () const { return errors; }
+    // Why nothing could be read from the folder (it cannot be read, or holds no resource file); empty otherwise.
+    const std::string& FolderProblem () const { return folderProblem; }
 
 private:
     void AddError (const std::string& file, int line, const std::string& message);
@@ -47,6 +50,7 @@ private:
     std::map<Int32, std::map<Int32, GS::UniString>> strings;
     std::map<std::pair<GSType, Int32>, Resource> resources;
     std::vector<std::string> errors;
+    std::string folderProblem;
 };
 
 // The process's store, loaded on first use from the chosen folder (see SetFolder).

@@ -1,39 +1,25 @@
 // The runner's script language, a run that stops at a failing step, and the main job itself: the whole
 // road through the palette against the service double, as the README's first command runs it.
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "HostTest/Project.hpp"
+#include "ProgramRun.hpp"
+#include "Runner.hpp"
 #include "Script.hpp"
+#include "ServiceDouble.hpp"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-ProgramRun Execute (const std::string& command)
-{
-    ProgramRun run;
-    FILE* pipe = popen ((command + " 2>&1").c_str (), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread (buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append (buffer, n);
-    const int raw = pclose (pipe);
-    run.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-    return run;
-}
+using RunnerTest::Execute;
+using RunnerTest::ProgramRun;
 
 TEST (RunnerScript, LinesParseOrNameTheirLine)
 {
@@ -86,16 +72,52 @@ TEST (RunnerScript, StepsKeepTheirWordsLinesAndBlocks)
     EXPECT_EQ (script.steps[2].line, 6);
 }
 
-// Runs olvanter-host on a script of the given text, in a temporary folder of its own (removed afterwards, whatever
-// the run gave), without a service.
-ProgramRun RunScript (const std::string& name, const std::string& text)
+std::string ReadText (const std::string& path)
 {
-    const HostTest::TempFolder temporary;
-    const std::string& folder = temporary.Path ();
+    std::ifstream file (path, std::ios::binary);
+    return std::string ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char> ());
+}
+
+// A program's command line in the transcript: each word stays one word on one line, and no control character of a
+// path (a hotlinked module's, say) reaches the terminal as it is.
+TEST (RunnerTranscript, CommandLineWordsAreQuotedWhenTheyMustBe)
+{
+    struct Case {
+        const char* word;
+        const char* shown;
+    } cases[] = {
+        {"/usr/bin/opener", "/usr/bin/opener"},
+        {"Caf\xC3\xA9.pln", "Caf\xC3\xA9.pln"},
+        {"", "\"\""},
+        {"/Projects/Demo/Bathroom Pod.pln", "\"/Projects/Demo/Bathroom Pod.pln\""},
+        {"say \"hi\" \\ there", "\"say \\\"hi\\\" \\\\ there\""},
+        {"line\nbreak\ttab", "\"line\\nbreak\\ttab\""},
+        {"\x1B[31mred\x7F", "\"\\x1B[31mred\\x7F\""},
+        {"\xC2\x9B"
+         "31m \xC2\xA3",
+         "\"\\u009B31m \xC2\xA3\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (Runner::TranscriptWord (c.word), c.shown) << c.word;
+}
+
+// Runs olvanter-host on a script of the given text written into `folder`, which is also the add-on's folder and the
+// work folder unless `arguments` name others; `environment` (VAR=value ...) is set for the run.
+ProgramRun RunScriptIn (const std::string& folder, const std::string& name, const std::string& text,
+                        const std::string& environment = "", const std::string& arguments = "")
+{
     std::ofstream (folder + "/" + name + ".script") << text;
     const std::string build = OLV_BUILD_DIR;
-    return Execute (build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so --addon-folder " +
-                    folder + " --work " + folder + " --script " + folder + "/" + name + ".script");
+    const std::string folders = arguments.empty () ? " --addon-folder " + folder + " --work " + folder : arguments;
+    return Execute (environment + " " + build + "/tools/host/olvanter-host --module " + build + "/libOlvanterLCA.so" +
+                    folders + " --script " + folder + "/" + name + ".script");
+}
+
+// The same in a temporary folder of its own (removed afterwards, whatever the run gave), without a service.
+ProgramRun RunScript (const std::string& name, const std::string& text, const std::string& environment = "")
+{
+    const HostTest::TempFolder temporary;
+    return RunScriptIn (temporary.Path (), name, text, environment);
 }
 
 TEST (RunnerProgram, AFailingStepStopsTheRunWithItsLine)
@@ -159,6 +181,121 @@ TEST (RunnerProgram, APasswordTypedShowsAsStars)
     EXPECT_NE (run.output.find ("type 32520 2 anna.berg\n"), std::string::npos) << run.output;
 }
 
+// Without the add-on's resources nothing of it can be played: the host says where it looked, and the run stops
+// before the first step.
+TEST (RunnerProgram, AResourceFolderWithoutTheAddOnsResourcesIsNamed)
+{
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
+    struct Case {
+        const char* name;
+        const char* resourceFile;  // written into the folder; null: the folder stays empty
+        const char* message;       // what names the folder, before its path
+    } cases[] = {
+        {"empty", nullptr, "host: the resource folder \""},
+        {"other", "STR# 100\n1 Another add-on's text\nEND\n",
+         "olvanter-host: the add-on gave no name: its resources are not in the resource folder \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        const std::string resources = folder + "/" + c.name;
+        std::filesystem::create_directory (resources);
+        if (c.resourceFile != nullptr)
+            std::ofstream (resources + "/other.res") << c.resourceFile;
+        const ProgramRun run = RunScript ("resources", "menu 32500 1\n", "OLV_RESOURCES_DIR=" + resources);
+        EXPECT_EQ (run.status, 1) << run.output;
+        EXPECT_NE (run.output.find (c.message + resources + "\""), std::string::npos) << run.output;
+        EXPECT_EQ (run.output.find ("  menu 32500 1"), std::string::npos) << run.output;
+    }
+}
+
+// A run folder given to the main job that holds anything (or is no folder) is refused before anything starts,
+// and left as it was.
+TEST (RunnerProgram, TheRoundTripRefusesARunFolderThatIsNotEmpty)
+{
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
+    struct Case {
+        const char* name;
+        const char* file;  // the one file inside; null: the run folder is itself a file
+    } cases[] = {{"notes", "notes.txt"}, {"hidden", ".notes"}, {"plain-file", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        const std::string run = folder + "/" + c.name;
+        const std::string kept = c.file != nullptr ? run + "/" + c.file : run;
+        if (c.file != nullptr)
+            std::filesystem::create_directory (run);
+        std::ofstream (kept) << "the user's notes\n";
+
+        const ProgramRun result = Execute ("bash " OLV_SOURCE_DIR "/tools/host/roundtrip.sh " OLV_BUILD_DIR " " + run);
+        EXPECT_EQ (result.status, 2) << result.output;
+        EXPECT_NE (result.output.find ("roundtrip: " + run + " exists and is not an empty folder; nothing was changed"),
+                   std::string::npos)
+            << result.output;
+        EXPECT_EQ (result.output.find ("Service double:"), std::string::npos) << result.output;
+        EXPECT_EQ (ReadText (kept), "the user's notes\n");
+        if (c.file != nullptr) {
+            std::set<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator (run))
+                names.insert (entry.path ().filename ().string ());
+            EXPECT_EQ (names, std::set<std::string> {c.file});
+        }
+    }
+}
+
+// The write-back asks to open the hotlinked module in a new instance of the host application, a program the add-on
+// names in the host's application folder (the run's work folder). The runner shows what it was asked to start and
+// starts nothing: a program put where the add-on points, which would leave a mark, stays unrun.
+TEST (RunnerProgram, AProgramTheAddOnAsksTheHostToStartIsShownAndNotStarted)
+{
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
+    OlvService::ServiceDouble::Options options;
+    options.seedFile = OLV_SOURCE_DIR "/samples/service-seed.json";
+    options.caFile = folder + "/service-ca.pem";
+    OlvService::ServiceDouble service (options);
+    std::string error;
+    ASSERT_TRUE (service.Start (&error)) << error;
+    std::filesystem::create_directory (folder + "/addon");
+    std::filesystem::create_directory (folder + "/work");
+    std::ofstream (folder + "/addon/OlvanterLCA.cfg")
+        << "ServerAddress " << service.BaseURL () << "\nCAFile \"" << service.CAFile () << "\"\n";
+    const std::string script = "menu 32500 1\n"
+                               "type 32520 2 anna.berg\nkey return\ntype 32520 7 Spruce-42\nkey return\n"
+                               "choose-text 32527 3 \"Harbour School\"\nchoose-text 32527 7 \"Concept design\"\n"
+                               "alert-answers 1\nclick 32326 8\n";
+    auto play = [&] () {
+        std::ofstream (folder + "/project.json") << ReadText (OLV_SOURCE_DIR "/samples/sample.project.json");
+        return RunScriptIn (folder, "launch", script, "",
+                            " --addon-folder " + folder + "/addon --work " + folder + "/work --project " + folder +
+                                "/project.json");
+    };
+    const std::string shown = "\n    the add-on asked the host to start: \"";
+    const std::string module = "\" \"/Projects/Olvanter Demo/Modules/Bathroom Pod.pln\"\n";
+
+    const ProgramRun first = play ();
+    ASSERT_EQ (first.status, 0) << first.output;
+    const size_t at = first.output.find (shown);
+    ASSERT_NE (at, std::string::npos) << first.output;
+    const size_t from = at + shown.size ();
+    const std::string program = first.output.substr (from, first.output.find ('"', from) - from);
+    EXPECT_EQ (program.rfind (folder + "/work/", 0), 0u) << program;
+    EXPECT_EQ (first.output.compare (from + program.size (), module.size (), module), 0) << first.output;
+    // After the alert that asked, before the next one.
+    EXPECT_LT (first.output.find ("Open the hotlinked files"), at) << first.output;
+
+    std::filesystem::create_directories (std::filesystem::path (program).parent_path ());
+    std::ofstream (program) << "#!/bin/sh\necho started > '" << folder << "/started'\n";
+    std::filesystem::permissions (program, std::filesystem::perms::owner_all);
+    const ProgramRun second = play ();
+    EXPECT_EQ (second.status, 0) << second.output;
+    EXPECT_NE (second.output.find (shown + program + module), std::string::npos) << second.output;
+    EXPECT_FALSE (std::filesystem::exists (folder + "/started"));
+}
+
+// A row of the element list drawn grey (a row is 18 pixels high).
+const char* const GreyRow = "height=\"18\" fill=\"#ececec\"";
+
 // The README's main job: log in, choose, map, upload, download, write back, save, reopen, check.
 TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
 {
@@ -170,9 +307,13 @@ TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
     EXPECT_NE (run.output.find ("all steps passed"), std::string::npos) << run.output;
     EXPECT_NE (run.output.find ("  model values changed:   8\n"), std::string::npos) << run.output;
 
-    // The element list's pictures show the mapped columns with their received values, and shade a
-    // value that differs from the service's: many after the download, the hotlinked wall after the
-    // write-back.
+    // The hotlinked module cannot be changed here: its alert's first button asks the host to open it.
+    EXPECT_NE (run.output.find ("the add-on asked the host to start: \"" + folder + "/run/work/"), std::string::npos)
+        << run.output;
+
+    // The element list's pictures show the mapped columns with their received values, shade a value that differs
+    // from the service's, and have the hotlinked wall in view: it is placed twice, two rows grey as rows that cannot
+    // be edited (a row cut off at the list's foot is drawn as well, so the rows are counted).
     for (const char* name : {"elements-sub-project-loaded", "elements-written-back"}) {
         SCOPED_TRACE (name);
         std::ifstream file (folder + "/run/pictures/" + name + ".svg");
@@ -181,6 +322,10 @@ TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
         EXPECT_NE (svg.find (">Carbon class"), std::string::npos);
         EXPECT_NE (svg.find (">Layer thickness"), std::string::npos);
         EXPECT_NE (svg.find ("fill=\"#ff9696\""), std::string::npos);
+        size_t greyRows = 0;
+        for (size_t at = svg.find (GreyRow); at != std::string::npos; at = svg.find (GreyRow, at + 1))
+            ++greyRows;
+        EXPECT_EQ (greyRows, 2u);
     }
 }
 

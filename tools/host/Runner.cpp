@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -16,8 +17,10 @@
 #include "HostTest/Alerts.hpp"
 #include "HostTest/Dialogs.hpp"
 #include "HostTest/FileDialogs.hpp"
+#include "HostTest/Launcher.hpp"
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
+#include "HostTest/Resources.hpp"
 #include "HostTest/Runtime.hpp"
 #include "Svg.hpp"
 
@@ -294,6 +297,40 @@ long CountElement (const nlohmann::json& a, const nlohmann::json& b, const Defau
 
 }  // namespace
 
+std::string TranscriptWord (const std::string& word)
+{
+    const bool plain = !word.empty () && std::none_of (word.begin (), word.end (), [] (char ch) {
+        const unsigned char u = static_cast<unsigned char> (ch);
+        return u <= ' ' || u == 0x7F || u == 0xC2 || ch == '"' || ch == '\\';
+    });
+    if (plain)
+        return word;
+    std::string shown = "\"";
+    char code[8];
+    for (size_t i = 0; i < word.size (); ++i) {
+        const unsigned char u = static_cast<unsigned char> (word[i]);
+        const unsigned char next = i + 1 < word.size () ? static_cast<unsigned char> (word[i + 1]) : 0;
+        if (word[i] == '"' || word[i] == '\\') {
+            shown += '\\';
+            shown += word[i];
+        } else if (word[i] == '\n') {
+            shown += "\\n";
+        } else if (word[i] == '\t') {
+            shown += "\\t";
+        } else if (u < ' ' || u == 0x7F) {
+            std::snprintf (code, sizeof code, "\\x%02X", u);
+            shown += code;
+        } else if (u == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            std::snprintf (code, sizeof code, "\\u%04X", next);
+            shown += code;
+            ++i;
+        } else {
+            shown += word[i];
+        }
+    }
+    return shown + "\"";
+}
+
 long CountChangedValues (const std::string& before, const std::string& after)
 {
     const nlohmann::json fileA = nlohmann::json::parse (before, nullptr, false);
@@ -333,14 +370,31 @@ Host::~Host ()
     }
 }
 
+void Host::ShowLaunches ()
+{
+    if (!launches)
+        return;
+    const std::vector<std::vector<std::string>>& asked = launches->GetLaunches ();
+    for (; launchesShown < asked.size (); ++launchesShown) {
+        out << "    the add-on asked the host to start:";
+        for (const std::string& word : asked[launchesShown])
+            out << " " << TranscriptWord (word);
+        out << "\n";
+    }
+}
+
 bool Host::Start (std::string* error)
 {
+    // The runner plays the host but is not one: a program the add-on asks the host to start is shown in the
+    // transcript, reported as started, and never run.
+    launches = std::make_unique<HostTest::LaunchRecorder> (true);
     HostTest::SetOwnLocation (options.addOnFolder + "/OlvanterLCA.bundle");
     HostTest::SetWorkFilesFolder (options.workFolder);
     HostTest::SetApplicationFolder (options.workFolder);
     HostTest::NewProject ();
 
     HostTest::SetAlertHandler ([this] (const HostTest::AlertRecord& a) -> short {
+        ShowLaunches ();
         short answer = 1;
         if (!alertAnswers.empty ()) {
             answer = alertAnswers.front ();
@@ -366,8 +420,12 @@ bool Host::Start (std::string* error)
             << "\n";
         return answer;
     });
-    HostTest::SetReportListener ([this] (const HostTest::ReportRecord& r) { out << "    report: " << r.text << "\n"; });
+    HostTest::SetReportListener ([this] (const HostTest::ReportRecord& r) {
+        ShowLaunches ();
+        out << "    report: " << r.text << "\n";
+    });
     HostTest::SetModalHandler ([this] (short dialogId) {
+        ShowLaunches ();
         const HostTest::DialogInfo d = HostTest::GetDialog (dialogId);
         out << "    modal dialog " << d.resId << " " << Quote (d.title) << " has no script: closed as cancelled\n";
         if (failure.empty ())
@@ -388,6 +446,15 @@ bool Host::Start (std::string* error)
         if (error != nullptr)
             *error = "the add-on did not start (register " + std::to_string (started.registerResult) + ", initialize " +
                      std::to_string (started.initializeResult) + ")";
+        return false;
+    }
+    if (started.name.empty ()) {
+        // Every add-on names itself from its resources: without a name its menus and dialogs are missing too.
+        const char* variable = std::getenv ("OLV_RESOURCES_DIR");
+        if (error != nullptr)
+            *error = "the add-on gave no name: its resources are not in the resource folder \"" +
+                     HostTest::ResourceFolder () + "\"" +
+                     (variable != nullptr && *variable != '\0' ? " (named by OLV_RESOURCES_DIR)" : "");
         return false;
     }
     out << "add-on started: " << started.name << "\n";
@@ -654,10 +721,12 @@ const std::vector<Verb>& Host::Verbs ()
              const std::vector<Step> block = c.step.block;
              HostTest::ModalScript script = [&h, block] (short dialogId) {
                  const HostTest::DialogInfo d = HostTest::GetDialog (dialogId);
+                 h.ShowLaunches ();
                  h.out << "  [modal " << (d.resId != 0 ? std::to_string (d.resId) : d.guid) << " " << Quote (d.title)
                        << " opened]\n";
                  if (!h.RunSteps (block, dialogId) && HostTest::GetDialog (dialogId).open)
                      HostTest::EndModal (dialogId, false);
+                 h.ShowLaunches ();
                  h.out << "  [modal closed]\n";
              };
              long res = 0;
@@ -979,7 +1048,9 @@ bool Host::RunStep (const Step& step, short modalId)
     }
     if (!found)
         return false;
-    return verb->run (call);
+    const bool done = verb->run (call);
+    ShowLaunches ();
+    return done;
 }
 
 }  // namespace Runner

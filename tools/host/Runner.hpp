@@ -4,11 +4,16 @@
 #define OLVANTER_HOST_RUNNER_HPP
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "Script.hpp"
+
+namespace HostTest {
+class LaunchRecorder;
+}
 
 namespace Runner {
 
@@ -53,6 +58,8 @@ private:
     bool RunSteps (const std::vector<Step>& steps, short modalId);
     bool RunStep (const Step& step, short modalId);
     bool Fail (const Step& step, const std::string& message);
+    // Prints the programs the add-on asked the host to start since the last call (none is started).
+    void ShowLaunches ();
     short Dialog (const Step& step, const std::string& word, short modalId, bool mustExist = true);
     void EndStepTimer ();
 
@@ -66,7 +73,14 @@ private:
     bool started = false;
     std::chrono::steady_clock::time_point stepStart;
     bool stepOpen = false;
+    std::unique_ptr<HostTest::LaunchRecorder> launches;  // what the add-on asked the host to start
+    size_t launchesShown = 0;
 };
+
+// A word of a command line as the transcript shows it: as it is when it has no blank, quote, backslash or control
+// character, otherwise in double quotes with \" \\ \n \t and \xNN (\u00NN for a C1 control), so that every word
+// stays one word on one line and no control character reaches the terminal.
+std::string TranscriptWord (const std::string& word);
 
 // Values of a project file's "model" section that differ between two saves: each value whose content changed,
 // added or removed, once. An element's property or GDL parameter counts by what the element shows: its own value,

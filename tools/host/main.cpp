@@ -32,7 +32,8 @@ void Legend (std::ostream& out)
     out << "Each step is printed as the script gives it; \"==\" starts a titled part. The lines indented under a\n"
            "step are what the add-on did in answer. An alert reads \"alert (kind): title | message | details\n"
            "-> button N\", the button that answered it; \" / \" stands for a line break inside a text.\n"
-           "\"[modal ...]\" marks a modal dialog opening and closing.\n";
+           "\"[modal ...]\" marks a modal dialog opening and closing. \"the add-on asked the host to start: ...\"\n"
+           "names a program and its arguments that the host would start; the runner starts none.\n";
 }
 
 void PrintSummary (std::ostream& out, const Runner::Summary& summary)

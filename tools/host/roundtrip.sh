@@ -2,15 +2,20 @@
 # The whole road through the palette on the sample project: starts the service double over HTTPS in a
 # per-run folder, points the add-on at it, and lets olvanter-host play the user through roundtrip.script.
 # Usage: roundtrip.sh BUILD-DIR [RUN-FOLDER]
-# The run folder is a new one under $TMPDIR (or /tmp) unless given; OLV_SCRIPT names another script.
+# The run folder is a new one under $TMPDIR (or /tmp) unless given; a folder given must be new or empty, so
+# that nothing of the user's is overwritten. OLV_SCRIPT names another script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 run=${2:-}
 if [ -z "$run" ]; then
   run=$(mktemp -d "${TMPDIR:-/tmp}/olvanter-run.XXXXXX")
+elif [ -e "$run" ] && { [ ! -d "$run" ] || [ -n "$(ls -A "$run")" ]; }; then
+  echo "roundtrip: $run exists and is not an empty folder; nothing was changed." >&2
+  echo "roundtrip: give a new or empty run folder, or none (a new one is made under ${TMPDIR:-/tmp})." >&2
+  exit 2
 else
-  rm -rf "$run" && mkdir -p "$run"
+  mkdir -p "$run"
 fi
 run=$(cd "$run" && pwd)
 
