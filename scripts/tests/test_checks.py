@@ -33,18 +33,20 @@ class FixtureCopy(unittest.TestCase):
         return done.returncode, done.stdout + done.stderr
 
     def append(self, relative, text):
-        """Appends a line to a file of the copy; returns its line number."""
+        """Appends lines to a file of the copy (making it if need be); returns the number of the first."""
         path = os.path.join(self.root, relative)
-        with open(path, encoding="utf-8") as f:
-            count = len(f.read().splitlines())
+        count = 0
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                count = len(f.read().splitlines())
         with open(path, "a", encoding="utf-8") as f:
             f.write(text + "\n")
         return count + 1
 
-    def assert_refused(self, relative, text, message):
-        """On a fresh copy, a line appended to the file makes the check fail, naming that line."""
+    def assert_refused(self, relative, text, message, at=0):
+        """On a fresh copy, lines appended to the file make the check fail, naming the line of them at index at."""
         self.setUp()
-        line = self.append(relative, text)
+        line = self.append(relative, text) + at
         status, out = self.check()
         self.assertEqual(status, 1, out)
         self.assertRegex(out, "%s:%d: .*%s" % (re.escape(relative), line, re.escape(message)))
@@ -114,10 +116,64 @@ class IncludeCheckTest(FixtureCopy):
             ("tests/core/CoreTest.cpp", "#include <../DG/DialogStore.hpp>", "Host/include and Host/testing"),
             # a library the add-on reaches through the seam only
             ("Src/OlvanterMapping.cpp", "#include <nlohmann/json.hpp>", "through the host seam only"),
+            # the same include written as the compiler still reads it: a digraph, a comment, a line splice
+            ("Src/OlvanterMapping.cpp", "%:include <MainPalette.hpp>", "data model includes a header of the pages"),
+            ("Src/OlvanterMapping.cpp", '#/* pages */include "MainPalette.hpp"', "data model includes a header"),
+            ("Src/OlvanterMapping.cpp", '#include /* pages */ "MainPalette.hpp"', "data model includes a header"),
+            ("Src/OlvanterMapping.cpp", '#inc\\\nlude "MainPalette.hpp"', "data model includes a header"),
+            ("Src/OlvanterMapping.cpp", '#include \\\n"MainPalette.hpp"', "data model includes a header"),
+            # an include the check cannot follow by reading it
+            ("Src/OlvanterMapping.cpp", '#define PAGES "MainPalette.hpp"\n#include PAGES', "not through a macro", 1),
+            ("Src/OlvanterMapping.cpp", "#define PAGES <MainPalette.hpp>\n  #  include PAGES", "through a macro", 1),
+            ("Src/OlvanterMapping.cpp", "#include_next <MainPalette.hpp>", "#include_next: the project includes with "
+             "#include only"),
+            ("Src/OlvanterMapping.cpp", '#import "MainPalette.hpp"', "#import"),
         ]
-        for relative, include, message in wrong:
+        for relative, include, message, *at in wrong:
             with self.subTest(include=include, file=relative):
-                self.assert_refused(relative, include, message)
+                self.assert_refused(relative, include, message, *at)
+
+    def test_includes_in_comments_and_texts_are_not_read(self):
+        sound = [
+            "/*\n#include <MainPalette.hpp>\n*/",
+            'const char* text = R"(\n#include <MainPalette.hpp>\n)";',
+            "// #include <MainPalette.hpp>",
+        ]
+        for text in sound:
+            with self.subTest(text=text):
+                self.setUp()
+                self.assert_accepted("Src/OlvanterMapping.cpp", text)
+
+    def test_files_of_every_extension_are_judged(self):
+        # (a new file and its text, the include that reaches it or None, the file and line named, the message)
+        cases = [
+            # a header of the data model, of another extension, that includes the pages
+            ("Src/OlvanterMapping.inl", '#include "MainPalette.hpp"', '#include "OlvanterMapping.inl"',
+             "Src/OlvanterMapping.inl:1", "data model includes a header of the pages"),
+            ("Src/ElementKeys.ipp", "#include <MainPalette.hpp>", None, "Src/ElementKeys.ipp:1",
+             "data model includes a header of the pages"),
+            # a file of another extension is in a group like any other
+            ("Src/X.inl", '#include "MainPalette.hpp"', '#include "X.inl"', "Src/X.inl:1", "Src file in no group"),
+            # a file the checks would not read at all
+            ("Src/Pages.txt", '#include "MainPalette.hpp"', '#include "Pages.txt"', "Src/OlvanterMapping.cpp:6",
+             "the checks read only C++ files"),
+            ("tests/core/Cases.txt", "#include <../DG/DialogStore.hpp>", '#include "Cases.txt"',
+             "tests/core/Cases.txt:1", "Host/include and Host/testing"),
+        ]
+        for relative, text, include, where, message in cases:
+            with self.subTest(file=relative):
+                self.setUp()
+                self.append(relative, text)
+                if include:
+                    includer = "tests/core/CoreTest.cpp" if relative.startswith("tests") else "Src/OlvanterMapping.cpp"
+                    self.append(includer, include)
+                status, out = self.check()
+                self.assertEqual(status, 1, out)
+                self.assertRegex(out, "%s: .*%s" % (re.escape(where), re.escape(message)))
+
+    def test_sound_header_of_another_extension_passes(self):
+        self.append("Src/OlvanterMapping.inl", '#include "OlvanterMapping.hpp"')
+        self.assert_accepted("Src/OlvanterMapping.cpp", '#include "OlvanterMapping.inl"')
 
     def test_file_in_no_group_is_refused(self):
         with open(os.path.join(self.root, "Src", "Unplaced.hpp"), "w", encoding="utf-8") as f:
