@@ -211,10 +211,45 @@ class CodeRulesTest(FixtureCopy):
             # the JSON parser named outside its one door
             ("Src/OlvanterLCA_Login.cpp", "    JSON::JDOMStringParser parser;", "JDOMStringParser"),
             ("General/UTime.cpp", "JSON::JDOMParser parser;", "JDOMParser"),
+            # a function of the library that parses on its way, however it is reached
+            ("Src/OlvanterLCA_Login.cpp", "int R (char* o) { return JSON::ReformatJSON (\"{}\", o); }", "ReformatJSON"),
+            ("General/UTime.cpp", "using JSON::ReformatJSON;", "ReformatJSON"),
+            ("Src/UcURL.cpp", "namespace J = JSON;\nint R (char* o) { return J::ReformatJSON (\"{}\", o); }",
+             "ReformatJSON", 1),
+            ("Src/UcURL.cpp", "int R (char* o) { return JSON::Reformat\\\nJSON (\"{}\", o); }", "ReformatJSON"),
+            ("Src/UcURL.hpp", "#define REFORMAT JSON::ReformatJSON", "ReformatJSON"),
+            # a name the library's headers declare that is not among those the add-on may use
+            ("Src/UcURL.cpp", "const int failed = JSON::ErrParse;", "ErrParse"),
+            # a file of Src/ of another extension
+            ("Src/UcURL.inl", "JSON::JDOMStringParser parser;", "JDOMStringParser"),
+            # a fixed temporary folder, or a shell, in tests, tools and benchmarks
+            ("tests/http/CapTest.cpp", 'char pattern[] = "/tmp/zipkit-XXXXXX";', '"/tmp/zipkit-XXXXXX": a fixed '
+             "temporary path escapes the TMPDIR"),
+            ("tools/service/Double.cpp", 'const std::string ca = "/var/tmp/ca.pem";', '"/var/tmp/ca.pem"'),
+            ("bench/Bench.cpp", 'const char* folder = "/tmp";', '"/tmp"'),
+            ("tests/http/CapTest.cpp", 'auto folder = R"(/tmp/cap)";', 'R"(/tmp/cap)"'),
+            ("tests/http/CapTest.cpp", 'auto folder = L"/tmp/cap";', 'L"/tmp/cap"'),
+            ("tests/http/CapTest.cpp", '    std::system ("rm -rf folder");', "system: runs a shell"),
+            ("tools/service/Double.cpp", 'int Run () { return system ("ls"); }', "system: runs a shell"),
+            ("bench/Bench.cpp", 'FILE* pipe = popen ("ls", "r");', "popen: runs a shell"),
+            ("bench/Bench.cpp", "FILE* pipe = ::popen\n(command, mode);", "popen: runs a shell"),
+            ("tests/http/CapTest.cpp", "auto run = &std::system;", "system: runs a shell"),
         ]
-        for relative, text, name in breaks:
+        for relative, text, name, *at in breaks:
             with self.subTest(text=text, file=relative):
-                self.assert_refused(relative, text, name)
+                self.assert_refused(relative, text, name, *at)
+
+    def test_a_name_the_library_gains_is_refused_until_placed(self):
+        self.append("Host/include/JSON/Reader.hpp", "namespace JSON {\nValueRef ReadJSON (const char* text);\n}")
+        line = self.append("Src/OlvanterLCA_Login.cpp", "JSON::ValueRef v = JSON::ReadJSON (\"{}\");")
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("Src/OlvanterLCA_Login.cpp:%d: JSON::ReadJSON: only Src/BoundedJSON.cpp parses JSON" % line, out)
+        # the library's headers missing, the rule would keep nothing: the check says so
+        shutil.rmtree(os.path.join(self.root, "Host", "include"))
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("no name found in the JSON library's headers", out)
 
     def test_declarations_and_test_code_pass(self):
         sound = [
@@ -223,6 +258,17 @@ class CodeRulesTest(FixtureCopy):
             ("Src/UcURL.cpp", "const std::vector<int>& Table::ItemsForTesting () const"),
             ("Host/testing/Hooks.cpp", "size_t Cap (const UcURL& u) { return u.GetReplyCapForTesting (); }"),
             ("Src/BoundedJSON.cpp", "JSON::JDOMParser other;"),
+            ("Src/BoundedJSON.cpp", "int R (char* o) { return JSON::ReformatJSON (\"{}\", o); }"),
+            # what the add-on may use of the library; the library's name in a text
+            ("Src/UcURL.cpp", "JSON::ValueRef Empty () { return new JSON::ObjectValue; }"),
+            ("Src/UcURL.cpp", 'const char* how = "JSON::ReformatJSON";'),
+            # temporary paths that are no folder: within another text, a URL, a name that only begins alike; one
+            # the stand-in's production code defaults to; and the fuzz target's, which says why
+            ("tests/http/CapTest.cpp", 'const char* hostile = "$(touch /tmp/pwned)";'),
+            ("tests/http/CapTest.cpp", 'const char* url = "file:///tmp/x";'),
+            ("tests/http/CapTest.cpp", 'const char* name = "/tmpfiles";'),
+            ("Host/DG/DialogStore.cpp", 'const char* fallback = "/tmp";'),
+            ("tests/fuzz/InputFile.cpp", 'const char* other = "/tmp/olvanter-fuzz";'),
         ]
         for relative, text in sound:
             with self.subTest(text=text, file=relative):
