@@ -280,8 +280,18 @@ class ResourceIdsTest(FixtureCopy):
     fixture = "resources"
 
     def check(self):
-        return self.run_script("check-resource-ids.py", "--header", "OlvanterResources.hpp", "--resources",
-                               "Resources")
+        return self.run_script("check-resource-ids.py", "--root", self.root)
+
+    def assert_header_refused(self, old, new, message):
+        """On a fresh copy, text of the header replaced makes the check fail, naming the line where it stood."""
+        self.setUp()
+        header = "Src/OlvanterResources.hpp"
+        with open(os.path.join(self.root, header), encoding="utf-8") as f:
+            line = f.read().split(old)[0].count("\n") + 1
+        self.replace(header, old, new)
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("%s:%d: %s" % (header, line, message), out)
 
     def test_sound_tree_passes(self):
         status, out = self.check()
@@ -291,25 +301,25 @@ class ResourceIdsTest(FixtureCopy):
         drifts = [
             # (file, old, new, what the check says)
             ("Resources/core.res", "STR# 32550", "STR# 32551", "Alert: string list 32550 is in no resource file"),
-            ("OlvanterResources.hpp", "ListOf<Alert> = 32550", "ListOf<Alert> = 32552", "string list 32552"),
+            ("Src/OlvanterResources.hpp", "ListOf<Alert> = 32550", "ListOf<Alert> = 32552", "string list 32552"),
             ("Resources/core.res", "56 The package", "57 The package", "Alert::PackageUnreadable: string list "
              "32550 has no item 56"),
-            ("OlvanterResources.hpp", "Cancel = 2", "Cancel = 4", "Alert::Cancel: string list 32550 has no item 4"),
-            ("OlvanterResources.hpp", "HidePalette }", "HidePalette, Toggle }", "MenuCommand::Toggle"),
+            ("Src/OlvanterResources.hpp", "Cancel = 2", "Cancel = 4", "Alert::Cancel: string list 32550 has no item 4"),
+            ("Src/OlvanterResources.hpp", "HidePalette }", "HidePalette, Toggle }", "MenuCommand::Toggle"),
             # a number moved onto another item that exists: one item named twice, one named by none
-            ("OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "item 1 is named already by "
+            ("Src/OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "item 1 is named already by "
              "MenuCommand::ShowPalette"),
-            ("OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "MenuCommand: item 2 of string list 32540 "
-             "is named by no enumerator"),
+            ("Src/OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "MenuCommand: item 2 of string list "
+             "32540 is named by no enumerator"),
             ("Resources/core.res", "2 Cancel", "2 Cancel\n3 Retry", "Alert: item 3 of string list 32550 is named by "
              "no enumerator"),
             ("Resources/palette.res", "3 Roof", "3 Roof\n4 Floor", "ObjectTypeNameCount"),
             ("Resources/palette.res", "DLG 32520", "DLG 32521", "Layout::LoginPage: no 'DLG ' resource 32520"),
             ("Resources/palette.res", "ICON 32671", "ICON 32672", "Icon::Palette: no 'ICON' resource 32671"),
             ("Resources/core.res", "FILE 32500", "FILE 32501", "SeedMappingsFile: no 'FILE' resource 32500"),
-            ("OlvanterResources.hpp", "PaletteMenuItem = 1", "PaletteMenuItem = 2", "PaletteMenuItem"),
-            ("OlvanterResources.hpp", "constexpr short MenuId", "constexpr short Unknown = 1;\nconstexpr short MenuId",
-             "Unknown: tell scripts/check-resource-ids.py"),
+            ("Src/OlvanterResources.hpp", "PaletteMenuItem = 1", "PaletteMenuItem = 2", "PaletteMenuItem"),
+            ("Src/OlvanterResources.hpp", "constexpr short MenuId",
+             "constexpr short Unknown = 1;\nconstexpr short MenuId", "Unknown: tell scripts/check-resource-ids.py"),
         ]
         for relative, old, new, message in drifts:
             with self.subTest(old=old, new=new):
@@ -318,6 +328,67 @@ class ResourceIdsTest(FixtureCopy):
                 status, out = self.check()
                 self.assertEqual(status, 1, out)
                 self.assertIn(message, out)
+
+
+    def test_every_form_of_a_constant_is_read(self):
+        # Each declares a layout 32599, which no resource file has.
+        forms = [
+            "inline constexpr short NewPage = 32599;",
+            "constexpr short NewPage = LoginPage + 79;",
+            "static const short NewPage {Res::Layout::LoginPage + 80 - 1};",
+            "constexpr int NewPage (::Res::Layout::LoginPage + 79);",
+            "constexpr short NewPage = static_cast<short> (0x7F57);",
+            "constexpr short NewPage = 32'599;",
+        ]
+        for form in forms:
+            with self.subTest(form=form):
+                self.assert_header_refused("}  // namespace Layout", form + "\n}  // namespace Layout",
+                                           "Layout::NewPage: no 'DLG ' resource 32599")
+
+    def test_forms_the_check_cannot_read_are_refused(self):
+        # (where in the header, what is put there, what the check says)
+        layout, res, body = "}  // namespace Layout", "constexpr short MenuId", "    static_assert"
+        forms = [
+            (layout, "constexpr short NewPage = PageOf (1);", "NewPage: a value this check cannot read"),
+            (layout, "constexpr short NewPage = 32520, OtherPage = 32599;", "NewPage: more than one constant"),
+            (layout, "extern const short NewPage;", "NewPage: declared without a value"),
+            (layout, "constexpr short NewPage () { return LoginPage + 79; }", "namespace Layout: a function"),
+            (layout, "enum : short { NewPage = LoginPage + 79 };", "namespace Layout: an enum"),
+            (layout, "template <int N> constexpr short Page = LoginPage + N;", "Page: a template of constants"),
+            (layout, "namespace Popups {\nconstexpr short NewPage = 32599;\n}", "namespace Layout::Popups: tell"),
+            (res, "enum Pages : short { NewPage = 32599 };", "enum Pages: an enum that is not an enum class"),
+            (res, "#define NEW_PAGE (Res::Layout::LoginPage + 79)", "macro NEW_PAGE: this check reads constants"),
+            (res, "struct Pages { static constexpr short New = 32599; };", "Pages::New: tell"),
+            (body, "    return Layout::LoginPage + 79;", "LoginPage: a function of the header computes with a "
+             "resource constant"),
+            (body, "    return 32599;", "32599: a resource id outside the constants"),
+        ]
+        for where, form, message in forms:
+            with self.subTest(form=form):
+                self.assert_header_refused(where, form + "\n" + where, message)
+        self.assert_header_refused("Cancel = 2", "Cancel = Index (Ok) + 1", "Alert::Cancel: a value this check "
+                                   "cannot read")
+
+    def test_sums_and_casts_of_existing_resources_pass(self):
+        self.replace("Src/OlvanterResources.hpp", "}  // namespace Layout",
+                     "constexpr short Again = static_cast<short> (LoginPage + 1 - 1);\n}  // namespace Layout")
+        self.replace("Src/OlvanterResources.hpp", "Cancel = 2", "Cancel = Ok + 1")
+        status, out = self.check()
+        self.assertEqual(status, 0, out)
+
+    def test_resource_ids_written_as_numbers_are_refused(self):
+        written = [
+            ("Src/Teamwork_RollDownPage.cpp", "GS::UniString T () { return RSGetIndString (32550, 99, 0); }",
+             "32550"),
+            ("Src/Teamwork_RollDownPage.cpp", "DG::Icon icon (module, 0x7FA7);", "0x7FA7"),
+            ("Src/Teamwork_RollDownPage.cpp", "const short page = 32'520;", "32'520"),
+            ("Src/X.inl", "Palette (module, 32520, module, guid)", "32520"),
+            ("General/UInterface.cpp", "short Id () { return 32000; }", "32000"),
+        ]
+        for relative, text, number in written:
+            with self.subTest(text=text):
+                self.assert_refused(relative, text, "%s: a resource id written as a number: name it in "
+                                    "Src/OlvanterResources.hpp" % number)
 
 
 class TestSummaryTest(FixtureCopy):
