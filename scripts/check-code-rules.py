@@ -1,23 +1,31 @@
 #!/usr/bin/env python3
-"""Checks two rules of the code that the compiler does not see (docs/architecture.md, "Layers and includes").
+"""Checks rules of the code that the compiler does not see (docs/architecture.md, "Layers and includes").
 
 - Test hooks: a function whose name ends in "ForTesting" is there for the tests. The production code (Src/,
   General/, and the stand-in's Host/ except its test interface Host/testing/) declares and defines it and
   never calls or names it anywhere else. Tests, tools and benchmarks call it freely.
-- One door to the JSON parser: every reply of the service is parsed within its bounds by Src/BoundedJSON.cpp,
-  so no other file of Src/ or General/ names the host's parsers JDOMStringParser or JDOMParser.
+- One door to the JSON parser: every reply of the service is parsed within its bounds by Src/BoundedJSON.cpp.
+  No other file of Src/ or General/ names a name the host's JSON library declares (Host/include/JSON.hpp,
+  Host/include/JSON/*.hpp) but those of JSON_ALLOWED, the values and the writer: a parser, a function that
+  parses on its way (ReformatJSON) or a name the library gains later is refused until it is placed there.
+- Temporary folders: every test process has a folder of its own as TMPDIR, so the sources of tests/, tools/ and
+  bench/ hold no literal absolute temporary path ("/tmp...", "/var/tmp...") and run no shell (system, popen),
+  but where TEMPORARY_PATHS or SHELL_ALLOWED lists the file and says why.
 
-Comments and string literals are left out. Usage: check-code-rules.py [--root DIR]
+Comments are left out, and string literals but for the temporary paths. Usage: check-code-rules.py [--root DIR]
 Prints each break of a rule as "file:line: message" and exits 1 when there is any.
 """
 
 import argparse
+import glob
 import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # no cache folder beside the scripts
+import cxx_text  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
 
 # Where production code lives, and what of it is not production code.
 PRODUCTION = ("Src", "General", "Host")
@@ -30,19 +38,33 @@ QUALIFIERS = re.compile(r"(?:::\s*)?(?:\w+\s*(?:<[^;=(){}]*>)?\s*::\s*)*$")
 TYPE_PREFIX = re.compile(r"^\s*(?:[\w:]+(?:\s*<[^;=(){}]*>)?(?:[\s&*]+|$))+$")
 NOT_TYPES = {"return", "co_return", "co_yield", "throw", "else", "case", "do", "delete", "new", "sizeof", "goto"}
 
-# The one file that parses JSON with the host's parsers, and their names.
+# The one file that parses JSON with the host's parsers, the library's headers, and the names of the library that
+# the rest of the add-on may use: the value tree and the writer, none of which reads text.
 JSON_DOOR = os.path.join("Src", "BoundedJSON.cpp")
 JSON_DOOR_FOLDERS = ("Src", "General")
-PARSER = re.compile(r"\bJDOM(?:String)?Parser\b")
+JSON_HEADERS = (os.path.join("Host", "include", "JSON.hpp"), os.path.join("Host", "include", "JSON", "*.hpp"))
+JSON_ALLOWED = {
+    "Value", "ValueRef", "ObjectValue", "ObjectValueRef", "ArrayValue", "ArrayValueRef", "StringValue",
+    "StringValueRef", "NumberValue", "NumberValueRef", "BoolValue", "BoolValueRef", "NullValue", "JDOMStringWriter",
+}
 
-STRIPPED = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
-
-
-def code_of(path):
-    """The file's text with comments and string and character literals blanked, lines kept."""
-    with open(path, encoding="utf-8", errors="replace") as f:
-        text = f.read()
-    return STRIPPED.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text).split("\n")
+# Sources that must not escape the TMPDIR each test process has (nor run a shell), and the files that hold a literal
+# temporary path, or run a shell, with the reason.
+OWN_TMPDIR = ("tests", "tools", "bench")
+TEMPORARY_PATH = re.compile(r"/(?:var/)?tmp(?:/|$)")
+TEMPORARY_PATHS = {
+    os.path.join("tests", "fuzz", "InputFile.cpp"): "a fuzz target run by hand, with no TMPDIR, writes its input to "
+    "the system's temporary folder",
+    os.path.join("tests", "io", "IOTest.cpp"): "location texts: the tests check that nothing is made there",
+    os.path.join("tests", "system", "LauncherTest.cpp"): "paths handed to the launch recorder or to a program that "
+    "does not exist: nothing is made there",
+}
+# system and popen, refused where called or named with a namespace (not a member or a variable of the same name).
+SHELL = re.compile(r"\b(?:system|popen)\b")
+SHELL_ALLOWED = {
+    os.path.join("tests", "runner", "RunnerTest.cpp"): "runs the runner and its script as the README's commands "
+    "are typed, with paths of the build and of the test's own folder",
+}
 
 
 def sources(root, tops, skip=()):
@@ -50,7 +72,7 @@ def sources(root, tops, skip=()):
         for base, dirs, files in os.walk(os.path.join(root, top)):
             dirs[:] = sorted(d for d in dirs if os.path.relpath(os.path.join(base, d), root) not in skip)
             for name in sorted(files):
-                if SOURCE.search(name):
+                if cxx_text.is_cxx(name):
                     yield os.path.relpath(os.path.join(base, name), root)
 
 
@@ -66,38 +88,136 @@ def declares(line, start, end):
     return TYPE_PREFIX.match(before) is not None and words[-1] not in NOT_TYPES
 
 
+def library_names(source):
+    """The names a header declares in namespace scope of namespace JSON (classes, functions, types, constants) and
+    the macros it defines with a value."""
+    names = set()
+    for _, _, text in source.directives():
+        m = re.match(r"\s*define\s+(\w+)(.*)", text, re.S)
+        if m and m.group(2).strip():
+            names.add(m.group(1))
+    depth_kinds, statement = [], []  # of each open brace: the namespace it opens, or "block"
+    for token in source.code():
+        in_library = "JSON" in depth_kinds and "block" not in depth_kinds
+        if token.text == "{":
+            head = [t.text for t in statement]
+            if "namespace" in head[:2] or head[:1] == ["extern"]:
+                named = "".join(head[head.index("namespace") + 1:]) if "namespace" in head else ""
+                depth_kinds.append(named.split("::")[0])
+            else:
+                if in_library:
+                    names.update(declared(head))
+                depth_kinds.append("block")
+            statement = []
+        elif token.text == "}":
+            if depth_kinds:
+                depth_kinds.pop()
+            statement = []
+        elif token.text == ";":
+            if in_library:
+                names.update(declared([t.text for t in statement]))
+            statement = []
+        else:
+            statement.append(token)
+    return names
+
+
+def declared(head):
+    """The name a declaration at namespace scope introduces, from its tokens up to its ';' or '{'."""
+    while head[:1] == ["template"] and "<" in head:
+        depth, index = 0, head.index("<")
+        for index in range(index, len(head)):
+            depth += {"<": 1, ">": -1}.get(head[index], 0)
+            if depth == 0:
+                break
+        head = head[index + 1:]
+    words = [t for t in head if re.match(r"[^\W\d]\w*$", t)]
+    if not words:
+        return []
+    if head[0] in ("class", "struct", "union", "enum"):
+        after = [w for w in words[1:] if w not in ("class", "struct", "final", "alignas")]
+        return after[:1]
+    if head[0] == "typedef":
+        return words[-1:]
+    if head[0] == "using":
+        return [head[1]] if len(head) > 2 and head[2] == "=" else []
+    stops = [index for index, t in enumerate(head) if t in ("(", "=", "[")]
+    before = head[:stops[0]] if stops else head
+    return [t for t in before if re.match(r"[^\W\d]\w*$", t)][-1:]
+
+
+def json_names(root):
+    names = set()
+    for pattern in JSON_HEADERS:
+        for path in sorted(glob.glob(os.path.join(root, pattern))):
+            names |= library_names(cxx_text.Source.read(path))
+    return names
+
+
 def main():
-    parser = argparse.ArgumentParser(description="Checks the test hooks and the one door to the JSON parser.")
+    parser = argparse.ArgumentParser(description="Checks the test hooks, the one door to the JSON parser and the "
+                                     "temporary folders of tests and tools.")
     parser.add_argument("--root", default=ROOT, help="the source tree (this repository by default)")
     root = os.path.realpath(parser.parse_args().root)
+    problems = []
 
-    production = {path: code_of(os.path.join(root, path)) for path in sources(root, PRODUCTION, NOT_PRODUCTION)}
+    production = {}
+    for path in sources(root, PRODUCTION, NOT_PRODUCTION):
+        source = cxx_text.Source.read(os.path.join(root, path))
+        text = source.blanked(("comment", "string", "char"))
+        production[path] = (source, text, source.lines(text))
+
     # The hooks are the functions among the names ending in ForTesting: those called or declared with "(".
     hooks = set()
-    for lines in production.values():
-        for line in lines:
+    for _, _, lines in production.values():
+        for _, line in lines:
             for m in HOOK.finditer(line):
                 if CALLED.match(line, m.end()):
                     hooks.add(m.group(0))
 
-    problems = []
-    for path, lines in production.items():
-        json_door_rule = path.split(os.sep)[0] in JSON_DOOR_FOLDERS and path != JSON_DOOR
-        for number, line in enumerate(lines, 1):
+    library = json_names(root)
+    if not library:
+        problems.append("%s:1: no name found in the JSON library's headers: the JSON door has nothing to keep"
+                        % JSON_HEADERS[0])
+    refused = re.compile(r"\b(?:%s)\b" % "|".join(sorted(library - JSON_ALLOWED))) if library - JSON_ALLOWED else None
+    for path, (source, text, lines) in production.items():
+        for number, line in lines:
             for m in HOOK.finditer(line):
                 if m.group(0) in hooks and not declares(line, m.start(), m.end()):
                     problems.append("%s:%d: %s is a test hook: production code never calls it"
                                     % (path, number, m.group(0)))
-            if json_door_rule:
-                for m in PARSER.finditer(line):
-                    problems.append("%s:%d: %s: only %s parses JSON (within its bounds)"
-                                    % (path, number, m.group(0), JSON_DOOR))
+        if refused and path.split(os.sep)[0] in JSON_DOOR_FOLDERS and path != JSON_DOOR:
+            for m in refused.finditer(text):
+                problems.append("%s:%d: JSON::%s: only %s parses JSON (within its bounds); a name of the JSON "
+                                "library that parses no text goes into JSON_ALLOWED of scripts/check-code-rules.py"
+                                % (path, source.line(m.start()), m.group(0), JSON_DOOR))
+
+    for path in sources(root, OWN_TMPDIR):
+        source = cxx_text.Source.read(os.path.join(root, path))
+        if path not in TEMPORARY_PATHS:
+            for kind, start, literal in source.literals():
+                body = cxx_text.string_body(literal) if kind == "string" else None
+                if body is not None and TEMPORARY_PATH.match(body):
+                    problems.append("%s:%d: %s: a fixed temporary path escapes the TMPDIR of the test process; "
+                                    "make the folder under TMPDIR (HostTest::TempFolder in tests)"
+                                    % (path, source.line(start), literal))
+        if path not in SHELL_ALLOWED:
+            code = source.blanked(("comment", "string", "char"))
+            for m in SHELL.finditer(code):
+                before = code[max(0, m.start() - 80):m.start()].rstrip()
+                after = code[m.end():m.end() + 80].lstrip()
+                member = before.endswith(".") or before.endswith("->")
+                if not member and (before.endswith("::") or after.startswith("(")):
+                    problems.append("%s:%d: %s: runs a shell; call the program or the library directly"
+                                    % (path, source.line(m.start()), m.group(0)))
+
     for problem in problems:
         print(problem)
     if problems:
-        print("code rules: %d break(s) of the test-hook and JSON-parser rules" % len(problems))
+        print("code rules: %d break(s) of the test-hook, JSON-parser and temporary-folder rules" % len(problems))
         return 1
-    print("code rules: no test hook called by production code; JSON parsed only in %s" % JSON_DOOR)
+    print("code rules: no test hook called by production code; JSON parsed only in %s; no fixed temporary folder "
+          "and no shell in tests, tools and benchmarks" % JSON_DOOR)
     return 0
 
 

@@ -8,6 +8,13 @@ unit; an angled one in the same folders without the file's own. So `<MainPalette
 come from the compile_commands.json of a configured build (CMake writes it). A header is judged with the folders
 of each translation unit that reaches it, and a header that none reaches with those of the nearest unit.
 
+Includes are read as the compiler reads them: lines joined at a final backslash, comments left out, '%:' for '#'.
+The project includes only with #include and a file named in quotes or angle brackets: an include through a macro,
+#include_next and #import are refused, as the check could not tell what they reach. Every file under the checked
+folders with a C++ extension (cxx_text.EXTENSIONS: .inl, .ipp, .tpp and others besides .cpp and .hpp) is judged,
+and an include of a file of the tree with any other extension is refused, so that no code hides where the checks
+do not read.
+
 - Src/: each file belongs to one group (listed below by file stem); a group includes the host seam, the general
   library, its own group and the groups below it, and a header of another group only where a listed exception
   says why. A file of Src/ that is in no group fails the check, so a new file gets placed.
@@ -28,6 +35,9 @@ import re
 import shlex
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # no cache folder beside the scripts
+import cxx_text  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -138,8 +148,10 @@ CROSSING = {
 # Libraries of the project that the add-on must not include (it reaches them through the host seam).
 FOREIGN_LIBRARIES = re.compile(r"^(nlohmann/|openssl/|zip\.h|zipconf\.h|zlib\.h|httplib\.h|gtest/|gmock/)")
 CURL = re.compile(r"^curl/")
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
+# A directive's name and the rest of its line; an include's operand, the file's name in angle brackets or quotes.
+DIRECTIVE = re.compile(r"\s*(\w+)(.*)", re.S)
+OPERAND = re.compile(r'\s*(?:<([^>]+)>|"([^"]+)")\s*$')
+INCLUDING = ("include", "include_next", "import")
 
 # The folders whose sources are judged, including the headers no translation unit reaches.
 CHECKED = ("Src", "General", "Host", "tests", "tools", "bench")
@@ -320,13 +332,26 @@ class Check:
         self.problems = set()
 
     def includes(self, path):
+        """(line, angled, name) of each include of the file. An include this check cannot resolve by reading it (a
+        macro's, #include_next, #import) is a problem of the file."""
         if path not in self.parsed:
             found = []
-            with open(path, encoding="utf-8", errors="replace") as f:
-                for number, text in enumerate(f, 1):
-                    m = INCLUDE.match(text)
-                    if m:
-                        found.append((number, m.group(1) == "<", m.group(2)))
+            source = cxx_text.Source.read(path)
+            for offset, _, text in source.directives():
+                m = DIRECTIVE.match(text)
+                if not m or m.group(1) not in INCLUDING:
+                    continue
+                line = source.line(offset)
+                operand = OPERAND.match(m.group(2))
+                if m.group(1) != "include":
+                    message = "#%s: the project includes with #include only" % m.group(1)
+                elif not operand:
+                    message = ("#include %s: an include names its file in quotes or angle brackets, not through a "
+                               "macro" % m.group(2).strip())
+                else:
+                    found.append((line, operand.group(1) is not None, operand.group(1) or operand.group(2)))
+                    continue
+                self.problems.add((os.path.relpath(path, ROOT), line, message))
             self.parsed[path] = found
         return self.parsed[path]
 
@@ -341,13 +366,17 @@ class Check:
             self.reached.add(current)
             for line, angled, name in self.includes(current):
                 target, library = resolve(unit, current, angled, name)
+                inside = target is not None and place(target) != "library"
+                written = ("<%s>" % name if angled else '"%s"' % name) + (
+                    " (%s)" % os.path.relpath(target, ROOT) if inside else "")
                 message = judge(current, target, library, self.group_of)
                 if message:
-                    written = "<%s>" % name if angled else '"%s"' % name
-                    if target is not None and place(target) != "library":
-                        written += " (%s)" % os.path.relpath(target, ROOT)
                     self.problems.add((os.path.relpath(current, ROOT), line, "%s: %s" % (written, message)))
-                if target is not None and place(target) != "library":
+                if inside:
+                    if not cxx_text.is_cxx(target):
+                        self.problems.add((os.path.relpath(current, ROOT), line, "%s: the checks read only C++ files "
+                                           "(%s): give it one of these extensions"
+                                           % (written, " ".join(cxx_text.EXTENSIONS))))
                     stack.append(target)
 
     def nearest_unit(self, path):
@@ -368,7 +397,7 @@ def sources(folder):
     for base, dirs, files in os.walk(folder):
         dirs.sort()
         for name in sorted(files):
-            if SOURCE.search(name):
+            if cxx_text.is_cxx(name):
                 yield os.path.realpath(os.path.join(base, name))
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that every resource Src/OlvanterResources.hpp names is in Resources/*.res, as the host reads them.
+"""Checks that every resource Src/OlvanterResources.hpp names is in Resources/*.res, as the host reads them, and
+that the code names resources only through that header.
 
 - A string list's enum (its list id given by ListOf<Enum>): the list exists and holds every item the enum
   names (an enumerator's value is the item number), no two enumerators name one item, and every item of the
@@ -10,8 +11,18 @@
   the menu's lists are string lists, its command an item of the menu's list; the 'FILE' resource exists.
 A constant or a namespace of constants that this check does not know fails it, so a new one gets placed.
 
-Usage: check-resource-ids.py [--header FILE] [--resources DIR]
-Prints each name whose resource is missing as "file:line: message" and exits 1 when there is any.
+The header is read as the compiler reads it: a constant may be declared with any specifiers and type, and its value
+written as a number or as a sum of numbers and other constants. A form the check cannot read fails it, named: a
+constant whose value is not such a sum, a macro with a value, an enum that is not an enum class, a declaration
+without a value, anything but constants in the namespaces of constants, a function of the header that computes with
+a resource constant.
+
+A resource id is a number from ID_FIRST to ID_LAST. Outside the constants and lists the header declares, no source
+of Src/ or General/ (the header included) writes such a number: the code names the resource in the header.
+
+Usage: check-resource-ids.py [--root DIR] [--header FILE] [--resources DIR]
+Prints each name whose resource is missing, and each form or number the check refuses, as "file:line: message" and
+exits 1 when there is any.
 """
 
 import argparse
@@ -19,6 +30,9 @@ import glob
 import os
 import re
 import sys
+
+sys.dont_write_bytecode = True  # no cache folder beside the scripts
+import cxx_text  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -33,11 +47,12 @@ NOT_CONSTANTS = {"Res", "Detail"}  # namespaces of the header that hold no resou
 # by exactly one enumerator, so a number moved onto another existing item leaves a gap or a double and is caught.
 UNUSED_ITEMS = {"Alert": {17, 20, 27}}
 
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
-ENUM = re.compile(r"enum\s+class\s+(\w+)\s*(?::\s*\w+\s*)?\{([^}]*)\}")
-LIST_OF = re.compile(r"ListOf<(\w+)>\s*=\s*(-?\d+)\s*;")
-CONSTANT = re.compile(r"^constexpr\s+[\w:]+\s+(\w+)\s*=\s*(-?\d+)\s*;", re.M)
-NAMESPACE = re.compile(r"^namespace\s+(\w+)\s*\{", re.M)
+# The add-on's resource ids: every id of Resources/*.res lies here. 32767, the largest short, is left to the code's
+# bounds; the host's own icons are negative.
+ID_FIRST, ID_LAST = 32000, 32766
+# The folders whose sources name resources only through the header.
+CODE = ("Src", "General")
+NUMBER = re.compile(r"(?<![\w.])\d(?:'(?=\w)|[\w.])*")
 
 
 def load_resources(folder):
@@ -74,93 +89,418 @@ def load_resources(folder):
     return resources, lists
 
 
-def line_of(text, offset):
-    return text.count("\n", 0, offset) + 1
+def is_id(value):
+    return value is not None and ID_FIRST <= value <= ID_LAST
+
+
+class Header:
+    """The constants, string-list enums and ListOf ids the header declares, and the forms it uses that this check
+    cannot read (each a (token, message) in refused)."""
+
+    def __init__(self, source):
+        self.source = source
+        self.tokens = source.code()
+        self.pair = {}
+        opened = []
+        for index, token in enumerate(self.tokens):
+            if token.text in "([{" and token.kind == "punct":
+                opened.append(index)
+            elif token.text in ")]}" and token.kind == "punct" and opened:
+                self.pair[opened.pop()] = index
+        self.constants = {}  # (namespace path within Res, name) -> (value, token)
+        self.enumerators = {}  # same, of the enumerators, for the values written with them
+        self.enums = []  # (name, token, {enumerator: (value, token)})
+        self.list_of = {}  # enum name -> list id
+        self.namespaces = []  # (path within Res, token) of each namespace
+        self.read = set()  # offsets of the tokens of what this check reads
+        self.bodies = []  # (path, first, end) token ranges of function bodies
+        self.refused = []
+        self.scope(0, len(self.tokens), ())
+
+    def text(self, first, end):
+        return [t.text for t in self.tokens[first:end]]
+
+    def refuse(self, index, message):
+        self.refused.append((self.tokens[min(index, len(self.tokens) - 1)], message))
+
+    def close(self, index):
+        return self.pair.get(index, len(self.tokens) - 1)
+
+    def after_template(self, first, end):
+        """The first token after any 'template <...>' heads, and whether there was one with parameters."""
+        parameters = False
+        while first < end and self.tokens[first].text == "template" and first + 1 < end \
+                and self.tokens[first + 1].text == "<":
+            depth, index = 0, first + 1
+            while index < end:
+                depth += {"<": 1, ">": -1}.get(self.tokens[index].text, 0)
+                if depth == 0:
+                    break
+                index += 1
+            parameters = parameters or index > first + 2
+            first = index + 1
+        return first, parameters
+
+    def top_level(self, first, end, texts):
+        """Indexes of the tokens among texts that stand outside brackets, in [first, end)."""
+        found, index = [], first
+        while index < end:
+            if self.tokens[index].text in texts:
+                found.append(index)
+            index = self.close(index) + 1 if self.tokens[index].text in ("(", "[", "{") else index + 1
+        return found
+
+    def scope(self, first, end, path):
+        """Reads the declarations of a namespace or class body, tokens [first, end)."""
+        start, index = first, first
+        constants_only = len(path) == 1 and path[0] in NAMESPACES
+        while index < end:
+            text = self.tokens[index].text
+            if text == ";":
+                self.statement(start, index, path, constants_only)
+                index += 1
+                start = index
+            elif text == "{":
+                index, ended = self.block(start, index, path, constants_only)
+                start = index if ended else start
+            elif text in ("(", "["):
+                index = self.close(index) + 1
+            else:
+                index += 1
+        if start < end:
+            self.refuse(start, "a declaration without its ';'")
+
+    def block(self, start, brace, path, constants_only):
+        """A declaration whose head [start, brace) is followed by a '{'. Returns where to go on, and whether the
+        declaration ended there (else its ';' ends it)."""
+        close = self.close(brace)
+        first, _ = self.after_template(start, brace)
+        head = self.text(first, brace)
+        words = [w for w in head if re.match(r"[^\W\d]\w*$", w)]
+        if head[:1] == ["namespace"] or head[:2] == ["inline", "namespace"] or head[:1] == ["extern"]:
+            name = tuple(n for n in head[head.index("namespace") + 1:] if n != "::") if "namespace" in head else ()
+            inner = path + (name if path or name[:1] != ("Res",) else name[1:])
+            if name:
+                self.namespaces.append((inner, self.tokens[start]))
+            self.scope(brace + 1, close, inner)
+            return close + 1, True
+        calls = self.top_level(first, brace, ("(",))
+        assigned = self.top_level(first, brace, ("=",))
+        if head[:1] == ["enum"]:
+            kind = "an enum"
+        elif head[:1] in (["class"], ["struct"], ["union"]) and not calls and not assigned:
+            kind = "a class"
+        elif calls and (not assigned or calls[0] < assigned[0]):
+            kind = "a function"
+        else:
+            return close + 1, False  # a value in braces: its ';' ends the declaration
+        if constants_only:
+            self.refuse(start, "namespace %s: %s; only constants this check reads belong here" % (path[0], kind))
+            if kind == "a function":
+                return close + 1, True
+        elif kind == "an enum":
+            self.enum(start, head, brace, close, path)
+        elif kind == "a class":
+            name = [w for w in words[1:] if w not in ("final", "alignas")][:1]
+            self.scope(brace + 1, close, path + tuple(name or ["(unnamed)"]))
+        else:
+            self.bodies.append((path, brace + 1, close))
+            return close + 1, True
+        return self.after_statement(close + 1), True
+
+    def after_statement(self, index):
+        """Where the declaration a body of which ends before index ends: past its ';'."""
+        while index < len(self.tokens) and self.tokens[index].text != ";":
+            index = self.close(index) + 1 if self.tokens[index].text in ("(", "[", "{") else index + 1
+        return index + 1
+
+    def enum(self, start, head, brace, close, path):
+        words = [w for w in head[1:] if re.match(r"[^\W\d]\w*$", w)]
+        if head[1:2] not in (["class"], ["struct"]) or len(words) < 2:
+            self.refuse(start, "enum %s: an enum that is not an enum class: this check reads a string list's items "
+                        "from an enum class" % (words[0] if words else "(unnamed)"))
+            return
+        name, items = words[1], {}
+        self.read.update(t.start for t in self.tokens[start:close + 1])
+        first, value = brace + 1, -1
+        for comma in self.top_level(brace + 1, close, (",",)) + [close]:
+            if first < comma:
+                item = self.tokens[first].text
+                if comma - first >= 2 and self.tokens[first + 1].text == "=":
+                    value = self.evaluate(first + 2, comma, path, {(item_name,): v for item_name, (v, _) in
+                                                                   items.items()})
+                else:
+                    value = value + 1 if value is not None and comma == first + 1 else None
+                if value is None:
+                    self.refuse(first, "%s::%s: a value this check cannot read (a number, or a sum of numbers and "
+                                "constants)" % (name, item))
+                else:
+                    items[item] = (value, self.tokens[first])
+                    self.enumerators[(path + (name,), item)] = value
+            first = comma + 1
+        self.enums.append((name, self.tokens[start], items))
+
+    def statement(self, start, end, path, constants_only):
+        """A declaration [start, end) ended by ';' (with no body, or one read already)."""
+        first, parameters = self.after_template(start, end)
+        head = self.text(first, end)
+        if not head or head[:1] == ["static_assert"]:
+            return
+        if head[0] in ("using", "typedef", "friend", "class", "struct", "union", "enum", "namespace"):
+            if constants_only:
+                self.refuse(start, "namespace %s: %s; only constants this check reads belong here"
+                            % (path[0], " ".join(head[:2])))
+            return
+        assigned = self.top_level(first, end, ("=",))
+        calls = self.top_level(first, end, ("(",))
+        braces = self.top_level(first, end, ("{",))
+        if assigned:
+            name_end, value_first, value_end = assigned[0], assigned[0] + 1, end
+        elif calls and self.evaluate(calls[0] + 1, self.close(calls[0]), path) is not None:
+            name_end, value_first, value_end = calls[0], calls[0] + 1, self.close(calls[0])
+        elif braces:
+            name_end, value_first, value_end = braces[0], braces[0] + 1, self.close(braces[0])
+        elif calls:
+            if constants_only:
+                self.refuse(start, "namespace %s: a function; only constants this check reads belong here" % path[0])
+            return  # a function's declaration
+        else:
+            self.refuse(start, "%s: declared without a value this check can read" % head[-1])
+            return
+        # The constant's name: the word before its value; ListOf<Enum> is a string list's id.
+        declarator = self.text(first, name_end)
+        if len(declarator) >= 4 and declarator[-1] == ">" and declarator[-4:-2] == ["ListOf", "<"]:
+            name, enum = "ListOf", declarator[-2]
+        elif declarator and re.match(r"[^\W\d]\w*$", declarator[-1]) and len(declarator) >= 2:
+            name, enum = declarator[-1], None
+        else:
+            self.refuse(start, "%s: a declaration this check cannot read" % " ".join(declarator))
+            return
+        if name == "ListOf" and enum is None and parameters:
+            return  # the primary template: a type with no list has no id
+        if parameters:
+            self.refuse(start, "%s: a template of constants: this check reads one constant a declaration" % name)
+            return
+        if self.top_level(value_first, value_end, (",",)):
+            self.refuse(start, "%s: more than one constant in a declaration: this check reads one a declaration" % name)
+            return
+        value = self.evaluate(value_first, value_end, path)
+        if value is None:
+            self.refuse(start, "%s: a value this check cannot read (a number, or a sum of numbers and constants)"
+                        % name)
+            return
+        self.read.update(t.start for t in self.tokens[start:end])
+        if enum is not None:
+            self.list_of[enum] = value
+        else:
+            self.constants[(path, name)] = (value, self.tokens[start])
+
+    def evaluate(self, first, end, path, local=None):
+        """The value of the tokens [first, end): numbers and constants joined by + and -, in brackets or cast to an
+        integer type; None for anything else."""
+        tokens = self.tokens[first:end]
+        position = [0]
+
+        def peek():
+            return tokens[position[0]].text if position[0] < len(tokens) else None
+
+        def take():
+            position[0] += 1
+            return tokens[position[0] - 1]
+
+        def name():
+            parts = []
+            if peek() == "::":
+                take()
+            while peek() is not None and re.match(r"[^\W\d]\w*$", peek()):
+                parts.append(take().text)
+                if peek() != "::":
+                    break
+                take()
+            if parts[:1] == ["Res"]:
+                parts = parts[1:]
+            key = tuple(parts)
+            if local is not None and key in local:
+                return local[key]
+            for depth in range(len(path), -1, -1):
+                found = (path[:depth] + key[:-1], key[-1]) if key else None
+                if found in self.constants:
+                    return self.constants[found][0]
+                if found in self.enumerators:
+                    return self.enumerators[found]
+            return None
+
+        def factor():
+            text = peek()
+            if text is None:
+                return None
+            if text in ("+", "-"):
+                take()
+                value = factor()
+                return None if value is None else (value if text == "+" else -value)
+            if text == "(":
+                take()
+                value = expression()
+                return value if take_text(")") else None
+            if text == "static_cast":
+                take()
+                if not take_text("<"):
+                    return None
+                while peek() not in (">", None):
+                    take()
+                return expression_in_brackets() if take_text(">") else None
+            if tokens[position[0]].kind == "number":
+                return cxx_text.integer(take().text)
+            if tokens[position[0]].kind == "ident" or text == "::":
+                return name()
+            return None
+
+        def take_text(text):
+            if peek() == text:
+                take()
+                return True
+            return False
+
+        def expression_in_brackets():
+            if not take_text("("):
+                return None
+            value = expression()
+            return value if take_text(")") else None
+
+        def expression():
+            value = factor()
+            while value is not None and peek() in ("+", "-"):
+                sign = take().text
+                other = factor()
+                value = None if other is None else (value + other if sign == "+" else value - other)
+            return value
+
+        value = expression()
+        return value if position[0] == len(tokens) else None
+
+
+def check_header(header, resources, lists, report):
+    """Reports what the header names that the resource files lack, and the forms it uses that it cannot read."""
+    source = header.source
+    for start, _, text in source.directives():
+        m = re.match(r"\s*define\s+(\w+)(.*)", text, re.S)
+        if m and m.group(2).strip():
+            report(source, start, "macro %s: this check reads constants, not macros: name a resource with a constant"
+                   % m.group(1))
+    for token, message in header.refused:
+        report(source, token.start, message)
+
+    # String lists: each enum's items.
+    for enum, token, items in header.enums:
+        if enum not in header.list_of:
+            report(source, token.start, "enum %s has no ListOf: a string list's enum names its list" % enum)
+            continue
+        listed = header.list_of[enum]
+        if listed not in lists:
+            report(source, token.start, "%s: string list %d is in no resource file" % (enum, listed))
+            continue
+        named = {}
+        for item, (number, at) in items.items():
+            if number not in lists[listed]:
+                report(source, at.start, "%s::%s: string list %d has no item %d" % (enum, item, listed, number))
+            if number in named:
+                report(source, at.start, "%s::%s: item %d is named already by %s::%s"
+                       % (enum, item, number, enum, named[number]))
+            named.setdefault(number, item)
+        if enum in COUNTS.values():
+            continue
+        for number in sorted(lists[listed] - set(named) - UNUSED_ITEMS.get(enum, set())):
+            report(source, token.start, "%s: item %d of string list %d is named by no enumerator (a text the code "
+                   "does not use goes into UNUSED_ITEMS)" % (enum, number, listed))
+
+    unknown = set()
+    for path, token in header.namespaces:
+        if path and path[0] not in NAMESPACES and path[0] not in NOT_CONSTANTS or len(path) > 1:
+            unknown.add(path)
+            report(source, token.start, "namespace %s: tell scripts/check-resource-ids.py what its constants name"
+                   % "::".join(path))
+
+    outside = {name: value for (path, name), (value, _) in header.constants.items() if not path}
+    for (path, constant), (number, token) in sorted(header.constants.items(), key=lambda c: c[1][1].start):
+        if path and path[0] in NAMESPACES and len(path) == 1:
+            kind = NAMESPACES[path[0]]
+            if kind is not None and (kind, number) not in resources:
+                report(source, token.start, "%s::%s: no '%s' resource %d" % (path[0], constant, kind, number))
+        elif any(path[:depth] in unknown for depth in range(1, len(path) + 1)):
+            continue  # in a namespace the check does not know, reported above
+        elif path or constant not in RESOURCES and constant not in ITEMS and constant not in COUNTS:
+            report(source, token.start, "%s: tell scripts/check-resource-ids.py what this constant names"
+                   % "::".join(path + (constant,)))
+        elif constant in RESOURCES:
+            if (RESOURCES[constant].ljust(4), number) not in resources:
+                report(source, token.start, "%s: no '%s' resource %d" % (constant, RESOURCES[constant], number))
+        elif constant in ITEMS:
+            listed = outside.get(ITEMS[constant])
+            if number not in lists.get(listed, set()):
+                report(source, token.start, "%s: string list %s has no item %d" % (constant, listed, number))
+        else:
+            listed = header.list_of.get(COUNTS[constant])
+            if lists.get(listed) != set(range(1, number + 1)):
+                report(source, token.start, "%s: string list %s does not hold exactly the items 1 to %d"
+                       % (constant, listed, number))
+
+    # A function of the header that computes with a resource constant makes an id this check does not see.
+    names = {(path, name) for path, name in header.constants}
+    for _, first, end in header.bodies:
+        tokens = header.tokens[first:end]
+        for index, token in enumerate(tokens):
+            qualified = index >= 2 and tokens[index - 1].text == "::"
+            if ((tokens[index - 2].text,) if qualified else (), token.text) in names:
+                report(source, token.start, "%s: a function of the header computes with a resource constant; "
+                       "this check reads only constants" % token.text)
+
+    # Resource ids written as numbers outside what the check reads.
+    for token in source.tokens():
+        if token.kind == "number" and is_id(cxx_text.integer(token.text)) and token.start not in header.read:
+            report(source, token.start, "%s: a resource id outside the constants and lists this check reads"
+                   % token.text)
+
+
+def check_code(root, header_path, report):
+    """Reports every resource id written as a number in the sources of CODE but the header."""
+    for top in CODE:
+        for base, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for name in sorted(files):
+                path = os.path.join(base, name)
+                if not cxx_text.is_cxx(name) or os.path.realpath(path) == os.path.realpath(header_path):
+                    continue
+                source = cxx_text.Source.read(path)
+                for m in NUMBER.finditer(source.blanked(("comment", "string", "char"))):
+                    if is_id(cxx_text.integer(m.group(0))):
+                        report(source, m.start(), "%s: a resource id written as a number: name it in %s"
+                               % (m.group(0), os.path.relpath(header_path, root)), path)
 
 
 def main():
     parser = argparse.ArgumentParser(description="Checks the header's resource ids against the resource files.")
-    parser.add_argument("--header", default=os.path.join(ROOT, "Src", "OlvanterResources.hpp"))
-    parser.add_argument("--resources", default=os.path.join(ROOT, "Resources"))
+    parser.add_argument("--root", default=ROOT, help="the source tree (this repository by default)")
+    parser.add_argument("--header", help="the header (ROOT/Src/OlvanterResources.hpp by default)")
+    parser.add_argument("--resources", help="the resource folder (ROOT/Resources by default)")
     options = parser.parse_args()
-    with open(options.header, encoding="utf-8") as f:
-        # Comments blanked, line breaks kept, so offsets still give line numbers.
-        text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
-    resources, lists = load_resources(options.resources)
-    name = os.path.relpath(options.header)
+    root = os.path.realpath(options.root)
+    header_path = options.header or os.path.join(root, "Src", "OlvanterResources.hpp")
+    resources, lists = load_resources(options.resources or os.path.join(root, "Resources"))
     problems = []
 
-    def report(offset, message):
-        problems.append("%s:%d: %s" % (name, line_of(text, offset), message))
+    def report(source, offset, message, path=header_path):
+        problems.append((os.path.relpath(path, root), source.line(offset), message))
 
-    # String lists: each enum's items.
-    list_of = {m.group(1): int(m.group(2)) for m in LIST_OF.finditer(text)}
-    for m in ENUM.finditer(text):
-        enum, value, items = m.group(1), -1, {}
-        for e in re.finditer(r"(\w+)\s*(?:=\s*(-?\d+))?", m.group(2)):
-            value = int(e.group(2)) if e.group(2) is not None else value + 1
-            items[e.group(1)] = (value, m.start(2) + e.start())
-        if enum not in list_of:
-            report(m.start(), "enum %s has no ListOf: a string list's enum names its list" % enum)
-            continue
-        if list_of[enum] not in lists:
-            report(m.start(), "%s: string list %d is in no resource file" % (enum, list_of[enum]))
-            continue
-        named = {}
-        for item, (number, offset) in items.items():
-            if number not in lists[list_of[enum]]:
-                report(offset, "%s::%s: string list %d has no item %d" % (enum, item, list_of[enum], number))
-            if number in named:
-                report(offset, "%s::%s: item %d is named already by %s::%s" % (enum, item, number, enum, named[number]))
-            named.setdefault(number, item)
-        if enum in COUNTS.values():
-            continue
-        for number in sorted(lists[list_of[enum]] - set(named) - UNUSED_ITEMS.get(enum, set())):
-            report(m.start(), "%s: item %d of string list %d is named by no enumerator (a text the code does not use "
-                   "goes into UNUSED_ITEMS)" % (enum, number, list_of[enum]))
-
-    # Namespaces of constants: each one's resource type.
-    outside = text
-    for m in NAMESPACE.finditer(text):
-        space = m.group(1)
-        if space in NOT_CONSTANTS:
-            continue
-        end = text.find("}", m.end())
-        block = text[m.end():end]
-        outside = outside[:m.end()] + re.sub(r"[^\n]", " ", block) + outside[end:]
-        if space not in NAMESPACES:
-            report(m.start(), "namespace %s: tell scripts/check-resource-ids.py what its constants name" % space)
-            continue
-        kind = NAMESPACES[space]
-        for c in CONSTANT.finditer(block):
-            if kind is not None and (kind, int(c.group(2))) not in resources:
-                report(m.end() + c.start(), "%s::%s: no '%s' resource %s" % (space, c.group(1), kind, c.group(2)))
-
-    # Constants outside the namespaces.
-    constants = {c.group(1): (int(c.group(2)), c.start()) for c in CONSTANT.finditer(outside)}
-    for constant, (number, offset) in constants.items():
-        if constant in RESOURCES:
-            if (RESOURCES[constant].ljust(4), number) not in resources:
-                report(offset, "%s: no '%s' resource %d" % (constant, RESOURCES[constant], number))
-        elif constant in ITEMS:
-            listed = constants.get(ITEMS[constant], (None,))[0]
-            if number not in lists.get(listed, set()):
-                report(offset, "%s: string list %s has no item %d" % (constant, listed, number))
-        elif constant in COUNTS:
-            listed = list_of.get(COUNTS[constant])
-            if lists.get(listed) != set(range(1, number + 1)):
-                report(offset, "%s: string list %s does not hold exactly the items 1 to %d"
-                       % (constant, listed, number))
-        else:
-            report(offset, "%s: tell scripts/check-resource-ids.py what this constant names" % constant)
-
+    check_header(Header(cxx_text.Source.read(header_path)), resources, lists, report)
+    check_code(root, header_path, report)
     for problem in problems:
-        print(problem)
+        print("%s:%d: %s" % problem)
+    name = os.path.relpath(header_path, root)
     if problems:
-        print("resource ids: %d name(s) whose resource is not in %s"
-              % (len(problems), os.path.relpath(options.resources)))
+        print("resource ids: %d name(s) or number(s) against %s and the resource files" % (len(problems), name))
         return 1
-    print("resource ids: every list, item, layout, icon and file named in %s is in the resource files" % name)
+    print("resource ids: every list, item, layout, icon and file named in %s is in the resource files; the code "
+          "writes no resource id as a number" % name)
     return 0
 
 

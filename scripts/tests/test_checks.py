@@ -33,18 +33,20 @@ class FixtureCopy(unittest.TestCase):
         return done.returncode, done.stdout + done.stderr
 
     def append(self, relative, text):
-        """Appends a line to a file of the copy; returns its line number."""
+        """Appends lines to a file of the copy (making it if need be); returns the number of the first."""
         path = os.path.join(self.root, relative)
-        with open(path, encoding="utf-8") as f:
-            count = len(f.read().splitlines())
+        count = 0
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                count = len(f.read().splitlines())
         with open(path, "a", encoding="utf-8") as f:
             f.write(text + "\n")
         return count + 1
 
-    def assert_refused(self, relative, text, message):
-        """On a fresh copy, a line appended to the file makes the check fail, naming that line."""
+    def assert_refused(self, relative, text, message, at=0):
+        """On a fresh copy, lines appended to the file make the check fail, naming the line of them at index at."""
         self.setUp()
-        line = self.append(relative, text)
+        line = self.append(relative, text) + at
         status, out = self.check()
         self.assertEqual(status, 1, out)
         self.assertRegex(out, "%s:%d: .*%s" % (re.escape(relative), line, re.escape(message)))
@@ -114,10 +116,64 @@ class IncludeCheckTest(FixtureCopy):
             ("tests/core/CoreTest.cpp", "#include <../DG/DialogStore.hpp>", "Host/include and Host/testing"),
             # a library the add-on reaches through the seam only
             ("Src/OlvanterMapping.cpp", "#include <nlohmann/json.hpp>", "through the host seam only"),
+            # the same include written as the compiler still reads it: a digraph, a comment, a line splice
+            ("Src/OlvanterMapping.cpp", "%:include <MainPalette.hpp>", "data model includes a header of the pages"),
+            ("Src/OlvanterMapping.cpp", '#/* pages */include "MainPalette.hpp"', "data model includes a header"),
+            ("Src/OlvanterMapping.cpp", '#include /* pages */ "MainPalette.hpp"', "data model includes a header"),
+            ("Src/OlvanterMapping.cpp", '#inc\\\nlude "MainPalette.hpp"', "data model includes a header"),
+            ("Src/OlvanterMapping.cpp", '#include \\\n"MainPalette.hpp"', "data model includes a header"),
+            # an include the check cannot follow by reading it
+            ("Src/OlvanterMapping.cpp", '#define PAGES "MainPalette.hpp"\n#include PAGES', "not through a macro", 1),
+            ("Src/OlvanterMapping.cpp", "#define PAGES <MainPalette.hpp>\n  #  include PAGES", "through a macro", 1),
+            ("Src/OlvanterMapping.cpp", "#include_next <MainPalette.hpp>", "#include_next: the project includes with "
+             "#include only"),
+            ("Src/OlvanterMapping.cpp", '#import "MainPalette.hpp"', "#import"),
         ]
-        for relative, include, message in wrong:
+        for relative, include, message, *at in wrong:
             with self.subTest(include=include, file=relative):
-                self.assert_refused(relative, include, message)
+                self.assert_refused(relative, include, message, *at)
+
+    def test_includes_in_comments_and_texts_are_not_read(self):
+        sound = [
+            "/*\n#include <MainPalette.hpp>\n*/",
+            'const char* text = R"(\n#include <MainPalette.hpp>\n)";',
+            "// #include <MainPalette.hpp>",
+        ]
+        for text in sound:
+            with self.subTest(text=text):
+                self.setUp()
+                self.assert_accepted("Src/OlvanterMapping.cpp", text)
+
+    def test_files_of_every_extension_are_judged(self):
+        # (a new file and its text, the include that reaches it or None, the file and line named, the message)
+        cases = [
+            # a header of the data model, of another extension, that includes the pages
+            ("Src/OlvanterMapping.inl", '#include "MainPalette.hpp"', '#include "OlvanterMapping.inl"',
+             "Src/OlvanterMapping.inl:1", "data model includes a header of the pages"),
+            ("Src/ElementKeys.ipp", "#include <MainPalette.hpp>", None, "Src/ElementKeys.ipp:1",
+             "data model includes a header of the pages"),
+            # a file of another extension is in a group like any other
+            ("Src/X.inl", '#include "MainPalette.hpp"', '#include "X.inl"', "Src/X.inl:1", "Src file in no group"),
+            # a file the checks would not read at all
+            ("Src/Pages.txt", '#include "MainPalette.hpp"', '#include "Pages.txt"', "Src/OlvanterMapping.cpp:6",
+             "the checks read only C++ files"),
+            ("tests/core/Cases.txt", "#include <../DG/DialogStore.hpp>", '#include "Cases.txt"',
+             "tests/core/Cases.txt:1", "Host/include and Host/testing"),
+        ]
+        for relative, text, include, where, message in cases:
+            with self.subTest(file=relative):
+                self.setUp()
+                self.append(relative, text)
+                if include:
+                    includer = "tests/core/CoreTest.cpp" if relative.startswith("tests") else "Src/OlvanterMapping.cpp"
+                    self.append(includer, include)
+                status, out = self.check()
+                self.assertEqual(status, 1, out)
+                self.assertRegex(out, "%s: .*%s" % (re.escape(where), re.escape(message)))
+
+    def test_sound_header_of_another_extension_passes(self):
+        self.append("Src/OlvanterMapping.inl", '#include "OlvanterMapping.hpp"')
+        self.assert_accepted("Src/OlvanterMapping.cpp", '#include "OlvanterMapping.inl"')
 
     def test_file_in_no_group_is_refused(self):
         with open(os.path.join(self.root, "Src", "Unplaced.hpp"), "w", encoding="utf-8") as f:
@@ -155,10 +211,45 @@ class CodeRulesTest(FixtureCopy):
             # the JSON parser named outside its one door
             ("Src/OlvanterLCA_Login.cpp", "    JSON::JDOMStringParser parser;", "JDOMStringParser"),
             ("General/UTime.cpp", "JSON::JDOMParser parser;", "JDOMParser"),
+            # a function of the library that parses on its way, however it is reached
+            ("Src/OlvanterLCA_Login.cpp", "int R (char* o) { return JSON::ReformatJSON (\"{}\", o); }", "ReformatJSON"),
+            ("General/UTime.cpp", "using JSON::ReformatJSON;", "ReformatJSON"),
+            ("Src/UcURL.cpp", "namespace J = JSON;\nint R (char* o) { return J::ReformatJSON (\"{}\", o); }",
+             "ReformatJSON", 1),
+            ("Src/UcURL.cpp", "int R (char* o) { return JSON::Reformat\\\nJSON (\"{}\", o); }", "ReformatJSON"),
+            ("Src/UcURL.hpp", "#define REFORMAT JSON::ReformatJSON", "ReformatJSON"),
+            # a name the library's headers declare that is not among those the add-on may use
+            ("Src/UcURL.cpp", "const int failed = JSON::ErrParse;", "ErrParse"),
+            # a file of Src/ of another extension
+            ("Src/UcURL.inl", "JSON::JDOMStringParser parser;", "JDOMStringParser"),
+            # a fixed temporary folder, or a shell, in tests, tools and benchmarks
+            ("tests/http/CapTest.cpp", 'char pattern[] = "/tmp/zipkit-XXXXXX";', '"/tmp/zipkit-XXXXXX": a fixed '
+             "temporary path escapes the TMPDIR"),
+            ("tools/service/Double.cpp", 'const std::string ca = "/var/tmp/ca.pem";', '"/var/tmp/ca.pem"'),
+            ("bench/Bench.cpp", 'const char* folder = "/tmp";', '"/tmp"'),
+            ("tests/http/CapTest.cpp", 'auto folder = R"(/tmp/cap)";', 'R"(/tmp/cap)"'),
+            ("tests/http/CapTest.cpp", 'auto folder = L"/tmp/cap";', 'L"/tmp/cap"'),
+            ("tests/http/CapTest.cpp", '    std::system ("rm -rf folder");', "system: runs a shell"),
+            ("tools/service/Double.cpp", 'int Run () { return system ("ls"); }', "system: runs a shell"),
+            ("bench/Bench.cpp", 'FILE* pipe = popen ("ls", "r");', "popen: runs a shell"),
+            ("bench/Bench.cpp", "FILE* pipe = ::popen\n(command, mode);", "popen: runs a shell"),
+            ("tests/http/CapTest.cpp", "auto run = &std::system;", "system: runs a shell"),
         ]
-        for relative, text, name in breaks:
+        for relative, text, name, *at in breaks:
             with self.subTest(text=text, file=relative):
-                self.assert_refused(relative, text, name)
+                self.assert_refused(relative, text, name, *at)
+
+    def test_a_name_the_library_gains_is_refused_until_placed(self):
+        self.append("Host/include/JSON/Reader.hpp", "namespace JSON {\nValueRef ReadJSON (const char* text);\n}")
+        line = self.append("Src/OlvanterLCA_Login.cpp", "JSON::ValueRef v = JSON::ReadJSON (\"{}\");")
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("Src/OlvanterLCA_Login.cpp:%d: JSON::ReadJSON: only Src/BoundedJSON.cpp parses JSON" % line, out)
+        # the library's headers missing, the rule would keep nothing: the check says so
+        shutil.rmtree(os.path.join(self.root, "Host", "include"))
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("no name found in the JSON library's headers", out)
 
     def test_declarations_and_test_code_pass(self):
         sound = [
@@ -167,6 +258,17 @@ class CodeRulesTest(FixtureCopy):
             ("Src/UcURL.cpp", "const std::vector<int>& Table::ItemsForTesting () const"),
             ("Host/testing/Hooks.cpp", "size_t Cap (const UcURL& u) { return u.GetReplyCapForTesting (); }"),
             ("Src/BoundedJSON.cpp", "JSON::JDOMParser other;"),
+            ("Src/BoundedJSON.cpp", "int R (char* o) { return JSON::ReformatJSON (\"{}\", o); }"),
+            # what the add-on may use of the library; the library's name in a text
+            ("Src/UcURL.cpp", "JSON::ValueRef Empty () { return new JSON::ObjectValue; }"),
+            ("Src/UcURL.cpp", 'const char* how = "JSON::ReformatJSON";'),
+            # temporary paths that are no folder: within another text, a URL, a name that only begins alike; one
+            # the stand-in's production code defaults to; and the fuzz target's, which says why
+            ("tests/http/CapTest.cpp", 'const char* hostile = "$(touch /tmp/pwned)";'),
+            ("tests/http/CapTest.cpp", 'const char* url = "file:///tmp/x";'),
+            ("tests/http/CapTest.cpp", 'const char* name = "/tmpfiles";'),
+            ("Host/DG/DialogStore.cpp", 'const char* fallback = "/tmp";'),
+            ("tests/fuzz/InputFile.cpp", 'const char* other = "/tmp/olvanter-fuzz";'),
         ]
         for relative, text in sound:
             with self.subTest(text=text, file=relative):
@@ -178,8 +280,18 @@ class ResourceIdsTest(FixtureCopy):
     fixture = "resources"
 
     def check(self):
-        return self.run_script("check-resource-ids.py", "--header", "OlvanterResources.hpp", "--resources",
-                               "Resources")
+        return self.run_script("check-resource-ids.py", "--root", self.root)
+
+    def assert_header_refused(self, old, new, message):
+        """On a fresh copy, text of the header replaced makes the check fail, naming the line where it stood."""
+        self.setUp()
+        header = "Src/OlvanterResources.hpp"
+        with open(os.path.join(self.root, header), encoding="utf-8") as f:
+            line = f.read().split(old)[0].count("\n") + 1
+        self.replace(header, old, new)
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("%s:%d: %s" % (header, line, message), out)
 
     def test_sound_tree_passes(self):
         status, out = self.check()
@@ -189,25 +301,25 @@ class ResourceIdsTest(FixtureCopy):
         drifts = [
             # (file, old, new, what the check says)
             ("Resources/core.res", "STR# 32550", "STR# 32551", "Alert: string list 32550 is in no resource file"),
-            ("OlvanterResources.hpp", "ListOf<Alert> = 32550", "ListOf<Alert> = 32552", "string list 32552"),
+            ("Src/OlvanterResources.hpp", "ListOf<Alert> = 32550", "ListOf<Alert> = 32552", "string list 32552"),
             ("Resources/core.res", "56 The package", "57 The package", "Alert::PackageUnreadable: string list "
              "32550 has no item 56"),
-            ("OlvanterResources.hpp", "Cancel = 2", "Cancel = 4", "Alert::Cancel: string list 32550 has no item 4"),
-            ("OlvanterResources.hpp", "HidePalette }", "HidePalette, Toggle }", "MenuCommand::Toggle"),
+            ("Src/OlvanterResources.hpp", "Cancel = 2", "Cancel = 4", "Alert::Cancel: string list 32550 has no item 4"),
+            ("Src/OlvanterResources.hpp", "HidePalette }", "HidePalette, Toggle }", "MenuCommand::Toggle"),
             # a number moved onto another item that exists: one item named twice, one named by none
-            ("OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "item 1 is named already by "
+            ("Src/OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "item 1 is named already by "
              "MenuCommand::ShowPalette"),
-            ("OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "MenuCommand: item 2 of string list 32540 "
-             "is named by no enumerator"),
+            ("Src/OlvanterResources.hpp", "HidePalette }", "HidePalette = 1 }", "MenuCommand: item 2 of string list "
+             "32540 is named by no enumerator"),
             ("Resources/core.res", "2 Cancel", "2 Cancel\n3 Retry", "Alert: item 3 of string list 32550 is named by "
              "no enumerator"),
             ("Resources/palette.res", "3 Roof", "3 Roof\n4 Floor", "ObjectTypeNameCount"),
             ("Resources/palette.res", "DLG 32520", "DLG 32521", "Layout::LoginPage: no 'DLG ' resource 32520"),
             ("Resources/palette.res", "ICON 32671", "ICON 32672", "Icon::Palette: no 'ICON' resource 32671"),
             ("Resources/core.res", "FILE 32500", "FILE 32501", "SeedMappingsFile: no 'FILE' resource 32500"),
-            ("OlvanterResources.hpp", "PaletteMenuItem = 1", "PaletteMenuItem = 2", "PaletteMenuItem"),
-            ("OlvanterResources.hpp", "constexpr short MenuId", "constexpr short Unknown = 1;\nconstexpr short MenuId",
-             "Unknown: tell scripts/check-resource-ids.py"),
+            ("Src/OlvanterResources.hpp", "PaletteMenuItem = 1", "PaletteMenuItem = 2", "PaletteMenuItem"),
+            ("Src/OlvanterResources.hpp", "constexpr short MenuId",
+             "constexpr short Unknown = 1;\nconstexpr short MenuId", "Unknown: tell scripts/check-resource-ids.py"),
         ]
         for relative, old, new, message in drifts:
             with self.subTest(old=old, new=new):
@@ -216,6 +328,67 @@ class ResourceIdsTest(FixtureCopy):
                 status, out = self.check()
                 self.assertEqual(status, 1, out)
                 self.assertIn(message, out)
+
+
+    def test_every_form_of_a_constant_is_read(self):
+        # Each declares a layout 32599, which no resource file has.
+        forms = [
+            "inline constexpr short NewPage = 32599;",
+            "constexpr short NewPage = LoginPage + 79;",
+            "static const short NewPage {Res::Layout::LoginPage + 80 - 1};",
+            "constexpr int NewPage (::Res::Layout::LoginPage + 79);",
+            "constexpr short NewPage = static_cast<short> (0x7F57);",
+            "constexpr short NewPage = 32'599;",
+        ]
+        for form in forms:
+            with self.subTest(form=form):
+                self.assert_header_refused("}  // namespace Layout", form + "\n}  // namespace Layout",
+                                           "Layout::NewPage: no 'DLG ' resource 32599")
+
+    def test_forms_the_check_cannot_read_are_refused(self):
+        # (where in the header, what is put there, what the check says)
+        layout, res, body = "}  // namespace Layout", "constexpr short MenuId", "    static_assert"
+        forms = [
+            (layout, "constexpr short NewPage = PageOf (1);", "NewPage: a value this check cannot read"),
+            (layout, "constexpr short NewPage = 32520, OtherPage = 32599;", "NewPage: more than one constant"),
+            (layout, "extern const short NewPage;", "NewPage: declared without a value"),
+            (layout, "constexpr short NewPage () { return LoginPage + 79; }", "namespace Layout: a function"),
+            (layout, "enum : short { NewPage = LoginPage + 79 };", "namespace Layout: an enum"),
+            (layout, "template <int N> constexpr short Page = LoginPage + N;", "Page: a template of constants"),
+            (layout, "namespace Popups {\nconstexpr short NewPage = 32599;\n}", "namespace Layout::Popups: tell"),
+            (res, "enum Pages : short { NewPage = 32599 };", "enum Pages: an enum that is not an enum class"),
+            (res, "#define NEW_PAGE (Res::Layout::LoginPage + 79)", "macro NEW_PAGE: this check reads constants"),
+            (res, "struct Pages { static constexpr short New = 32599; };", "Pages::New: tell"),
+            (body, "    return Layout::LoginPage + 79;", "LoginPage: a function of the header computes with a "
+             "resource constant"),
+            (body, "    return 32599;", "32599: a resource id outside the constants"),
+        ]
+        for where, form, message in forms:
+            with self.subTest(form=form):
+                self.assert_header_refused(where, form + "\n" + where, message)
+        self.assert_header_refused("Cancel = 2", "Cancel = Index (Ok) + 1", "Alert::Cancel: a value this check "
+                                   "cannot read")
+
+    def test_sums_and_casts_of_existing_resources_pass(self):
+        self.replace("Src/OlvanterResources.hpp", "}  // namespace Layout",
+                     "constexpr short Again = static_cast<short> (LoginPage + 1 - 1);\n}  // namespace Layout")
+        self.replace("Src/OlvanterResources.hpp", "Cancel = 2", "Cancel = Ok + 1")
+        status, out = self.check()
+        self.assertEqual(status, 0, out)
+
+    def test_resource_ids_written_as_numbers_are_refused(self):
+        written = [
+            ("Src/Teamwork_RollDownPage.cpp", "GS::UniString T () { return RSGetIndString (32550, 99, 0); }",
+             "32550"),
+            ("Src/Teamwork_RollDownPage.cpp", "DG::Icon icon (module, 0x7FA7);", "0x7FA7"),
+            ("Src/Teamwork_RollDownPage.cpp", "const short page = 32'520;", "32'520"),
+            ("Src/X.inl", "Palette (module, 32520, module, guid)", "32520"),
+            ("General/UInterface.cpp", "short Id () { return 32000; }", "32000"),
+        ]
+        for relative, text, number in written:
+            with self.subTest(text=text):
+                self.assert_refused(relative, text, "%s: a resource id written as a number: name it in "
+                                    "Src/OlvanterResources.hpp" % number)
 
 
 class TestSummaryTest(FixtureCopy):
