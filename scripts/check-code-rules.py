@@ -62,8 +62,8 @@ TEMPORARY_PATHS = {
 # system and popen, refused where called or named with a namespace (not a member or a variable of the same name).
 SHELL = re.compile(r"\b(?:system|popen)\b")
 SHELL_ALLOWED = {
-    os.path.join("tests", "runner", "RunnerTest.cpp"): "runs the runner and its script as the README's commands "
-    "are typed, with paths of the build and of the test's own folder",
+    os.path.join("tests", "runner", "ProgramRun.hpp"): "the runner's tests run the scripts of scripts/ and "
+    "tools/host/ as the README's commands are typed, with paths of the build and of the test's own folder",
 }
 
 
