@@ -13,6 +13,9 @@ namespace {
 
 const char* const GDLParameterSet = "GDL_Library_Part_Parameter";
 
+// Rows compared by the searches of mapping lists on this thread.
+thread_local UInt64 rowsCompared = 0;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -352,11 +355,18 @@ double OlvanterMapping::CalculateConversionFactor (const GS::UniString& from, co
 
 OlvanterMappingList::~OlvanterMappingList () = default;
 
+UInt64 OlvanterMappingList::RowsComparedForTesting ()
+{
+    return rowsCompared;
+}
+
 Int32 OlvanterMappingList::FindProperty (const GS::UniString& propertyID) const
 {
-    for (UIndex i = 0; i < GetSize (); ++i)
+    for (UIndex i = 0; i < GetSize (); ++i) {
+        ++rowsCompared;
         if ((*this)[i].PropertyID == propertyID)
             return static_cast<Int32> (i);
+    }
     return -1;
 }
 
@@ -370,6 +380,7 @@ Int32 OlvanterMappingList::FindProperty (OlvanterMapping::ACPropertyType useType
 {
     if (guid != APINULLGuid) {
         for (UIndex i = 0; i < GetSize (); ++i) {
+            ++rowsCompared;
             const OlvanterMapping& row = (*this)[i];
             if (row.useType == useType && row.SystemID == guid)
                 return static_cast<Int32> (i);
@@ -377,6 +388,7 @@ Int32 OlvanterMappingList::FindProperty (OlvanterMapping::ACPropertyType useType
     }
     if (!propertyName.IsEmpty ()) {
         for (UIndex i = 0; i < GetSize (); ++i) {
+            ++rowsCompared;
             const OlvanterMapping& row = (*this)[i];
             if (row.useType == useType && row.PropertySet == propertySet && row.PropertyName == propertyName)
                 return static_cast<Int32> (i);
@@ -441,6 +453,7 @@ void OlvanterMappingList::AddClassificationSystem (const GS::UniString& property
 void OlvanterMappingList::UnlinkACProperty (const GS::UniString& propertySet, const GS::UniString& propertyName,
                                             const API_Guid& guid)
 {
+    rowsCompared += GetSize ();
     for (OlvanterMapping& row : *this)
         if (row.SystemID == guid || (row.PropertySet == propertySet && row.PropertyName == propertyName))
             Unlink (row);
@@ -449,6 +462,7 @@ void OlvanterMappingList::UnlinkACProperty (const GS::UniString& propertySet, co
 void OlvanterMappingList::UnlinkLibartParam (const GS::UniString& propertySet, const GS::UniString& propertyName,
                                              const API_Guid& guid)
 {
+    rowsCompared += GetSize ();
     for (OlvanterMapping& row : *this)
         if (row.PropertyName == propertyName && (row.SystemID == guid || row.PropertySet == propertySet))
             Unlink (row);
@@ -474,6 +488,7 @@ void OlvanterMappingList::RemoveDuplicatedMappings ()
 {
     for (UIndex i = 0; i < GetSize (); ++i) {
         const GS::UniString id = (*this)[i].PropertyID;
+        rowsCompared += GetSize () - i - 1;
         for (UIndex j = GetSize (); j-- > i + 1;)
             if ((*this)[j].PropertyID == id)
                 Delete (j);

@@ -166,6 +166,10 @@ public:
 
     static OlvanterMapping::ObjectType GetObjectType (Int32 elementType, const GS::Guid& guid);
     static OlvanterMapping::ObjectType GetObjectType (const GS::UniString& text, const API_Guid& guid);
+
+    // How many rows the searches of mapping lists (the finds, unlinks and duplicate removal) have compared on this
+    // thread so far: the work a search through a whole list costs, which a test can tell from a look-up's.
+    static UInt64 RowsComparedForTesting ();
 };
 
 #endif
