@@ -1,6 +1,8 @@
 // Mapping rows, their service JSON form, and the mapping list.
 #include "OlvanterMapping.hpp"
 
+#include <algorithm>
+
 #include "API_Elements.h"
 #include "API_LibraryParts.h"
 #include "API_Project.h"
@@ -224,12 +226,21 @@ void OlvanterMapping::SaveToJSONObject (GS::Ref<JSON::ObjectValue>& object) cons
     object->Add ("Property", property);
 }
 
-bool OlvanterMapping::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object)
+bool OlvanterMapping::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object, ReceivedTexts* texts)
 {
+    ReceivedTexts taken;
+    // A text of the object into a field of the row, measured.
+    auto take = [&taken] (const GS::Ref<JSON::ObjectValue>& from, const char* key, GS::UniString& field) {
+        if (!JSONRead::String (from, key, field))
+            return false;
+        taken.longest = std::max (taken.longest, field.GetLength ());
+        taken.total += field.GetLength ();
+        return true;
+    };
     // Replies of the service are outside input: a missing or wrongly typed member never throws
     // out of here; a row without a usable "Property" object is refused.
     try {
-        JSONRead::String (object, "PropertyID", PropertyID);
+        take (object, "PropertyID", PropertyID);
         JSONRead::Double (object, "ConversionFactor", ConversionFactor);
 
         useType = NoneType;
@@ -264,15 +275,15 @@ bool OlvanterMapping::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object)
 
         if (auto source = JSONRead::Member<JSON::ObjectValue> (property, "PropertySource"); !source.IsNull ()) {
             GS::UniString text;
-            JSONRead::String (source, "BIMSystem", BIMSystem);
-            JSONRead::String (source, "Unit", sourceUnit);
+            take (source, "BIMSystem", BIMSystem);
+            take (source, "Unit", sourceUnit);
             if (JSONRead::String (source, "PropetyDataType", text))
                 SetDataType (text);
-            JSONRead::String (source, "PropertySet", PropertySet);
-            JSONRead::String (source, "PropertyName", PropertyName);
+            take (source, "PropertySet", PropertySet);
+            take (source, "PropertyName", PropertyName);
             if (JSONRead::String (source, "SystemID", text))
                 SystemID = APIGuidFromString (text);
-            JSONRead::String (source, "PropertyDirection", PropertyDirection);
+            take (source, "PropertyDirection", PropertyDirection);
             if (JSONRead::String (source, "SourcePropertyID", text))
                 SystemID = APIGuidFromString (text);
             JSONRead::Bool (source, "Preliminary", Preliminary);
@@ -284,17 +295,19 @@ bool OlvanterMapping::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object)
         }
 
         if (auto service = JSONRead::Member<JSON::ObjectValue> (property, "PropertyOlvanter"); !service.IsNull ()) {
-            JSONRead::String (service, "Unit", serviceUnit);
-            JSONRead::String (service, "System", System);
-            JSONRead::String (service, "Code", Code);
+            take (service, "Unit", serviceUnit);
+            take (service, "System", System);
+            take (service, "Code", Code);
             if (auto setting = JSONRead::Member<JSON::ObjectValue> (service, "OlvanterSetting"); !setting.IsNull ()) {
-                JSONRead::String (setting, "DisplayName", DisplayName);
+                take (setting, "DisplayName", DisplayName);
                 if (DisplayName.IsEmpty ())
-                    JSONRead::String (setting, "Name", DisplayName);
+                    take (setting, "Name", DisplayName);
             }
         }
 
         ConversionFactor = CalculateConversionFactor (GS::UniString (), serviceUnit);
+        if (texts != nullptr)
+            *texts = taken;
         return true;
     } catch (const GS::Exception&) {
         return false;
