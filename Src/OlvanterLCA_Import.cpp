@@ -156,13 +156,33 @@ bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, Olvan
                                                             .c_str ());
                 return false;
             }
+            // The rows and the record the project saves keep the mappings' texts: a package that brings more text
+            // than sound mappings do many times over is not read.
+            UInt64 textTotal = 0;
             for (UIndex i = 0; i < list->GetSize (); ++i) {
                 JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
                 if (object.IsNull ())
                     continue;
                 OlvanterMapping mapping;
-                if (mapping.LoadFromJSONObject (object))
-                    newMappings.Push (mapping);
+                OlvanterMapping::ReceivedTexts texts;
+                if (!mapping.LoadFromJSONObject (object, &texts))
+                    continue;
+                textTotal += texts.total;
+                if (texts.longest > OlvanterMapping::MaxReceivedTextLength) {
+                    TraceFailedStep ("Reading the package", ("a mapping's text of " + std::to_string (texts.longest) +
+                                                             " characters, more than " +
+                                                             std::to_string (OlvanterMapping::MaxReceivedTextLength))
+                                                                .c_str ());
+                    return false;
+                }
+                if (textTotal > OlvanterMapping::MaxReceivedTextsTotal) {
+                    TraceFailedStep ("Reading the package",
+                                     ("the mappings' texts, more than " +
+                                      std::to_string (OlvanterMapping::MaxReceivedTextsTotal) + " characters together")
+                                         .c_str ());
+                    return false;
+                }
+                newMappings.Push (mapping);
             }
         }
 

@@ -99,8 +99,13 @@ bool OlvanterLCA::LogIn ()
     // write it out besides) and as the reading of it; a reply that would build more than a sound one many times
     // over is not parsed.
     JSON::ValueRef root;
-    if (!transferred || !OlvanterServiceRequest::StartsLikeJSON (reply) ||
-        BoundedJSON::Parse (reply, BoundedJSON::LogInReply, root) != BoundedJSON::Outcome::Parsed) {
+    const BoundedJSON::Outcome read = transferred && OlvanterServiceRequest::StartsLikeJSON (reply)
+                                          ? BoundedJSON::Parse (reply, BoundedJSON::LogInReply, root)
+                                          : BoundedJSON::Outcome::Malformed;
+    if (read != BoundedJSON::Outcome::Parsed) {
+        // Only the reason: the reply may hold tokens.
+        if (read == BoundedJSON::Outcome::OverLimits)
+            TraceFailedStep ("Logging in", "reply beyond a log-in reply's limits, not parsed");
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
@@ -145,8 +150,12 @@ bool OlvanterLCA::RefreshToken ()
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
-    if (request.Perform () != CURLE_OK || !BoundedJSON::IsWithin (request.ReplyBytes (), BoundedJSON::LogInReply))
+    if (request.Perform () != CURLE_OK)
         return false;
+    if (!BoundedJSON::IsWithin (request.ReplyBytes (), BoundedJSON::LogInReply)) {
+        TraceFailedStep ("Renewing the log-in", "reply beyond a log-in reply's limits, not parsed");
+        return false;
+    }
 
     const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
     if (!OlvanterServiceRequest::StartsLikeJSON (reply)) {

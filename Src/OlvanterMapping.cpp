@@ -1,6 +1,8 @@
 // Mapping rows, their service JSON form, and the mapping list.
 #include "OlvanterMapping.hpp"
 
+#include <algorithm>
+
 #include "API_Elements.h"
 #include "API_LibraryParts.h"
 #include "API_Project.h"
@@ -12,6 +14,9 @@
 namespace {
 
 const char* const GDLParameterSet = "GDL_Library_Part_Parameter";
+
+// Rows compared by the searches of mapping lists on this thread.
+thread_local UInt64 rowsCompared = 0;
 
 }  // namespace
 
@@ -221,12 +226,21 @@ void OlvanterMapping::SaveToJSONObject (GS::Ref<JSON::ObjectValue>& object) cons
     object->Add ("Property", property);
 }
 
-bool OlvanterMapping::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object)
+bool OlvanterMapping::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object, ReceivedTexts* texts)
 {
+    ReceivedTexts taken;
+    // A text of the object into a field of the row, measured.
+    auto take = [&taken] (const GS::Ref<JSON::ObjectValue>& from, const char* key, GS::UniString& field) {
+        if (!JSONRead::String (from, key, field))
+            return false;
+        taken.longest = std::max (taken.longest, field.GetLength ());
+        taken.total += field.GetLength ();
+        return true;
+    };
     // Replies of the service are outside input: a missing or wrongly typed member never throws
     // out of here; a row without a usable "Property" object is refused.
     try {
-        JSONRead::String (object, "PropertyID", PropertyID);
+        take (object, "PropertyID", PropertyID);
         JSONRead::Double (object, "ConversionFactor", ConversionFactor);
 
         useType = NoneType;
@@ -261,15 +275,15 @@ bool OlvanterMapping::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object)
 
         if (auto source = JSONRead::Member<JSON::ObjectValue> (property, "PropertySource"); !source.IsNull ()) {
             GS::UniString text;
-            JSONRead::String (source, "BIMSystem", BIMSystem);
-            JSONRead::String (source, "Unit", sourceUnit);
+            take (source, "BIMSystem", BIMSystem);
+            take (source, "Unit", sourceUnit);
             if (JSONRead::String (source, "PropetyDataType", text))
                 SetDataType (text);
-            JSONRead::String (source, "PropertySet", PropertySet);
-            JSONRead::String (source, "PropertyName", PropertyName);
+            take (source, "PropertySet", PropertySet);
+            take (source, "PropertyName", PropertyName);
             if (JSONRead::String (source, "SystemID", text))
                 SystemID = APIGuidFromString (text);
-            JSONRead::String (source, "PropertyDirection", PropertyDirection);
+            take (source, "PropertyDirection", PropertyDirection);
             if (JSONRead::String (source, "SourcePropertyID", text))
                 SystemID = APIGuidFromString (text);
             JSONRead::Bool (source, "Preliminary", Preliminary);
@@ -281,17 +295,19 @@ bool OlvanterMapping::LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object)
         }
 
         if (auto service = JSONRead::Member<JSON::ObjectValue> (property, "PropertyOlvanter"); !service.IsNull ()) {
-            JSONRead::String (service, "Unit", serviceUnit);
-            JSONRead::String (service, "System", System);
-            JSONRead::String (service, "Code", Code);
+            take (service, "Unit", serviceUnit);
+            take (service, "System", System);
+            take (service, "Code", Code);
             if (auto setting = JSONRead::Member<JSON::ObjectValue> (service, "OlvanterSetting"); !setting.IsNull ()) {
-                JSONRead::String (setting, "DisplayName", DisplayName);
+                take (setting, "DisplayName", DisplayName);
                 if (DisplayName.IsEmpty ())
-                    JSONRead::String (setting, "Name", DisplayName);
+                    take (setting, "Name", DisplayName);
             }
         }
 
         ConversionFactor = CalculateConversionFactor (GS::UniString (), serviceUnit);
+        if (texts != nullptr)
+            *texts = taken;
         return true;
     } catch (const GS::Exception&) {
         return false;
@@ -352,11 +368,18 @@ double OlvanterMapping::CalculateConversionFactor (const GS::UniString& from, co
 
 OlvanterMappingList::~OlvanterMappingList () = default;
 
+UInt64 OlvanterMappingList::RowsComparedForTesting ()
+{
+    return rowsCompared;
+}
+
 Int32 OlvanterMappingList::FindProperty (const GS::UniString& propertyID) const
 {
-    for (UIndex i = 0; i < GetSize (); ++i)
+    for (UIndex i = 0; i < GetSize (); ++i) {
+        ++rowsCompared;
         if ((*this)[i].PropertyID == propertyID)
             return static_cast<Int32> (i);
+    }
     return -1;
 }
 
@@ -370,6 +393,7 @@ Int32 OlvanterMappingList::FindProperty (OlvanterMapping::ACPropertyType useType
 {
     if (guid != APINULLGuid) {
         for (UIndex i = 0; i < GetSize (); ++i) {
+            ++rowsCompared;
             const OlvanterMapping& row = (*this)[i];
             if (row.useType == useType && row.SystemID == guid)
                 return static_cast<Int32> (i);
@@ -377,6 +401,7 @@ Int32 OlvanterMappingList::FindProperty (OlvanterMapping::ACPropertyType useType
     }
     if (!propertyName.IsEmpty ()) {
         for (UIndex i = 0; i < GetSize (); ++i) {
+            ++rowsCompared;
             const OlvanterMapping& row = (*this)[i];
             if (row.useType == useType && row.PropertySet == propertySet && row.PropertyName == propertyName)
                 return static_cast<Int32> (i);
@@ -441,6 +466,7 @@ void OlvanterMappingList::AddClassificationSystem (const GS::UniString& property
 void OlvanterMappingList::UnlinkACProperty (const GS::UniString& propertySet, const GS::UniString& propertyName,
                                             const API_Guid& guid)
 {
+    rowsCompared += GetSize ();
     for (OlvanterMapping& row : *this)
         if (row.SystemID == guid || (row.PropertySet == propertySet && row.PropertyName == propertyName))
             Unlink (row);
@@ -449,6 +475,7 @@ void OlvanterMappingList::UnlinkACProperty (const GS::UniString& propertySet, co
 void OlvanterMappingList::UnlinkLibartParam (const GS::UniString& propertySet, const GS::UniString& propertyName,
                                              const API_Guid& guid)
 {
+    rowsCompared += GetSize ();
     for (OlvanterMapping& row : *this)
         if (row.PropertyName == propertyName && (row.SystemID == guid || row.PropertySet == propertySet))
             Unlink (row);
@@ -474,6 +501,7 @@ void OlvanterMappingList::RemoveDuplicatedMappings ()
 {
     for (UIndex i = 0; i < GetSize (); ++i) {
         const GS::UniString id = (*this)[i].PropertyID;
+        rowsCompared += GetSize () - i - 1;
         for (UIndex j = GetSize (); j-- > i + 1;)
             if ((*this)[j].PropertyID == id)
                 Delete (j);

@@ -95,9 +95,25 @@ public:
     void SetServerOlvanterPart (const OlvanterMapping& other);
     void SetServerPart (const OlvanterMapping& other);
 
+    // Bounds of the texts received mappings bring into the project's list and its stored record, in UTF-16 units
+    // (bench/README.md, "Received mappings"): each text a mapping takes from the service's JSON at most
+    // MaxReceivedTextLength (sound ones: 48 at most), and the texts of all the mappings of one package together at
+    // most MaxReceivedTextsTotal (sound ones: 123 at most a mapping), so a package puts at most about 5 MB of text
+    // into the record the project saves.
+    static constexpr USize MaxReceivedTextLength = 1024;
+    static constexpr UInt64 MaxReceivedTextsTotal = 2560000;
+
+    // The texts a row took from the service's JSON, as read (before a link that does not resolve is dropped).
+    struct ReceivedTexts {
+        USize longest = 0;
+        UInt64 total = 0;
+    };
+
     // Service JSON
     void SaveToJSONObject (GS::Ref<JSON::ObjectValue>& object) const;
-    bool LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object);
+    // Fills the row from a mapping object; true when it is a row to keep. When texts is given, it receives the
+    // lengths of the texts the row took.
+    bool LoadFromJSONObject (GS::Ref<JSON::ObjectValue>& object, ReceivedTexts* texts = nullptr);
 
     static ObjectType GetObjectType (API_ElemTypeID elementType);
     static double CalculateConversionFactor (const GS::UniString& from, const GS::UniString& to);
@@ -166,6 +182,10 @@ public:
 
     static OlvanterMapping::ObjectType GetObjectType (Int32 elementType, const GS::Guid& guid);
     static OlvanterMapping::ObjectType GetObjectType (const GS::UniString& text, const API_Guid& guid);
+
+    // How many rows the searches of mapping lists (the finds, unlinks and duplicate removal) have compared on this
+    // thread so far: the work a search through a whole list costs, which a test can tell from a look-up's.
+    static UInt64 RowsComparedForTesting ();
 };
 
 #endif

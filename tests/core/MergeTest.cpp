@@ -1,5 +1,4 @@
 // Merge of the service's mappings into the local list, the built-in rows, and object type to element type.
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -100,6 +99,10 @@ TEST_F (MergeTest, ServiceListsAgainstLocalLists)
          {},
          {{"A", 2, LinkA, false}, {"A", 2, LinkB, false}},
          {{"A", LinkB, "service", "service"}}},
+        {"of local rows with the same id, the first takes the service's mapping",
+         {{"A", 2, LinkA, false}, {"A", 2, LinkA, false}},
+         {{"A", 2, LinkB, false}},
+         {{"A", LinkB, "service", "service"}, {"A", LinkA, "local", "local"}}},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE (tc.name);
@@ -159,47 +162,60 @@ TEST_F (MergeTest, LocalListSettingsSurviveAndTheResultIsStored)
 }
 
 // Each incoming mapping is found among the rows, and each row among the incoming mappings, without a search through
-// all of them: 40,000 on both sides merge in about half a second under the sanitizers (a search through the rows for
-// each mapping took 84 s), with the same rows in the same order as the merge row by row gives.
+// all of them: the rows the list searches compare grow with the rows and mappings, twice as many for twice as many
+// (a search through the rows for each mapping makes it four times; 40,000 on both sides then took 84 s against half
+// a second), and the merge gives the same rows in the same order as the merge row by row.
 TEST_F (MergeTest, ManyMappingsMergeInLinearTime)
 {
-    constexpr size_t count = 40000;
-    OlvanterLCA& c = MakeCore ();
-    c.InitializeOlvanterMapping ();
-    const size_t builtIn = c.projectData.mappings.GetSize ();
-    // Local rows L0.. (every third a local-only kind that stays), the service's every other local row and as many
-    // new ones, in reverse order.
-    for (size_t i = 0; i < count; ++i) {
-        const std::string id = "L" + std::to_string (i);
-        c.projectData.mappings.Push (MakeRow ({id.c_str (), i % 3 == 0 ? 0 : 2, nullptr, false}, "local"));
-    }
-    OlvanterMappingList downloaded;
-    for (size_t i = count; i-- > 0;) {
-        const std::string id = (i % 2 == 0 ? "L" : "S") + std::to_string (i);
-        downloaded.Push (MakeRow ({id.c_str (), 2, nullptr, false}, "service"));
-    }
+    // The rows the list searches compare while count rows take count mappings.
+    auto merge = [this] (size_t count) {
+        SCOPED_TRACE (count);
+        OlvanterLCA& c = MakeCore ();
+        c.InitializeOlvanterMapping ();
+        const size_t builtIn = c.projectData.mappings.GetSize ();
+        // Local rows L0.. (every third a local-only kind that stays), the service's every other local row and as
+        // many new ones, in reverse order.
+        for (size_t i = 0; i < count; ++i) {
+            const std::string id = "L" + std::to_string (i);
+            c.projectData.mappings.Push (MakeRow ({id.c_str (), i % 3 == 0 ? 0 : 2, nullptr, false}, "local"));
+        }
+        OlvanterMappingList downloaded;
+        for (size_t i = count; i-- > 0;) {
+            const std::string id = (i % 2 == 0 ? "L" : "S") + std::to_string (i);
+            downloaded.Push (MakeRow ({id.c_str (), 2, nullptr, false}, "service"));
+        }
 
-    const auto start = std::chrono::steady_clock::now ();
-    c.UpdateWithMappings (downloaded);
-    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+        const UInt64 before = OlvanterMappingList::RowsComparedForTesting ();
+        c.UpdateWithMappings (downloaded);
+        const UInt64 compared = OlvanterMappingList::RowsComparedForTesting () - before;
 
-    std::vector<std::string> expected;
-    for (size_t i = 0; i < count; ++i)
-        if (i % 3 == 0 || i % 2 == 0)
-            expected.push_back ("L" + std::to_string (i));
-    for (size_t i = count; i-- > 0;)
-        if (i % 2 != 0)
-            expected.push_back ("S" + std::to_string (i));
-    const OlvanterMappingList& list = c.projectData.mappings;
-    ASSERT_EQ (list.GetSize (), builtIn + expected.size ());
-    for (size_t i = 0; i < expected.size (); ++i) {
-        const OlvanterMapping& row = list[static_cast<UIndex> (builtIn + i)];
-        ASSERT_EQ (UTF8 (row.PropertyID), expected[i]) << i;
-        // A row the service sent takes the service's part; one it did not send keeps its own.
-        const bool sent = expected[i][0] == 'S' || std::stoul (expected[i].substr (1)) % 2 == 0;
-        EXPECT_EQ (UTF8 (row.PropertySet), sent ? "service" : "local") << expected[i];
-    }
-    EXPECT_LT (seconds, 10.0);
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < count; ++i)
+            if (i % 3 == 0 || i % 2 == 0)
+                expected.push_back ("L" + std::to_string (i));
+        for (size_t i = count; i-- > 0;)
+            if (i % 2 != 0)
+                expected.push_back ("S" + std::to_string (i));
+        const OlvanterMappingList& list = c.projectData.mappings;
+        EXPECT_EQ (list.GetSize (), builtIn + expected.size ());
+        size_t wrong = 0;
+        for (size_t i = 0; i < expected.size () && builtIn + i < list.GetSize () && wrong < 3; ++i) {
+            const OlvanterMapping& row = list[static_cast<UIndex> (builtIn + i)];
+            // A row the service sent takes the service's part; one it did not send keeps its own.
+            const bool sent = expected[i][0] == 'S' || std::stoul (expected[i].substr (1)) % 2 == 0;
+            if (UTF8 (row.PropertyID) != expected[i] || UTF8 (row.PropertySet) != (sent ? "service" : "local")) {
+                ADD_FAILURE () << "row " << i << ": " << UTF8 (row.PropertyID) << " from " << UTF8 (row.PropertySet)
+                               << ", expected " << expected[i] << " from " << (sent ? "service" : "local");
+                ++wrong;
+            }
+        }
+        return compared;
+    };
+
+    const UInt64 single = merge (20000);
+    const UInt64 twice = merge (40000);
+    ASSERT_GT (single, 0u);
+    EXPECT_LT (twice, 3 * single) << single << " rows compared for 20,000, " << twice << " for 40,000";
 }
 
 TEST_F (MergeTest, BuiltInRows)

@@ -620,18 +620,39 @@ TEST_F (ImportJSONFile, LoadAskedWrittenBackAndReported)
 
     // A missing file and a file that is no package: the failure alert, nothing changed.
     WriteFile (folder.File ("broken.json"), "<html>");
-    // A file holds the same package as a download, with the same limits: empty mapping objects are refused unread.
-    std::string dense = "{\"PropertyMappings\": [{}";
+    // A file holds the same package as a download, with the same limits, each refusing on its own: a document
+    // denser in values than a sound package (empty objects, one value per 3 bytes) is refused unparsed; a sound
+    // document of 10,001 mappings before any mapping is read.
+    std::string dense = "{\"x\": [{}";
     while (dense.size () < (1u << 20))
         dense += ",{}";
     WriteFile (folder.File ("dense.json"), dense + "]}");
-    for (const std::string& path :
-         {folder.File ("missing.json"), folder.File ("broken.json"), folder.File ("dense.json")}) {
-        SCOPED_TRACE (path);
+    nlohmann::json manyMappings = nlohmann::json::parse (Package ());
+    const nlohmann::json mapping = manyMappings["PropertyMappings"][0];
+    for (size_t i = 1; i <= ExchangePackage::MaxMappings; ++i) {
+        manyMappings["PropertyMappings"].push_back (mapping);
+        manyMappings["PropertyMappings"].back ()["PropertyID"] = "m" + std::to_string (i);
+    }
+    WriteFile (folder.File ("mappings.json"), manyMappings.dump (2));
+    struct Case {
+        std::string path;
+        const char* why;  // what the debug output says of the refused package
+    };
+    const Case cases[] = {
+        {folder.File ("missing.json"), ""},
+        {folder.File ("broken.json"), ""},
+        {folder.File ("dense.json"), "beyond the package's limits, not parsed"},
+        {folder.File ("mappings.json"), "10001 mappings, more than 10000"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.path);
+        HoldLocalData ();
         HostTest::ClearAlerts ();
-        HostTest::ScriptFileDialogAnswers ({path});
+        HostTest::ClearDebugLog ();
+        HostTest::ScriptFileDialogAnswers ({tc.path});
         const size_t steps = HostTest::UndoStepCount ();
         c.LoadFromJSON ();
+        EXPECT_NE (HostTest::DebugLog ().find (tc.why), std::string::npos) << HostTest::DebugLog ();
         ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
         const HostTest::AlertRecord alert = HostTest::AlertLog ()[0];
         EXPECT_EQ (alert.type, -1);

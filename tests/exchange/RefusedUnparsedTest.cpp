@@ -1,0 +1,333 @@
+// Every kind of JSON text the add-on reads, over each limit of its kind, is refused before any of it is parsed: the
+// step that reads it ends as that kind of text fails, and nothing of the project changes. Each text passes exactly
+// one limit of its kind, so each case stands for its own limit alone.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../core/CoreFixture.hpp"
+#include "BoundedJSON.hpp"
+#include "HostTest/FileDialogs.hpp"
+#include "HostTest/JSON.hpp"
+#include "ProjectState.hpp"
+
+using namespace CoreTest;
+using namespace ExchangeTest;
+using BoundedJSON::Limits;
+using OlvService::Fault;
+
+namespace {
+
+// In every text: whatever it holds must not reach the debug output (a log-in reply may hold tokens).
+const char* const Marker = "olv-marker";
+
+// Values any package may give whatever its length, as stated.
+constexpr size_t FreeValues = 1024;
+
+// Texts that pass one limit of a kind and stay within the others.
+
+// An array of items + 1 items.
+std::string OverItems (const Limits& limits)
+{
+    std::string text = std::string ("[\"") + Marker + "\"";
+    text.reserve (2 * limits.items + 16);
+    for (size_t i = 1; i <= limits.items; ++i)
+        text += ",0";
+    return text + "]";
+}
+
+// values + 1 values, in an array of objects of at most members members each.
+std::string OverValues (const Limits& limits)
+{
+    std::string text = "[";
+    text.reserve (6 * limits.values + 16);
+    for (size_t left = limits.values + 1; left > 0;) {
+        const size_t members = std::min (limits.members, left - 1);
+        text += text.size () == 1 ? "{" : ",{";
+        for (size_t m = 0; m < members; ++m)
+            text += m == 0 ? std::string ("\"m\":\"") + Marker + "\"" : std::string (",\"k\":0");
+        text += "}";
+        left -= 1 + members;
+    }
+    return text + "]";
+}
+
+// One object of members + 1 members.
+std::string OverMembers (const Limits& limits)
+{
+    std::string text = std::string ("{\"m\":\"") + Marker + "\"";
+    for (size_t m = 1; m <= limits.members; ++m)
+        text += ",\"k" + std::to_string (m) + "\":0";
+    return text + "}";
+}
+
+// Arrays nested depth + 1 deep.
+std::string OverDepth (const Limits& limits)
+{
+    return std::string (limits.depth + 1, '[') + "\"" + Marker + "\"" + std::string (limits.depth + 1, ']');
+}
+
+// An array denser in values than one per bytesPerValue bytes, beyond the values any text may give.
+std::string OverDensity (const Limits& limits)
+{
+    // Each item takes two bytes.
+    size_t items = FreeValues + 1;
+    while (items <= FreeValues + (2 * items + 16) / limits.bytesPerValue)
+        items *= 2;
+    std::string text = std::string ("[\"") + Marker + "\"";
+    for (size_t i = 1; i < items; ++i)
+        text += ",0";
+    return text + "]";
+}
+
+// The kinds of text, one bit each.
+enum KindBit : unsigned {
+    MainProjects = 1u << 0,
+    SubProjects = 1u << 1,
+    ProjectList = 1u << 2,
+    ProjectNames = 1u << 3,
+    LogIn = 1u << 4,
+    TokenRefresh = 1u << 5,
+    UploadReply = 1u << 6,
+    Refusal = 1u << 7,
+    DownloadedPackage = 1u << 8,
+    PackageFile = 1u << 9,
+};
+constexpr unsigned Lists = MainProjects | SubProjects | ProjectList | ProjectNames;
+constexpr unsigned LogIns = LogIn | TokenRefresh;
+constexpr unsigned Packages = DownloadedPackage | PackageFile;
+constexpr unsigned AllKinds = Lists | LogIns | UploadReply | Refusal | Packages;
+
+// The limits of each kind as the add-on states them (docs/architecture.md, "Replies in memory"). A refusal is held
+// to a log-in reply's counts, an upload's reply to a list's.
+constexpr Limits ListLimits {64u << 20, 100000, 2000000, 256, 32};
+constexpr Limits LogInLimits {1u << 20, 1000, 1000, 256, 32};
+constexpr Limits PackageLimits {1u << 30, 50000000, 50000000, 64, 32, 8};
+
+// One limit: which, its value when it is lifted, a text that passes it, and the kinds of text it holds.
+struct Rule {
+    const char* name;
+    size_t Limits::*limit;
+    size_t lifted;
+    std::string (*text) (const Limits&);
+    unsigned kinds;
+};
+
+// A kind's length limit is not here: a longer text ends its transfer (64 MiB, 1 MiB for a log-in reply or a
+// refusal) or the download (1 GiB) before it is counted. Where items and values have the same limit (log-in replies,
+// refusals, packages) every item is a value too, so no text passes the items limit alone; and a package over its
+// 50 million values within one value per 8 bytes would need 400 MB.
+const Rule Rules[] = {
+    {"items", &Limits::items, SIZE_MAX, OverItems, Lists | UploadReply},
+    {"values", &Limits::values, SIZE_MAX, OverValues, Lists | UploadReply | LogIns | Refusal},
+    {"members", &Limits::members, SIZE_MAX, OverMembers, AllKinds},
+    {"depth", &Limits::depth, SIZE_MAX, OverDepth, AllKinds},
+    {"values per byte", &Limits::bytesPerValue, 0, OverDensity, Packages},
+};
+
+// One kind of text: its limits, how it reaches the add-on, the step that reads it and what that step must do with a
+// text beyond its limits.
+struct Kind {
+    KindBit bit;
+    const char* name;
+    Limits limits;                                    // as stated
+    std::function<void ()> serveSound;                // a text of the kind within its limits, parsed once
+    std::function<void (const std::string&)> serve;   // the text the step reads next
+    std::function<bool ()> step;                      // the step, its result
+    std::function<void (bool result)> expectRefused;  // the step's outcome for a text beyond the limits
+    const char* trace;                                // the trace of the failed step, nullptr: not looked for
+};
+
+class RefusedUnparsedTest : public CoreFixture {
+protected:
+    void SetUp () override
+    {
+        CoreFixture::SetUp ();
+        HostTest::ResetModel ();
+        HostTest::ClearFileDialogs ();
+    }
+
+    static Fault Body (const std::string& body)
+    {
+        Fault f;
+        f.kind = Fault::Kind::Body;
+        f.status = 200;
+        f.body = body;
+        return f;
+    }
+
+    // The service's lists as the add-on holds them.
+    std::string HeldLists () const
+    {
+        std::string text;
+        for (const OlvanterProject& project : core->projects) {
+            text += UTF8 (project.id) + "=" + UTF8 (project.name) + ":";
+            for (const OlvanterSubProject& sub : project.subProjects)
+                text += UTF8 (sub.id) + ",";
+            text += ";";
+        }
+        for (const auto& name : core->projectNames)
+            text += UTF8 (name.first) + "=" + UTF8 (name.second) + ";";
+        return text;
+    }
+};
+
+TEST_F (RefusedUnparsedTest, TextsBeyondTheLimitsOfTheirKindAreRefusedUnparsed)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    c.projectData.selectedProjectId = "P1";
+    c.projectData.selectedSubProjectId = "S1";
+    ASSERT_TRUE (c.RefreshProjects ());  // lists to keep
+    ASSERT_GT (c.projects.GetSize (), 0u);
+    GS::UniString error;
+    const std::string soundPackage = R"({"PropertyMappings": [], "ProductionResources": []})";
+    const std::string packageFile = folder.File ("package-file.json");
+
+    auto route = [this] (const char* path) {
+        return [this, path] (const std::string& text) { service->FailNext (path, Body (text)); };
+    };
+    auto fromService = [] {};  // the service double's own reply
+    auto listKept = [this] (bool result) {
+        EXPECT_TRUE (result);
+        ExpectOneServiceAlert (5);  // the connection alert of a transfer error
+    };
+    auto unreadable = [this, &error] (bool result) {
+        EXPECT_FALSE (result);
+        EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
+        ExpectNoAlerts ();
+    };
+    const char* const listTrace = "Reading a list reply failed: ";
+    const char* const packageTrace = "Reading the package failed: ";
+    GS::UniString heldAccess;
+    GS::UniString heldRefresh;
+
+    const Kind kinds[] = {
+        {MainProjects, "main projects", ListLimits, fromService, route ("/Cad/GetAllMainProjects"),
+         [&c] { return c.RefreshProjects (); }, listKept, listTrace},
+        {SubProjects, "sub-projects", ListLimits, fromService, route ("/Cad/GetOlvanterProjectsByProjectId"),
+         [&c] { return c.RefreshSubProjects ("P1"); }, listKept, listTrace},
+        {ProjectList, "project list", ListLimits, fromService, route ("/Project/Projects"),
+         [&c] { return c.RefreshProjectList (OlvanterLCA::WebAddress::ProjectList); }, listKept, listTrace},
+        {ProjectNames, "project names", ListLimits, fromService, route ("/Cad/Projects"),
+         [&c] {
+             c.GetProjects ();
+             return true;
+         },
+         [this] (bool) { ExpectNoAlerts (); }, listTrace},
+        {LogIn, "log-in reply", LogInLimits, fromService, route ("/Authentication/login"), [&c] { return c.LogIn (); },
+         [this, &c] (bool result) {
+             EXPECT_FALSE (result);
+             ExpectOneServiceAlert (5);
+             EXPECT_TRUE (c.accessToken.IsEmpty ());
+         },
+         "Logging in failed: "},
+        {TokenRefresh, "token refresh reply", LogInLimits, fromService, route ("/Authentication/refresh-token"),
+         [&] {
+             heldAccess = c.accessToken;
+             heldRefresh = c.refreshToken;
+             return c.RefreshToken ();
+         },
+         [&] (bool result) {
+             EXPECT_FALSE (result);
+             ExpectNoAlerts ();
+             EXPECT_EQ (c.accessToken, heldAccess);
+             EXPECT_EQ (c.refreshToken, heldRefresh);
+         },
+         "Renewing the log-in failed: "},
+        {UploadReply, "upload reply", ListLimits, fromService,
+         [&] (const std::string& text) {
+             // A mapping the upload must leave changed.
+             OlvanterMappingList& mappings = c.projectData.mappings;
+             if (mappings.FindProperty ("edited") < 0) {
+                 OlvanterMapping edited;
+                 edited.PropertyID = "edited";
+                 mappings.Push (edited);
+             }
+             mappings[static_cast<UIndex> (mappings.FindProperty ("edited"))].changed = true;
+             service->FailNext ("/Cad/UploadMapping", Body (text));
+         },
+         [&c] { return c.UploadProject ("S1", OlvanterLCA::UploadType::Mapping); },
+         [&] (bool result) {
+             EXPECT_FALSE (result);
+             ExpectNoAlerts ();
+         },
+         nullptr},
+        {Refusal, "download's refusal", LogInLimits,
+         [this] { service->FailNext ("/Cad/DownloadCadFile", Body (R"({"Message": "No package yet."})")); },
+         route ("/Cad/DownloadCadFile"), [&] { return c.DownloadProject ("S1", error, false, false); }, unreadable,
+         nullptr},
+        {DownloadedPackage, "downloaded package", PackageLimits,
+         [&] { service->FailNext ("/Cad/DownloadCadFile", Body (OlvService::MakeZip ("package.json", soundPackage))); },
+         [this] (const std::string& text) {
+             service->FailNext ("/Cad/DownloadCadFile", Body (OlvService::MakeZip ("package.json", text)));
+         },
+         [&] { return c.DownloadProject ("S1", error, false, false); }, unreadable, packageTrace},
+        {PackageFile, "package file", PackageLimits,
+         [&] {
+             HostTest::WriteAll (packageFile, soundPackage);
+             HostTest::ScriptFileDialogAnswers ({packageFile});
+         },
+         [&] (const std::string& text) {
+             HostTest::WriteAll (packageFile, text);
+             HostTest::ScriptFileDialogAnswers ({packageFile});
+         },
+         [&] {
+             c.LoadFromJSON ();
+             const std::vector<HostTest::AlertRecord> alerts = HostTest::AlertLog ();
+             return !alerts.empty () && alerts.back ().largeText == "Load was Successful!";
+         },
+         [] (bool result) {
+             EXPECT_FALSE (result);
+             ASSERT_EQ (HostTest::AlertLog ().size (), 1u);
+             EXPECT_EQ (HostTest::AlertLog ()[0].largeText, "Load was Unsuccessful!");
+         },
+         packageTrace},
+    };
+
+    for (const Rule& rule : Rules) {
+        for (const Kind& kind : kinds) {
+            if ((rule.kinds & kind.bit) == 0)
+                continue;
+            SCOPED_TRACE (testing::Message () << kind.name << " over its " << rule.name << " limit");
+            const std::string text = rule.text (kind.limits);
+            Limits lifted = kind.limits;
+            lifted.*rule.limit = rule.lifted;
+            EXPECT_FALSE (BoundedJSON::Fits (BoundedJSON::Count (text, kind.limits), kind.limits))
+                << "the text is within the limits of its kind";
+            EXPECT_TRUE (BoundedJSON::Fits (BoundedJSON::Count (text, lifted), lifted))
+                << "the text passes another limit too";
+
+            // The step with a sound text: how many parses it begins, that text's among them.
+            ASSERT_TRUE (c.LogIn ());
+            kind.serveSound ();
+            UInt64 parses = HostTest::JSONParsesBegun ();
+            kind.step ();
+            const UInt64 soundParses = HostTest::JSONParsesBegun () - parses;
+            ASSERT_GE (soundParses, 1u);
+
+            kind.serve (text);
+            const ProjectState before = ProjectState::Of (c.projectData);
+            const std::string listsBefore = HeldLists ();
+            HostTest::ClearAlerts ();
+            HostTest::ClearDebugLog ();
+            parses = HostTest::JSONParsesBegun ();
+            const bool result = kind.step ();
+            EXPECT_EQ (HostTest::JSONParsesBegun () - parses, soundParses - 1) << "the text was parsed";
+
+            kind.expectRefused (result);
+            ExpectSame (before, ProjectState::Of (c.projectData));
+            EXPECT_EQ (HeldLists (), listsBefore);
+            const std::string log = HostTest::DebugLog ();
+            EXPECT_EQ (log.find (Marker), std::string::npos) << "the text reached the debug output";
+            if (kind.trace != nullptr) {
+                EXPECT_EQ (TracedFailures (log), 1u) << log;
+                EXPECT_NE (log.find (kind.trace), std::string::npos) << log;
+            }
+            service->ClearFaults ();
+        }
+    }
+}
+
+}  // namespace
