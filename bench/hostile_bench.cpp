@@ -21,18 +21,32 @@
 //   hostile_bench package-mappings a stored package of 64 MiB of distinct mappings (about 850,000)
 //   hostile_bench package-mappings-cap a stored package of as many distinct mappings as a package may hold, which is
 //                           read and merged
-//   hostile_bench measure <file>... what the count before a parse finds in each file (no reply served)
-//
-// Prints one line: <variant> <seconds> <peak MB> <earlier peak MB> <what the add-on made of it>. The peak is the
+// Each prints one line: <variant> <seconds> <peak MB> <earlier peak MB> <what the add-on made of it>. The peak is the
 // process's resident high-water mark after the request less its resident memory before it (it includes the double's
 // own copy of the reply while it sends it); the earlier peak is the same for the high-water mark before the request,
 // which stays at or below the request's in every variant.
+//
+//   hostile_bench measure <file>... what the count before a parse finds in each file (no reply served), under a
+//                           line of the column names
+//   hostile_bench costs <folder> [<document> | shape:<name>]...
+//                           what packages cost the add-on's read of a downloaded archive, side by side: each sound
+//                           document given (and the same written compactly), deflated at level 9, and the shapes a
+//                           hostile service can send within the package's limits (all of them, or those named),
+//                           deflated and stored. Archives are written into the folder first, then each is read in a
+//                           process of its own (hostile_bench read), one at a time; one line each, then a summary.
+//   hostile_bench read <archive> the add-on's read of one downloaded archive, measured: <read|refused> <seconds>
+//                           <peak MB> <earlier peak MB> [why it was refused]
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <zlib.h>
 
@@ -145,29 +159,393 @@ std::string Archive (unsigned long long size, unsigned long long records, const 
     return zip;
 }
 
-}  // namespace
+constexpr BoundedJSON::Limits Unlimited =
+    BoundedJSON::Limits ().Length (SIZE_MAX).Items (SIZE_MAX).Values (SIZE_MAX).Members (SIZE_MAX).Depth (SIZE_MAX);
 
-// What the count before a parse finds in each file: "<file> <bytes> <items> <values> <largest object's members>
-// <depth> <bytes per value> <seconds of the count>".
+// What the count before a parse finds in each file, one line each under the column names.
 int Measure (int count, char** files)
 {
-    constexpr BoundedJSON::Limits unlimited {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    std::printf ("file bytes items values most-members depth bytes-per-value built-MB kept-MB weight-per-byte "
+                 "count-seconds\n");
     for (int i = 0; i < count; ++i) {
         const std::string bytes = Bench::ReadFile (files[i]);
         const auto start = std::chrono::steady_clock::now ();
-        const BoundedJSON::Size size = BoundedJSON::Count (bytes, unlimited);
+        const BoundedJSON::Size size = BoundedJSON::Count (bytes, Unlimited);
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
-        std::printf ("%s %zu %zu %zu %zu %zu %.1f %.3f s\n", files[i], size.length, size.items, size.values,
-                     size.members, size.depth, size.values == 0 ? 0.0 : double (size.length) / double (size.values),
+        std::printf ("%s %zu %zu %zu %zu %zu %.1f %.1f %.1f %.1f %.3f\n", files[i], size.length, size.items,
+                     size.values, size.members, size.depth,
+                     size.values == 0 ? 0.0 : double (size.length) / double (size.values), double (size.built) / 1e6,
+                     double (size.kept) / 1e6, size.length == 0 ? 0.0 : double (size.Weight ()) / double (size.length),
                      seconds);
     }
     return 0;
 }
 
+// The add-on's read of one downloaded archive, as the download reads it, in this process.
+int Read (const char* archive)
+{
+    HostTest::TempFolder folder;
+    HostTest::NewProject ();
+    HostTest::SetOwnLocation (folder.File ("OlvanterLCA.bundle"));
+    HostTest::SetWorkFilesFolder (folder.MakeFolder ("work"));
+    OlvanterLCA core;
+    HostTest::ClearDebugLog ();
+    GS::UniString message;
+    GS::UniString error;
+    const Bench::Sample m = Bench::MeasureStep (
+        [&] { return core.ReadDownloadedPackage (IO::Location (archive), false, false, nullptr, message, error); });
+    std::string why = m.ok ? "" : HostTest::DebugLog ();
+    std::replace (why.begin (), why.end (), '\n', ' ');
+    std::printf ("%s %.3f %.1f %.1f %s\n", m.ok ? "read" : "refused", m.seconds, m.peakMB, m.priorMB, why.c_str ());
+    return 0;
+}
+
+// The document without the white space outside its texts, as a compact writer would write it.
+std::string Compact (const std::string& document)
+{
+    std::string compact;
+    compact.reserve (document.size ());
+    bool inText = false;
+    for (size_t i = 0; i < document.size (); ++i) {
+        const char c = document[i];
+        if (inText) {
+            compact += c;
+            if (c == '\\' && i + 1 < document.size ())
+                compact += document[++i];
+            else if (c == '"')
+                inText = false;
+        } else if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
+            compact += c;
+            inText = c == '"';
+        }
+    }
+    return compact;
+}
+
+// Texts of n distinct short names, in base 36.
+std::string Name36 (size_t n)
+{
+    std::string name;
+    do {
+        name += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
+        n /= 36;
+    } while (n != 0);
+    return name;
+}
+
+// One value per 8 bytes, as dense as a package may be: the unit padded with spaces to 8 bytes a value.
+void PadTo (std::string& unit, size_t values)
+{
+    if (unit.size () < 8 * values)
+        unit.insert (0, 8 * values - unit.size (), ' ');
+}
+
+// An array of objects of the given members, each an empty object under a key of its own, one value per 8 bytes,
+// up to the bytes or the values given, whichever comes first.
+std::string Objects (size_t members, size_t bytes, size_t values)
+{
+    std::string object = "{";
+    for (size_t m = 0; m < members; ++m)
+        object += (m == 0 ? "\"" : ",\"") + Name36 (m) + "\":{}";
+    object += "},";
+    PadTo (object, members + 1);
+    std::string document = "{\"x\":[";
+    document.reserve (bytes + 64);
+    for (size_t given = 1 + BoundedJSON::FreeValues / 2;
+         document.size () + object.size () + 2 <= bytes && given + members + 1 <= values; given += members + 1)
+        document += object;
+    document.pop_back ();
+    return document + "]}";
+}
+
+// Element values {"PropertyID":"<id>","Value":1}, each id of its own, in elements of the given key length, as
+// many values to an element as given, up to the bytes given.
+std::string ElementValues (size_t bytes, size_t keyUnits, size_t perElement)
+{
+    std::string document = "{\"ProductionResources\":[";
+    document.reserve (bytes + 64);
+    size_t id = 0;
+    while (document.size () + keyUnits + 128 <= bytes) {
+        document += "{\"ProductionResourceID\":\"" + std::string (keyUnits, 'E') + "\",\"Properties\":[";
+        for (size_t v = 0; v < perElement && document.size () + 64 <= bytes; ++v)
+            document += "{\"PropertyID\":\"" + Name36 (id++) + "\",\"Value\":1},";
+        document.back () = ']';
+        document += "},";
+    }
+    document.pop_back ();
+    return document + "]}";
+}
+
+// A text of n letters: runs of one letter, each broken by a letter of a simple sequence, so that deflated it
+// expands about as far as an archive may (ExchangePackage::MaxExpansionRatio).
+std::string Filler (size_t n, std::uint64_t seed)
+{
+    std::string text (n, 'm');
+    for (size_t k = 0; k < n; k += 600) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        text[k] = static_cast<char> ('a' + (seed >> 59));
+    }
+    return text;
+}
+
+// As many mappings as a package may hold, the service's display name of each a text that fills its share of the
+// bytes (or each mapping's id, when idText).
+std::string Mappings (size_t bytes, bool idText)
+{
+    const size_t mappings = ExchangePackage::MaxMappings;
+    const size_t text = bytes / mappings - 160;
+    std::string document = "{\"PropertyMappings\":[";
+    document.reserve (bytes + 64);
+    for (size_t i = 0; i < mappings; ++i) {
+        const std::string id = Name36 (i);
+        const std::string filler = Filler (text - id.size (), i);
+        document += "{\"PropertyID\":\"" + id + (idText ? filler : "") +
+                    "\",\"UseTypeOlvanter\":\"ObjectProperty\",\"Property\":{\"PropertyOlvanter\":"
+                    "{\"OlvanterSetting\":{\"DisplayName\":\"" +
+                    (idText ? "" : filler) + "\"}}}},";
+    }
+    document.pop_back ();
+    return document + "]}";
+}
+
+// One element value whose text fills the bytes; malformed, its bytes are no UTF-8.
+std::string LongValueText (size_t bytes, bool malformed)
+{
+    const std::string head =
+        "{\"ProductionResources\":[{\"ProductionResourceID\":\"E\",\"Properties\":[{\"PropertyID\":"
+        "\"v\",\"Value\":\"";
+    const std::string tail = "\"}]}]}";
+    std::string document = head;
+    document.append (bytes - head.size () - tail.size (), malformed ? '\xFF' : 'v');
+    return document + tail;
+}
+
+// Objects of 64 members, every key in the document a name of its own, one value per 8 bytes.
+std::string DistinctKeys (size_t bytes)
+{
+    std::string document = "{\"x\":[";
+    document.reserve (bytes + 64);
+    size_t key = 0;
+    while (document.size () + 64 * 16 + 16 <= bytes) {
+        std::string object = "{";
+        for (size_t m = 0; m < 64; ++m)
+            object += (m == 0 ? "\"k" : ",\"k") + Name36 (key++) + "\":0";
+        object += "},";
+        PadTo (object, 65);
+        document += object;
+    }
+    document.pop_back ();
+    return document + "]}";
+}
+
+struct Shape {
+    const char* name;
+    const char* what;
+    std::string (*make) ();
+};
+
+constexpr size_t MiB = size_t (1) << 20;
+constexpr size_t ValuesCap = 50000000;
+
+// The shapes a hostile service can send within the package's counts, each at the size that costs most.
+const Shape Shapes[] = {
+    {"objects-33", "objects of 33 members, each {}, at the values cap",
+     [] { return Objects (33, ExchangePackage::MaxPackageBytes, ValuesCap); }},
+    {"objects-9", "objects of 9 members, 64 MiB", [] { return Objects (9, 64 * MiB, ValuesCap); }},
+    {"objects-17", "objects of 17 members, 64 MiB", [] { return Objects (17, 64 * MiB, ValuesCap); }},
+    {"objects-64", "objects of 64 members, 64 MiB", [] { return Objects (64, 64 * MiB, ValuesCap); }},
+    {"element-values", "element values, each id its own, 64 MiB", [] { return ElementValues (64 * MiB, 36, 16); }},
+    {"element-values-long-key", "element values of one element of a 4,000-unit key, 4 MiB",
+     [] { return ElementValues (4 * MiB, 4000, SIZE_MAX); }},
+    {"mappings-256", "10,000 mappings whose display names fill 256 MiB", [] { return Mappings (256 * MiB, false); }},
+    {"mappings-512", "10,000 mappings whose display names fill 512 MiB", [] { return Mappings (512 * MiB, false); }},
+    {"mappings-1024", "10,000 mappings whose display names fill 1 GiB",
+     [] { return Mappings (ExchangePackage::MaxPackageBytes, false); }},
+    {"mapping-ids-256", "10,000 mappings whose ids fill 256 MiB", [] { return Mappings (256 * MiB, true); }},
+    {"long-value-text", "one element value whose text fills 1 GiB",
+     [] { return LongValueText (ExchangePackage::MaxPackageBytes, false); }},
+    {"malformed-text", "the same text of bytes that are no UTF-8, 1 GiB",
+     [] { return LongValueText (ExchangePackage::MaxPackageBytes, true); }},
+    {"distinct-keys", "objects of 64 members, every key its own, 64 MiB", [] { return DistinctKeys (64 * MiB); }},
+};
+
+// An archive of one stored entry holding the document.
+std::string StoredArchive (const std::string& document)
+{
+    return OlvService::MakeZip ("package.json", document);
+}
+
+// The line a read in a process of its own prints.
+std::string ReadInProcess (const std::string& self, const std::string& archive)
+{
+    int out[2];
+    if (::pipe (out) != 0)
+        return "failed";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, out[1], 1);
+    posix_spawn_file_actions_addclose (&actions, out[0]);
+    std::string readArgument = "read";
+    std::string archiveArgument = archive;
+    std::string program = self;
+    char* const arguments[] = {program.data (), readArgument.data (), archiveArgument.data (), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn (&child, self.c_str (), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy (&actions);
+    ::close (out[1]);
+    std::string line;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read (out[0], buffer, sizeof buffer)) > 0;)
+        line.append (buffer, static_cast<size_t> (n));
+    ::close (out[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid (child, &status, 0) != child || !WIFEXITED (status) || WEXITSTATUS (status) != 0)
+        return "failed";
+    while (!line.empty () && line.back () == '\n')
+        line.pop_back ();
+    return line;
+}
+
+struct Package {
+    std::string name;
+    bool sound;
+    size_t document;
+    size_t weight;  // the count's estimate
+    std::string archive;
+    size_t archiveBytes;
+    size_t storedBytes;  // its document's stored archive
+};
+
+// Writes the archives of a document: deflated at level 9, and stored too when asked.
+void AddPackage (std::vector<Package>& packages, const std::string& folder, const std::string& name, bool sound,
+                 const std::string& document)
+{
+    const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
+    const std::string storedArchive = StoredArchive (document);
+    Package deflated {
+        name, sound, document.size (), size.Weight (), folder + "/" + name + ".zip", 0, storedArchive.size ()};
+    {
+        const std::string archive = Archive (0, 1, &document);
+        deflated.archiveBytes = archive.size ();
+        HostTest::WriteAll (deflated.archive, archive);
+    }
+    packages.push_back (deflated);
+    if (!sound) {
+        Package stored = deflated;
+        stored.name = name + "-stored";
+        stored.archive = folder + "/" + stored.name + ".zip";
+        stored.archiveBytes = storedArchive.size ();
+        HostTest::WriteAll (stored.archive, storedArchive);
+        packages.push_back (stored);
+    }
+    std::fprintf (stderr, "%s: %zu bytes, deflated %zu, stored %zu\n", name.c_str (), document.size (),
+                  deflated.archiveBytes, storedArchive.size ());
+}
+
+// What each package costs the read of its download, side by side.
+int Costs (const std::string& self, const std::string& folder, int count, char** arguments)
+{
+    std::vector<Package> packages;
+    bool allShapes = true;
+    for (int i = 0; i < count; ++i)
+        if (std::strncmp (arguments[i], "shape:", 6) == 0)
+            allShapes = false;
+    for (int i = 0; i < count; ++i) {
+        if (std::strncmp (arguments[i], "shape:", 6) == 0)
+            continue;
+        std::string document = Bench::ReadFile (arguments[i]);
+        std::string name = arguments[i];
+        name = name.substr (name.find_last_of ('/') == std::string::npos ? 0 : name.find_last_of ('/') + 1);
+        std::string parent = arguments[i];
+        parent = parent.substr (0, parent.find_last_of ('/') == std::string::npos ? 0 : parent.find_last_of ('/'));
+        parent = parent.substr (parent.find_last_of ('/') == std::string::npos ? 0 : parent.find_last_of ('/') + 1);
+        if (!parent.empty ())
+            name = parent + "-" + name;
+        AddPackage (packages, folder, name, true, document);
+        const std::string compact = Compact (document);
+        document.clear ();
+        document.shrink_to_fit ();
+        AddPackage (packages, folder, name + "-compact", true, compact);
+    }
+    for (const Shape& shape : Shapes) {
+        bool chosen = allShapes;
+        for (int i = 0; i < count; ++i)
+            chosen = chosen || std::string (arguments[i]) == std::string ("shape:") + shape.name;
+        if (chosen)
+            AddPackage (packages, folder, shape.name, false, shape.make ());
+    }
+
+    std::printf ("%-34s %12s %12s %8s %8s %10s %7s %10s %12s\n", "package", "document", "download", "outcome",
+                 "seconds", "cost MiB", "x doc", "per dl B", "estimate MiB");
+    double soundCost = 0;
+    std::string soundName;
+    double soundPerByte = 0;
+    double worstCost = 0;
+    std::string worstName;
+    double worstPerByte = 0;
+    std::string worstPerByteName;
+    for (const Package& package : packages) {
+        const std::string line = ReadInProcess (self, package.archive);
+        char outcome[16] = "";
+        double seconds = 0;
+        double peakMB = 0;
+        double priorMB = 0;
+        std::sscanf (line.c_str (), "%15s %lf %lf %lf", outcome, &seconds, &peakMB, &priorMB);
+        const double cost = std::max (peakMB, priorMB);
+        const double perByte = cost * double (MiB) / double (package.archiveBytes);
+        std::printf ("%-34s %12zu %12zu %8s %8.2f %10.1f %7.1f %10.1f %12.1f\n", package.name.c_str (),
+                     package.document, package.archiveBytes, outcome, seconds, cost,
+                     cost * double (MiB) / double (package.document), perByte, double (package.weight) / double (MiB));
+        if (std::string (outcome) != "read" && std::string (outcome) != "refused")
+            std::printf ("    %s\n", line.c_str ());
+        std::fflush (stdout);
+        if (package.sound) {
+            if (cost > soundCost) {
+                soundCost = cost;
+                soundName = package.name;
+            }
+            soundPerByte = std::max (soundPerByte, perByte);
+            soundPerByte = std::max (soundPerByte, cost * double (MiB) / double (package.storedBytes));
+        } else {
+            if (cost > worstCost) {
+                worstCost = cost;
+                worstName = package.name;
+            }
+            if (perByte > worstPerByte) {
+                worstPerByte = perByte;
+                worstPerByteName = package.name;
+            }
+        }
+        std::remove (package.archive.c_str ());
+    }
+    std::printf ("costliest sound package: %s, %.1f MiB; costliest sound download: %.1f bytes per downloaded byte\n",
+                 soundName.c_str (), soundCost, soundPerByte);
+    if (!worstName.empty ())
+        std::printf ("costliest other package: %s, %.1f MiB (%.2f x); costliest per byte: %s, %.1f bytes per "
+                     "downloaded byte (%.2f x)\n",
+                     worstName.c_str (), worstCost, soundCost == 0 ? 0.0 : worstCost / soundCost,
+                     worstPerByteName.c_str (), worstPerByte, soundPerByte == 0 ? 0.0 : worstPerByte / soundPerByte);
+    return 0;
+}
+
+const char* const Usage =
+    "usage: hostile_bench list|list-cap|list-keys|list-values-cap|login|login-cap|login-keys|login-values-cap|bomb|"
+    "records|package-arrays[-stored]|package-objects[-stored]|package-densest|package-mappings[-cap] [MiB]\n"
+    "       hostile_bench measure <file>...\n"
+    "       hostile_bench costs <folder> [<document> | shape:<name>]...\n"
+    "       hostile_bench read <archive>\n";
+
+}  // namespace
+
 int main (int argc, char** argv)
 {
-    if (argc >= 3 && std::string (argv[1]) == "measure")
+    const std::string first = argc >= 2 ? argv[1] : "";
+    if (first == "measure" && argc >= 3)
         return Measure (argc - 2, argv + 2);
+    if (first == "read" && argc == 3)
+        return Read (argv[2]);
+    if (first == "costs" && argc >= 3)
+        return Costs ("/proc/self/exe", argv[2], argc - 3, argv + 3);
     const std::string variant = argc == 2 || argc == 3 ? argv[1] : "";
     const char* const variants[] = {"list",
                                     "list-cap",
@@ -187,10 +565,7 @@ int main (int argc, char** argv)
                                     "package-mappings",
                                     "package-mappings-cap"};
     if (std::find (std::begin (variants), std::end (variants), variant) == std::end (variants)) {
-        std::fprintf (stderr,
-                      "usage: hostile_bench list|list-cap|list-keys|list-values-cap|login|login-cap|"
-                      "login-keys|login-values-cap|bomb|records|package-arrays[-stored]|package-objects[-stored]|"
-                      "package-densest|package-mappings[-cap] [MiB]\n");
+        std::fputs (Usage, stderr);
         return 2;
     }
     HostTest::TempFolder folder;
