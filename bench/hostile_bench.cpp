@@ -31,9 +31,12 @@
 //   hostile_bench costs <folder> [<document> | shape:<name>]...
 //                           what packages cost the add-on's read of a downloaded archive, side by side: each sound
 //                           document given (and the same written compactly), deflated at level 9, and the shapes a
-//                           hostile service can send within the package's limits (all of them, or those named),
-//                           deflated and stored. Archives are written into the folder first, then each is read in a
-//                           process of its own (hostile_bench read), one at a time; one line each, then a summary.
+//                           hostile service can send within the package's counts (all of them, or those named; some
+//                           as large as the package's weight allows, some as little compressible as its weight per
+//                           downloaded byte allows), deflated and stored. Archives are written into the folder
+//                           first, then each is read in a process of its own (hostile_bench read), one at a time;
+//                           one line each (its cost, beside its document, its download and the costliest sound
+//                           package before it, and its weight), then a summary.
 //   hostile_bench read <archive> the add-on's read of one downloaded archive, measured: <read|refused> <seconds>
 //                           <peak MB> <earlier peak MB> [why it was refused]
 #include <spawn.h>
@@ -283,7 +286,7 @@ std::string Filler (size_t n, std::uint64_t seed)
     std::string text (n, 'm');
     for (size_t k = 0; k < n; k += 600) {
         seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        text[k] = static_cast<char> ('a' + (seed >> 59));
+        text[k] = static_cast<char> ('a' + (seed >> 59) % 26);
     }
     return text;
 }
@@ -338,36 +341,135 @@ std::string DistinctKeys (size_t bytes)
     return document + "]}";
 }
 
-struct Shape {
-    const char* name;
-    const char* what;
-    std::string (*make) ();
-};
-
 constexpr size_t MiB = size_t (1) << 20;
 constexpr size_t ValuesCap = 50000000;
 
-// The shapes a hostile service can send within the package's counts, each at the size that costs most.
-const Shape Shapes[] = {
-    {"objects-33", "objects of 33 members, each {}, at the values cap",
-     [] { return Objects (33, ExchangePackage::MaxPackageBytes, ValuesCap); }},
-    {"objects-9", "objects of 9 members, 64 MiB", [] { return Objects (9, 64 * MiB, ValuesCap); }},
-    {"objects-17", "objects of 17 members, 64 MiB", [] { return Objects (17, 64 * MiB, ValuesCap); }},
-    {"objects-64", "objects of 64 members, 64 MiB", [] { return Objects (64, 64 * MiB, ValuesCap); }},
-    {"element-values", "element values, each id its own, 64 MiB", [] { return ElementValues (64 * MiB, 36, 16); }},
-    {"element-values-long-key", "element values of one element of a 4,000-unit key, 4 MiB",
-     [] { return ElementValues (4 * MiB, 4000, SIZE_MAX); }},
-    {"mappings-256", "10,000 mappings whose display names fill 256 MiB", [] { return Mappings (256 * MiB, false); }},
-    {"mappings-512", "10,000 mappings whose display names fill 512 MiB", [] { return Mappings (512 * MiB, false); }},
-    {"mappings-1024", "10,000 mappings whose display names fill 1 GiB",
-     [] { return Mappings (ExchangePackage::MaxPackageBytes, false); }},
-    {"mapping-ids-256", "10,000 mappings whose ids fill 256 MiB", [] { return Mappings (256 * MiB, true); }},
-    {"long-value-text", "one element value whose text fills 1 GiB",
-     [] { return LongValueText (ExchangePackage::MaxPackageBytes, false); }},
-    {"malformed-text", "the same text of bytes that are no UTF-8, 1 GiB",
-     [] { return LongValueText (ExchangePackage::MaxPackageBytes, true); }},
-    {"distinct-keys", "objects of 64 members, every key its own, 64 MiB", [] { return DistinctKeys (64 * MiB); }},
+// How a shape's size is chosen: as given; as large as the package's weight allows; deflated, as little compressible
+// as to weigh as much as the weight per downloaded byte allows.
+enum class Fit { AsGiven, Weight, WeightPerByte };
+
+struct Shape {
+    const char* name;
+    size_t bytes;
+    std::string (*make) (size_t bytes);
+    Fit fit;
 };
+
+// The shapes a hostile service can send within the package's counts: those the issue measured, each at the size
+// that cost most, and the shapes that cost most beside their document or their download, each also as large as the
+// package's weight allows or as little compressible as its weight per downloaded byte allows.
+const Shape Shapes[] = {
+    {"objects-33", 400000000, [] (size_t bytes) { return Objects (33, bytes, ValuesCap); }, Fit::AsGiven},
+    {"objects-33-at-weight", 400000000, [] (size_t bytes) { return Objects (33, bytes, ValuesCap); }, Fit::Weight},
+    {"objects-9", 64 * MiB, [] (size_t bytes) { return Objects (9, bytes, ValuesCap); }, Fit::AsGiven},
+    {"objects-9-at-weight-per-byte", 64 * MiB, [] (size_t bytes) { return Objects (9, bytes, ValuesCap); },
+     Fit::WeightPerByte},
+    {"objects-17", 64 * MiB, [] (size_t bytes) { return Objects (17, bytes, ValuesCap); }, Fit::AsGiven},
+    {"objects-64", 64 * MiB, [] (size_t bytes) { return Objects (64, bytes, ValuesCap); }, Fit::AsGiven},
+    {"element-values", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); }, Fit::AsGiven},
+    {"element-values-at-weight", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); }, Fit::Weight},
+    {"element-values-at-weight-per-byte", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); },
+     Fit::WeightPerByte},
+    {"element-values-long-key", 4 * MiB, [] (size_t bytes) { return ElementValues (bytes, 4000, SIZE_MAX); },
+     Fit::AsGiven},
+    {"element-values-long-key-at-weight", 4 * MiB, [] (size_t bytes) { return ElementValues (bytes, 4000, SIZE_MAX); },
+     Fit::Weight},
+    {"mappings-256", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, false); }, Fit::AsGiven},
+    {"mappings-512", 512 * MiB, [] (size_t bytes) { return Mappings (bytes, false); }, Fit::AsGiven},
+    {"mappings-1024", ExchangePackage::MaxPackageBytes, [] (size_t bytes) { return Mappings (bytes, false); },
+     Fit::AsGiven},
+    {"mapping-ids-256", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, true); }, Fit::AsGiven},
+    {"mapping-ids-at-weight", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, true); }, Fit::Weight},
+    {"long-value-text", ExchangePackage::MaxPackageBytes, [] (size_t bytes) { return LongValueText (bytes, false); },
+     Fit::AsGiven},
+    {"long-value-text-at-weight", ExchangePackage::MaxPackageBytes,
+     [] (size_t bytes) { return LongValueText (bytes, false); }, Fit::Weight},
+    {"malformed-text", ExchangePackage::MaxPackageBytes, [] (size_t bytes) { return LongValueText (bytes, true); },
+     Fit::AsGiven},
+    {"malformed-text-at-weight", ExchangePackage::MaxPackageBytes,
+     [] (size_t bytes) { return LongValueText (bytes, true); }, Fit::Weight},
+    {"distinct-keys", 64 * MiB, [] (size_t bytes) { return DistinctKeys (bytes); }, Fit::AsGiven},
+    {"distinct-keys-at-weight", 64 * MiB, [] (size_t bytes) { return DistinctKeys (bytes); }, Fit::Weight},
+};
+
+// What the read weighs a document: the count's weight, and for bytes that are no UTF-8 their decoded text and its
+// UTF-8 beside them, as the read adds it (Src/OlvanterLCA_Download.cpp).
+size_t WeightOf (const std::string& document)
+{
+    const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
+    const bool malformed = std::find (document.begin (), document.end (), '\xFF') != document.end ();
+    return size.Weight () + (malformed ? 5 * document.size () : 0);
+}
+
+// The shape at the largest size whose weight the package allows, within its other limits: its size scaled towards
+// the weight (or the values) the package allows, the largest that fits of a few tries.
+std::string AtWeight (const Shape& shape)
+{
+    const double most = double (BoundedJSON::Package.weight);
+    size_t bytes = shape.bytes;
+    std::string best;
+    double bestWeight = 0;
+    for (int round = 0; round < 8; ++round) {
+        std::string document = shape.make (bytes);
+        const double weight = double (WeightOf (document));
+        const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
+        const bool fits = weight <= most && BoundedJSON::Passed (size, BoundedJSON::Package) == nullptr;
+        double scale =
+            std::min (0.995 * most / weight, 0.995 * double (BoundedJSON::Package.values) / double (size.values));
+        if (fits && weight > bestWeight) {
+            bestWeight = weight;
+            best = std::move (document);
+        }
+        if (fits && weight > 0.98 * most)
+            break;
+        if (!fits)
+            scale = std::min (scale, 0.98);
+        bytes = std::min<size_t> (size_t (double (bytes) * scale), ExchangePackage::MaxPackageBytes);
+    }
+    return best;
+}
+
+// The document with a white-space character of a simple sequence after every nth of its commas: it weighs as much
+// as before, but deflates less the more of them it has.
+std::string WithWhiteSpace (const std::string& document, size_t every)
+{
+    std::string spaced;
+    spaced.reserve (document.size () + document.size () / every + 64);
+    std::uint64_t seed = 1;
+    size_t commas = 0;
+    for (const char c : document) {
+        spaced += c;
+        if (c != ',' || ++commas % every != 0)
+            continue;
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        spaced += " \t\n\r"[seed >> 62];
+    }
+    return spaced;
+}
+
+// The shape with as few white-space characters after its commas as make its deflated archive weigh no more per
+// byte than the package allows.
+std::string AtWeightPerByte (const Shape& shape)
+{
+    const std::string document = shape.make (shape.bytes);
+    const double most = 0.997 * double (BoundedJSON::Package.weightPerSourceByte);
+    const double weight = double (WeightOf (document));
+    auto within = [&] (size_t every) {
+        const std::string spaced = WithWhiteSpace (document, every);
+        return weight / double (Archive (0, 1, &spaced).size ()) <= most;
+    };
+    // The most commas between two characters that keep it within.
+    size_t low = 1;
+    size_t high = 4096;
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (within (middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return WithWhiteSpace (document, low);
+}
 
 // An archive of one stored entry holding the document.
 std::string StoredArchive (const std::string& document)
@@ -420,10 +522,9 @@ struct Package {
 void AddPackage (std::vector<Package>& packages, const std::string& folder, const std::string& name, bool sound,
                  const std::string& document)
 {
-    const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
     const std::string storedArchive = StoredArchive (document);
     Package deflated {
-        name, sound, document.size (), size.Weight (), folder + "/" + name + ".zip", 0, storedArchive.size ()};
+        name, sound, document.size (), WeightOf (document), folder + "/" + name + ".zip", 0, storedArchive.size ()};
     {
         const std::string archive = Archive (0, 1, &document);
         deflated.archiveBytes = archive.size ();
@@ -472,11 +573,14 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
         for (int i = 0; i < count; ++i)
             chosen = chosen || std::string (arguments[i]) == std::string ("shape:") + shape.name;
         if (chosen)
-            AddPackage (packages, folder, shape.name, false, shape.make ());
+            AddPackage (packages, folder, shape.name, false,
+                        shape.fit == Fit::Weight          ? AtWeight (shape)
+                        : shape.fit == Fit::WeightPerByte ? AtWeightPerByte (shape)
+                                                          : shape.make (shape.bytes));
     }
 
-    std::printf ("%-34s %12s %12s %8s %8s %10s %7s %10s %12s\n", "package", "document", "download", "outcome",
-                 "seconds", "cost MiB", "x doc", "per dl B", "estimate MiB");
+    std::printf ("%-40s %12s %12s %8s %8s %10s %7s %10s %8s %12s %s\n", "package", "document", "download", "outcome",
+                 "seconds", "cost MiB", "x doc", "per dl B", "of sound", "weight MiB", "limit passed");
     double soundCost = 0;
     std::string soundName;
     double soundPerByte = 0;
@@ -493,9 +597,21 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
         std::sscanf (line.c_str (), "%15s %lf %lf %lf", outcome, &seconds, &peakMB, &priorMB);
         const double cost = std::max (peakMB, priorMB);
         const double perByte = cost * double (MiB) / double (package.archiveBytes);
-        std::printf ("%-34s %12zu %12zu %8s %8.2f %10.1f %7.1f %10.1f %12.1f\n", package.name.c_str (),
+        // Why a package was refused: the limit its trace names, or the expansion refused before inflating.
+        std::string why;
+        if (const size_t at = line.find ("limits ("); at != std::string::npos)
+            why = line.substr (at + 8, line.find (')', at) - at - 8);
+        else if (line.find ("would expand") != std::string::npos)
+            why = "expansion";
+        else if (line.find ("more than") != std::string::npos)
+            why = "mappings";
+        // Beside the costliest sound package: the sound documents come first.
+        const std::string beside =
+            package.sound || soundCost == 0 ? "-" : std::to_string (int (100 * cost / soundCost + 0.5)) + "%";
+        std::printf ("%-40s %12zu %12zu %8s %8.2f %10.1f %7.1f %10.1f %8s %12.1f %s\n", package.name.c_str (),
                      package.document, package.archiveBytes, outcome, seconds, cost,
-                     cost * double (MiB) / double (package.document), perByte, double (package.weight) / double (MiB));
+                     cost * double (MiB) / double (package.document), perByte, beside.c_str (),
+                     double (package.weight) / double (MiB), why.c_str ());
         if (std::string (outcome) != "read" && std::string (outcome) != "refused")
             std::printf ("    %s\n", line.c_str ());
         std::fflush (stdout);
