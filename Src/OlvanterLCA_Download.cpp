@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "BoundedJSON.hpp"
 #include "DG.hpp"
@@ -337,6 +338,15 @@ bool OlvanterLCA::ReadDownloadedPackage (const IO::Location& archiveLocation, bo
     if (!read)
         return false;
     if (rawOnly) {
+        // The caller reads the text as a package, where what it came in is no longer known: held to the package's
+        // limits here, that too never builds more than its download justifies.
+        const std::string_view text = BoundedJSON::TextBytes (bytes);
+        const BoundedJSON::Size size = BoundedJSON::Count (text.data (), text.size (), BoundedJSON::Package);
+        if (!BoundedJSON::Fits (size, BoundedJSON::Package, compressedSize)) {
+            TraceBeyondLimits (size, compressedSize);
+            errorText = Res::Text (Res::Alert::PackageUnreadable);
+            return false;
+        }
         if (rawText != nullptr)
             *rawText = DecodeUTF8 (bytes);
         return true;

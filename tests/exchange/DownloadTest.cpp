@@ -539,9 +539,10 @@ TEST_F (DownloadTest, PackagesBeyondTheirLimitsAreRefusedUnparsed)
 
 // What a download may make the add-on build is held to what its bytes justify: a small download of a package within
 // every count but one that would build far more per downloaded byte than any sound package is refused before it is
-// parsed, as unreadable, nothing merged or written: objects of 33 empty members, one value per 8 bytes, deflated 228
-// times; element values of one element whose key of 40,000 units each value's entry would copy, stored. A sound
-// package deflated as far is read, and so is the dense package stored, its bytes downloaded.
+// parsed, as unreadable, nothing merged or written, and its text is not handed to a caller that asked for it alone:
+// objects of 33 empty members, one value per 8 bytes, deflated 228 times; element values of one element whose key of
+// 40,000 units each value's entry would copy, stored. A sound package deflated as far is read, and so is the dense
+// package stored, its bytes downloaded.
 TEST_F (DownloadTest, DownloadsThatWouldBuildMoreThanTheirBytesJustifyAreRefusedUnparsed)
 {
     OlvanterLCA& c = LoggedInCore ();
@@ -573,6 +574,13 @@ TEST_F (DownloadTest, DownloadsThatWouldBuildMoreThanTheirBytesJustifyAreRefused
     for (const std::string& archive : {DeflatedZip (dense), OlvService::MakeZip ("package.json", longKey)}) {
         ExpectRefusedAsUnreadable (archive, "(weight per source byte), not parsed");
         EXPECT_TRUE (ReadKeptArchiveParsesNothing ());
+        // Its text is not handed on to be read either.
+        ServeBody (archive);
+        GS::UniString error;
+        GS::UniString raw = "before";
+        EXPECT_FALSE (c.DownloadProject ("S1", error, false, true, &raw));
+        EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
+        EXPECT_EQ (UTF8 (raw), "before");
     }
 
     GS::UniString error;
