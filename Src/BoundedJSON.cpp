@@ -293,7 +293,7 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
         return size.items <= limits.items && size.values <= valueLimit;
     };
     auto overWeight = [&] () { return size.built + size.kept > weightLimit; };
-    // A value of the text's last member or item, whatever it is.
+    // A value begins: it takes up the key it comes under.
     auto takeValue = [&] () {
         atValue = false;
         const Key under = key;
