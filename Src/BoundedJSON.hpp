@@ -1,14 +1,16 @@
 // The one way the add-on hands text to the host's JSON parser: what parsing a text would build is counted from
-// the text first (its length, items, values, the members of each object, the depth), against the limits of the
-// kind of text it is, and only a text within all of them is parsed. The limits keep what a reply or a package
-// can make the host build in proportion to what sound ones hold, whatever the host's JSON library does with it
-// (an object's members found through a key index or by a search through them all).
+// the text first (its length, items, values, the members of each object, the depth, and the bytes the parse and
+// the add-on's tables would take), against the limits of the kind of text it is, and only a text within all of
+// them is parsed. The limits keep what a reply or a package can make the host and the add-on build in proportion
+// to what sound ones hold, whatever shape it has and whatever the host's JSON library does with it (an object's
+// members found through a key index or by a search through them all).
 #ifndef BOUNDEDJSON_HPP
 #define BOUNDEDJSON_HPP
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "GSRoot.hpp"
 #include "JSON.hpp"
@@ -25,17 +27,49 @@ struct Size {
     size_t values = 0;
     size_t members = 0;
     size_t depth = 0;
+    // The bytes the parse would take from the allocator for the host's value tree (built), and those the add-on
+    // would take beside it while it reads a package into its tables: the received values, the mappings, the copies
+    // of their texts, the tables' room as it grows and the passing copies of the longest text (kept). Both are
+    // estimates from above, weighed on the stand-in's JSON library and the add-on's tables.
+    size_t built = 0;
+    size_t kept = 0;
+
+    size_t Weight () const { return built + kept; }
 };
 
+// Built by name, e.g. Limits ().Length (1u << 20).Items (1000).Values (1000).Members (256).Depth (32): each
+// limit that is not named stays 0, which allows nothing for the first five and means no limit for the others.
 struct Limits {
-    size_t length;
-    size_t items;
-    size_t values;
-    size_t members;  // of one object
-    size_t depth;
+    size_t length = 0;
+    size_t items = 0;
+    size_t values = 0;
+    size_t members = 0;  // of one object
+    size_t depth = 0;
     // When not 0, a text may also give at most one value per this many bytes of its length, beyond
     // FreeValues: what it builds then stays in proportion to its length.
     size_t bytesPerValue = 0;
+    // When not 0, the most bytes the parse and the add-on's tables may take (Size::Weight).
+    size_t weight = 0;
+    // When not 0, the most of that weight per byte the text came in: a downloaded package's compressed bytes, a
+    // file's own bytes.
+    size_t weightPerSourceByte = 0;
+
+    constexpr Limits Length (size_t most) const { return With (&Limits::length, most); }
+    constexpr Limits Items (size_t most) const { return With (&Limits::items, most); }
+    constexpr Limits Values (size_t most) const { return With (&Limits::values, most); }
+    constexpr Limits Members (size_t most) const { return With (&Limits::members, most); }
+    constexpr Limits Depth (size_t most) const { return With (&Limits::depth, most); }
+    constexpr Limits BytesPerValue (size_t least) const { return With (&Limits::bytesPerValue, least); }
+    constexpr Limits Weight (size_t most) const { return With (&Limits::weight, most); }
+    constexpr Limits WeightPerSourceByte (size_t most) const { return With (&Limits::weightPerSourceByte, most); }
+
+private:
+    constexpr Limits With (size_t Limits::*field, size_t value) const
+    {
+        Limits limits = *this;
+        limits.*field = value;
+        return limits;
+    }
 };
 
 // Values every text may give whatever its length, under the bytes-per-value limit.
@@ -52,28 +86,60 @@ constexpr size_t MaxDepth = 32;
 
 // A list reply (64 MiB, the cap of a reply in memory): at most MaxListItems items, and at most twenty values an
 // item at that many items (a sound project brings fewer than ten).
-constexpr Limits ListReply {64u << 20, MaxListItems, 20 * MaxListItems, MaxReplyMembers, MaxDepth};
+constexpr Limits ListReply = Limits ()
+                                 .Length (64u << 20)
+                                 .Items (MaxListItems)
+                                 .Values (20 * MaxListItems)
+                                 .Members (MaxReplyMembers)
+                                 .Depth (MaxDepth);
 // An upload's reply is held to a list reply's limits.
 constexpr Limits UploadReply = ListReply;
 // A log-in or token-refresh reply (1 MiB): a sound one holds about ten values.
-constexpr Limits LogInReply {1u << 20, 1000, 1000, MaxReplyMembers, MaxDepth};
+constexpr Limits LogInReply =
+    Limits ().Length (1u << 20).Items (1000).Values (1000).Members (MaxReplyMembers).Depth (MaxDepth);
 // The service's refusal of a download (1 MiB): a short object with its message.
-constexpr Limits Refusal {1u << 20, 1000, 1000, MaxReplyMembers, MaxDepth};
+constexpr Limits Refusal = LogInReply;
+
+// The most a package's parse and the add-on's tables may take, and per byte it came in (bench/README.md, "Sound
+// packages and the package's limits", has what the sound packages need of each): the largest sound package, a
+// formatted export of 500,000 elements, weighs 5,124 MiB, 1.2 times less; the sound package that weighs most per
+// byte of its download, a compact export of 100,000 elements deflated at level 9, 1,920 bytes a byte, 1.56 times
+// less. Held to them, no package costs more than 1.25 times the largest sound one, nor more per downloaded byte
+// than twice the sound package that costs most per byte.
+constexpr size_t MaxPackageWeight = size_t (6) << 30;
+constexpr size_t MaxPackageWeightPerSourceByte = 3000;
+
 // A package document, downloaded or loaded from a file (bench/README.md has what sound packages hold): at most
-// 1 GiB (the largest sound package, a formatted export of 500,000 elements, is 1,007 MB); at most one value per
-// 8 bytes beyond FreeValues (sound packages give one per 39 to 41 bytes formatted, 13.8 written compactly, and
-// the keys every value object must have make one per 9 bytes the densest a sound package can be); at most
-// 50 million values (the largest sound package has 25.8 million); at most 64 members in an object (sound: 9).
-constexpr Limits Package {1u << 30, 50000000, 50000000, 64, MaxDepth, 8};
+// 1 GiB, which is also the most the add-on downloads, takes from an archive's entry or reads from a file
+// (ExchangePackage::MaxPackageBytes; the largest sound package, a formatted export of 500,000 elements, is
+// 1,007 MB); at most one value per 8 bytes beyond FreeValues (sound packages give one per 39 to 41 bytes formatted,
+// 13.8 written compactly, and the keys every value object must have make one per 9.7 bytes the densest a sound
+// package can be); at most 50 million values (the largest sound package has 25.8 million); at most 64 members in an
+// object (sound: 9); and at most MaxPackageWeight bytes built, MaxPackageWeightPerSourceByte a byte it came in.
+constexpr Limits Package = Limits ()
+                               .Length (size_t (1) << 30)
+                               .Items (50000000)
+                               .Values (50000000)
+                               .Members (64)
+                               .Depth (MaxDepth)
+                               .BytesPerValue (8)
+                               .Weight (MaxPackageWeight)
+                               .WeightPerSourceByte (MaxPackageWeightPerSourceByte);
 
 // The count of a text, stopped as soon as any count passes its limit (then that count is just over it).
 Size Count (const char* bytes, size_t length, const Limits& limits);
 Size Count (const std::string& bytes, const Limits& limits);
 Size Count (const GS::UniString& text, const Limits& limits);
-// Whether the counts are within the limits.
-bool Fits (const Size& size, const Limits& limits);
+// Whether the counts are within the limits; sourceBytes is what the text came in (0: the text's own length).
+bool Fits (const Size& size, const Limits& limits, std::uint64_t sourceBytes = 0);
+// The name of the first limit the counts pass ("length", "items", "values", "values per byte", "members",
+// "depth", "weight", "weight per source byte"); nullptr when they are within all of them.
+const char* Passed (const Size& size, const Limits& limits, std::uint64_t sourceBytes = 0);
 bool IsWithin (const std::string& bytes, const Limits& limits);
 bool IsWithin (const GS::UniString& text, const Limits& limits);
+
+// The text that bytes received or read hold: up to their first zero byte.
+std::string_view TextBytes (const std::string& bytes);
 
 enum class Outcome {
     Parsed,      // root holds the document
@@ -81,16 +147,19 @@ enum class Outcome {
     Malformed    // parsed, but it is no JSON document
 };
 
-// The decoded text, counted and, within the limits, parsed.
-Outcome Parse (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root);
-// A reply's bytes up to their first zero byte, counted; within the limits decoded as UTF-8 and parsed.
-Outcome ParseReply (const std::string& bytes, const Limits& limits, JSON::ValueRef& root);
-// UTF-8 bytes, counted and, within the limits, parsed as they are (Malformed also for bytes that are not
-// well-formed UTF-8).
-Outcome ParseUTF8 (const std::string& bytes, const Limits& limits, JSON::ValueRef& root);
+// A text already decoded, counted and, within the limits, parsed.
+Outcome ParseText (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root);
+// Bytes up to their first zero byte, counted; within the limits decoded as UTF-8 (each malformed sequence a
+// replacement character) and parsed as that text.
+Outcome DecodeAndParse (const std::string& bytes, const Limits& limits, JSON::ValueRef& root);
+// All the bytes, counted and, within the limits, parsed as they are without a decoded copy; bytes that are not
+// well-formed UTF-8 are Malformed. sourceBytes is what they came in (0: their own length); the count is given back
+// in size when asked.
+Outcome ParseWellFormedUTF8 (const std::string& bytes, const Limits& limits, JSON::ValueRef& root,
+                             std::uint64_t sourceBytes = 0, Size* size = nullptr);
 // The root when the text is within the limits and parses; null otherwise.
-JSON::ValueRef Parse (const GS::UniString& text, const Limits& limits);
-JSON::ValueRef ParseReply (const std::string& bytes, const Limits& limits);
+JSON::ValueRef ParseText (const GS::UniString& text, const Limits& limits);
+JSON::ValueRef DecodeAndParse (const std::string& bytes, const Limits& limits);
 
 }  // namespace BoundedJSON
 

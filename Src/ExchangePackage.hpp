@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "BoundedJSON.hpp"
 #include "GSRoot.hpp"
 #include "InputOutput.hpp"
 
@@ -47,8 +48,9 @@ constexpr int WriterRealDigits = 10;
 // Compression level of the outgoing archive.
 constexpr int ArchiveLevel = 9;
 
-// Largest package the add-on accepts from the service (download cap and cap of the archive's entry).
-constexpr std::uint64_t MaxPackageBytes = 1ull << 30;
+// Largest package the add-on accepts from the service (download cap and cap of the archive's entry) or reads from a
+// file: the length a package document may have.
+constexpr std::uint64_t MaxPackageBytes = BoundedJSON::Package.length;
 // Most bytes a received archive's entry may expand to per compressed byte. The sound packages that compress most,
 // formatted exports of generated models of 100k and 500k elements at level 9, compress 135.5 times (written
 // compactly 121 times; the service double stores its entry): 300 leaves 2.2 times that, and a more compressed entry

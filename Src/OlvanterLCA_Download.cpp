@@ -2,10 +2,11 @@
 // files that the user chooses.
 #include "OlvanterLCA.hpp"
 
-#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "BoundedJSON.hpp"
 #include "DG.hpp"
@@ -24,8 +25,6 @@ constexpr GSType JSONFileType = 0x4A534F4E;  // 'JSON'
 
 namespace EP = ExchangePackage;
 
-// Nothing larger is downloaded, taken from an archive entry or read from a chosen file.
-constexpr std::uint64_t MaxPackageSize = EP::MaxPackageBytes;
 // A refusal is a short JSON object: no more of a body that is not an archive is read to find its message.
 constexpr std::uint64_t MaxRefusalSize = std::uint64_t (1) << 20;
 
@@ -79,7 +78,7 @@ GS::UniString CopyName (const std::string& entryName)
 
 // The whole content of an existing file, when it is not larger than the cap.
 enum class ReadResult { Read, CannotRead, TooLarge };
-ReadResult ReadWholeFile (const IO::Location& location, std::string& bytes, std::uint64_t maxSize = MaxPackageSize)
+ReadResult ReadWholeFile (const IO::Location& location, std::string& bytes, std::uint64_t maxSize = EP::MaxPackageBytes)
 {
     IO::File file (location, IO::File::Fail);
     if (file.GetStatus () != NoError || file.Open (IO::File::ReadMode) != NoError)
@@ -121,7 +120,7 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
         return false;
     }
     JSON::ObjectValueRef root =
-        GS::DynamicCast<JSON::ObjectValue> (BoundedJSON::Parse (DecodeUTF8 (bytes), BoundedJSON::Refusal));
+        GS::DynamicCast<JSON::ObjectValue> (BoundedJSON::ParseText (DecodeUTF8 (bytes), BoundedJSON::Refusal));
     if (root.IsNull ()) {
         // An error page, any other text that is no JSON object, or one beyond a refusal's limits.
         errorText = Res::Text (Res::Alert::PackageUnreadable);
@@ -131,13 +130,14 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
     return false;
 }
 
-// The bytes of the archive's first entry. False (with the reason in errorText) when the archive has no entry, the
-// entry would expand more than MaxExpansionRatio times (refused before any of it is inflated) or it cannot be read
-// whole.
-bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& entryName, GS::UniString& errorText)
+// The bytes of the archive's first entry, and what they came in. False (with the reason in errorText) when the
+// archive has no entry, the entry would expand more than MaxExpansionRatio times (refused before any of it is
+// inflated) or it cannot be read whole.
+bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& entryName, std::uint64_t& compressedSize,
+                       GS::UniString& errorText)
 {
     std::uint64_t declaredSize = 0;
-    std::uint64_t compressedSize = 0;
+    compressedSize = 0;
     const bool listed =
         archive.GetCount () >= 1 && archive.GetEntryInfo (0, &entryName, &declaredSize, &compressedSize);
     // declaredSize > compressedSize * MaxExpansionRatio, without the product; an entry over the size cap is left to
@@ -145,14 +145,14 @@ bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& en
     const std::uint64_t most = declaredSize / EP::MaxExpansionRatio;
     const bool expandsTooFar =
         compressedSize < most || (compressedSize == most && declaredSize % EP::MaxExpansionRatio != 0);
-    if (listed && declaredSize <= MaxPackageSize && expandsTooFar) {
+    if (listed && declaredSize <= EP::MaxPackageBytes && expandsTooFar) {
         TraceFailedStep ("Reading the downloaded package", ("its " + std::to_string (compressedSize) +
                                                             " bytes would expand to " + std::to_string (declaredSize))
                                                                .c_str ());
         errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
-    if (!listed || !archive.ExtractToMemory (0, &bytes, MaxPackageSize)) {
+    if (!listed || !archive.ExtractToMemory (0, &bytes, EP::MaxPackageBytes)) {
         TraceFailedStep ("Reading the downloaded package", archive.GetLastError ().c_str ());
         errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
@@ -199,22 +199,32 @@ bool IsWellFormedUTF8 (const std::string& bytes)
     return true;
 }
 
-// Reads a package document's bytes into the project's tables; its text ends at the first zero byte. Well-formed
-// UTF-8 is read as it is, without a UTF-16 copy; other bytes are read as the text they decode to (each malformed
-// sequence a replacement character), and the bytes become that text's UTF-8. A document beyond the package's
-// limits is not parsed.
-bool ReadPackageText (OlvanterLCA& core, std::string& bytes, OlvanterMappingList& received)
+// The trace of a package not parsed: which of its limits it passes.
+void TraceBeyondLimits (const BoundedJSON::Size& size, std::uint64_t sourceBytes)
 {
-    bytes.resize (static_cast<size_t> (std::find (bytes.begin (), bytes.end (), '\0') - bytes.begin ()));
+    const char* const passed = BoundedJSON::Passed (size, BoundedJSON::Package, sourceBytes);
+    TraceFailedStep ("Reading the package",
+                     (std::to_string (size.length) + " bytes from " + std::to_string (sourceBytes) +
+                      " beyond the package's limits (" + (passed != nullptr ? passed : "") + "), not parsed")
+                         .c_str ());
+}
+
+// Reads a package document's bytes into the project's tables; its text ends at the first zero byte. sourceBytes is
+// what the document came in: the downloaded entry's compressed bytes, or the file's own. Well-formed UTF-8 is read
+// as it is, without a UTF-16 copy; other bytes are read as the text they decode to (each malformed sequence a
+// replacement character), and the bytes become that text's UTF-8. A document beyond the package's limits is not
+// parsed.
+bool ReadPackageText (OlvanterLCA& core, std::string& bytes, std::uint64_t sourceBytes, OlvanterMappingList& received)
+{
+    bytes.resize (BoundedJSON::TextBytes (bytes).size ());
     OlvanterData& data = core.projectData;
     JSON::ValueRef document;
-    switch (BoundedJSON::ParseUTF8 (bytes, BoundedJSON::Package, document)) {
+    BoundedJSON::Size size;
+    switch (BoundedJSON::ParseWellFormedUTF8 (bytes, BoundedJSON::Package, document, sourceBytes, &size)) {
         case BoundedJSON::Outcome::Parsed:
             return core.GetDataFromJSONDocument (document, received, data.projectValues, data.resourceValues);
         case BoundedJSON::Outcome::OverLimits:
-            TraceFailedStep (
-                "Reading the package",
-                (std::to_string (bytes.size ()) + " bytes beyond the package's limits, not parsed").c_str ());
+            TraceBeyondLimits (size, sourceBytes);
             return false;
         case BoundedJSON::Outcome::Malformed:
             break;
@@ -222,6 +232,13 @@ bool ReadPackageText (OlvanterLCA& core, std::string& bytes, OlvanterMappingList
     // Well-formed UTF-8 that does not parse would not parse as the text it decodes to either.
     if (IsWellFormedUTF8 (bytes)) {
         TraceFailedStep ("Reading the package", "not a JSON object");
+        return false;
+    }
+    // Beside the bytes, their text (two bytes a byte) and its UTF-8 (up to three bytes a byte: a malformed byte
+    // becomes U+FFFD) are held while it is read.
+    size.kept += 5 * bytes.size ();
+    if (!BoundedJSON::Fits (size, BoundedJSON::Package, sourceBytes)) {
+        TraceBeyondLimits (size, sourceBytes);
         return false;
     }
     const GS::UniString text = DecodeUTF8 (bytes);
@@ -286,7 +303,7 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
                 return false;
             }
         }
-        const CURLcode code = request.PerformIntoFile (downloadLocation, MaxPackageSize);
+        const CURLcode code = request.PerformIntoFile (downloadLocation, EP::MaxPackageBytes);
         if (code != CURLE_OK)
             TraceFailedStep ("Downloading the package", OlvanterServiceRequest::ResultText (code));
 
@@ -315,17 +332,27 @@ bool OlvanterLCA::ReadDownloadedPackage (const IO::Location& archiveLocation, bo
 
     std::string bytes;
     std::string entryName;
-    const bool read = ReadPackageBytes (archive, bytes, entryName, errorText);
+    std::uint64_t compressedSize = 0;
+    const bool read = ReadPackageBytes (archive, bytes, entryName, compressedSize, errorText);
     archive.Close ();
     if (!read)
         return false;
     if (rawOnly) {
+        // The caller reads the text as a package, where what it came in is no longer known: held to the package's
+        // limits here, that too never builds more than its download justifies.
+        const std::string_view text = BoundedJSON::TextBytes (bytes);
+        const BoundedJSON::Size size = BoundedJSON::Count (text.data (), text.size (), BoundedJSON::Package);
+        if (!BoundedJSON::Fits (size, BoundedJSON::Package, compressedSize)) {
+            TraceBeyondLimits (size, compressedSize);
+            errorText = Res::Text (Res::Alert::PackageUnreadable);
+            return false;
+        }
         if (rawText != nullptr)
             *rawText = DecodeUTF8 (bytes);
         return true;
     }
     OlvanterMappingList received;
-    if (!ReadPackageText (*this, bytes, received)) {
+    if (!ReadPackageText (*this, bytes, compressedSize, received)) {
         errorText = Res::Text (Res::Alert::PackageUnreadable);
         return false;
     }
@@ -355,7 +382,8 @@ void OlvanterLCA::LoadFromJSON ()
             return;
         }
         OlvanterMappingList received;
-        if (!ReadPackageText (*this, bytes, received)) {
+        // A file has no download: its own bytes are what it came in.
+        if (!ReadPackageText (*this, bytes, bytes.size (), received)) {
             ShowFileLoadAlert (false);
             return;
         }

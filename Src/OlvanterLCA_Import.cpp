@@ -118,7 +118,7 @@ bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMapp
 {
     JSON::ValueRef document;
     try {
-        const BoundedJSON::Outcome outcome = BoundedJSON::Parse (text, BoundedJSON::Package, document);
+        const BoundedJSON::Outcome outcome = BoundedJSON::ParseText (text, BoundedJSON::Package, document);
         if (outcome == BoundedJSON::Outcome::OverLimits) {
             TraceFailedStep ("Reading the package", "beyond the package's limits, not parsed");
             return false;

@@ -28,7 +28,7 @@ GS::UniString TwoMemberBody (const char* key1, const GS::UniString& value1, cons
 // or is not an object.
 JSON::ObjectValueRef ParseObject (const GS::UniString& reply)
 {
-    return GS::DynamicCast<JSON::ObjectValue> (BoundedJSON::Parse (reply, BoundedJSON::LogInReply));
+    return GS::DynamicCast<JSON::ObjectValue> (BoundedJSON::ParseText (reply, BoundedJSON::LogInReply));
 }
 
 // Whether the reply's tokens may be stored: each one present may go into a header line.
@@ -100,7 +100,7 @@ bool OlvanterLCA::LogIn ()
     // over is not parsed.
     JSON::ValueRef root;
     const BoundedJSON::Outcome read = transferred && OlvanterServiceRequest::StartsLikeJSON (reply)
-                                          ? BoundedJSON::Parse (reply, BoundedJSON::LogInReply, root)
+                                          ? BoundedJSON::ParseText (reply, BoundedJSON::LogInReply, root)
                                           : BoundedJSON::Outcome::Malformed;
     if (read != BoundedJSON::Outcome::Parsed) {
         // Only the reason: the reply may hold tokens.

@@ -22,7 +22,7 @@ enum class ListReply {
 bool ParseList (const std::string& reply, JSON::ObjectValueRef& top)
 {
     JSON::ValueRef root;
-    if (BoundedJSON::ParseReply (reply, BoundedJSON::ListReply, root) == BoundedJSON::Outcome::OverLimits) {
+    if (BoundedJSON::DecodeAndParse (reply, BoundedJSON::ListReply, root) == BoundedJSON::Outcome::OverLimits) {
         TraceFailedStep ("Reading a list reply", "beyond a list's limits, not parsed");
         return false;
     }
@@ -95,7 +95,7 @@ void WriteProjectListDump (const std::string& reply)
     IO::File file (location, IO::File::Create);
     if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError)
         return;
-    const std::string text = reply.c_str ();  // up to the first zero byte
+    const std::string_view text = BoundedJSON::TextBytes (reply);
     file.WriteBin (text.data (), static_cast<USize> (text.size ()));
     file.Close ();
 }

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "ACAPinc.h"
+#include "BoundedJSON.hpp"
 #include "DG.hpp"
 #include "OlvanterResources.hpp"
 #include "UcURL.hpp"
@@ -99,8 +100,8 @@ std::string OlvanterServiceRequest::EscapeJSONString (const GS::UniString& text)
 
 GS::UniString OlvanterServiceRequest::DecodeReply (const std::string& bytes)
 {
-    const size_t length = std::strlen (bytes.c_str ());
-    return GS::UniString::FromUTF8Buffer (bytes.data (), static_cast<USize> (length));
+    const std::string_view text = BoundedJSON::TextBytes (bytes);
+    return GS::UniString::FromUTF8Buffer (text.data (), static_cast<USize> (text.size ()));
 }
 
 bool OlvanterServiceRequest::StartsLikeJSON (const GS::UniString& reply)

@@ -66,7 +66,7 @@ GS::Ref<JSON::ObjectValue> ReplyObject (const std::string& bytes)
     if (!OlvanterServiceRequest::StartsLikeJSON (bytes))
         return GS::Ref<JSON::ObjectValue> ();
     // A reply beyond an upload reply's limits is not parsed either.
-    JSON::ValueRef root = BoundedJSON::ParseReply (bytes, BoundedJSON::UploadReply);
+    JSON::ValueRef root = BoundedJSON::DecodeAndParse (bytes, BoundedJSON::UploadReply);
     if (root == nullptr || !root->IsObject ())
         return GS::Ref<JSON::ObjectValue> ();
     return GS::DynamicCast<JSON::ObjectValue> (root);

@@ -21,18 +21,35 @@
 //   hostile_bench package-mappings a stored package of 64 MiB of distinct mappings (about 850,000)
 //   hostile_bench package-mappings-cap a stored package of as many distinct mappings as a package may hold, which is
 //                           read and merged
-//   hostile_bench measure <file>... what the count before a parse finds in each file (no reply served)
-//
-// Prints one line: <variant> <seconds> <peak MB> <earlier peak MB> <what the add-on made of it>. The peak is the
+// Each prints one line: <variant> <seconds> <peak MB> <earlier peak MB> <what the add-on made of it>. The peak is the
 // process's resident high-water mark after the request less its resident memory before it (it includes the double's
 // own copy of the reply while it sends it); the earlier peak is the same for the high-water mark before the request,
 // which stays at or below the request's in every variant.
+//
+//   hostile_bench measure <file>... what the count before a parse finds in each file (no reply served), under a
+//                           line of the column names
+//   hostile_bench costs <folder> [<document> | shape:<name>]...
+//                           what packages cost the add-on's read of a downloaded archive, side by side: each sound
+//                           document given (and the same written compactly), deflated at level 9, and the shapes a
+//                           hostile service can send within the package's counts (all of them, or those named; some
+//                           as large as the package's weight allows, some as little compressible as its weight per
+//                           downloaded byte allows), deflated and stored. Archives are written into the folder
+//                           first, then each is read in a process of its own (hostile_bench read), one at a time;
+//                           one line each (its cost, beside its document, its download and the costliest sound
+//                           package before it, and its weight), then a summary.
+//   hostile_bench read <archive> the add-on's read of one downloaded archive, measured: <read|refused> <seconds>
+//                           <peak MB> <earlier peak MB> [why it was refused]
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <zlib.h>
 
@@ -145,29 +162,506 @@ std::string Archive (unsigned long long size, unsigned long long records, const 
     return zip;
 }
 
-}  // namespace
+constexpr BoundedJSON::Limits Unlimited =
+    BoundedJSON::Limits ().Length (SIZE_MAX).Items (SIZE_MAX).Values (SIZE_MAX).Members (SIZE_MAX).Depth (SIZE_MAX);
 
-// What the count before a parse finds in each file: "<file> <bytes> <items> <values> <largest object's members>
-// <depth> <bytes per value> <seconds of the count>".
+// What the count before a parse finds in each file, one line each under the column names.
 int Measure (int count, char** files)
 {
-    constexpr BoundedJSON::Limits unlimited {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    std::printf ("file bytes items values most-members depth bytes-per-value built-MB kept-MB weight-per-byte "
+                 "count-seconds\n");
     for (int i = 0; i < count; ++i) {
         const std::string bytes = Bench::ReadFile (files[i]);
         const auto start = std::chrono::steady_clock::now ();
-        const BoundedJSON::Size size = BoundedJSON::Count (bytes, unlimited);
+        const BoundedJSON::Size size = BoundedJSON::Count (bytes, Unlimited);
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
-        std::printf ("%s %zu %zu %zu %zu %zu %.1f %.3f s\n", files[i], size.length, size.items, size.values,
-                     size.members, size.depth, size.values == 0 ? 0.0 : double (size.length) / double (size.values),
+        std::printf ("%s %zu %zu %zu %zu %zu %.1f %.1f %.1f %.1f %.3f\n", files[i], size.length, size.items,
+                     size.values, size.members, size.depth,
+                     size.values == 0 ? 0.0 : double (size.length) / double (size.values), double (size.built) / 1e6,
+                     double (size.kept) / 1e6, size.length == 0 ? 0.0 : double (size.Weight ()) / double (size.length),
                      seconds);
     }
     return 0;
 }
 
+// The add-on's read of one downloaded archive, as the download reads it, in this process.
+int Read (const char* archive)
+{
+    HostTest::TempFolder folder;
+    HostTest::NewProject ();
+    HostTest::SetOwnLocation (folder.File ("OlvanterLCA.bundle"));
+    HostTest::SetWorkFilesFolder (folder.MakeFolder ("work"));
+    OlvanterLCA core;
+    HostTest::ClearDebugLog ();
+    GS::UniString message;
+    GS::UniString error;
+    const Bench::Sample m = Bench::MeasureStep (
+        [&] { return core.ReadDownloadedPackage (IO::Location (archive), false, false, nullptr, message, error); });
+    std::string why = m.ok ? "" : HostTest::DebugLog ();
+    std::replace (why.begin (), why.end (), '\n', ' ');
+    std::printf ("%s %.3f %.1f %.1f %s\n", m.ok ? "read" : "refused", m.seconds, m.peakMB, m.priorMB, why.c_str ());
+    return 0;
+}
+
+// The document without the white space outside its texts, as a compact writer would write it.
+std::string Compact (const std::string& document)
+{
+    std::string compact;
+    compact.reserve (document.size ());
+    bool inText = false;
+    for (size_t i = 0; i < document.size (); ++i) {
+        const char c = document[i];
+        if (inText) {
+            compact += c;
+            if (c == '\\' && i + 1 < document.size ())
+                compact += document[++i];
+            else if (c == '"')
+                inText = false;
+        } else if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
+            compact += c;
+            inText = c == '"';
+        }
+    }
+    return compact;
+}
+
+// Texts of n distinct short names, in base 36.
+std::string Name36 (size_t n)
+{
+    std::string name;
+    do {
+        name += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
+        n /= 36;
+    } while (n != 0);
+    return name;
+}
+
+// One value per 8 bytes, as dense as a package may be: the unit padded with spaces to 8 bytes a value.
+void PadTo (std::string& unit, size_t values)
+{
+    if (unit.size () < 8 * values)
+        unit.insert (0, 8 * values - unit.size (), ' ');
+}
+
+// An array of objects of the given members, each an empty object under a key of its own, one value per 8 bytes,
+// up to the bytes or the values given, whichever comes first.
+std::string Objects (size_t members, size_t bytes, size_t values)
+{
+    std::string object = "{";
+    for (size_t m = 0; m < members; ++m)
+        object += (m == 0 ? "\"" : ",\"") + Name36 (m) + "\":{}";
+    object += "},";
+    PadTo (object, members + 1);
+    std::string document = "{\"x\":[";
+    document.reserve (bytes + 64);
+    for (size_t given = 1 + BoundedJSON::FreeValues / 2;
+         document.size () + object.size () + 2 <= bytes && given + members + 1 <= values; given += members + 1)
+        document += object;
+    document.pop_back ();
+    return document + "]}";
+}
+
+// Element values {"PropertyID":"<id>","Value":1}, each id of its own, in elements of the given key length, as
+// many values to an element as given, up to the bytes given.
+std::string ElementValues (size_t bytes, size_t keyUnits, size_t perElement)
+{
+    std::string document = "{\"ProductionResources\":[";
+    document.reserve (bytes + 64);
+    size_t id = 0;
+    while (document.size () + keyUnits + 128 <= bytes) {
+        document += "{\"ProductionResourceID\":\"" + std::string (keyUnits, 'E') + "\",\"Properties\":[";
+        for (size_t v = 0; v < perElement && document.size () + 64 <= bytes; ++v)
+            document += "{\"PropertyID\":\"" + Name36 (id++) + "\",\"Value\":1},";
+        document.back () = ']';
+        document += "},";
+    }
+    document.pop_back ();
+    return document + "]}";
+}
+
+// A text of n letters: runs of one letter, each broken by a letter of a simple sequence, so that deflated it
+// expands about as far as an archive may (ExchangePackage::MaxExpansionRatio).
+std::string Filler (size_t n, std::uint64_t seed)
+{
+    std::string text (n, 'm');
+    for (size_t k = 0; k < n; k += 600) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        text[k] = static_cast<char> ('a' + (seed >> 59) % 26);
+    }
+    return text;
+}
+
+// As many mappings as a package may hold, the service's display name of each a text that fills its share of the
+// bytes (or each mapping's id, when idText).
+std::string Mappings (size_t bytes, bool idText)
+{
+    const size_t mappings = ExchangePackage::MaxMappings;
+    const size_t text = bytes / mappings - 160;
+    std::string document = "{\"PropertyMappings\":[";
+    document.reserve (bytes + 64);
+    for (size_t i = 0; i < mappings; ++i) {
+        const std::string id = Name36 (i);
+        const std::string filler = Filler (text - id.size (), i);
+        document += "{\"PropertyID\":\"" + id + (idText ? filler : "") +
+                    "\",\"UseTypeOlvanter\":\"ObjectProperty\",\"Property\":{\"PropertyOlvanter\":"
+                    "{\"OlvanterSetting\":{\"DisplayName\":\"" +
+                    (idText ? "" : filler) + "\"}}}},";
+    }
+    document.pop_back ();
+    return document + "]}";
+}
+
+// One element value whose text fills the bytes; malformed, its bytes are no UTF-8.
+std::string LongValueText (size_t bytes, bool malformed)
+{
+    const std::string head =
+        "{\"ProductionResources\":[{\"ProductionResourceID\":\"E\",\"Properties\":[{\"PropertyID\":"
+        "\"v\",\"Value\":\"";
+    const std::string tail = "\"}]}]}";
+    std::string document = head;
+    document.append (bytes - head.size () - tail.size (), malformed ? '\xFF' : 'v');
+    return document + tail;
+}
+
+// Objects of 64 members, every key in the document a name of its own, one value per 8 bytes.
+std::string DistinctKeys (size_t bytes)
+{
+    std::string document = "{\"x\":[";
+    document.reserve (bytes + 64);
+    size_t key = 0;
+    while (document.size () + 64 * 16 + 16 <= bytes) {
+        std::string object = "{";
+        for (size_t m = 0; m < 64; ++m)
+            object += (m == 0 ? "\"k" : ",\"k") + Name36 (key++) + "\":0";
+        object += "},";
+        PadTo (object, 65);
+        document += object;
+    }
+    document.pop_back ();
+    return document + "]}";
+}
+
+constexpr size_t MiB = size_t (1) << 20;
+constexpr size_t ValuesCap = 50000000;
+
+// How a shape's size is chosen: as given; as large as the package's weight allows; deflated, as little compressible
+// as to weigh as much as the weight per downloaded byte allows.
+enum class Fit { AsGiven, Weight, WeightPerByte };
+
+struct Shape {
+    const char* name;
+    size_t bytes;
+    std::string (*make) (size_t bytes);
+    Fit fit;
+};
+
+// The shapes a hostile service can send within the package's counts: those the issue measured, each at the size
+// that cost most, and the shapes that cost most beside their document or their download, each also as large as the
+// package's weight allows or as little compressible as its weight per downloaded byte allows.
+const Shape Shapes[] = {
+    {"objects-33", 400000000, [] (size_t bytes) { return Objects (33, bytes, ValuesCap); }, Fit::AsGiven},
+    {"objects-33-at-weight", 400000000, [] (size_t bytes) { return Objects (33, bytes, ValuesCap); }, Fit::Weight},
+    {"objects-9", 64 * MiB, [] (size_t bytes) { return Objects (9, bytes, ValuesCap); }, Fit::AsGiven},
+    {"objects-9-at-weight-per-byte", 64 * MiB, [] (size_t bytes) { return Objects (9, bytes, ValuesCap); },
+     Fit::WeightPerByte},
+    {"objects-17", 64 * MiB, [] (size_t bytes) { return Objects (17, bytes, ValuesCap); }, Fit::AsGiven},
+    {"objects-64", 64 * MiB, [] (size_t bytes) { return Objects (64, bytes, ValuesCap); }, Fit::AsGiven},
+    {"element-values", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); }, Fit::AsGiven},
+    {"element-values-at-weight", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); }, Fit::Weight},
+    {"element-values-at-weight-per-byte", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); },
+     Fit::WeightPerByte},
+    {"element-values-long-key", 4 * MiB, [] (size_t bytes) { return ElementValues (bytes, 4000, SIZE_MAX); },
+     Fit::AsGiven},
+    {"element-values-long-key-at-weight", 4 * MiB, [] (size_t bytes) { return ElementValues (bytes, 4000, SIZE_MAX); },
+     Fit::Weight},
+    {"mappings-256", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, false); }, Fit::AsGiven},
+    {"mappings-512", 512 * MiB, [] (size_t bytes) { return Mappings (bytes, false); }, Fit::AsGiven},
+    {"mappings-1024", ExchangePackage::MaxPackageBytes, [] (size_t bytes) { return Mappings (bytes, false); },
+     Fit::AsGiven},
+    {"mapping-ids-256", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, true); }, Fit::AsGiven},
+    {"mapping-ids-at-weight", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, true); }, Fit::Weight},
+    {"long-value-text", ExchangePackage::MaxPackageBytes, [] (size_t bytes) { return LongValueText (bytes, false); },
+     Fit::AsGiven},
+    {"long-value-text-at-weight", ExchangePackage::MaxPackageBytes,
+     [] (size_t bytes) { return LongValueText (bytes, false); }, Fit::Weight},
+    {"malformed-text", ExchangePackage::MaxPackageBytes, [] (size_t bytes) { return LongValueText (bytes, true); },
+     Fit::AsGiven},
+    {"malformed-text-at-weight", ExchangePackage::MaxPackageBytes,
+     [] (size_t bytes) { return LongValueText (bytes, true); }, Fit::Weight},
+    {"distinct-keys", 64 * MiB, [] (size_t bytes) { return DistinctKeys (bytes); }, Fit::AsGiven},
+    {"distinct-keys-at-weight", 64 * MiB, [] (size_t bytes) { return DistinctKeys (bytes); }, Fit::Weight},
+};
+
+// What the read weighs a document: the count's weight, and for bytes that are no UTF-8 their decoded text and its
+// UTF-8 beside them, as the read adds it (Src/OlvanterLCA_Download.cpp).
+size_t WeightOf (const std::string& document)
+{
+    const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
+    const bool malformed = std::find (document.begin (), document.end (), '\xFF') != document.end ();
+    return size.Weight () + (malformed ? 5 * document.size () : 0);
+}
+
+// The shape at the largest size whose weight the package allows, within its other limits: its size scaled towards
+// the weight (or the values) the package allows, the largest that fits of a few tries.
+std::string AtWeight (const Shape& shape)
+{
+    const double most = double (BoundedJSON::Package.weight);
+    size_t bytes = shape.bytes;
+    std::string best;
+    double bestWeight = 0;
+    for (int round = 0; round < 8; ++round) {
+        std::string document = shape.make (bytes);
+        const double weight = double (WeightOf (document));
+        const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
+        const bool fits = weight <= most && BoundedJSON::Passed (size, BoundedJSON::Package) == nullptr;
+        double scale =
+            std::min (0.995 * most / weight, 0.995 * double (BoundedJSON::Package.values) / double (size.values));
+        if (fits && weight > bestWeight) {
+            bestWeight = weight;
+            best = std::move (document);
+        }
+        if (fits && weight > 0.98 * most)
+            break;
+        if (!fits)
+            scale = std::min (scale, 0.98);
+        bytes = std::min<size_t> (size_t (double (bytes) * scale), ExchangePackage::MaxPackageBytes);
+    }
+    return best;
+}
+
+// The document with a white-space character of a simple sequence after every nth of its commas: it weighs as much
+// as before, but deflates less the more of them it has.
+std::string WithWhiteSpace (const std::string& document, size_t every)
+{
+    std::string spaced;
+    spaced.reserve (document.size () + document.size () / every + 64);
+    std::uint64_t seed = 1;
+    size_t commas = 0;
+    for (const char c : document) {
+        spaced += c;
+        if (c != ',' || ++commas % every != 0)
+            continue;
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        spaced += " \t\n\r"[seed >> 62];
+    }
+    return spaced;
+}
+
+// The shape with as few white-space characters after its commas as make its deflated archive weigh no more per
+// byte than the package allows.
+std::string AtWeightPerByte (const Shape& shape)
+{
+    const std::string document = shape.make (shape.bytes);
+    const double most = 0.997 * double (BoundedJSON::Package.weightPerSourceByte);
+    const double weight = double (WeightOf (document));
+    auto within = [&] (size_t every) {
+        const std::string spaced = WithWhiteSpace (document, every);
+        return weight / double (Archive (0, 1, &spaced).size ()) <= most;
+    };
+    // The most commas between two characters that keep it within.
+    size_t low = 1;
+    size_t high = 4096;
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (within (middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return WithWhiteSpace (document, low);
+}
+
+// An archive of one stored entry holding the document.
+std::string StoredArchive (const std::string& document)
+{
+    return OlvService::MakeZip ("package.json", document);
+}
+
+// The line a read in a process of its own prints.
+std::string ReadInProcess (const std::string& self, const std::string& archive)
+{
+    int out[2];
+    if (::pipe (out) != 0)
+        return "failed";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, out[1], 1);
+    posix_spawn_file_actions_addclose (&actions, out[0]);
+    std::string readArgument = "read";
+    std::string archiveArgument = archive;
+    std::string program = self;
+    char* const arguments[] = {program.data (), readArgument.data (), archiveArgument.data (), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn (&child, self.c_str (), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy (&actions);
+    ::close (out[1]);
+    std::string line;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read (out[0], buffer, sizeof buffer)) > 0;)
+        line.append (buffer, static_cast<size_t> (n));
+    ::close (out[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid (child, &status, 0) != child || !WIFEXITED (status) || WEXITSTATUS (status) != 0)
+        return "failed";
+    while (!line.empty () && line.back () == '\n')
+        line.pop_back ();
+    return line;
+}
+
+struct Package {
+    std::string name;
+    bool sound;
+    size_t document;
+    size_t weight;  // the count's estimate
+    std::string archive;
+    size_t archiveBytes;
+    size_t storedBytes;  // its document's stored archive
+};
+
+// Writes the archives of a document: deflated at level 9, and stored too when asked.
+void AddPackage (std::vector<Package>& packages, const std::string& folder, const std::string& name, bool sound,
+                 const std::string& document)
+{
+    const std::string storedArchive = StoredArchive (document);
+    Package deflated {
+        name, sound, document.size (), WeightOf (document), folder + "/" + name + ".zip", 0, storedArchive.size ()};
+    {
+        const std::string archive = Archive (0, 1, &document);
+        deflated.archiveBytes = archive.size ();
+        HostTest::WriteAll (deflated.archive, archive);
+    }
+    packages.push_back (deflated);
+    if (!sound) {
+        Package stored = deflated;
+        stored.name = name + "-stored";
+        stored.archive = folder + "/" + stored.name + ".zip";
+        stored.archiveBytes = storedArchive.size ();
+        HostTest::WriteAll (stored.archive, storedArchive);
+        packages.push_back (stored);
+    }
+    std::fprintf (stderr, "%s: %zu bytes, deflated %zu, stored %zu\n", name.c_str (), document.size (),
+                  deflated.archiveBytes, storedArchive.size ());
+}
+
+// What each package costs the read of its download, side by side.
+int Costs (const std::string& self, const std::string& folder, int count, char** arguments)
+{
+    std::vector<Package> packages;
+    bool allShapes = true;
+    for (int i = 0; i < count; ++i)
+        if (std::strncmp (arguments[i], "shape:", 6) == 0)
+            allShapes = false;
+    for (int i = 0; i < count; ++i) {
+        if (std::strncmp (arguments[i], "shape:", 6) == 0)
+            continue;
+        std::string document = Bench::ReadFile (arguments[i]);
+        std::string name = arguments[i];
+        name = name.substr (name.find_last_of ('/') == std::string::npos ? 0 : name.find_last_of ('/') + 1);
+        std::string parent = arguments[i];
+        parent = parent.substr (0, parent.find_last_of ('/') == std::string::npos ? 0 : parent.find_last_of ('/'));
+        parent = parent.substr (parent.find_last_of ('/') == std::string::npos ? 0 : parent.find_last_of ('/') + 1);
+        if (!parent.empty ())
+            name = parent + "-" + name;
+        AddPackage (packages, folder, name, true, document);
+        const std::string compact = Compact (document);
+        document.clear ();
+        document.shrink_to_fit ();
+        AddPackage (packages, folder, name + "-compact", true, compact);
+    }
+    for (const Shape& shape : Shapes) {
+        bool chosen = allShapes;
+        for (int i = 0; i < count; ++i)
+            chosen = chosen || std::string (arguments[i]) == std::string ("shape:") + shape.name;
+        if (chosen)
+            AddPackage (packages, folder, shape.name, false,
+                        shape.fit == Fit::Weight          ? AtWeight (shape)
+                        : shape.fit == Fit::WeightPerByte ? AtWeightPerByte (shape)
+                                                          : shape.make (shape.bytes));
+    }
+
+    std::printf ("%-40s %12s %12s %8s %8s %10s %7s %10s %8s %12s %s\n", "package", "document", "download", "outcome",
+                 "seconds", "cost MiB", "x doc", "per dl B", "of sound", "weight MiB", "limit passed");
+    double soundCost = 0;
+    std::string soundName;
+    double soundPerByte = 0;
+    double worstCost = 0;
+    std::string worstName;
+    double worstPerByte = 0;
+    std::string worstPerByteName;
+    for (const Package& package : packages) {
+        const std::string line = ReadInProcess (self, package.archive);
+        char outcome[16] = "";
+        double seconds = 0;
+        double peakMB = 0;
+        double priorMB = 0;
+        std::sscanf (line.c_str (), "%15s %lf %lf %lf", outcome, &seconds, &peakMB, &priorMB);
+        const double cost = std::max (peakMB, priorMB);
+        const double perByte = cost * double (MiB) / double (package.archiveBytes);
+        // Why a package was refused: the limit its trace names, or the expansion refused before inflating.
+        std::string why;
+        if (const size_t at = line.find ("limits ("); at != std::string::npos)
+            why = line.substr (at + 8, line.find (')', at) - at - 8);
+        else if (line.find ("would expand") != std::string::npos)
+            why = "expansion";
+        else if (line.find ("more than") != std::string::npos)
+            why = "mappings";
+        // Beside the costliest sound package: the sound documents come first.
+        const std::string beside =
+            package.sound || soundCost == 0 ? "-" : std::to_string (int (100 * cost / soundCost + 0.5)) + "%";
+        std::printf ("%-40s %12zu %12zu %8s %8.2f %10.1f %7.1f %10.1f %8s %12.1f %s\n", package.name.c_str (),
+                     package.document, package.archiveBytes, outcome, seconds, cost,
+                     cost * double (MiB) / double (package.document), perByte, beside.c_str (),
+                     double (package.weight) / double (MiB), why.c_str ());
+        if (std::string (outcome) != "read" && std::string (outcome) != "refused")
+            std::printf ("    %s\n", line.c_str ());
+        std::fflush (stdout);
+        if (package.sound) {
+            if (cost > soundCost) {
+                soundCost = cost;
+                soundName = package.name;
+            }
+            soundPerByte = std::max (soundPerByte, perByte);
+            soundPerByte = std::max (soundPerByte, cost * double (MiB) / double (package.storedBytes));
+        } else {
+            if (cost > worstCost) {
+                worstCost = cost;
+                worstName = package.name;
+            }
+            if (perByte > worstPerByte) {
+                worstPerByte = perByte;
+                worstPerByteName = package.name;
+            }
+        }
+        std::remove (package.archive.c_str ());
+    }
+    std::printf ("costliest sound package: %s, %.1f MiB; costliest sound download: %.1f bytes per downloaded byte\n",
+                 soundName.c_str (), soundCost, soundPerByte);
+    if (!worstName.empty ())
+        std::printf ("costliest other package: %s, %.1f MiB (%.2f x); costliest per byte: %s, %.1f bytes per "
+                     "downloaded byte (%.2f x)\n",
+                     worstName.c_str (), worstCost, soundCost == 0 ? 0.0 : worstCost / soundCost,
+                     worstPerByteName.c_str (), worstPerByte, soundPerByte == 0 ? 0.0 : worstPerByte / soundPerByte);
+    return 0;
+}
+
+const char* const Usage =
+    "usage: hostile_bench list|list-cap|list-keys|list-values-cap|login|login-cap|login-keys|login-values-cap|bomb|"
+    "records|package-arrays[-stored]|package-objects[-stored]|package-densest|package-mappings[-cap] [MiB]\n"
+    "       hostile_bench measure <file>...\n"
+    "       hostile_bench costs <folder> [<document> | shape:<name>]...\n"
+    "       hostile_bench read <archive>\n";
+
+}  // namespace
+
 int main (int argc, char** argv)
 {
-    if (argc >= 3 && std::string (argv[1]) == "measure")
+    const std::string first = argc >= 2 ? argv[1] : "";
+    if (first == "measure" && argc >= 3)
         return Measure (argc - 2, argv + 2);
+    if (first == "read" && argc == 3)
+        return Read (argv[2]);
+    if (first == "costs" && argc >= 3)
+        return Costs ("/proc/self/exe", argv[2], argc - 3, argv + 3);
     const std::string variant = argc == 2 || argc == 3 ? argv[1] : "";
     const char* const variants[] = {"list",
                                     "list-cap",
@@ -187,10 +681,7 @@ int main (int argc, char** argv)
                                     "package-mappings",
                                     "package-mappings-cap"};
     if (std::find (std::begin (variants), std::end (variants), variant) == std::end (variants)) {
-        std::fprintf (stderr,
-                      "usage: hostile_bench list|list-cap|list-keys|list-values-cap|login|login-cap|"
-                      "login-keys|login-values-cap|bomb|records|package-arrays[-stored]|package-objects[-stored]|"
-                      "package-densest|package-mappings[-cap] [MiB]\n");
+        std::fputs (Usage, stderr);
         return 2;
     }
     HostTest::TempFolder folder;

@@ -156,7 +156,7 @@ private:
             ValueRef value = ParseValue (depth);
             if (value.IsNull ())
                 return ValueRef ();
-            array->items.push_back (std::move (value));
+            array->Push (std::move (value));
             SkipSpace ();
             if (p == end)
                 return ValueRef ();

@@ -2,7 +2,10 @@
 #ifndef HOST_JSON_JSONSTATE_HPP
 #define HOST_JSON_JSONSTATE_HPP
 
+#include <cstddef>
+
 #include "GSRoot/Types.hpp"
+#include "GSRoot/UniString.hpp"
 
 namespace HostJSON {
 // How many member keys this thread's additions and look-ups of object members have compared a key with.
@@ -11,6 +14,18 @@ UInt64 KeyComparisons ();
 // begun to build.
 UInt64 ParsesBegun ();
 UInt64 ValuesParsed ();
+// The bytes this thread's JSON values hold: each value's own allocation, the member arrays, key indexes and owned
+// keys of objects, the item arrays of arrays and the texts of strings, each as the allocator takes it (Taken; the
+// process's shared key store is not counted). Take and GiveBack count an allocation of that many bytes asked for;
+// the peak is the most they have held since it was last reset.
+std::size_t Taken (std::size_t bytes);
+void Take (std::size_t bytes);
+void GiveBack (std::size_t bytes);
+Int64 BytesHeld ();
+Int64 PeakBytesHeld ();
+void ResetPeakBytesHeld ();
+// The bytes a text asks of the allocator: none while it fits inside the string itself.
+std::size_t TextBytes (const GS::UniString& text);
 }  // namespace HostJSON
 
 #endif

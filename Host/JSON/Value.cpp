@@ -1,6 +1,7 @@
 // JSON value tree of the stand-in host.
 #include "JSON/Value.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -72,6 +73,15 @@ private:
 };
 
 thread_local UInt64 keyComparisons = 0;
+
+// What this thread's values hold, and the most they have held since the peak was reset.
+thread_local Int64 bytesHeld = 0;
+thread_local Int64 peakBytesHeld = 0;
+
+std::size_t ItemBytes (std::size_t capacity)
+{
+    return capacity * sizeof (ValueRef);
+}
 
 // SipHash-1-3 of a key's UTF-16 units under a key drawn once per process: the index of a large object is a hash
 // table, and with a hash that a document's author could predict, keys chosen to collide would make every look-up
@@ -156,7 +166,18 @@ std::uint64_t HashOf (const GS::UniString& key)
 // half the slots are used, so a look-up compares the key with about two members.
 class MemberList::KeyIndex {
 public:
-    explicit KeyIndex (UInt32 slotCount) : mask (slotCount - 1), slots (new UInt32[slotCount]()) {}
+    explicit KeyIndex (UInt32 slotCount) : mask (slotCount - 1), slots (new UInt32[slotCount]())
+    {
+        HostJSON::Take (sizeof (KeyIndex));
+        HostJSON::Take (slotCount * sizeof (UInt32));
+    }
+    ~KeyIndex ()
+    {
+        HostJSON::GiveBack (SlotCount () * sizeof (UInt32));
+        HostJSON::GiveBack (sizeof (KeyIndex));
+    }
+    KeyIndex (const KeyIndex&) = delete;
+    KeyIndex& operator= (const KeyIndex&) = delete;
 
     UInt32 SlotCount () const { return mask + 1; }
 
@@ -190,17 +211,29 @@ MemberKey::MemberKey (const GS::uchar_t* units, USize count)
 
 void MemberKey::Set (const GS::UniString* shared, const GS::uchar_t* units, USize count)
 {
-    if (shared != nullptr)
+    if (shared != nullptr) {
         bits = reinterpret_cast<std::uintptr_t> (shared);
-    else
-        bits = reinterpret_cast<std::uintptr_t> (new GS::UniString (units, count)) | 1u;
+        return;
+    }
+    const GS::UniString* owned = new GS::UniString (units, count);
+    HostJSON::Take (sizeof (GS::UniString));
+    HostJSON::Take (HostJSON::TextBytes (*owned));
+    bits = reinterpret_cast<std::uintptr_t> (owned) | 1u;
+}
+
+void MemberKey::Release ()
+{
+    if (!IsOwned ())
+        return;
+    HostJSON::GiveBack (HostJSON::TextBytes (*Text ()));
+    HostJSON::GiveBack (sizeof (GS::UniString));
+    delete Text ();
 }
 
 MemberKey& MemberKey::operator= (MemberKey&& other) noexcept
 {
     if (this != &other) {
-        if (IsOwned ())
-            delete Text ();
+        Release ();
         bits = other.bits;
         other.bits = 0;
     }
@@ -209,12 +242,26 @@ MemberKey& MemberKey::operator= (MemberKey&& other) noexcept
 
 Value::~Value () = default;
 
+void* Value::operator new (std::size_t size)
+{
+    void* value = ::operator new (size);
+    HostJSON::Take (size);
+    return value;
+}
+
+void Value::operator delete (void* value, std::size_t size)
+{
+    HostJSON::GiveBack (size);
+    ::operator delete (value);
+}
+
 MemberList::~MemberList ()
 {
     for (UInt32 i = 0; i < count; ++i)
         data[i].~Member ();
     if (!IsInline ()) {
         delete index;
+        HostJSON::GiveBack (capacity * sizeof (Member));
         ::operator delete (data);
     }
 }
@@ -276,14 +323,17 @@ void MemberList::Append (MemberKey&& key, ValueRef&& value)
     if (count == capacity) {
         const UInt32 grown = capacity * 2;
         Member* moved = static_cast<Member*> (::operator new (grown * sizeof (Member)));
+        HostJSON::Take (grown * sizeof (Member));
         for (UInt32 i = 0; i < count; ++i) {
             new (moved + i) Member (std::move (data[i]));
             data[i].~Member ();
         }
-        if (IsInline ())
+        if (IsInline ()) {
             index = nullptr;  // the inline room now holds the index
-        else
+        } else {
+            HostJSON::GiveBack (capacity * sizeof (Member));
             ::operator delete (data);
+        }
         data = moved;
         capacity = grown;
     }
@@ -318,9 +368,44 @@ void MemberList::erase (Member* position)
         Reindex ();
 }
 
+StringValue::StringValue (const GS::UniString& text) : text (text)
+{
+    HostJSON::Take (HostJSON::TextBytes (this->text));
+}
+
+StringValue::StringValue (GS::UniString&& text) : text (std::move (text))
+{
+    HostJSON::Take (HostJSON::TextBytes (this->text));
+}
+
 StringValue::StringValue (const char* utf8Text)
     : text (utf8Text == nullptr ? GS::UniString () : GS::UniString (utf8Text, CC_UTF8))
 {
+    HostJSON::Take (HostJSON::TextBytes (text));
+}
+
+StringValue::StringValue (const StringValue& other) : Value (other), text (other.text)
+{
+    HostJSON::Take (HostJSON::TextBytes (text));
+}
+
+StringValue& StringValue::operator= (const StringValue& other)
+{
+    Set (other.text);
+    return *this;
+}
+
+StringValue::~StringValue ()
+{
+    HostJSON::GiveBack (HostJSON::TextBytes (text));
+}
+
+void StringValue::Set (const GS::UniString& newText)
+{
+    const std::size_t before = HostJSON::TextBytes (text);
+    text = newText;
+    HostJSON::Take (HostJSON::TextBytes (text));
+    HostJSON::GiveBack (before);
 }
 
 double NumberValue::ClampToInt64 (double v)
@@ -346,9 +431,40 @@ Int32 NumberValue::GetInt () const
     return static_cast<Int32> (integer);
 }
 
+ArrayValue::ArrayValue (const ArrayValue& other) : Value (other), items (other.items)
+{
+    HostJSON::Take (ItemBytes (items.capacity ()));
+}
+
+ArrayValue& ArrayValue::operator= (const ArrayValue& other)
+{
+    const std::size_t before = items.capacity ();
+    items = other.items;
+    HostJSON::Take (ItemBytes (items.capacity ()));
+    HostJSON::GiveBack (ItemBytes (before));
+    return *this;
+}
+
+ArrayValue::~ArrayValue ()
+{
+    HostJSON::GiveBack (ItemBytes (items.capacity ()));
+}
+
+void ArrayValue::Push (ValueRef&& value)
+{
+    const std::size_t before = items.capacity ();
+    items.push_back (std::move (value));
+    const std::size_t after = items.capacity ();
+    if (after != before) {
+        // For a moment both the old room and the new one were held.
+        HostJSON::Take (ItemBytes (after));
+        HostJSON::GiveBack (ItemBytes (before));
+    }
+}
+
 void ArrayValue::Add (const ValueRef& value)
 {
-    items.push_back (value.IsNull () ? ValueRef (GS::NewRef<NullValue> ()) : value);
+    Push (value.IsNull () ? ValueRef (GS::NewRef<NullValue> ()) : ValueRef (value));
 }
 void ArrayValue::Add (int value)
 {
@@ -448,4 +564,45 @@ bool ObjectValue::Remove (const GS::UniString& key)
 UInt64 HostJSON::KeyComparisons ()
 {
     return JSON::keyComparisons;
+}
+
+// As glibc's malloc takes a request on 64 bits: 8 bytes beside it, in steps of 16, 32 at least; nothing for none.
+std::size_t HostJSON::Taken (std::size_t bytes)
+{
+    return bytes == 0 ? 0 : std::max<std::size_t> (32, (bytes + 8 + 15) & ~std::size_t (15));
+}
+
+void HostJSON::Take (std::size_t bytes)
+{
+    JSON::bytesHeld += static_cast<Int64> (Taken (bytes));
+    if (JSON::bytesHeld > JSON::peakBytesHeld)
+        JSON::peakBytesHeld = JSON::bytesHeld;
+}
+
+void HostJSON::GiveBack (std::size_t bytes)
+{
+    JSON::bytesHeld -= static_cast<Int64> (Taken (bytes));
+}
+
+Int64 HostJSON::BytesHeld ()
+{
+    return JSON::bytesHeld;
+}
+
+Int64 HostJSON::PeakBytesHeld ()
+{
+    return JSON::peakBytesHeld;
+}
+
+void HostJSON::ResetPeakBytesHeld ()
+{
+    JSON::peakBytesHeld = JSON::bytesHeld;
+}
+
+std::size_t HostJSON::TextBytes (const GS::UniString& text)
+{
+    // A string keeps this many units inside itself; a longer one takes its room and a terminating unit.
+    static const std::size_t inlineUnits = std::u16string ().capacity ();
+    const std::size_t capacity = text.Units ().capacity ();
+    return capacity > inlineUnits ? (capacity + 1) * sizeof (char16_t) : 0;
 }

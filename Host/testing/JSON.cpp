@@ -20,4 +20,19 @@ UInt64 JSONValuesParsed ()
     return HostJSON::ValuesParsed ();
 }
 
+Int64 JSONBytesHeld ()
+{
+    return HostJSON::BytesHeld ();
+}
+
+Int64 JSONPeakBytesHeld ()
+{
+    return HostJSON::PeakBytesHeld ();
+}
+
+void ResetJSONPeakBytes ()
+{
+    HostJSON::ResetPeakBytesHeld ();
+}
+
 }  // namespace HostTest

@@ -1,13 +1,24 @@
 // The count that comes before every parse of a reply or a package, and the refusal of a text beyond its limits.
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "BoundedJSON.hpp"
+#include "ExchangePackage.hpp"
+#include "HostTest/JSON.hpp"
 
 namespace {
 
-constexpr BoundedJSON::Limits Unlimited {1000, 1000, 1000, 1000, 1000};
+constexpr BoundedJSON::Limits Unlimited =
+    BoundedJSON::Limits ().Length (1000).Items (1000).Values (1000).Members (1000).Depth (1000);
+
+constexpr BoundedJSON::Limits Unbounded =
+    BoundedJSON::Limits ().Length (SIZE_MAX).Items (SIZE_MAX).Values (SIZE_MAX).Members (SIZE_MAX).Depth (SIZE_MAX);
 
 // An array of n zeros, written without spaces.
 std::string Zeros (size_t n)
@@ -70,19 +81,15 @@ TEST (BoundedJSON, EachLimitTakesItsValueAndRefusesOneMore)
     };
     const std::string members4 = "{\"a\": 1, \"b\": 2, \"c\": 3, \"d\": 4}";
     const Case cases[] = {
-        {"length", {8, 1000, 1000, 1000, 1000}, "[1, 2,3]", "[1, 2, 3]"},
-        {"items", {1000, 3, 1000, 1000, 1000}, "[1, [2]]", "[1, [2, 3]]"},
-        {"values", {1000, 1000, 4, 1000, 1000}, members4, "{\"a\": 1, \"b\": 2, \"c\": 3, \"d\": [4]}"},
-        {"members of one object",
-         {1000, 1000, 1000, 2, 1000},
-         "[{\"a\": 1, \"b\": 2}, {\"c\": 3, \"d\": 4}]",
+        {"length", Unlimited.Length (8), "[1, 2,3]", "[1, 2, 3]"},
+        {"items", Unlimited.Items (3), "[1, [2]]", "[1, [2, 3]]"},
+        {"values", Unlimited.Values (4), members4, "{\"a\": 1, \"b\": 2, \"c\": 3, \"d\": [4]}"},
+        {"members", Unlimited.Members (2), "[{\"a\": 1, \"b\": 2}, {\"c\": 3, \"d\": 4}]",
          "[{\"a\": 1, \"b\": 2}, {\"c\": 3, \"d\": 4, \"e\": 5}]"},
-        {"depth", {1000, 1000, 1000, 1000, 3}, "[[[1]], [[2]]]", "[[[[1]]]]"},
+        {"depth", Unlimited.Depth (3), "[[[1]], [[2]]]", "[[[[1]]]]"},
         // The free values and one per 4 bytes: n zeros in an array are 2n + 1 bytes, within at 2 * FreeValues.
-        {"values per byte",
-         {1u << 20, 1u << 20, 1u << 20, 1000, 1000, 4},
-         Zeros (2 * BoundedJSON::FreeValues),
-         Zeros (2 * BoundedJSON::FreeValues + 1)},
+        {"values per byte", Unlimited.Length (1u << 20).Items (1u << 20).Values (1u << 20).BytesPerValue (4),
+         Zeros (2 * BoundedJSON::FreeValues), Zeros (2 * BoundedJSON::FreeValues + 1)},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE (tc.name);
@@ -90,31 +97,228 @@ TEST (BoundedJSON, EachLimitTakesItsValueAndRefusesOneMore)
         EXPECT_TRUE (BoundedJSON::IsWithin (GS::UniString (tc.at.c_str ()), tc.limits));
         EXPECT_FALSE (BoundedJSON::IsWithin (tc.beyond, tc.limits));
         EXPECT_FALSE (BoundedJSON::IsWithin (GS::UniString (tc.beyond.c_str ()), tc.limits));
+        EXPECT_STREQ (BoundedJSON::Passed (BoundedJSON::Count (tc.beyond, tc.limits), tc.limits), tc.name);
         JSON::ValueRef root;
-        EXPECT_EQ (BoundedJSON::ParseUTF8 (tc.at, tc.limits, root), BoundedJSON::Outcome::Parsed);
-        EXPECT_EQ (BoundedJSON::ParseUTF8 (tc.beyond, tc.limits, root), BoundedJSON::Outcome::OverLimits);
+        EXPECT_EQ (BoundedJSON::ParseWellFormedUTF8 (tc.at, tc.limits, root), BoundedJSON::Outcome::Parsed);
+        EXPECT_EQ (BoundedJSON::ParseWellFormedUTF8 (tc.beyond, tc.limits, root), BoundedJSON::Outcome::OverLimits);
         EXPECT_TRUE (root.IsNull ());
     }
-    EXPECT_EQ (BoundedJSON::Count (members4.data (), members4.size (), {1000, 1000, 1, 1000, 1000}).values, 2u);
+    EXPECT_EQ (BoundedJSON::Count (members4.data (), members4.size (), Unlimited.Values (1)).values, 2u);
 }
 
 // A text within its limits is parsed; one beyond them is not, and one that is no JSON is told apart from it.
 TEST (BoundedJSON, ParsesOnlyWithinTheLimits)
 {
-    const BoundedJSON::Limits limits {1000, 10, 10, 10, 10};
+    const BoundedJSON::Limits limits =
+        BoundedJSON::Limits ().Length (1000).Items (10).Values (10).Members (10).Depth (10);
     JSON::ValueRef root;
-    EXPECT_EQ (BoundedJSON::Parse (GS::UniString ("{\"a\": [1, 2]}"), limits, root), BoundedJSON::Outcome::Parsed);
+    EXPECT_EQ (BoundedJSON::ParseText (GS::UniString ("{\"a\": [1, 2]}"), limits, root), BoundedJSON::Outcome::Parsed);
     ASSERT_FALSE (root.IsNull ());
     EXPECT_TRUE (root->IsObject ());
-    EXPECT_EQ (BoundedJSON::Parse (GS::UniString ("{\"a\": [1, 2"), limits, root), BoundedJSON::Outcome::Malformed);
+    EXPECT_EQ (BoundedJSON::ParseText (GS::UniString ("{\"a\": [1, 2"), limits, root), BoundedJSON::Outcome::Malformed);
     EXPECT_TRUE (root.IsNull ());
-    EXPECT_EQ (BoundedJSON::Parse (GS::UniString ("[[],[],[],[],[],[],[],[],[],[],[]]"), limits, root),
+    EXPECT_EQ (BoundedJSON::ParseText (GS::UniString ("[[],[],[],[],[],[],[],[],[],[],[]]"), limits, root),
                BoundedJSON::Outcome::OverLimits);
     EXPECT_TRUE (root.IsNull ());
     // A reply's bytes end at their first zero byte: what follows is neither counted nor parsed.
     const std::string reply = std::string ("{\"a\": 1}") + '\0' + "[[],[],[],[],[],[],[],[],[],[],[]]";
-    EXPECT_EQ (BoundedJSON::ParseReply (reply, limits, root), BoundedJSON::Outcome::Parsed);
-    EXPECT_TRUE (BoundedJSON::ParseReply (std::string ("{\"a\": 1"), limits).IsNull ());
+    EXPECT_EQ (BoundedJSON::DecodeAndParse (reply, limits, root), BoundedJSON::Outcome::Parsed);
+    EXPECT_TRUE (BoundedJSON::DecodeAndParse (std::string ("{\"a\": 1"), limits).IsNull ());
+}
+
+// An object of n members, each the value given under a key of its own ("k0", "k1", ...).
+std::string Members (size_t n, const std::string& value)
+{
+    std::string text = "{";
+    for (size_t i = 0; i < n; ++i)
+        text += (i == 0 ? "\"k" : ", \"k") + std::to_string (i) + "\": " + value;
+    return text + "}";
+}
+
+// An object of n members, each {} under a key of the package's own, which the host's parser shares: n is 17 at
+// most.
+std::string PackageKeyMembers (size_t n)
+{
+    namespace EP = ExchangePackage;
+    const char* const keys[] = {EP::CreateDate,
+                                EP::Name,
+                                EP::PropertyMappings,
+                                EP::Project,
+                                EP::ProductionResources,
+                                EP::ProjectID,
+                                EP::ProjectNo,
+                                EP::ProjectName,
+                                EP::GroupSecondary,
+                                EP::ProjectProperties,
+                                EP::ProductionResourceID,
+                                EP::SecondaryID,
+                                EP::ObjectType,
+                                EP::ResourceName,
+                                EP::Properties,
+                                EP::PropertyID,
+                                EP::Value};
+    std::string text = "{";
+    for (size_t i = 0; i < n && i < std::size (keys); ++i)
+        text += std::string (i == 0 ? "\"" : ", \"") + keys[i] + "\": {}";
+    return text + "}";
+}
+
+// A package as the service sends it, in small: a mapping, project values, element values of two elements (one with
+// a second id), the values as texts, numbers and literals.
+std::string SmallPackage ()
+{
+    return R"({"CreateDate": "2026-01-01T00:00:00.000", "Name": "From the service",
+  "PropertyMappings": [{"PropertyID": "len", "UseTypeOlvanter": ["ObjectProperty"],
+    "Property": {"PropertySource": {"PropertySet": "Olvanter", "PropertyName": "Length",
+      "SystemID": "5A1E0000-0000-4000-8000-000000000001", "PropertyDirection": "Receive"},
+      "PropertyOlvanter": {"Unit": "mm", "OlvanterSetting": {"DisplayName": "Length"}}}}],
+  "Project": {"ProjectID": "S1", "ProjectProperties": [{"PropertyID": "name", "Value": "School, wing A"},
+    {"PropertyID": "year", "Value": 2026}]},
+  "ProductionResources": [
+    {"ProductionResourceID": "5A1E0000-0000-4000-8000-000000000001", "SecondaryID": "",
+     "Properties": [{"PropertyID": "len", "Value": 2500.0}, {"PropertyID": "fire", "Value": "EI 60, tested"},
+                   {"PropertyID": "ok", "Value": true}]},
+    {"ProductionResourceID": "5A1E0000-0000-4000-8000-000000000002",
+     "SecondaryID": "5A1E0000-0000-4000-8000-0000000000FF",
+     "Properties": {"PropertyID": "len", "Value": "1200,5"}}]})";
+}
+
+// What the parse builds, as the host's values count it, is never more than the count's weight of it: for every
+// kind of value, objects at each size where their room grows or their key index is built or built again, arrays
+// where their room doubles, texts held inside their string and beside it, escapes and characters beyond ASCII,
+// keys of the package and keys of their own (long ones are never shared). Read as bytes and as a decoded text;
+// once the root is let go, the values hold nothing any more.
+TEST (BoundedJSON, WeighsAtLeastWhatTheParseBuilds)
+{
+    std::vector<std::pair<std::string, std::string>> shapes = {
+        {"empty object", "{}"},
+        {"empty array", "[]"},
+        {"literals and numbers", "[true, false, null, 0, -1.5e3, 12345678901234567890, 1e300]"},
+        {"texts", "[\"\", \"1234567\", \"12345678\", \"" + std::string (1000, 't') + "\"]"},
+        {"escapes", R"(["a\"b\\c\/\n\u00e9\ud83d\ude00", "\u0041\u0042\u0043\u0044\u0045\u0046\u0047\u0048"])"},
+        {"beyond ASCII", "[\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 and some more\"]"},
+        {"keys of their own", "{\"12345678\": 1, \"" + std::string (127, 'k') + "\": 2, \"" + std::string (200, 'l') +
+                                  "\": 3, \"\\u0050ropertyID\": 4}"},
+        {"a package", SmallPackage ()},
+        {"nested", "[[[[{\"a\": [[{}]]}]]], {\"b\": {\"c\": {\"d\": []}}}]"},
+    };
+    // The package's keys cost nothing of their own: an object of them weighs what its room and its index take.
+    for (size_t n : {1, 2, 3, 4, 5, 8, 9, 16, 17})
+        shapes.push_back ({"object of " + std::to_string (n) + " package keys", PackageKeyMembers (n)});
+    for (size_t n : {32, 33, 64, 65, 129})
+        shapes.push_back ({"object of " + std::to_string (n) + " members", Members (n, "{}")});
+    for (size_t n : {1, 2, 3, 4, 5, 1000, 1025})
+        shapes.push_back ({"array of " + std::to_string (n) + " items", Zeros (n)});
+    for (const auto& [name, text] : shapes) {
+        SCOPED_TRACE (name);
+        const GS::UniString decoded (text.c_str (), CC_UTF8);
+        for (const bool asBytes : {true, false}) {
+            SCOPED_TRACE (asBytes ? "bytes" : "decoded text");
+            const Int64 before = HostTest::JSONBytesHeld ();
+            HostTest::ResetJSONPeakBytes ();
+            const BoundedJSON::Size size =
+                asBytes ? BoundedJSON::Count (text, Unbounded) : BoundedJSON::Count (decoded, Unbounded);
+            JSON::ValueRef root;
+            ASSERT_EQ (asBytes ? BoundedJSON::ParseWellFormedUTF8 (text, Unbounded, root)
+                               : BoundedJSON::ParseText (decoded, Unbounded, root),
+                       BoundedJSON::Outcome::Parsed);
+            const Int64 built = HostTest::JSONPeakBytesHeld () - before;
+            EXPECT_GT (built, 0);
+            EXPECT_GE (static_cast<Int64> (size.built), built);
+            root = JSON::ValueRef ();
+            EXPECT_EQ (HostTest::JSONBytesHeld (), before);
+        }
+    }
+}
+
+// The weight's limits take a text of their value and refuse one more before it is parsed, as every limit does: the
+// weight itself, and the weight per byte of what the text came in (its own length when nothing else is given). The
+// count stops once the weight is passed.
+TEST (BoundedJSON, WeightLimitsTakeTheirValueAndRefuseOneMore)
+{
+    const std::string text = SmallPackage ();
+    const BoundedJSON::Size size = BoundedJSON::Count (text, Unbounded);
+    const size_t weight = size.Weight ();
+    ASSERT_GT (size.kept, 0u);  // the received values and the mapping, beside the tree
+    const std::uint64_t source = (weight + 999) / 1000;
+    const size_t perOwnByte = (weight + text.size () - 1) / text.size ();
+    struct Case {
+        const char* name;
+        BoundedJSON::Limits at;
+        std::uint64_t sourceAt;
+        BoundedJSON::Limits beyond;
+        std::uint64_t sourceBeyond;
+    };
+    const Case cases[] = {
+        {"weight", Unbounded.Weight (weight), 0, Unbounded.Weight (weight - 1), 0},
+        {"weight per source byte", Unbounded.WeightPerSourceByte (1000), source, Unbounded.WeightPerSourceByte (1000),
+         source - 1},
+        {"weight per source byte", Unbounded.WeightPerSourceByte (perOwnByte), 0,
+         Unbounded.WeightPerSourceByte (perOwnByte - 1), 0},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.name);
+        EXPECT_TRUE (BoundedJSON::Fits (size, tc.at, tc.sourceAt));
+        EXPECT_FALSE (BoundedJSON::Fits (size, tc.beyond, tc.sourceBeyond));
+        EXPECT_STREQ (BoundedJSON::Passed (size, tc.beyond, tc.sourceBeyond), tc.name);
+        JSON::ValueRef root;
+        EXPECT_EQ (BoundedJSON::ParseWellFormedUTF8 (text, tc.at, root, tc.sourceAt), BoundedJSON::Outcome::Parsed);
+        const UInt64 parses = HostTest::JSONParsesBegun ();
+        EXPECT_EQ (BoundedJSON::ParseWellFormedUTF8 (text, tc.beyond, root, tc.sourceBeyond),
+                   BoundedJSON::Outcome::OverLimits);
+        EXPECT_TRUE (root.IsNull ());
+        EXPECT_EQ (HostTest::JSONParsesBegun (), parses);
+    }
+    const std::string zeros = Zeros (100000);
+    const BoundedJSON::Size stopped = BoundedJSON::Count (zeros, Unbounded.Weight (100000));
+    EXPECT_GT (stopped.Weight (), 100000u);
+    EXPECT_LT (stopped.values, 100000u);
+}
+
+// An export of a generated model, as the benchmarks make it (bench/export_bench): elements of 16 values, every other
+// one a text, formatted as the add-on writes it or written compactly.
+std::string Export (size_t elements, bool compact)
+{
+    const char* const newline = compact ? "" : "\n";
+    auto indent = [compact] (int level) { return compact ? std::string () : std::string (4 * level, ' '); };
+    const char* const colon = compact ? ":" : ": ";
+    std::string text = std::string ("{") + newline + indent (1) + "\"CreateDate\"" + colon +
+                       "\"2026-12-15T02:28:46.951\"," + newline + indent (1) + "\"Name\"" + colon + "\"bench\"," +
+                       newline + indent (1) + "\"Project\"" + colon + "{\"ProjectID\"" + colon +
+                       "\"S1\", \"ProjectProperties\"" + colon + "[]}," + newline + indent (1) +
+                       "\"ProductionResources\"" + colon + "[";
+    for (size_t e = 0; e < elements; ++e) {
+        char id[64];
+        std::snprintf (id, sizeof id, "E2E00000-0000-4000-8000-%012zX", e + 1);
+        text += std::string (e == 0 ? "" : ",") + newline + indent (2) + "{" + newline + indent (3) +
+                "\"ProductionResourceID\"" + colon + "\"" + id + "\"," + newline + indent (3) + "\"SecondaryID\"" +
+                colon + "\"\"," + newline + indent (3) + "\"ObjectType\"" + colon + "1," + newline + indent (3) +
+                "\"Properties\"" + colon + "[";
+        for (int v = 0; v < 16; ++v)
+            text += std::string (v == 0 ? "" : ",") + newline + indent (4) + "{" + newline + indent (5) +
+                    "\"PropertyID\"" + colon + "\"prop-" + std::to_string (v) + "\"," + newline + indent (5) +
+                    "\"Value\"" + colon + (v % 2 == 0 ? "1000.0" : "\"n/a\"") + newline + indent (4) + "}";
+        text += std::string (newline) + indent (3) + "]" + newline + indent (2) + "}";
+    }
+    return text + newline + indent (1) + "]" + newline + "}";
+}
+
+// The sound packages the limits are made for are within them: a formatted export of 500,000 elements, the largest,
+// weighs less than a package may (here 500 times one of 1,000 elements), and written compactly and deflated as far
+// as a compact export deflates (121.2 times at level 9, bench/README.md) it weighs less than a package may per byte
+// of its download. Both forms weigh the same: the weight is what the values build, not how they are written.
+TEST (BoundedJSON, SoundPackagesAreWithinTheirWeight)
+{
+    const std::string formatted = Export (1000, false);
+    const std::string compact = Export (1000, true);
+    ASSERT_GT (formatted.size (), 2 * compact.size ());
+    const BoundedJSON::Size size = BoundedJSON::Count (formatted, BoundedJSON::Package);
+    ASSERT_TRUE (BoundedJSON::Fits (size, BoundedJSON::Package));
+    EXPECT_EQ (BoundedJSON::Count (compact, BoundedJSON::Package).Weight (), size.Weight ());
+    EXPECT_LE (500 * size.Weight (), BoundedJSON::Package.weight);
+    const auto deflated = static_cast<std::uint64_t> (static_cast<double> (compact.size ()) / 121.2);
+    EXPECT_TRUE (
+        BoundedJSON::Fits (BoundedJSON::Count (compact, BoundedJSON::Package), BoundedJSON::Package, deflated));
 }
 
 }  // namespace

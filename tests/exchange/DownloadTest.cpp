@@ -3,13 +3,13 @@
 #include "../core/TransferLimits.hpp"
 #include "BoundedJSON.hpp"
 #include "ExchangePackage.hpp"
+#include "HostTest/JSON.hpp"
 #include "ImportFixture.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "UcURL.hpp"
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -102,6 +102,12 @@ std::uint32_t Crc (const std::string& data)
         crc32 (0L, reinterpret_cast<const Bytef*> (data.data ()), static_cast<uInt> (data.size ())));
 }
 
+// An archive of the text deflated at level 9, as the add-on's own archives are.
+std::string DeflatedZip (const std::string& text)
+{
+    return CraftedZip ("package.json", RawDeflate (text), 8, Crc (text), static_cast<std::uint32_t> (text.size ()));
+}
+
 // A JSON refusal with a message, padded to exactly size bytes.
 std::string SizedRefusal (size_t size)
 {
@@ -185,6 +191,34 @@ protected:
         data.projectValues.Put ("p", API_Variant ());
         data.resourceValues.Clear ();
         data.resourceValues.Put (GS::Pair<GS::UniString, GS::UniString> ("k", "v"), API_Variant ());
+    }
+
+    // Serves the body and downloads it: the download fails as unreadable, with the reason in the debug output, and
+    // leaves the project and the model as they were, without a received copy.
+    void ExpectRefusedAsUnreadable (const std::string& body, const char* why)
+    {
+        HoldLocalData ();
+        HostTest::ClearDebugLog ();
+        ServeBody (body);
+        const size_t steps = HostTest::UndoStepCount ();
+        GS::UniString error = "before";
+        EXPECT_FALSE (core->DownloadProject ("S1", error, true, false));
+        EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
+        ExpectNothingChanged (steps);
+        EXPECT_FALSE (Exists (WorkPath ("package.json")));
+        EXPECT_NE (HostTest::DebugLog ().find (why), std::string::npos) << HostTest::DebugLog ();
+    }
+
+    // Reads the archive a refused download keeps once more, as the download read it: false, and whether any text
+    // was parsed on the way (the download itself also parses the token refresh's reply).
+    bool ReadKeptArchiveParsesNothing ()
+    {
+        GS::UniString message;
+        GS::UniString error;
+        const UInt64 parses = HostTest::JSONParsesBegun ();
+        EXPECT_FALSE (core->ReadDownloadedPackage (IO::Location (WorkPath ("OlvanterPackageIn.zip").c_str ()), false,
+                                                   false, nullptr, message, error));
+        return HostTest::JSONParsesBegun () == parses;
     }
 
     API_Guid length;
@@ -409,21 +443,10 @@ TEST_F (DownloadTest, EntriesThatExpandTooFarAreRefused)
         const size_t middle = (under + over) / 2;
         (tooFar (padded (middle)) ? over : under) = middle;
     }
-    auto archive = [] (const std::string& text) {
-        return CraftedZip ("package.json", RawDeflate (text), 8, Crc (text), static_cast<std::uint32_t> (text.size ()));
-    };
+    ExpectRefusedAsUnreadable (DeflatedZip (padded (over)), "would expand");
+    GS::UniString error;
 
-    HoldLocalData ();
-    ServeBody (archive (padded (over)));
-    const size_t steps = HostTest::UndoStepCount ();
-    GS::UniString error = "before";
-    EXPECT_FALSE (c.DownloadProject ("S1", error, true, false));
-    EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
-    ExpectNothingChanged (steps);
-    EXPECT_FALSE (Exists (WorkPath ("package.json")));
-    EXPECT_NE (HostTest::DebugLog ().find ("would expand"), std::string::npos) << HostTest::DebugLog ();
-
-    ServeBody (archive (padded (under)));
+    ServeBody (DeflatedZip (padded (under)));
     ASSERT_TRUE (c.DownloadProject ("S1", error, true, false));
     EXPECT_EQ (UTF8 (error), WorkPath ("package.json"));
     EXPECT_DOUBLE_EQ (WallLength (), 2.5);
@@ -499,9 +522,7 @@ TEST_F (DownloadTest, PackagesBeyondTheirLimitsAreRefusedUnparsed)
         ServeBody (OlvService::MakeZip ("package.json", tc.document));
         const size_t steps = HostTest::UndoStepCount ();
         GS::UniString error = "before";
-        const auto start = std::chrono::steady_clock::now ();
         EXPECT_EQ (c.DownloadProject ("S1", error, false, false), tc.why == nullptr);
-        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
         if (tc.why == nullptr) {
             EXPECT_GE (c.projectData.mappings.FindProperty ("len"), 0);
             continue;
@@ -511,9 +532,65 @@ TEST_F (DownloadTest, PackagesBeyondTheirLimitsAreRefusedUnparsed)
         EXPECT_FALSE (Exists (WorkPath ("package.json")));
         EXPECT_NE (HostTest::DebugLog ().find (tc.why), std::string::npos) << HostTest::DebugLog ();
         if (tc.why == unparsed) {
-            EXPECT_LT (seconds, 1.0);
+            EXPECT_TRUE (ReadKeptArchiveParsesNothing ());
         }
     }
+}
+
+// What a download may make the add-on build is held to what its bytes justify: a small download of a package within
+// every count but one that would build far more per downloaded byte than any sound package is refused before it is
+// parsed, as unreadable, nothing merged or written, and its text is not handed to a caller that asked for it alone:
+// objects of 33 empty members, one value per 8 bytes, deflated 228 times; element values of one element whose key of
+// 40,000 units each value's entry would copy, stored. A sound package deflated as far is read, and so is the dense
+// package stored, its bytes downloaded.
+TEST_F (DownloadTest, DownloadsThatWouldBuildMoreThanTheirBytesJustifyAreRefusedUnparsed)
+{
+    OlvanterLCA& c = LoggedInCore ();
+    const std::string keys = "0123456789abcdefghijklmnopqrstuvw";
+    std::string object = "{";
+    for (const char key : keys)
+        object += std::string (object.size () == 1 ? "\"" : ",\"") + key + "\":{}";
+    object += "},";
+    object.insert (0, 8 * 34 - object.size (), ' ');
+    std::string dense = "{\"x\": [";
+    while (dense.size () < (4u << 20))
+        dense += object;
+    dense.back () = ']';
+    dense += "}";
+    ASSERT_TRUE (nlohmann::json::accept (dense));
+    const double ratio = double (dense.size ()) / double (RawDeflate (dense).size ());
+    ASSERT_LT (ratio, double (ExchangePackage::MaxExpansionRatio));
+    std::string sound = Package ();
+    while (double (sound.size ()) / double (RawDeflate (sound).size ()) < ratio)
+        sound += std::string (16384, ' ');
+
+    std::string longKey =
+        "{\"ProductionResources\": [{\"ProductionResourceID\": \"" + std::string (40000, 'E') + "\", \"Properties\": [";
+    for (int v = 0; v < 4000; ++v)
+        longKey += (v == 0 ? "" : ",") + std::string ("{\"PropertyID\":\"v") + std::to_string (v) + "\",\"Value\":1}";
+    longKey += "]}]}";
+    ASSERT_TRUE (nlohmann::json::accept (longKey));
+
+    for (const std::string& archive : {DeflatedZip (dense), OlvService::MakeZip ("package.json", longKey)}) {
+        ExpectRefusedAsUnreadable (archive, "(weight per source byte), not parsed");
+        EXPECT_TRUE (ReadKeptArchiveParsesNothing ());
+        // Its text is not handed on to be read either.
+        ServeBody (archive);
+        GS::UniString error;
+        GS::UniString raw = "before";
+        EXPECT_FALSE (c.DownloadProject ("S1", error, false, true, &raw));
+        EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
+        EXPECT_EQ (UTF8 (raw), "before");
+    }
+
+    GS::UniString error;
+
+    ServeBody (DeflatedZip (sound));
+    ASSERT_TRUE (c.DownloadProject ("S1", error, true, false));
+    EXPECT_DOUBLE_EQ (WallLength (), 2.5);
+
+    ServeBody (OlvService::MakeZip ("package.json", dense));
+    EXPECT_TRUE (c.DownloadProject ("S1", error, false, false));
 }
 
 // The package may come from another https address, but the token stays with the service; a redirect to a

@@ -3,6 +3,7 @@
 #ifndef JSON_VALUE_HPP
 #define JSON_VALUE_HPP
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     bool IsBool () const { return GetType () == BoolType; }
     bool IsNull () const { return GetType () == NullType; }
 
+    // Each value's own allocation, counted in what the module's values hold.
+    static void* operator new (std::size_t size);
+    static void operator delete (void* value, std::size_t size);
+
 protected:
     Value () = default;
     Value (const Value&) = default;
@@ -40,12 +45,15 @@ class TextParser;
 class StringValue : public Value {
 public:
     StringValue () = default;
-    explicit StringValue (const GS::UniString& text) : text (text) {}
-    explicit StringValue (GS::UniString&& text) : text (std::move (text)) {}
+    explicit StringValue (const GS::UniString& text);
+    explicit StringValue (GS::UniString&& text);
     explicit StringValue (const char* utf8Text);
+    StringValue (const StringValue& other);
+    StringValue& operator= (const StringValue& other);
+    ~StringValue () override;
     ValueType GetType () const override { return StringType; }
     const GS::UniString& Get () const { return text; }
-    void Set (const GS::UniString& newText) { text = newText; }
+    void Set (const GS::UniString& newText);
 
 private:
     GS::UniString text;
@@ -94,6 +102,10 @@ public:
 
 class ArrayValue : public Value {
 public:
+    ArrayValue () = default;
+    ArrayValue (const ArrayValue& other);
+    ArrayValue& operator= (const ArrayValue& other);
+    ~ArrayValue () override;
     ValueType GetType () const override { return ArrayType; }
 
     void Add (const ValueRef& value);
@@ -116,6 +128,8 @@ public:
 private:
     template <class Unit>
     friend class TextParser;
+    // Appends the item, counting the growth of the items' room.
+    void Push (ValueRef&& value);
     std::vector<ValueRef> items;
 };
 
@@ -129,11 +143,7 @@ public:
     MemberKey& operator= (MemberKey&& other) noexcept;
     MemberKey (const MemberKey&) = delete;
     MemberKey& operator= (const MemberKey&) = delete;
-    ~MemberKey ()
-    {
-        if (IsOwned ())
-            delete Text ();
-    }
+    ~MemberKey () { Release (); }
 
     const GS::UniString& Get () const { return *Text (); }
     bool Equals (const MemberKey& other) const
@@ -144,6 +154,8 @@ public:
 
 private:
     void Set (const GS::UniString* shared, const GS::uchar_t* units, USize count);
+    // Gives back an owned key.
+    void Release ();
     bool IsOwned () const { return (bits & 1u) != 0; }
     const GS::UniString* Text () const { return reinterpret_cast<const GS::UniString*> (bits & ~std::uintptr_t (1)); }
     std::uintptr_t bits = 0;

@@ -1,5 +1,5 @@
 // Test interface: the work of the stand-in's JSON objects and parser, so that a test can tell linear from quadratic
-// and a text refused unparsed from one parsed.
+// and a text refused unparsed from one parsed, and what the values hold.
 #ifndef HOSTTEST_JSON_HPP
 #define HOSTTEST_JSON_HPP
 
@@ -13,6 +13,13 @@ UInt64 JSONKeyComparisons ();
 // both where they were.
 UInt64 JSONParsesBegun ();
 UInt64 JSONValuesParsed ();
+// The bytes this thread's JSON values hold now: each value, the member arrays, key indexes and keys of their own of
+// objects, the item arrays of arrays and the texts of strings, each allocation as glibc's malloc takes it on 64 bits
+// (8 bytes beside it, steps of 16, 32 at least); the keys shared through the process's key store are not counted.
+// The peak is the most they have held since ResetJSONPeakBytes.
+Int64 JSONBytesHeld ();
+Int64 JSONPeakBytesHeld ();
+void ResetJSONPeakBytes ();
 }  // namespace HostTest
 
 #endif
