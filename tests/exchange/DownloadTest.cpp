@@ -718,7 +718,7 @@ TEST_F (ImportJSONFile, LoadAskedWrittenBackAndReported)
     const Case cases[] = {
         {folder.File ("missing.json"), ""},
         {folder.File ("broken.json"), ""},
-        {folder.File ("dense.json"), "beyond the package's limits, not parsed"},
+        {folder.File ("dense.json"), "beyond the package's limits (values per byte), not parsed"},
         {folder.File ("mappings.json"), "10001 mappings, more than 10000"},
     };
     for (const Case& tc : cases) {
