@@ -119,8 +119,10 @@ bool ReadRefusal (const IO::Location& location, GS::UniString& errorText)
         errorText = Res::Text (Res::Alert::NoReply);
         return false;
     }
-    JSON::ObjectValueRef root =
-        GS::DynamicCast<JSON::ObjectValue> (BoundedJSON::ParseText (DecodeUTF8 (bytes), BoundedJSON::Refusal));
+    JSON::ValueRef document;
+    if (BoundedJSON::ParseText (DecodeUTF8 (bytes), BoundedJSON::Refusal, document) == BoundedJSON::Outcome::OverLimits)
+        TraceFailedStep ("Reading the service's refusal", "beyond a refusal's limits, not parsed");
+    JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (document);
     if (root.IsNull ()) {
         // An error page, any other text that is no JSON object, or one beyond a refusal's limits.
         errorText = Res::Text (Res::Alert::PackageUnreadable);

@@ -66,7 +66,11 @@ GS::Ref<JSON::ObjectValue> ReplyObject (const std::string& bytes)
     if (!OlvanterServiceRequest::StartsLikeJSON (bytes))
         return GS::Ref<JSON::ObjectValue> ();
     // A reply beyond an upload reply's limits is not parsed either.
-    JSON::ValueRef root = BoundedJSON::DecodeAndParse (bytes, BoundedJSON::UploadReply);
+    JSON::ValueRef root;
+    if (BoundedJSON::DecodeAndParse (bytes, BoundedJSON::UploadReply, root) == BoundedJSON::Outcome::OverLimits) {
+        TraceFailedStep ("Reading the upload's reply", "beyond an upload reply's limits, not parsed");
+        return GS::Ref<JSON::ObjectValue> ();
+    }
     if (root == nullptr || !root->IsObject ())
         return GS::Ref<JSON::ObjectValue> ();
     return GS::DynamicCast<JSON::ObjectValue> (root);

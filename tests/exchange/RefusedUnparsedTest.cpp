@@ -82,6 +82,59 @@ std::string OverDensity (const Limits& limits)
     return text + "]";
 }
 
+// A package of one production resource whose id is keyLength units long, with values values: each received value's
+// entry keeps copies of its element's key, so the package weighs far more than its bytes.
+std::string LongKeyPackage (size_t keyLength, size_t values)
+{
+    std::string text = "{\"ProductionResources\": [{\"ProductionResourceID\": \"" + std::string (Marker) +
+                       std::string (keyLength, 'E') + "\", \"Properties\": [";
+    for (size_t v = 0; v < values; ++v)
+        text += (v == 0 ? "" : ",") + std::string ("{\"PropertyID\":\"v") + std::to_string (v) + "\",\"Value\":1}";
+    return text + "]}]}";
+}
+
+// What a text weighs, and per byte of it, whatever its weight.
+BoundedJSON::Size Weighed (const std::string& text, const Limits& limits)
+{
+    return BoundedJSON::Count (text, limits.Weight (0).WeightPerSourceByte (0));
+}
+
+// What one more value of a long-key package adds to its weight and to its bytes.
+struct Margin {
+    double weight;
+    double bytes;
+};
+Margin ValueMargin (size_t keyLength, const Limits& limits)
+{
+    const std::string small = LongKeyPackage (keyLength, 1000);
+    const std::string large = LongKeyPackage (keyLength, 2000);
+    return {(double (Weighed (large, limits).Weight ()) - double (Weighed (small, limits).Weight ())) / 1000,
+            (double (large.size ()) - double (small.size ())) / 1000};
+}
+
+// A package, as its own bytes, weighing more per byte than weightPerSourceByte, and less than weight in all.
+std::string OverWeightPerByte (const Limits& limits)
+{
+    const std::string text = LongKeyPackage (64000, 4000);
+    EXPECT_GT (Weighed (text, limits).Weight (), limits.weightPerSourceByte * text.size ());
+    return text;
+}
+
+// A package weighing more than weight in all, but no more per byte of it than weightPerSourceByte: a key as long as
+// makes each further value weigh nine tenths of what its bytes may bring, and as many values as take the weight
+// past the limit.
+std::string OverWeight (const Limits& limits)
+{
+    size_t keyLength = 20000;
+    for (int round = 0; round < 3; ++round) {
+        const Margin margin = ValueMargin (keyLength, limits);
+        keyLength = static_cast<size_t> (double (keyLength) * 0.9 * double (limits.weightPerSourceByte) /
+                                         (margin.weight / margin.bytes));
+    }
+    const Margin margin = ValueMargin (keyLength, limits);
+    return LongKeyPackage (keyLength, static_cast<size_t> (double (limits.weight) / margin.weight * 1.05));
+}
+
 // The kinds of text, one bit each.
 enum KindBit : unsigned {
     MainProjects = 1u << 0,
@@ -102,9 +155,17 @@ constexpr unsigned AllKinds = Lists | LogIns | UploadReply | Refusal | Packages;
 
 // The limits of each kind as the add-on states them (docs/architecture.md, "Replies in memory"). A refusal is held
 // to a log-in reply's counts, an upload's reply to a list's.
-constexpr Limits ListLimits {64u << 20, 100000, 2000000, 256, 32};
-constexpr Limits LogInLimits {1u << 20, 1000, 1000, 256, 32};
-constexpr Limits PackageLimits {1u << 30, 50000000, 50000000, 64, 32, 8};
+constexpr Limits ListLimits = Limits ().Length (64u << 20).Items (100000).Values (2000000).Members (256).Depth (32);
+constexpr Limits LogInLimits = Limits ().Length (1u << 20).Items (1000).Values (1000).Members (256).Depth (32);
+constexpr Limits PackageLimits = Limits ()
+                                     .Length (1u << 30)
+                                     .Items (50000000)
+                                     .Values (50000000)
+                                     .Members (64)
+                                     .Depth (32)
+                                     .BytesPerValue (8)
+                                     .Weight (size_t (6) << 30)
+                                     .WeightPerSourceByte (3000);
 
 // One limit: which, its value when it is lifted, a text that passes it, and the kinds of text it holds.
 struct Rule {
@@ -113,18 +174,22 @@ struct Rule {
     size_t lifted;
     std::string (*text) (const Limits&);
     unsigned kinds;
+    bool heavy = false;  // the text would build a gigabyte or more: not read when the add-on would parse it
 };
 
 // A kind's length limit is not here: a longer text ends its transfer (64 MiB, 1 MiB for a log-in reply or a
 // refusal) or the download (1 GiB) before it is counted. Where items and values have the same limit (log-in replies,
 // refusals, packages) every item is a value too, so no text passes the items limit alone; and a package over its
-// 50 million values within one value per 8 bytes would need 400 MB.
+// 50 million values within one value per 8 bytes would need 400 MB. A package (downloaded as a stored archive, or a
+// file) came in as its own bytes.
 const Rule Rules[] = {
     {"items", &Limits::items, SIZE_MAX, OverItems, Lists | UploadReply},
     {"values", &Limits::values, SIZE_MAX, OverValues, Lists | UploadReply | LogIns | Refusal},
     {"members", &Limits::members, SIZE_MAX, OverMembers, AllKinds},
     {"depth", &Limits::depth, SIZE_MAX, OverDepth, AllKinds},
     {"values per byte", &Limits::bytesPerValue, 0, OverDensity, Packages},
+    {"weight per source byte", &Limits::weightPerSourceByte, 0, OverWeightPerByte, Packages, true},
+    {"weight", &Limits::weight, 0, OverWeight, Packages, true},
 };
 
 // One kind of text: its limits, how it reaches the add-on, the step that reads it and what that step must do with a
@@ -253,11 +318,11 @@ TEST_F (RefusedUnparsedTest, TextsBeyondTheLimitsOfTheirKindAreRefusedUnparsed)
              EXPECT_FALSE (result);
              ExpectNoAlerts ();
          },
-         nullptr},
+         "Reading the upload's reply failed: "},
         {Refusal, "download's refusal", LogInLimits,
          [this] { service->FailNext ("/Cad/DownloadCadFile", Body (R"({"Message": "No package yet."})")); },
          route ("/Cad/DownloadCadFile"), [&] { return c.DownloadProject ("S1", error, false, false); }, unreadable,
-         nullptr},
+         "Reading the service's refusal failed: "},
         {DownloadedPackage, "downloaded package", PackageLimits,
          [&] { service->FailNext ("/Cad/DownloadCadFile", Body (OlvService::MakeZip ("package.json", soundPackage))); },
          [this] (const std::string& text) {
@@ -307,6 +372,11 @@ TEST_F (RefusedUnparsedTest, TextsBeyondTheLimitsOfTheirKindAreRefusedUnparsed)
             const UInt64 soundParses = HostTest::JSONParsesBegun () - parses;
             ASSERT_GE (soundParses, 1u);
 
+            if (rule.heavy &&
+                BoundedJSON::Fits (BoundedJSON::Count (text, BoundedJSON::Package), BoundedJSON::Package)) {
+                ADD_FAILURE () << "the add-on's package limits admit the text, which would build gigabytes: not read";
+                continue;
+            }
             kind.serve (text);
             const ProjectState before = ProjectState::Of (c.projectData);
             const std::string listsBefore = HeldLists ();
