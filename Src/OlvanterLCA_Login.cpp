@@ -24,13 +24,6 @@ GS::UniString TwoMemberBody (const char* key1, const GS::UniString& value1, cons
     return GS::UniString::FromUTF8Buffer (body.data (), static_cast<USize> (body.size ()));
 }
 
-// The top-level object of a log-in or refresh reply; null when the text passes the reply's limits, does not parse
-// or is not an object.
-JSON::ObjectValueRef ParseObject (const GS::UniString& reply)
-{
-    return GS::DynamicCast<JSON::ObjectValue> (BoundedJSON::ParseText (reply, BoundedJSON::LogInReply));
-}
-
 // Whether the reply's tokens may be stored: each one present may go into a header line.
 bool TokensAreHeaderSafe (const JSON::ObjectValueRef& data)
 {
@@ -40,6 +33,59 @@ bool TokensAreHeaderSafe (const JSON::ObjectValueRef& data)
             return false;
     }
     return true;
+}
+
+const char* const LogInStep = "Logging in";
+const char* const RenewalStep = "Renewing the log-in";
+
+// Why a log-in or refresh reply that came whole cannot be used.
+enum class ReplyFault { None, NotJSON, Malformed, BeyondLimits, NoData, UnsafeToken };
+
+// What the trace says of a reply fault: the reason only, never the reply's text, which may hold tokens.
+const char* FaultReason (ReplyFault fault)
+{
+    switch (fault) {
+        case ReplyFault::NotJSON:
+            return "reply is not JSON: it starts with neither \"{\" nor \"[\"";
+        case ReplyFault::Malformed:
+            return "reply is not JSON: it does not parse";
+        case ReplyFault::BeyondLimits:
+            return "reply beyond a log-in reply's limits, not parsed";
+        case ReplyFault::NoData:
+            return "reply is not an object holding a \"data\" object";
+        case ReplyFault::UnsafeToken:
+            return "reply refused: a token is too long or holds a control character";
+        case ReplyFault::None:
+            break;
+    }
+    return "no fault";
+}
+
+// The "data" object of a log-in or refresh reply that came whole, each token in it fit for a header line. Null when
+// the reply cannot be used: then fault says why and the step's failure is traced. The one parse is also the reply's
+// check as a JSON document; a reply that would build more than a sound one many times over is not parsed.
+JSON::ObjectValueRef ReplyData (const char* step, const GS::UniString& reply, ReplyFault& fault)
+{
+    JSON::ValueRef root;
+    const bool startsLikeJSON = OlvanterServiceRequest::StartsLikeJSON (reply);
+    const BoundedJSON::Outcome read = startsLikeJSON ? BoundedJSON::ParseText (reply, BoundedJSON::LogInReply, root)
+                                                     : BoundedJSON::Outcome::Malformed;
+    JSON::ObjectValueRef data = JSONRead::Member<JSON::ObjectValue> (GS::DynamicCast<JSON::ObjectValue> (root), "data");
+    if (!startsLikeJSON)
+        fault = ReplyFault::NotJSON;
+    else if (read == BoundedJSON::Outcome::OverLimits)
+        fault = ReplyFault::BeyondLimits;
+    else if (read != BoundedJSON::Outcome::Parsed)
+        fault = ReplyFault::Malformed;
+    else if (data.IsNull ())
+        fault = ReplyFault::NoData;
+    // A token that could add header lines of the service's choosing to later requests is not taken.
+    else if (!TokensAreHeaderSafe (data))
+        fault = ReplyFault::UnsafeToken;
+    else
+        return data;
+    TraceFailedStep (step, FaultReason (fault));
+    return JSON::ObjectValueRef ();
 }
 
 // The tokens and the user of a log-in or refresh reply, each only when present as a text.
@@ -84,42 +130,30 @@ bool OlvanterLCA::LogIn ()
     // The log-in's URL goes out in the host's default character code, in which it can name another host than in
     // its configured form: refused in either form, it gets the same alert and nothing is sent.
     if (serverAddressRefused || !UcURL::IsAcceptedAsSent (webAddresses[WebAddress::Login])) {
-        TraceFailedStep ("Logging in", serverAddressRefused
-                                           ? "not sent: the configured ServerAddress was refused"
-                                           : "not sent: the ServerAddress is refused in the host's character code");
+        TraceFailedStep (LogInStep, serverAddressRefused
+                                        ? "not sent: the configured ServerAddress was refused"
+                                        : "not sent: the ServerAddress is refused in the host's character code");
         OlvanterServiceRequest::ShowAddressRefusedAlert ();
         return false;
     }
 
     const GS::UniString body = TwoMemberBody ("username", projectData.loginName, "password", projectData.password);
     GS::UniString reply;
-    const bool transferred = UcURL::HTTPPost (webAddresses[WebAddress::Login], reply, body, UcURL::HeaderJsonDefault,
-                                              nullptr, nullptr, UcURL::MaxLogInReplyBytes);
-    // One parse serves as the check that the reply is a JSON document (reformatting it would parse it again and
-    // write it out besides) and as the reading of it; a reply that would build more than a sound one many times
-    // over is not parsed.
-    JSON::ValueRef root;
-    const BoundedJSON::Outcome read = transferred && OlvanterServiceRequest::StartsLikeJSON (reply)
-                                          ? BoundedJSON::ParseText (reply, BoundedJSON::LogInReply, root)
-                                          : BoundedJSON::Outcome::Malformed;
-    if (read != BoundedJSON::Outcome::Parsed) {
-        // Only the reason: the reply may hold tokens.
-        if (read == BoundedJSON::Outcome::OverLimits)
-            TraceFailedStep ("Logging in", "reply beyond a log-in reply's limits, not parsed");
+    if (!UcURL::HTTPPost (webAddresses[WebAddress::Login], reply, body, UcURL::HeaderJsonDefault, nullptr, nullptr,
+                          UcURL::MaxLogInReplyBytes)) {
+        TraceFailedStep (LogInStep,
+                         OlvanterServiceRequest::ResultText (static_cast<CURLcode> (UcURL::GetLastCURLCode ())));
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
-
-    JSON::ObjectValueRef data = JSONRead::Member<JSON::ObjectValue> (GS::DynamicCast<JSON::ObjectValue> (root), "data");
+    ReplyFault fault = ReplyFault::None;
+    JSON::ObjectValueRef data = ReplyData (LogInStep, reply, fault);
     if (data.IsNull ()) {
-        OlvanterServiceRequest::ShowContentAlert ();
-        return false;
-    }
-
-    // A token that could add header lines of the service's choosing to later requests is not taken.
-    if (!TokensAreHeaderSafe (data)) {
-        TraceFailedStep ("Logging in", "reply refused: a token is too long or holds a control character");
-        OlvanterServiceRequest::ShowConnectionAlert ();
+        // JSON without the log-in's data is the service's refusal; any other fault, a reply that could not be used.
+        if (fault == ReplyFault::NoData)
+            OlvanterServiceRequest::ShowContentAlert ();
+        else
+            OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
     ReadTokensAndUser (*this, data);
@@ -150,23 +184,29 @@ bool OlvanterLCA::RefreshToken ()
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
-    if (request.Perform () != CURLE_OK)
+    const CURLcode transfer = request.Perform ();
+    if (transfer != CURLE_OK) {
+        TraceFailedStep (RenewalStep, OlvanterServiceRequest::ResultText (transfer));
         return false;
+    }
     if (!BoundedJSON::IsWithin (request.ReplyBytes (), BoundedJSON::LogInReply)) {
-        TraceFailedStep ("Renewing the log-in", "reply beyond a log-in reply's limits, not parsed");
+        TraceFailedStep (RenewalStep, FaultReason (ReplyFault::BeyondLimits));
         return false;
     }
 
-    const GS::UniString reply = OlvanterServiceRequest::DecodeReply (request.ReplyBytes ());
-    if (!OlvanterServiceRequest::StartsLikeJSON (reply)) {
-        OlvanterServiceRequest::ShowContentAlert ();
+    ReplyFault fault = ReplyFault::None;
+    JSON::ObjectValueRef data =
+        ReplyData (RenewalStep, OlvanterServiceRequest::DecodeReply (request.ReplyBytes ()), fault);
+    if (data.IsNull ()) {
+        // Only a reply that is no JSON at all gets an alert; a failed renewal is followed by a fresh log-in.
+        if (fault == ReplyFault::NotJSON)
+            OlvanterServiceRequest::ShowContentAlert ();
         return false;
     }
-    JSON::ObjectValueRef data = JSONRead::Member<JSON::ObjectValue> (ParseObject (reply), "data");
-    if (data.IsNull () || !TokensAreHeaderSafe (data))
-        return false;
     const bool renewed = !JSONRead::Member<JSON::StringValue> (data, "accessToken").IsNull ();
     ReadTokensAndUser (*this, data);
+    if (!renewed)
+        TraceFailedStep (RenewalStep, "reply holds no access token");
     return renewed;
 }
 

@@ -1,6 +1,9 @@
 // Log-in, token refresh and log-out against the service double over real sockets.
 #include <chrono>
+#include <optional>
+#include <sstream>
 
+#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include "CoreFixture.hpp"
@@ -196,6 +199,92 @@ TEST_F (LoginTest, RefreshReplyFaults)
     EXPECT_FALSE (c.RefreshToken ());
     EXPECT_EQ (UTF8 (c.refreshToken), "R2");
     EXPECT_EQ (c.accessToken, access);
+}
+
+// The lines of the debug log that trace a failed step.
+std::vector<std::string> TraceLines ()
+{
+    std::vector<std::string> lines;
+    std::istringstream log (HostTest::DebugLog ());
+    for (std::string line; std::getline (log, line);)
+        if (line.find (" failed: ") != std::string::npos)
+            lines.push_back (line);
+    return lines;
+}
+
+// A log-in or a renewal that fails leaves one trace line with its step and why: libcurl's reason for a transfer
+// that failed, the fault of a reply that came whole. Nothing of the password, the tokens or the reply gets there.
+TEST_F (LoginTest, AFailedLogInOrRenewalIsTracedOnceWithoutSecretsOrReplyText)
+{
+    const std::string replyText = "reply-text-4c1f";
+    const std::string access = "access-token-9e2b";
+    const std::string refresh = "refresh-token-73d0";
+    auto fault = [] (Fault::Kind kind, const std::string& body) {
+        Fault f;
+        f.kind = kind;
+        f.status = 200;
+        f.body = body;
+        return f;
+    };
+    const std::string notJSON = "reply is not JSON";
+    const std::string noData = "reply is not an object holding a \"data\" object";
+    struct Case {
+        const char* name;
+        std::string cfg;
+        std::optional<Fault> reply;
+        std::string logInReason;  // empty: logged in, nothing traced
+        std::string renewalReason;
+    };
+    StartService ();
+    const std::string trusted = "ServerAddress " + service->BaseURL () + "\nCAFile \"" + service->CAFile () + "\"\n";
+    const std::string refused = curl_easy_strerror (CURLE_COULDNT_CONNECT);
+    const std::string noCA = curl_easy_strerror (CURLE_SSL_CACERT_BADFILE);
+    const Case cases[] = {
+        // Port 1 of this computer, where nothing listens (the tests' dead proxy).
+        {"refused connection", "ServerAddress https://127.0.0.1:1/api\n", {}, refused, refused},
+        {"missing CA file",
+         "ServerAddress " + service->BaseURL () + "\nCAFile \"" + folder.File ("missing.pem") + "\"\n",
+         {},
+         noCA,
+         noCA},
+        {"html page", trusted, fault (Fault::Kind::NonJson, "<html>" + replyText + "</html>"), notJSON, notJSON},
+        {"cut JSON", trusted, fault (Fault::Kind::Body, "{\"data\": {\"accessToken\": \"" + replyText), notJSON,
+         notJSON},
+        {"array", trusted, fault (Fault::Kind::Body, "[\"" + replyText + "\"]"), noData, noData},
+        {"data without an access token", trusted,
+         fault (Fault::Kind::Body, "{\"data\": {\"refreshToken\": \"" + replyText + "\"}}"), "",
+         "reply holds no access token"},
+    };
+    auto expectTraced = [&] (const char* step, const std::string& reason) {
+        const std::vector<std::string> lines = TraceLines ();
+        ASSERT_EQ (lines.size (), reason.empty () ? 0u : 1u) << HostTest::DebugLog ();
+        if (!reason.empty ()) {
+            const std::string start = std::string (step) + " failed: " + reason;
+            EXPECT_EQ (lines[0].compare (0, start.size (), start), 0) << lines[0];
+        }
+        const std::string log = HostTest::DebugLog ();
+        for (const std::string& secret : {std::string (Password), access, refresh, replyText})
+            EXPECT_EQ (log.find (secret), std::string::npos) << "in the debug log: " << secret;
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (tc.name);
+        WriteFile ("OlvanterLCA.cfg", tc.cfg);
+        OlvanterLCA& c = MakeCore ();
+        HostTest::ClearDebugLog ();
+        if (tc.reply)
+            service->FailNext ("/Authentication/login", *tc.reply);
+        EXPECT_EQ (c.LogIn (), tc.logInReason.empty ());
+        expectTraced ("Logging in", tc.logInReason);
+
+        c.accessToken = access.c_str ();
+        c.refreshToken = refresh.c_str ();
+        HostTest::ClearDebugLog ();
+        if (tc.reply)
+            service->FailNext ("/Authentication/refresh-token", *tc.reply);
+        EXPECT_FALSE (c.RefreshToken ());
+        expectTraced ("Renewing the log-in", tc.renewalReason);
+        service->ClearFaults ();
+    }
 }
 
 TEST_F (LoginTest, LongTokensAreSentWhole)
