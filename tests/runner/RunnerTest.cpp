@@ -327,6 +327,13 @@ TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
             ++greyRows;
         EXPECT_EQ (greyRows, 2u);
     }
+
+    // The settings dialog's picture is the dialog, 600 x 480 under its title bar, with its OK and Cancel.
+    const std::string settings = ReadText (folder + "/run/pictures/settings.svg");
+    EXPECT_EQ (settings.rfind ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"504\"", 0), 0u)
+        << settings.substr (0, 200);
+    EXPECT_NE (settings.find (">OK</text>"), std::string::npos);
+    EXPECT_NE (settings.find (">Cancel</text>"), std::string::npos);
 }
 
 }  // namespace
