@@ -16,6 +16,7 @@
 #include "Svg.hpp"
 #include "TE.hpp"
 #include "UC.hpp"
+#include "UD.hpp"
 
 namespace {
 
@@ -266,6 +267,138 @@ TEST_F (PictureTest, CanvasIsTheDialogWithATitleBarOnlyForACaption)
         EXPECT_EQ (svg.find ("0C2D5A8E"), std::string::npos) << svg;
     }
     EXPECT_EQ (Runner::DialogSvg (32000), "");
+}
+
+// A roll-down dialog as the settings dialog is made: the host's OK and Cancel, two panels whose pages are taller
+// together than the dialog.
+class SurfaceDialog : public UD::RollDownModalDialog {
+public:
+    SurfaceDialog ()
+        : UD::RollDownModalDialog ("OK", 80, "Cancel", 80, GS::Guid ("5B0E4C1A-2D3F-4A6B-8C7D-9E0F1A2B3C4D"))
+    {
+        SetTitle ("Settings");
+        for (const char* title : {"First panel", "Second panel"}) {
+            UD::IRollPanel* panel = GetRollDownSurface ()->GetPanelSet ()->CreateRollPanel (0);
+            panel->SetTitle (title);
+            pages.push_back (new DG::TabPage (panel->GetTabControl (), 1, OwnModule, 202));
+        }
+    }
+    std::vector<DG::TabPage*> pages;  // the panels release them
+};
+
+// A roll-down palette as the add-on's is made: a header page, two panels, the second collapsed, and a footer.
+class SurfacePalette : public UD::RollDownPalette {
+public:
+    SurfacePalette () : UD::RollDownPalette (GS::Guid (PaletteGuid), nullptr, Close, TopCaption, NormalFrame)
+    {
+        SetTitle ("Palette");
+        UD::RollDownSurface* surface = GetRollDownSurface ();
+        pages.push_back (new DG::TabPage (surface->GetHeaderPanel ()->GetTabControl (), 1, OwnModule, 203));
+        for (const char* title : {"First panel", "Second panel"}) {
+            UD::IRollPanel* panel = surface->GetPanelSet ()->CreateRollPanel (0);
+            panel->SetTitle (title);
+            pages.push_back (new DG::TabPage (panel->GetTabControl (), 1, OwnModule, 203));
+        }
+        pages.push_back (new DG::TabPage (surface->GetFooterPanel ()->GetTabControl (), 1, OwnModule, 203));
+        surface->GetPanelSet ()->GetPanel (1)->Collapse ();
+    }
+    std::vector<DG::TabPage*> pages;
+};
+
+// A text of the picture: shown inside the box, its text (maybe cut with an ellipsis) the start of `text`.
+bool ShowsText (const std::vector<ShownText>& texts, const Box& box, const std::string& text)
+{
+    return std::any_of (texts.begin (), texts.end (), [&] (const ShownText& t) {
+        const std::string shown = t.text.size () >= 3 && t.text.compare (t.text.size () - 3, 3, "\xE2\x80\xA6") == 0
+                                      ? t.text.substr (0, t.text.size () - 3)
+                                      : t.text;
+        return box.Contains (t.clip) && !shown.empty () && text.rfind (shown, 0) == 0;
+    });
+}
+
+TEST_F (PictureTest, EveryPictureIsOnItsDialogWithItsOwnItems)
+{
+    // Each item of the dialog's own with a text shows it inside the item; a button shows its frame.
+    const auto expectOwnItems = [] (const std::string& svg, short dialog, double top) {
+        const std::vector<ShownText> texts = Texts (svg);
+        const std::vector<std::map<std::string, std::string>> rects = Elements (svg, "rect");
+        for (const short id : HostTest::GetDialog (dialog).itemIds) {
+            const HostTest::ItemInfo item = HostTest::GetItem (dialog, id);
+            const Box box = ItemBox (dialog, id, top);
+            if (!item.text.empty ()) {
+                EXPECT_TRUE (ShowsText (texts, box, item.text.substr (0, item.text.find ('\n'))))
+                    << "item " << id << " \"" << item.text << "\"\n"
+                    << svg;
+            }
+            if (item.kind == HostTest::ItemKind::Button) {
+                EXPECT_TRUE (std::any_of (rects.begin (), rects.end (),
+                                          [&box] (const auto& r) {
+                                              return box.Contains (BoxOf (r)) && BoxOf (r).w >= box.w - 1 &&
+                                                     BoxOf (r).h >= box.h - 1;
+                                          }))
+                    << "item " << id << "\n"
+                    << svg;
+            }
+        }
+    };
+
+    // A dialog of its own items: its size under the title bar.
+    double caption = 0;
+    {
+        PicturePalette palette (200);
+        const std::string svg = Runner::DialogSvg (palette.GetId ());
+        const Box canvas = Canvas (svg);
+        EXPECT_EQ (canvas.w, 320);
+        caption = canvas.h - 150;
+        expectOwnItems (svg, palette.GetId (), caption);
+    }
+    // A roll-down dialog: its size, its own buttons at their places; its panels where the host placed them,
+    // down to the strip of its buttons, the page that runs past the dialog's foot cut there.
+    {
+        SurfaceDialog dialog;
+        const short id = dialog.GetId ();
+        for (DG::TabPage* page : dialog.pages) {
+            DG::SingleSelListBox list (*page, 2);
+            list.SetTabFieldCount (1);
+            list.SetTabFieldProperties (1, 0, 500, DG::ListBox::Left, DG::ListBox::NoTruncate);
+            for (short row = 1; row <= 20; ++row) {
+                list.AppendItem ();
+                list.SetTabItemText (row, 1, GS::UniString (("Row " + std::to_string (row)).c_str ()));
+            }
+        }
+        const std::string svg = Runner::DialogSvg (id);
+        const Box canvas = Canvas (svg);
+        EXPECT_EQ (canvas.w, 600);
+        EXPECT_EQ (canvas.h, 480 + caption) << svg;
+        expectOwnItems (svg, id, caption);
+        const std::vector<ShownText> texts = Texts (svg);
+        const HostTest::DialogInfo second = HostTest::GetDialog (dialog.pages[1]->GetId ());
+        EXPECT_TRUE (ShowsText (texts, {0, caption + second.y - 20, 600, 20}, "Second panel")) << svg;
+        EXPECT_TRUE (ShowsText (texts, ItemBox (second.id, 1, caption + second.y), "The first line of a tall page"))
+            << svg;
+        const double buttonsTop = ItemBox (id, 1, caption).y;
+        for (const ShownText& t : texts) {
+            if (!ItemBox (id, 1, caption).Contains (t.clip) && !ItemBox (id, 2, caption).Contains (t.clip)) {
+                EXPECT_LE (t.clip.y + t.clip.h, buttonsTop) << "\"" << t.text << "\" runs into the buttons";
+            }
+        }
+    }
+    // A roll-down palette has no items of its own, and the stand-in keeps it at the size it was made with: it is as
+    // large as its panels, a collapsed one its title alone. A page alone is its panel.
+    {
+        SurfacePalette palette;
+        const std::string svg = Runner::DialogSvg (palette.GetId ());
+        const Box canvas = Canvas (svg);
+        EXPECT_EQ (canvas.w, 300);
+        EXPECT_EQ (canvas.h, caption + 40 + (20 + 40) + 20 + 40) << svg;
+        const std::vector<ShownText> texts = Texts (svg);
+        EXPECT_TRUE (ShowsText (texts, {0, caption + 100, 300, 20}, "Second panel")) << svg;
+        EXPECT_TRUE (ShowsText (texts, ItemBox (palette.pages[3]->GetId (), 1, caption + 120), "A short page")) << svg;
+
+        const std::string page = Runner::DialogSvg (palette.pages[1]->GetId ());
+        EXPECT_EQ (Canvas (page).w, 300);
+        EXPECT_EQ (Canvas (page).h, 20 + 40);
+    }
 }
 
 TEST_F (PictureTest, EveryTextStaysInsideItsItem)

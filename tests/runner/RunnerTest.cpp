@@ -137,17 +137,26 @@ TEST (RunnerProgram, AScriptWithAnErrorDoesNotStart)
     EXPECT_EQ (run.output.find ("add-on started"), std::string::npos) << run.output;
 }
 
-TEST (RunnerProgram, HelpPrintsTheUsageAndSucceeds)
+// The usage, after the line that names what was wrong with the arguments when something was.
+TEST (RunnerProgram, HelpOrWrongArgumentsPrintTheUsage)
 {
     const std::string program = std::string (OLV_BUILD_DIR) + "/tools/host/olvanter-host";
     struct Case {
         const char* arguments;
         int status;
-    } cases[] = {{"--help", 0}, {"-h", 0}, {"", 2}, {"--module", 2}, {"--colour red", 2}};
+        const char* wrong;  // the line before the usage; empty: the usage comes first
+    } cases[] = {{"--help", 0, ""},
+                 {"-h", 0, ""},
+                 {"", 2, ""},
+                 {"--module", 2, "olvanter-host: --module needs a file\n"},
+                 {"--module m.so --work", 2, "olvanter-host: --work needs a folder\n"},
+                 {"--colour red", 2, "olvanter-host: unknown option --colour\n"},
+                 {"--script s --colour", 2, "olvanter-host: unknown option --colour\n"}};
     for (const Case& c : cases) {
         const ProgramRun run = Execute (program + " " + c.arguments);
         EXPECT_EQ (run.status, c.status) << c.arguments << "\n" << run.output;
-        EXPECT_EQ (run.output.rfind ("usage: olvanter-host", 0), 0u) << c.arguments << "\n" << run.output;
+        EXPECT_EQ (run.output.rfind (std::string (c.wrong) + "usage: olvanter-host", 0), 0u) << c.arguments << "\n"
+                                                                                             << run.output;
     }
 }
 
@@ -327,6 +336,13 @@ TEST (RunnerProgram, TheRoundTripThroughThePalettePasses)
             ++greyRows;
         EXPECT_EQ (greyRows, 2u);
     }
+
+    // The settings dialog's picture is the dialog, 600 x 480 under its title bar, with its OK and Cancel.
+    const std::string settings = ReadText (folder + "/run/pictures/settings.svg");
+    EXPECT_EQ (settings.rfind ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"504\"", 0), 0u)
+        << settings.substr (0, 200);
+    EXPECT_NE (settings.find (">OK</text>"), std::string::npos);
+    EXPECT_NE (settings.find (">Cancel</text>"), std::string::npos);
 }
 
 }  // namespace

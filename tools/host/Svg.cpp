@@ -719,18 +719,25 @@ void DrawItem (Picture& p, short dialogId, const HostTest::ItemInfo& item, doubl
         p.Rect (x, y, w, h, "#ffffff", "none", " fill-opacity=\"0.45\"");
 }
 
-// A page or a dialog's client area: its items, lists and other containers first, so that items
-// placed on them (a button on a list row) show on top.
-void DrawClient (Picture& p, short dialogId, const HostTest::DialogInfo& info, double ox, double oy)
+// The items of a dialog or page that show.
+std::vector<HostTest::ItemInfo> ShownItems (short dialogId, const HostTest::DialogInfo& info)
 {
-    p.Rect (ox, oy, info.width, info.height, "#f4f4f4", "none");
-    p.BeginClip (ox, oy, info.width, info.height);
     std::vector<HostTest::ItemInfo> items;
     for (const short id : info.itemIds) {
         HostTest::ItemInfo item = HostTest::GetItem (dialogId, id);
         if (item.exists && item.visible)
             items.push_back (item);
     }
+    return items;
+}
+
+// A page or a dialog's client area: its items, lists and other containers first, so that items
+// placed on them (a button on a list row) show on top.
+void DrawClient (Picture& p, short dialogId, const HostTest::DialogInfo& info, double ox, double oy)
+{
+    p.Rect (ox, oy, info.width, info.height, "#f4f4f4", "none");
+    p.BeginClip (ox, oy, info.width, info.height);
+    std::vector<HostTest::ItemInfo> items = ShownItems (dialogId, info);
     std::stable_partition (items.begin (), items.end (),
                            [] (const HostTest::ItemInfo& item) { return IsContainer (item.kind); });
     for (const HostTest::ItemInfo& item : items)
@@ -738,10 +745,9 @@ void DrawClient (Picture& p, short dialogId, const HostTest::DialogInfo& info, d
     p.EndClip ();
 }
 
-// A roll panel: its title strip (with the expand arrow), then its page when expanded. Returns its height.
-double DrawPanel (Picture& p, short pageId, double ox, double oy, double width)
+// A roll panel from its top: its title strip (with the expand arrow), then its page when expanded.
+void DrawPanel (Picture& p, const HostTest::DialogInfo& info, double ox, double oy, double width)
 {
-    const HostTest::DialogInfo info = HostTest::GetDialog (pageId);
     double y = oy;
     if (!info.panelTitle.empty ()) {
         p.Rect (ox, y, width, PanelTitleHeight, info.enabled ? "#dfe5ec" : "#eceff2", "none");
@@ -759,21 +765,39 @@ double DrawPanel (Picture& p, short pageId, double ox, double oy, double width)
         p.Text (ox + 20, y, width - 26, PanelTitleHeight, info.panelTitle, style);
         y += PanelTitleHeight;
         if (!info.panelExpanded)
-            return y - oy;
+            return;
     }
     // A page narrower than its panel leaves the panel's ground beside it.
     p.Rect (ox, y, width, info.height, "#f4f4f4", "none");
-    DrawClient (p, pageId, info, ox, y);
+    DrawClient (p, info.id, info, ox, y);
     if (!info.enabled)
         p.Rect (ox, y, info.width, info.height, "#e6e6e6", "none", " fill-opacity=\"0.55\"");
-    return y + info.height - oy;
 }
 
-double PanelHeight (const HostTest::DialogInfo& page)
+double PanelTitle (const HostTest::DialogInfo& page)
 {
-    if (page.panelTitle.empty ())
-        return page.height;
-    return PanelTitleHeight + (page.panelExpanded ? page.height : 0);
+    return page.panelTitle.empty () ? 0.0 : PanelTitleHeight;
+}
+
+// The height of the page as it shows: none when its panel is collapsed to its title.
+double ShownHeight (const HostTest::DialogInfo& page)
+{
+    return page.panelTitle.empty () || page.panelExpanded ? page.height : 0.0;
+}
+
+// The top of the strip that a roll-down dialog's own items (the host's OK and Cancel) take at its foot: above
+// them as far as they end above the foot. The dialog's height when it has none.
+double OwnItemsStrip (const std::vector<HostTest::ItemInfo>& items, double height)
+{
+    if (items.empty ())
+        return height;
+    double topmost = height;
+    double lowest = 0.0;
+    for (const HostTest::ItemInfo& item : items) {
+        topmost = std::min<double> (topmost, item.rect.GetTop ());
+        lowest = std::max<double> (lowest, item.rect.GetBottom ());
+    }
+    return std::max (0.0, topmost - std::max (0.0, height - lowest));
 }
 
 }  // namespace
@@ -783,19 +807,29 @@ std::string DialogSvg (short dialogId)
     const HostTest::DialogInfo dialog = HostTest::GetDialog (dialogId);
     if (!dialog.exists)
         return std::string ();
-    const std::vector<short> pages =
-        dialog.kind == "page" ? std::vector<short> {dialogId} : HostTest::SurfacePages (dialogId);
-    const bool caption = dialog.kind != "page" && !dialog.title.empty () && !dialog.popupStyle;
-
-    // The canvas: the caption, then the client area or the panels stacked at the widest page's width.
-    double width = dialog.width;
-    double height = pages.empty () ? dialog.height : 0.0;
-    for (const short page : pages) {
-        const HostTest::DialogInfo info = HostTest::GetDialog (page);
-        width = pages.size () == 1 && dialog.kind == "page" ? info.width : std::max<double> (width, info.width);
-        height += PanelHeight (info) + 1;
-    }
+    const bool alone = dialog.kind == "page";
+    const bool caption = !alone && !dialog.title.empty () && !dialog.popupStyle;
     const double top = caption ? CaptionHeight : 0.0;
+    std::vector<HostTest::DialogInfo> pages;
+    if (!alone) {
+        for (const short page : HostTest::SurfacePages (dialogId))
+            pages.push_back (HostTest::GetDialog (page));
+    }
+    const std::vector<HostTest::ItemInfo> ownItems =
+        alone ? std::vector<HostTest::ItemInfo> () : ShownItems (dialogId, dialog);
+
+    // The canvas: the caption, then the client area. A page alone is its panel. A roll-down surface's pages lie
+    // where the host placed them in its dialog; a roll-down palette, which has no items of its own, is as large as
+    // its panels (the stand-in keeps a palette at the size it was made with, narrower than its pages).
+    double width = dialog.width;
+    double height = alone ? PanelTitle (dialog) + ShownHeight (dialog) : dialog.height;
+    if (!pages.empty () && ownItems.empty ()) {
+        height = 0.0;
+        for (const HostTest::DialogInfo& page : pages) {
+            width = std::max<double> (width, page.x + page.width);
+            height = std::max (height, page.y + ShownHeight (page));
+        }
+    }
     height += top;
 
     Picture p;
@@ -810,12 +844,18 @@ std::string DialogSvg (short dialogId)
         style.colour = "#fff";
         p.Text (tx, 0, width - tx - 8, CaptionHeight, dialog.title, style);
     }
-    if (pages.empty ()) {
+    if (alone) {
+        DrawPanel (p, dialog, 0, 0, width);
+    } else if (pages.empty ()) {
         DrawClient (p, dialogId, dialog, 0, top);
     } else {
-        double y = top;
-        for (const short page : pages)
-            y += DrawPanel (p, page, 0, y, width) + 1;
+        // The panels show above the strip of the dialog's own items.
+        if (!ownItems.empty ())
+            DrawClient (p, dialogId, dialog, 0, top);
+        p.BeginClip (0, top, width, OwnItemsStrip (ownItems, height - top));
+        for (const HostTest::DialogInfo& page : pages)
+            DrawPanel (p, page, page.x, top + page.y - PanelTitle (page), width - page.x);
+        p.EndClip ();
     }
 
     std::ostringstream out;

@@ -3,8 +3,10 @@
 // lie at their rectangles, each text clipped to its item; lists show their header and the rows and
 // columns their scroll positions leave in view, with cell shading; icons are the pictures of the
 // add-on's icon resources (or small glyphs for the host's own icons); user items show what they
-// drew, gradients included. A roll-down palette shows its header page, then each panel under its
-// title; a page named alone is drawn with its panel's title.
+// drew, gradients included. A roll-down surface's pages lie where the host placed them, each under its
+// panel's title: a roll-down dialog shows them above the strip of its own items (the host's OK and
+// Cancel); a roll-down palette, which has no items of its own, is as large as its panels. A page named
+// alone is drawn with its panel's title.
 #ifndef OLVANTER_HOST_SVG_HPP
 #define OLVANTER_HOST_SVG_HPP
 

@@ -2,8 +2,10 @@
 // module as the host loads an add-on, carries out a script of user steps, and prints what the add-on
 // showed. Exits 0 when every step passed (or after --help), 1 when a step failed, 2 on wrong
 // arguments.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "Runner.hpp"
@@ -64,33 +66,35 @@ int main (int argc, char** argv)
 {
     Runner::Options options;
     std::string scriptPath;
+    // Each option with the value it takes and where the value goes.
+    const struct {
+        const char* name;
+        const char* value;
+        std::string* target;
+    } optionTable[] = {
+        {"--module", "a file", &options.modulePath},   {"--addon-folder", "a folder", &options.addOnFolder},
+        {"--work", "a folder", &options.workFolder},   {"--script", "a file", &scriptPath},
+        {"--project", "a file", &options.projectPath}, {"--pictures", "a folder", &options.picturesFolder},
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             Usage (std::cout);
             return 0;
         }
+        const auto* option = std::find_if (std::begin (optionTable), std::end (optionTable),
+                                           [&arg] (const auto& o) { return arg == o.name; });
+        if (option == std::end (optionTable)) {
+            std::cerr << "olvanter-host: unknown option " << arg << "\n";
+            Usage (std::cerr);
+            return 2;
+        }
         if (i + 1 >= argc) {
+            std::cerr << "olvanter-host: " << arg << " needs " << option->value << "\n";
             Usage (std::cerr);
             return 2;
         }
-        const std::string value = argv[++i];
-        if (arg == "--module")
-            options.modulePath = value;
-        else if (arg == "--addon-folder")
-            options.addOnFolder = value;
-        else if (arg == "--work")
-            options.workFolder = value;
-        else if (arg == "--script")
-            scriptPath = value;
-        else if (arg == "--project")
-            options.projectPath = value;
-        else if (arg == "--pictures")
-            options.picturesFolder = value;
-        else {
-            Usage (std::cerr);
-            return 2;
-        }
+        *option->target = argv[++i];
     }
     if (options.modulePath.empty () || options.addOnFolder.empty () || options.workFolder.empty () ||
         scriptPath.empty ()) {
