@@ -305,6 +305,27 @@ class CodeRulesTest(FixtureCopy):
             ("bench/Bench.cpp", 'FILE* pipe = popen ("ls", "r");', "popen: runs a shell"),
             ("bench/Bench.cpp", "FILE* pipe = ::popen\n(command, mode);", "popen: runs a shell"),
             ("tests/http/CapTest.cpp", "auto run = &std::system;", "system: runs a shell"),
+            # a program started, a shell among them, by any of the exec and spawn calls
+            ("tests/http/CapTest.cpp", '    execl ("/bin/sh", "sh", "-c", command, nullptr);', "execl: starts a program"),
+            ("tests/http/CapTest.cpp", '    execlp ("sh", "sh", "-c", command, nullptr);', "execlp: starts a program"),
+            ("tests/http/CapTest.cpp", '    execle ("/bin/sh", "sh", "-c", command, nullptr, env);', "execle: starts"),
+            ("tools/service/Double.cpp", "    ::execv (argv[0], argv);", "execv: starts a program"),
+            ("tools/service/Double.cpp", "    ::execvp (argv[0], argv);", "execvp: starts a program"),
+            ("tools/service/Double.cpp", "    execvpe (argv[0], argv, env);", "execvpe: starts a program"),
+            ("tools/service/Double.cpp", "    execve (argv[0], argv, environ);", "execve: starts a program"),
+            ("bench/Bench.cpp", "    fexecve (fd, argv, environ);", "fexecve: starts a program"),
+            ("bench/Bench.cpp", "    posix_spawn (&child, argv[0], nullptr, nullptr, argv, environ);",
+             "posix_spawn: starts a program"),
+            ("bench/Bench.cpp", 'const int spawned = posix_spawnp\n(&child, "sh", nullptr, nullptr, argv, environ);',
+             "posix_spawnp: starts a program"),
+            # a temporary file or folder made from a template of its own: here a relative one, in the build folder
+            ("tests/http/CapTest.cpp", 'char name[] = "zipkit-XXXXXX";\nmkdtemp (name);', "mkdtemp: makes a "
+             "temporary file or folder from a template of its own", 1),
+            ("tests/http/CapTest.cpp", "    const int fd = mkstemp (pattern.data ());", "mkstemp: makes a temporary"),
+            ("tests/http/CapTest.cpp", "    const int fd = ::mkstemps (name, 5);", "mkstemps: makes a temporary"),
+            ("tools/service/Double.cpp", "    const int fd = mkostemp (name, O_CLOEXEC);", "mkostemp: makes a temporary"),
+            ("bench/Bench.cpp", "    const int fd = mkostemps (name, 5, O_CLOEXEC);", "mkostemps: makes a temporary"),
+            ("bench/Bench.cpp", "    const char* name = std::tmpnam (nullptr);", "tmpnam: makes a temporary"),
         ]
         for relative, text, name, *at in breaks:
             with self.subTest(text=text, file=relative):
@@ -340,6 +361,12 @@ class CodeRulesTest(FixtureCopy):
             ("tests/http/CapTest.cpp", 'const char* name = "/tmpfiles";'),
             ("Host/DG/DialogStore.cpp", 'const char* fallback = "/tmp";'),
             ("tests/fuzz/InputFile.cpp", 'const char* other = "/tmp/olvanter-fuzz";'),
+            # what the files listed for it may do, and what only looks like it elsewhere
+            ("bench/hostile_bench.cpp", "    posix_spawn (&child, self.c_str (), &actions, nullptr, arguments, environ);"),
+            ("tools/service/ServiceDouble.cpp", "    const int fd = mkstemp (pattern.data ());"),
+            ("tests/http/CapTest.cpp", "    posix_spawn_file_actions_init (&actions);"),
+            ("tests/http/CapTest.cpp", "    HostTest::TempFolder folder;  // not mkdtemp (name) by hand"),
+            ("tests/http/CapTest.cpp", "    runner.execv (program);"),
         ]
         for relative, text in sound:
             with self.subTest(text=text, file=relative):
