@@ -489,6 +489,40 @@ class ResourceIdsTest(FixtureCopy):
                                     "Src/OlvanterResources.hpp" % number)
 
 
+    def test_item_numbers_written_after_a_list_are_its_items(self):
+        page = "Src/Teamwork_RollDownPage.cpp"
+        missing = [
+            (page, "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, 99, module); }", "99", 32550,
+             99),
+            (page, "bool T (char* t) { return ACAPI_Resource_GetLocStr (t, Res::ListOf<Res::MenuCommand>, 3); }", "3",
+             32540, 3),
+            (page, "GS::UniString T () { return RSGetIndString (::Res::ListOf<Res::Alert>, short (57), module); }",
+             "short ( 57 )", 32550, 57),
+            (page, "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, static_cast<short> (50 + 7), "
+             "module); }", "static_cast < short > ( 50 + 7 )", 32550, 57),
+            ("General/UInterface.cpp", "using namespace Res;\nGS::UniString T () { return GetIndString (ListOf<Alert>, "
+             "(short) 0, module); }", "( short ) 0", 32550, 0),
+        ]
+        for relative, text, written, listed, item in missing:
+            with self.subTest(text=text):
+                self.assert_refused(relative, text, "ListOf<%s>, %s: string list %d has no item %d"
+                                    % ("MenuCommand" if listed == 32540 else "Alert", written, listed, item),
+                                    text.count("\n"))
+        # in the header's own functions too
+        self.assert_header_refused("    static_assert", "    Detail::ListText (ListOf<Alert>, 99);\n    static_assert",
+                                   "ListOf<Alert>, 99: string list 32550 has no item 99")
+        sound = [
+            "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, 56, module); }",
+            "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, 17, module); }",  # not named, held
+            "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, Res::Index (Res::Alert::Ok), m); }",
+            "GS::UniString T (short i) { return RSGetIndString (Res::ListOf<Res::Alert>, i + 98, module); }",
+        ]
+        for text in sound:
+            with self.subTest(text=text):
+                self.setUp()
+                self.assert_accepted(page, text)
+
+
 class TestSummaryTest(FixtureCopy):
     fixture = "summary"
 
