@@ -71,6 +71,8 @@ SHELL_ALLOWED = {
 PROGRAM_ALLOWED = {
     os.path.join("bench", "hostile_bench.cpp"): "each read is measured in a process of its own: the benchmark "
     "starts itself (/proc/self/exe) with the archive, which it wrote in TMPDIR",
+    os.path.join("tests", "system", "TestEnvironmentTest.cpp"): "reads the environment CTest gives every test "
+    "process from ctest --show-only, run in the test's own folder",
 }
 TEMPLATE_ALLOWED = {
     os.path.join("tools", "service", "ServiceDouble.cpp"): "the double's own CA file is made in the folder "
