@@ -12,8 +12,9 @@ A forced include, which the compile command names rather than a line of a file (
 --include=FILE, -imacros and --imacros alike, also passed on by -Xclang, -Xpreprocessor or -Wp,...; CMake's
 target_precompile_headers gives each unit of the target -include of the cmake_pch.hxx it writes in the build folder),
 is judged as an include of the translation unit's file. It is found as the compiler finds it: in the command's working
-folder, then as a quoted include. A file of the build folder it reaches (such as cmake_pch.hxx) is read through: each
-of its includes is judged as an include of the unit's file too. A forced include the check cannot find is refused.
+folder, then as a quoted include. A file of the build folder it reaches (such as cmake_pch.hxx; not a file of the
+layers, in a build made in the tree) is read through: each of its includes is judged as an include of the unit's file
+too. A forced include the check cannot find is refused.
 
 Includes are read as the compiler reads them: lines joined at a final backslash, comments left out, '%:' for '#'.
 The project includes only with #include and a file named in quotes or angle brackets: an include through a macro,
@@ -467,22 +468,26 @@ class Check:
                 self.problems.add((os.path.relpath(unit.path, ROOT), 1, "%s%s: not found, so the check cannot judge "
                                    "what it brings into the unit" % (written, forced)))
                 continue
-            pending, read = [(written, target, library)], set()
+            # (the include as the message names it, what it resolved to, what follows the name in the message)
+            pending, read = [(written, target, library, forced)], set()
             while pending:
-                written, target, library = pending.pop()
-                after = "" if forced in written else forced
-                if target is not None and is_within(target, self.build):
+                written, target, library, after = pending.pop()
+                if self.generated(target):
                     if target not in read:
                         read.add(target)
                         self.reached.add(target)
                         for _, angled, name in self.includes(target):
-                            included, library = resolve(unit, target, angled, name)
+                            included, its_library = resolve(unit, target, angled, name)
                             pending.append(("%s%s, which includes %s" % (written, after, written_as(angled, name)),
-                                            included, library))
+                                            included, its_library, ""))
                     continue
                 reached = self.judged(unit.path, 1, written, target, library, after)
                 if reached:
                     self.visit(reached, unit)
+
+    def generated(self, path):
+        """Whether a file is one the build writes (in the build folder, outside the layers), read through."""
+        return path is not None and place(path) in ("other", "library") and is_within(path, self.build)
 
     def nearest_unit(self, path):
         folder = os.path.dirname(path)

@@ -253,6 +253,16 @@ class IncludeCheckTest(FixtureCopy):
                     self.assertRegex(out, "%s:1: (?=.*forced by the compile command).*%s" % (re.escape(unit),
                                                                                               re.escape(message)))
 
+    def test_forced_include_of_a_build_in_the_source_tree_is_judged(self):
+        # Built in the tree itself (cmake -B .): the build folder holds the layers, whose files are judged, not read
+        # through.
+        self.force("Src/OlvanterMapping.cpp", "-include @ROOT@/Src/OlvanterLCA.hpp")
+        shutil.copy(os.path.join(self.root, "build", "compile_commands.json"), self.root)
+        status, out = self.run_script("check-includes.py", "--root", self.root, self.root)
+        self.assertEqual(status, 1, out)
+        self.assertIn("Src/OlvanterMapping.cpp:1: -include %s/Src/OlvanterLCA.hpp (Src/OlvanterLCA.hpp), forced by "
+                      "the compile command: data model includes a header of the core" % self.root, out)
+
     def test_missing_compile_commands_is_an_error(self):
         status, out = self.run_script("check-includes.py", "--root", self.root, self.folder)
         self.assertNotEqual(status, 0)
@@ -306,7 +316,7 @@ class CodeRulesTest(FixtureCopy):
             ("bench/Bench.cpp", "FILE* pipe = ::popen\n(command, mode);", "popen: runs a shell"),
             ("tests/http/CapTest.cpp", "auto run = &std::system;", "system: runs a shell"),
             # a program started, a shell among them, by any of the exec and spawn calls
-            ("tests/http/CapTest.cpp", '    execl ("/bin/sh", "sh", "-c", command, nullptr);', "execl: starts a program"),
+            ("tests/http/CapTest.cpp", '    execl ("/bin/sh", "sh", "-c", command, nullptr);', "execl: starts"),
             ("tests/http/CapTest.cpp", '    execlp ("sh", "sh", "-c", command, nullptr);', "execlp: starts a program"),
             ("tests/http/CapTest.cpp", '    execle ("/bin/sh", "sh", "-c", command, nullptr, env);', "execle: starts"),
             ("tools/service/Double.cpp", "    ::execv (argv[0], argv);", "execv: starts a program"),
@@ -323,7 +333,7 @@ class CodeRulesTest(FixtureCopy):
              "temporary file or folder from a template of its own", 1),
             ("tests/http/CapTest.cpp", "    const int fd = mkstemp (pattern.data ());", "mkstemp: makes a temporary"),
             ("tests/http/CapTest.cpp", "    const int fd = ::mkstemps (name, 5);", "mkstemps: makes a temporary"),
-            ("tools/service/Double.cpp", "    const int fd = mkostemp (name, O_CLOEXEC);", "mkostemp: makes a temporary"),
+            ("tools/service/Double.cpp", "    const int fd = mkostemp (name, O_CLOEXEC);", "mkostemp: makes a"),
             ("bench/Bench.cpp", "    const int fd = mkostemps (name, 5, O_CLOEXEC);", "mkostemps: makes a temporary"),
             ("bench/Bench.cpp", "    const char* name = std::tmpnam (nullptr);", "tmpnam: makes a temporary"),
         ]
@@ -362,7 +372,7 @@ class CodeRulesTest(FixtureCopy):
             ("Host/DG/DialogStore.cpp", 'const char* fallback = "/tmp";'),
             ("tests/fuzz/InputFile.cpp", 'const char* other = "/tmp/olvanter-fuzz";'),
             # what the files listed for it may do, and what only looks like it elsewhere
-            ("bench/hostile_bench.cpp", "    posix_spawn (&child, self.c_str (), &actions, nullptr, arguments, environ);"),
+            ("bench/hostile_bench.cpp", "    posix_spawn (&child, self.c_str (), &actions, nullptr, args, environ);"),
             ("tools/service/ServiceDouble.cpp", "    const int fd = mkstemp (pattern.data ());"),
             ("tests/http/CapTest.cpp", "    posix_spawn_file_actions_init (&actions);"),
             ("tests/http/CapTest.cpp", "    HostTest::TempFolder folder;  // not mkdtemp (name) by hand"),
