@@ -321,8 +321,8 @@ def evaluate(tokens, lookup):
     when it has none) joined by + and -, in brackets or cast to an integer type; None for anything else."""
     position = [0]
 
-    def peek(ahead=0):
-        return tokens[position[0] + ahead].text if position[0] + ahead < len(tokens) else None
+    def peek():
+        return tokens[position[0]].text if position[0] < len(tokens) else None
 
     def take():
         position[0] += 1
