@@ -9,8 +9,11 @@
   Host/include/JSON/*.hpp) but those of JSON_ALLOWED, the values and the writer: a parser, a function that
   parses on its way (ReformatJSON) or a name the library gains later is refused until it is placed there.
 - Temporary folders: every test process has a folder of its own as TMPDIR, so the sources of tests/, tools/ and
-  bench/ hold no literal absolute temporary path ("/tmp...", "/var/tmp...") and run no shell (system, popen),
-  but where TEMPORARY_PATHS or SHELL_ALLOWED lists the file and says why.
+  bench/ hold no literal absolute temporary path ("/tmp...", "/var/tmp..."), run no shell (system, popen), start no
+  program (the exec and posix_spawn families) and make no temporary file or folder from a template of their own
+  (mkdtemp, mkstemp and the rest of their family, whose template may lie anywhere: a relative one in the build
+  folder; tests make their folders with HostTest::TempFolder, under TMPDIR), but where TEMPORARY_PATHS,
+  SHELL_ALLOWED, PROGRAM_ALLOWED or TEMPLATE_ALLOWED lists the file and says why.
 
 Comments are left out, and string literals but for the temporary paths. Usage: check-code-rules.py [--root DIR]
 Prints each break of a rule as "file:line: message" and exits 1 when there is any.
@@ -59,13 +62,32 @@ TEMPORARY_PATHS = {
     os.path.join("tests", "system", "LauncherTest.cpp"): "paths handed to the launch recorder or to a program that "
     "does not exist: nothing is made there",
 }
-# system and popen, refused where called or named with a namespace (not a member or a variable of the same name).
-SHELL = re.compile(r"\b(?:system|popen)\b")
+# Calls refused in tests, tools and benchmarks, each with what it does and the files allowed it with the reason. A name
+# is refused where it is called or named with a namespace, not as a member or a variable of the same name.
 SHELL_ALLOWED = {
     os.path.join("tests", "runner", "ProgramRun.hpp"): "the runner's tests run the scripts of scripts/ and "
     "tools/host/ as the README's commands are typed, with paths of the build and of the test's own folder",
 }
-
+PROGRAM_ALLOWED = {
+    os.path.join("bench", "hostile_bench.cpp"): "each read is measured in a process of its own: the benchmark "
+    "starts itself (/proc/self/exe) with the archive, which it wrote in TMPDIR",
+    os.path.join("tests", "system", "TestEnvironmentTest.cpp"): "reads the environment CTest gives every test "
+    "process from ctest --show-only, run in the test's own folder",
+}
+TEMPLATE_ALLOWED = {
+    os.path.join("tools", "service", "ServiceDouble.cpp"): "the double's own CA file is made in the folder "
+    "std::filesystem::temp_directory_path names, which is TMPDIR, and removed with the double",
+}
+CALLS = (
+    (re.compile(r"\b(?:system|popen)\b"), "runs a shell; call the program or the library directly", SHELL_ALLOWED),
+    (re.compile(r"\b(?:execl|execlp|execle|execv|execvp|execvpe|execve|execveat|fexecve|posix_spawn|posix_spawnp)\b"),
+     "starts a program; call the library it would run, or list the file in PROGRAM_ALLOWED of "
+     "scripts/check-code-rules.py with the reason", PROGRAM_ALLOWED),
+    (re.compile(r"\b(?:mkdtemp|mkstemp|mkstemps|mkostemp|mkostemps|mktemp|tmpnam|tmpnam_r|tempnam)\b"),
+     "makes a temporary file or folder from a template of its own, which may lie outside TMPDIR (a relative one in "
+     "the build folder); make it with HostTest::TempFolder, or list the file in TEMPLATE_ALLOWED of "
+     "scripts/check-code-rules.py with the reason", TEMPLATE_ALLOWED),
+)
 
 def sources(root, tops, skip=()):
     for top in tops:
@@ -156,7 +178,7 @@ def json_names(root):
 
 def main():
     parser = argparse.ArgumentParser(description="Checks the test hooks, the one door to the JSON parser and the "
-                                     "temporary folders of tests and tools.")
+                                     "temporary folders, shells and programs of tests and tools.")
     parser.add_argument("--root", default=ROOT, help="the source tree (this repository by default)")
     root = os.path.realpath(parser.parse_args().root)
     problems = []
@@ -201,23 +223,25 @@ def main():
                     problems.append("%s:%d: %s: a fixed temporary path escapes the TMPDIR of the test process; "
                                     "make the folder under TMPDIR (HostTest::TempFolder in tests)"
                                     % (path, source.line(start), literal))
-        if path not in SHELL_ALLOWED:
-            code = source.blanked(("comment", "string", "char"))
-            for m in SHELL.finditer(code):
+        code = source.blanked(("comment", "string", "char"))
+        for names, what, allowed in CALLS:
+            if path in allowed:
+                continue
+            for m in names.finditer(code):
                 before = code[max(0, m.start() - 80):m.start()].rstrip()
                 after = code[m.end():m.end() + 80].lstrip()
                 member = before.endswith(".") or before.endswith("->")
                 if not member and (before.endswith("::") or after.startswith("(")):
-                    problems.append("%s:%d: %s: runs a shell; call the program or the library directly"
-                                    % (path, source.line(m.start()), m.group(0)))
+                    problems.append("%s:%d: %s: %s" % (path, source.line(m.start()), m.group(0), what))
 
     for problem in problems:
         print(problem)
     if problems:
-        print("code rules: %d break(s) of the test-hook, JSON-parser and temporary-folder rules" % len(problems))
+        print("code rules: %d break(s) of the test-hook, JSON-parser, temporary-folder, shell and program rules"
+              % len(problems))
         return 1
     print("code rules: no test hook called by production code; JSON parsed only in %s; no fixed temporary folder "
-          "and no shell in tests, tools and benchmarks" % JSON_DOOR)
+          "or template, no shell and no program started in tests, tools and benchmarks" % JSON_DOOR)
     return 0
 
 

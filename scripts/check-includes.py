@@ -8,6 +8,14 @@ unit; an angled one in the same folders without the file's own. So `<MainPalette
 come from the compile_commands.json of a configured build (CMake writes it). A header is judged with the folders
 of each translation unit that reaches it, and a header that none reaches with those of the nearest unit.
 
+A forced include, which the compile command names rather than a line of a file (-include FILE, --include FILE or
+--include=FILE, -imacros and --imacros alike, also passed on by -Xclang, -Xpreprocessor or -Wp,...; CMake's
+target_precompile_headers gives each unit of the target -include of the cmake_pch.hxx it writes in the build folder),
+is judged as an include of the translation unit's file. It is found as the compiler finds it: in the command's working
+folder, then as a quoted include. A file of the build folder it reaches (such as cmake_pch.hxx; not a file of the
+layers, in a build made in the tree) is read through: each of its includes is judged as an include of the unit's file
+too. A forced include the check cannot find is refused.
+
 Includes are read as the compiler reads them: lines joined at a final backslash, comments left out, '%:' for '#'.
 The project includes only with #include and a file named in quotes or angle brackets: an include through a macro,
 #include_next and #import are refused, as the check could not tell what they reach. Every file under the checked
@@ -196,6 +204,13 @@ def stem(path):
 
 INCLUDE_FLAGS = (("-iquote", "quote"), ("-isystem", "system"), ("-idirafter", "after"),
                  ("--include-directory=", "I"), ("-I", "I"))
+# Files the compiler reads before the unit's own text: the flag, and whether its file may follow joined ("-includeF")
+# or after a "=" ("--include=F"). Clang's -include-pch names a precompiled file, made from a header the command also
+# forces with -include (as CMake writes it): its argument is passed over.
+FORCED_FLAGS = (("-include", "joined"), ("-imacros", "joined"), ("--include", "="), ("--imacros", "="))
+BINARY_FORCED = ("-include-pch", "-include-pth")
+# Flags that hand the next argument, or the comma-separated rest of their own, to the preprocessor or the compiler.
+PASSED_ON = ("-Xclang", "-Xpreprocessor")
 system_cache = {}
 
 
@@ -226,8 +241,10 @@ class Unit:
 
     def __init__(self, entry):
         directory = entry["directory"]
-        args = entry.get("arguments") or shlex.split(entry["command"])
+        args = passed_on(entry.get("arguments") or shlex.split(entry["command"]))
         self.path = os.path.realpath(os.path.join(directory, entry["file"]))
+        self.directory = directory
+        self.forced = forced_includes(args)
         found = {"quote": [], "I": [], "system": [], "after": []}
         language = "c" if self.path.endswith(".c") else "c++"
         index = 1
@@ -251,6 +268,54 @@ class Unit:
         self.key = (self.quote, self.bracket)
 
 
+def passed_on(args):
+    """The arguments with those handed on to the preprocessor or the compiler proper (-Xclang X, -Xpreprocessor X,
+    -Wp,X,Y) put in their place, as the compiler then reads them."""
+    found, index = [], 0
+    while index < len(args):
+        arg = args[index]
+        if arg in PASSED_ON and index + 1 < len(args):
+            found.append(args[index + 1])
+            index += 1
+        elif arg.startswith("-Wp,"):
+            found += [part for part in arg[len("-Wp,"):].split(",") if part]
+        else:
+            found.append(arg)
+        index += 1
+    return found
+
+
+def forced_includes(args):
+    """(flag, file) of each file the command forces into the unit, in the order written."""
+    found, index = [], 1
+    while index < len(args):
+        arg = args[index]
+        if arg in BINARY_FORCED:
+            index += 2
+            continue
+        for flag, joined in FORCED_FLAGS:
+            if arg == flag and index + 1 < len(args):
+                found.append((flag, args[index + 1]))
+                index += 1
+                break
+            if joined == "=" and arg.startswith(flag + "="):
+                found.append((flag, arg[len(flag) + 1:]))
+                break
+            if joined == "joined" and arg.startswith(flag) and len(arg) > len(flag) \
+                    and not arg.startswith(BINARY_FORCED):
+                found.append((flag, arg[len(flag):]))
+                break
+        index += 1
+    return found
+
+
+def resolve_forced(unit, name):
+    """The file a forced include names and, outside the tree, its name: found in the command's working folder first,
+    then as a quoted include is found, but not in the unit's own folder."""
+    folders = ("",) if os.path.isabs(name) else (unit.directory,) + unit.quote + unit.bracket
+    return find(unit, folders, name)
+
+
 def resolve(unit, including, angled, name):
     """The file an include names (None when found nowhere) and, outside the tree, its name in its folder."""
     if os.path.isabs(name):
@@ -259,6 +324,10 @@ def resolve(unit, including, angled, name):
         folders = unit.bracket
     else:
         folders = (os.path.dirname(including),) + unit.quote + unit.bracket
+    return find(unit, folders, name)
+
+
+def find(unit, folders, name):
     for folder in folders:
         candidate = os.path.join(folder, name)
         if os.path.isfile(candidate):
@@ -323,9 +392,10 @@ def judge(path, target, library, group_of):
 # ---- Walking the translation units
 
 class Check:
-    def __init__(self, units, group_of):
+    def __init__(self, units, group_of, build):
         self.units = units
         self.group_of = group_of
+        self.build = build
         self.parsed = {}
         self.seen = set()
         self.reached = set()
@@ -355,6 +425,22 @@ class Check:
             self.parsed[path] = found
         return self.parsed[path]
 
+    def judged(self, including, line, written, target, library, after=""):
+        """Judges an include of the file at including, on its line, that resolved to target; returns the file of the
+        tree it reaches, to be visited, or None. A message names the include as written, the file of the tree it
+        reached, and what is after."""
+        inside = target is not None and place(target) != "library"
+        written += (" (%s)" % os.path.relpath(target, ROOT) if inside else "") + after
+        message = judge(including, target, library, self.group_of)
+        if message:
+            self.problems.add((os.path.relpath(including, ROOT), line, "%s: %s" % (written, message)))
+        if not inside:
+            return None
+        if not cxx_text.is_cxx(target):
+            self.problems.add((os.path.relpath(including, ROOT), line, "%s: the checks read only C++ files (%s): "
+                               "give it one of these extensions" % (written, " ".join(cxx_text.EXTENSIONS))))
+        return target
+
     def visit(self, path, unit):
         """Judges every include of path and of the files of the tree it reaches, with the unit's folders."""
         stack = [path]
@@ -366,18 +452,42 @@ class Check:
             self.reached.add(current)
             for line, angled, name in self.includes(current):
                 target, library = resolve(unit, current, angled, name)
-                inside = target is not None and place(target) != "library"
-                written = ("<%s>" % name if angled else '"%s"' % name) + (
-                    " (%s)" % os.path.relpath(target, ROOT) if inside else "")
-                message = judge(current, target, library, self.group_of)
-                if message:
-                    self.problems.add((os.path.relpath(current, ROOT), line, "%s: %s" % (written, message)))
-                if inside:
-                    if not cxx_text.is_cxx(target):
-                        self.problems.add((os.path.relpath(current, ROOT), line, "%s: the checks read only C++ files "
-                                           "(%s): give it one of these extensions"
-                                           % (written, " ".join(cxx_text.EXTENSIONS))))
-                    stack.append(target)
+                reached = self.judged(current, line, written_as(angled, name), target, library)
+                if reached:
+                    stack.append(reached)
+
+    def force(self, unit):
+        """Judges the files the unit's command forces into it as includes of the unit's file (named on its first
+        line), reading through the files of the build folder they reach: CMake's precompiled header lists there
+        the headers a target asked for."""
+        forced = ", forced by the compile command"
+        for flag, name in unit.forced:
+            target, library = resolve_forced(unit, name)
+            written = "%s %s" % (flag, name)
+            if target is None:
+                self.problems.add((os.path.relpath(unit.path, ROOT), 1, "%s%s: not found, so the check cannot judge "
+                                   "what it brings into the unit" % (written, forced)))
+                continue
+            # (the include as the message names it, what it resolved to, what follows the name in the message)
+            pending, read = [(written, target, library, forced)], set()
+            while pending:
+                written, target, library, after = pending.pop()
+                if self.generated(target):
+                    if target not in read:
+                        read.add(target)
+                        self.reached.add(target)
+                        for _, angled, name in self.includes(target):
+                            included, its_library = resolve(unit, target, angled, name)
+                            pending.append(("%s%s, which includes %s" % (written, after, written_as(angled, name)),
+                                            included, its_library, ""))
+                    continue
+                reached = self.judged(unit.path, 1, written, target, library, after)
+                if reached:
+                    self.visit(reached, unit)
+
+    def generated(self, path):
+        """Whether a file is one the build writes (in the build folder, outside the layers), read through."""
+        return path is not None and place(path) in ("other", "library") and is_within(path, self.build)
 
     def nearest_unit(self, path):
         folder = os.path.dirname(path)
@@ -386,11 +496,20 @@ class Check:
     def run(self):
         for unit in self.units:
             self.visit(unit.path, unit)
+            self.force(unit)
         # Headers (and sources) that no translation unit reaches are judged with the nearest unit's folders.
         for top in CHECKED:
             for path in sources(os.path.join(ROOT, top)):
                 if path not in self.reached and self.units:
                     self.visit(path, self.nearest_unit(path))
+
+
+def written_as(angled, name):
+    return "<%s>" % name if angled else '"%s"' % name
+
+
+def is_within(path, folder):
+    return os.path.commonpath([path, folder]) == folder
 
 
 def sources(folder):
@@ -402,6 +521,7 @@ def sources(folder):
 
 
 def load_units(place_given):
+    """The translation units of the build's compile_commands.json, and the build folder (the file's own)."""
     path = place_given
     if os.path.isdir(path):
         path = os.path.join(path, "compile_commands.json")
@@ -409,7 +529,7 @@ def load_units(place_given):
         sys.exit("include check: %s not found: configure the build first (cmake -S . -B BUILD-DIR); CMake "
                  "writes it" % path)
     with open(path, encoding="utf-8") as f:
-        return [Unit(entry) for entry in json.load(f)]
+        return [Unit(entry) for entry in json.load(f)], os.path.dirname(os.path.realpath(path))
 
 
 def main():
@@ -432,7 +552,8 @@ def main():
             problems.append("%s:1: Src file in no group: add it to a group of scripts/check-includes.py"
                             % os.path.relpath(path, ROOT))
 
-    check = Check(load_units(options.build), group_of)
+    units, build = load_units(options.build)
+    check = Check(units, group_of, build)
     check.run()
     problems += ["%s:%d: %s" % problem for problem in sorted(check.problems)]
     for problem in problems:

@@ -18,7 +18,9 @@ without a value, anything but constants in the namespaces of constants, a functi
 a resource constant.
 
 A resource id is a number from ID_FIRST to ID_LAST. Outside the constants and lists the header declares, no source
-of Src/ or General/ (the header included) writes such a number: the code names the resource in the header.
+of Src/ or General/ (the header included) writes such a number: the code names the resource in the header. An item
+written as a number after a list's id ListOf<Enum>, as the next argument (RSGetIndString (Res::ListOf<Res::Alert>,
+99, ...), the number perhaps cast to an integer type), is an item the list holds.
 
 Usage: check-resource-ids.py [--root DIR] [--header FILE] [--resources DIR]
 Prints each name whose resource is missing, and each form or number the check refuses, as "file:line: message" and
@@ -52,6 +54,8 @@ UNUSED_ITEMS = {"Alert": {17, 20, 27}}
 ID_FIRST, ID_LAST = 32000, 32766
 # The folders whose sources name resources only through the header.
 CODE = ("Src", "General")
+# The words of the integer types a number may be cast to where the check reads it.
+INTEGER_TYPES = {"short", "int", "long", "unsigned", "signed", "Int16", "Int32", "UInt16", "UInt32"}
 NUMBER = re.compile(r"(?<![\w.])\d(?:'(?=\w)|[\w.])*")
 
 
@@ -296,87 +300,107 @@ class Header:
             self.constants[(path, name)] = (value, self.tokens[start])
 
     def evaluate(self, first, end, path, local=None):
-        """The value of the tokens [first, end): numbers and constants joined by + and -, in brackets or cast to an
-        integer type; None for anything else."""
-        tokens = self.tokens[first:end]
-        position = [0]
+        """The value of the tokens [first, end) (see evaluate), the names those of the header seen from path, and of
+        local (the enumerators of an enum being read)."""
+        return evaluate(self.tokens[first:end], lambda key: self.lookup(key, path, local))
 
-        def peek():
-            return tokens[position[0]].text if position[0] < len(tokens) else None
+    def lookup(self, key, path, local=None):
+        if local is not None and key in local:
+            return local[key]
+        for depth in range(len(path), -1, -1):
+            found = (path[:depth] + key[:-1], key[-1]) if key else None
+            if found in self.constants:
+                return self.constants[found][0]
+            if found in self.enumerators:
+                return self.enumerators[found]
+        return None
 
-        def take():
-            position[0] += 1
-            return tokens[position[0] - 1]
 
-        def name():
-            parts = []
-            if peek() == "::":
-                take()
-            while peek() is not None and re.match(r"[^\W\d]\w*$", peek()):
-                parts.append(take().text)
-                if peek() != "::":
-                    break
-                take()
-            if parts[:1] == ["Res"]:
-                parts = parts[1:]
-            key = tuple(parts)
-            if local is not None and key in local:
-                return local[key]
-            for depth in range(len(path), -1, -1):
-                found = (path[:depth] + key[:-1], key[-1]) if key else None
-                if found in self.constants:
-                    return self.constants[found][0]
-                if found in self.enumerators:
-                    return self.enumerators[found]
+def evaluate(tokens, lookup):
+    """The value of the tokens: numbers and names (lookup gives a name's value from its parts after any Res::, None
+    when it has none) joined by + and -, in brackets or cast to an integer type; None for anything else."""
+    position = [0]
+
+    def peek():
+        return tokens[position[0]].text if position[0] < len(tokens) else None
+
+    def take():
+        position[0] += 1
+        return tokens[position[0] - 1]
+
+    def take_text(text):
+        if peek() == text:
+            take()
+            return True
+        return False
+
+    def name():
+        parts = []
+        if peek() == "::":
+            take()
+        while peek() is not None and re.match(r"[^\W\d]\w*$", peek()):
+            parts.append(take().text)
+            if peek() != "::":
+                break
+            take()
+        if parts[:1] == ["Res"]:
+            parts = parts[1:]
+        return lookup(tuple(parts))
+
+    def integer_type():
+        """Takes the words of an integer type ("short", "unsigned int", "Int32") and says whether there were any."""
+        words = 0
+        while peek() in INTEGER_TYPES:
+            take()
+            words += 1
+        return words > 0
+
+    def factor():
+        text = peek()
+        if text is None:
             return None
-
-        def factor():
-            text = peek()
-            if text is None:
-                return None
-            if text in ("+", "-"):
-                take()
-                value = factor()
-                return None if value is None else (value if text == "+" else -value)
-            if text == "(":
-                take()
-                value = expression()
-                return value if take_text(")") else None
-            if text == "static_cast":
-                take()
-                if not take_text("<"):
-                    return None
-                while peek() not in (">", None):
-                    take()
-                return expression_in_brackets() if take_text(">") else None
-            if tokens[position[0]].kind == "number":
-                return cxx_text.integer(take().text)
-            if tokens[position[0]].kind == "ident" or text == "::":
-                return name()
-            return None
-
-        def take_text(text):
-            if peek() == text:
-                take()
-                return True
-            return False
-
-        def expression_in_brackets():
-            if not take_text("("):
-                return None
+        if text in ("+", "-"):
+            take()
+            value = factor()
+            return None if value is None else (value if text == "+" else -value)
+        if text == "(":
+            take()
+            if peek() in INTEGER_TYPES:  # a cast: (short) 99
+                return factor() if integer_type() and take_text(")") else None
             value = expression()
             return value if take_text(")") else None
+        if text == "static_cast":
+            take()
+            if not take_text("<"):
+                return None
+            while peek() not in (">", None):
+                take()
+            return expression_in_brackets() if take_text(">") else None
+        if text in INTEGER_TYPES:  # a cast: short (99)
+            integer_type()
+            return expression_in_brackets()
+        if tokens[position[0]].kind == "number":
+            return cxx_text.integer(take().text)
+        if tokens[position[0]].kind == "ident" or text == "::":
+            return name()
+        return None
 
-        def expression():
-            value = factor()
-            while value is not None and peek() in ("+", "-"):
-                sign = take().text
-                other = factor()
-                value = None if other is None else (value + other if sign == "+" else value - other)
-            return value
-
+    def expression_in_brackets():
+        if not take_text("("):
+            return None
         value = expression()
-        return value if position[0] == len(tokens) else None
+        return value if take_text(")") else None
+
+    def expression():
+        value = factor()
+        while value is not None and peek() in ("+", "-"):
+            sign = take().text
+            other = factor()
+            value = None if other is None else (value + other if sign == "+" else value - other)
+        return value
+
+    value = expression()
+    return value if position[0] == len(tokens) else None
 
 
 def check_header(header, resources, lists, report):
@@ -461,20 +485,52 @@ def check_header(header, resources, lists, report):
                    % token.text)
 
 
-def check_code(root, header_path, report):
-    """Reports every resource id written as a number in the sources of CODE but the header."""
+def check_code(root, header, header_path, lists, report):
+    """Reports every resource id written as a number in the sources of CODE but the header, and in all of them (the
+    header too) every item number written after a list's ListOf<Enum> that the list does not hold."""
     for top in CODE:
         for base, dirs, files in os.walk(os.path.join(root, top)):
             dirs.sort()
             for name in sorted(files):
                 path = os.path.join(base, name)
-                if not cxx_text.is_cxx(name) or os.path.realpath(path) == os.path.realpath(header_path):
+                if not cxx_text.is_cxx(name):
+                    continue
+                if os.path.realpath(path) == os.path.realpath(header_path):
+                    check_items(header.source, header, lists, report, path)
                     continue
                 source = cxx_text.Source.read(path)
                 for m in NUMBER.finditer(source.blanked(("comment", "string", "char"))):
                     if is_id(cxx_text.integer(m.group(0))):
                         report(source, m.start(), "%s: a resource id written as a number: name it in %s"
                                % (m.group(0), os.path.relpath(header_path, root)), path)
+                check_items(source, header, lists, report, path)
+
+
+def check_items(source, header, lists, report, path):
+    """Reports each item number that follows a list's ListOf<Enum> as the next argument (RSGetIndString
+    (Res::ListOf<Res::Alert>, 99, ...)) and that the list does not hold. An item given as anything but a number (an
+    enumerator through Res::Index, a variable) is the enum's, which check_header holds to the list."""
+    tokens = source.code()
+    for index, token in enumerate(tokens):
+        if token.text != "ListOf" or index + 1 >= len(tokens) or tokens[index + 1].text != "<":
+            continue
+        close = index + 2
+        while close < len(tokens) and tokens[close].text not in (">", ";", "(", ")"):
+            close += 1
+        enum = tokens[close - 1].text
+        if close + 1 >= len(tokens) or tokens[close].text != ">" or tokens[close + 1].text != "," \
+                or enum not in header.list_of or header.list_of[enum] not in lists:
+            continue
+        first = end = close + 2
+        depth = 0
+        while end < len(tokens) and not (depth == 0 and tokens[end].text in (",", ")", "]", "}", ";")):
+            depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(tokens[end].text, 0)
+            end += 1
+        number = evaluate(tokens[first:end], lambda key: None)
+        listed = header.list_of[enum]
+        if number is not None and number not in lists[listed]:
+            report(source, tokens[first].start, "ListOf<%s>, %s: string list %d has no item %d"
+                   % (enum, " ".join(t.text for t in tokens[first:end]), listed, number), path)
 
 
 def main():
@@ -491,8 +547,9 @@ def main():
     def report(source, offset, message, path=header_path):
         problems.append((os.path.relpath(path, root), source.line(offset), message))
 
-    check_header(Header(cxx_text.Source.read(header_path)), resources, lists, report)
-    check_code(root, header_path, report)
+    header = Header(cxx_text.Source.read(header_path))
+    check_header(header, resources, lists, report)
+    check_code(root, header, header_path, lists, report)
     for problem in problems:
         print("%s:%d: %s" % problem)
     name = os.path.relpath(header_path, root)
@@ -500,7 +557,7 @@ def main():
         print("resource ids: %d name(s) or number(s) against %s and the resource files" % (len(problems), name))
         return 1
     print("resource ids: every list, item, layout, icon and file named in %s is in the resource files; the code "
-          "writes no resource id as a number" % name)
+          "writes no resource id as a number, and no item number its list lacks" % name)
     return 0
 
 

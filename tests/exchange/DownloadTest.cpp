@@ -197,6 +197,7 @@ protected:
     // leaves the project and the model as they were, without a received copy.
     void ExpectRefusedAsUnreadable (const std::string& body, const char* why)
     {
+        SCOPED_TRACE (std::string ("refused as unreadable: ") + why);
         HoldLocalData ();
         HostTest::ClearDebugLog ();
         ServeBody (body);
@@ -571,16 +572,24 @@ TEST_F (DownloadTest, DownloadsThatWouldBuildMoreThanTheirBytesJustifyAreRefused
     longKey += "]}]}";
     ASSERT_TRUE (nlohmann::json::accept (longKey));
 
-    for (const std::string& archive : {DeflatedZip (dense), OlvService::MakeZip ("package.json", longKey)}) {
-        ExpectRefusedAsUnreadable (archive, "(weight per source byte), not parsed");
+    const struct {
+        const char* name;
+        std::string archive;
+    } refused[] = {
+        {"objects of 33 empty members, deflated", DeflatedZip (dense)},
+        {"values of one element of a 40,000-unit key, stored", OlvService::MakeZip ("package.json", longKey)},
+    };
+    for (const auto& tc : refused) {
+        SCOPED_TRACE (tc.name);
+        ExpectRefusedAsUnreadable (tc.archive, "(weight per source byte), not parsed");
         EXPECT_TRUE (ReadKeptArchiveParsesNothing ());
         // Its text is not handed on to be read either.
-        ServeBody (archive);
+        ServeBody (tc.archive);
         GS::UniString error;
         GS::UniString raw = "before";
         EXPECT_FALSE (c.DownloadProject ("S1", error, false, true, &raw));
         EXPECT_EQ (UTF8 (error), ResourceText (32550, 56));
-        EXPECT_EQ (UTF8 (raw), "before");
+        EXPECT_TRUE (raw == "before") << "a text of " << raw.GetLength () << " characters was handed on";
     }
 
     GS::UniString error;

@@ -391,9 +391,12 @@ TEST_F (RefusedUnparsedTest, TextsBeyondTheLimitsOfTheirKindAreRefusedUnparsed)
             EXPECT_EQ (HeldLists (), listsBefore);
             const std::string log = HostTest::DebugLog ();
             EXPECT_EQ (log.find (Marker), std::string::npos) << "the text reached the debug output";
+            // The debug output is shown with a wrong trace, but not when it holds the text, which may be megabytes.
+            const std::string shown =
+                log.find (Marker) == std::string::npos ? log : "(the debug output holds the text)";
             if (kind.trace != nullptr) {
-                EXPECT_EQ (TracedFailures (log), 1u) << log;
-                EXPECT_NE (log.find (kind.trace), std::string::npos) << log;
+                EXPECT_EQ (TracedFailures (log), 1u) << shown;
+                EXPECT_NE (log.find (kind.trace), std::string::npos) << shown;
             }
             service->ClearFaults ();
         }
