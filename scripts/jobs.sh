@@ -1,5 +1,6 @@
-# Sourced by scripts/run.sh and scripts/test.sh: how many processes the build and the tests run at once, and a
-# build that says how far it is when its output goes to a log rather than a terminal.
+# Sourced by scripts/run.sh and scripts/test.sh, and by the benchmark scripts through bench/common.sh: how many
+# processes the build and the tests run at once, and a build that says how far it is when its output goes to a log
+# rather than a terminal.
 # JOBS limits both. Without it, CMAKE_BUILD_PARALLEL_LEVEL limits the build and CTEST_PARALLEL_LEVEL the tests, as
 # they do for cmake and ctest themselves; without those, one process runs per processor.
 
@@ -30,7 +31,12 @@ olv_build () {
     cmake --build "$build" -j "$olv_build_jobs" "$@"
     return
   fi
-  cmake --build "$build" -j "$olv_build_jobs" "$@" 2>&1 | awk '
+  # mawk, Debian's awk, reads a pipe in blocks unless told to read it line by line.
+  local interactive=()
+  if awk -W version 2>&1 | grep -q mawk; then
+    interactive=(-W interactive)
+  fi
+  cmake --build "$build" -j "$olv_build_jobs" "$@" 2>&1 | awk "${interactive[@]}" '
     /^\[[0-9]+\/[0-9]+\] / {
       split(substr($1, 2, length($1) - 2), step, "/")
       done = step[1] + 0; total = step[2] + 0
