@@ -3,12 +3,15 @@
 #include "BoundedJSON.hpp"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ACAPinc.h"
+#include "ExchangePackageKeys.hpp"
 #include "OlvanterMapping.hpp"
 
 namespace BoundedJSON {
@@ -31,19 +34,20 @@ size_t PowerOfTwoFrom (size_t n)
 }
 
 // A string of the host keeps up to seven UTF-16 units inside itself; a longer text takes room for its units and a
-// terminating one. A text of n bytes or units is never longer than n units.
+// terminating one, and a text of up to 13 units put into a string that held none takes room for 14 (the room it
+// leaves doubles). A text of n bytes or units is never longer than n units.
 constexpr size_t InlineUnits = 7;
 constexpr size_t TextWeight (size_t units)
 {
-    return units > InlineUnits ? Chunk ((units + 1) * sizeof (char16_t)) : 0;
+    return units > InlineUnits ? Chunk ((std::max (units, 2 * InlineUnits) + 1) * sizeof (char16_t)) : 0;
 }
 
 // The host's JSON library, weighed on the stand-in's (Host/JSON): one allocation for each value; an object holds
 // its first two members itself, the others in an array that doubles as it grows; an array's items are one
 // reference each in room that doubles as it grows; a string's text is decoded into room of one unit per byte. A
-// member key is shared through the library's key store: the package's own keys are stored the first time the
-// process meets them (were the store full before any package was read, they would be copied into each member like
-// any other key), any other key may be given a string of its own.
+// member key is shared through the library's key store while the store holds it, and is a string of the member's
+// own otherwise: the package's own keys are weighed as the store holds them when the text is counted
+// (PackageKeyWeights), any other key as both, a string of its own and a place in the store.
 const size_t ObjectBytes = Chunk (sizeof (JSON::ObjectValue));
 const size_t ArrayBytes = Chunk (sizeof (JSON::ArrayValue));
 const size_t StringBytes = Chunk (sizeof (JSON::StringValue));
@@ -127,18 +131,21 @@ size_t ScratchBytes (size_t units)
 }
 constexpr size_t PassingBytesPerUnit = 2 + 2 + 3;
 
-// The room of a table's vector of n entries. When it doubles, the old room is held with the new one, but a page of
-// the new room takes memory only once an entry is moved or added into it, so the two together hold no more than
-// the new room.
+// The room of a table's vector of n entries, and the old room it holds with the new one for a moment when it doubles
+// (the allocator gives both, whether or not the system has given pages to the new room yet).
 size_t TableWeight (size_t n, size_t entryBytes)
 {
     return n == 0 ? 0 : Chunk (PowerOfTwoFrom (n) * entryBytes);
+}
+size_t GrowingTableWeight (size_t n, size_t entryBytes)
+{
+    return n <= 1 ? 0 : Chunk (PowerOfTwoFrom (n) / 2 * entryBytes);
 }
 
 // The keys of a package that the count tells apart.
 enum class Key : unsigned char {
     Other,           // a key of no package: it may take a string of its own
-    Shared,          // a package's own key, shared through the key store
+    Plain,           // a key of the package with no role in its tables
     Mappings,        // "PropertyMappings": its array's objects are mappings, its texts are copied into them
     ProjectValues,   // "ProjectProperties": its array's objects (or the object itself) are project values
     ResourceValues,  // "Properties": the same for the values of an element
@@ -148,38 +155,75 @@ enum class Key : unsigned char {
     Value
 };
 
-struct KnownKey {
-    constexpr KnownKey (const char* text, Key key)
-        : text (text), length (std::char_traits<char>::length (text)), key (key)
-    {
-    }
+namespace EP = ExchangePackage;
+
+// The keys the package reader (Src/OlvanterLCA_Import.cpp) files values and mappings under; every other key of the
+// package's document has no role.
+struct KeyRole {
     const char* text;
-    size_t length;
     Key key;
 };
-// The keys the package reader (Src/OlvanterLCA_Import.cpp) files values and mappings under, and the other keys of a
-// package as the add-on writes it (ExchangePackage.hpp).
-constexpr KnownKey KnownKeys[] = {
-    {"PropertyMappings", Key::Mappings},
-    {"ProjectProperties", Key::ProjectValues},
-    {"Properties", Key::ResourceValues},
-    {"ProductionResourceID", Key::ResourceID},
-    {"SecondaryID", Key::SecondaryID},
-    {"PropertyID", Key::ValueID},
-    {"Value", Key::Value},
-    {"CreateDate", Key::Shared},
-    {"Name", Key::Shared},
-    {"Project", Key::Shared},
-    {"ProductionResources", Key::Shared},
-    {"ProjectID", Key::Shared},
-    {"ProjectNo", Key::Shared},
-    {"ProjectName", Key::Shared},
-    {"GroupSecondary", Key::Shared},
-    {"ObjectType", Key::Shared},
-    {"ResourceName", Key::Shared},
+constexpr KeyRole KeyRoles[] = {
+    {EP::PropertyMappings, Key::Mappings},
+    {EP::ProjectProperties, Key::ProjectValues},
+    {EP::Properties, Key::ResourceValues},
+    {EP::ProductionResourceID, Key::ResourceID},
+    {EP::SecondaryID, Key::SecondaryID},
+    {EP::PropertyID, Key::ValueID},
+    {EP::Value, Key::Value},
 };
-// No known key is longer; written with escapes it takes at most six units a character.
-constexpr size_t LongestKnownKey = 20;
+constexpr size_t PackageKeyCount = std::size (EP::DocumentKeys);
+
+struct PackageKey {
+    const char* text = nullptr;
+    size_t length = 0;
+    Key key = Key::Plain;
+};
+constexpr std::array<PackageKey, PackageKeyCount> MakePackageKeys ()
+{
+    std::array<PackageKey, PackageKeyCount> keys {};
+    for (size_t i = 0; i < PackageKeyCount; ++i) {
+        keys[i].text = EP::DocumentKeys[i];
+        keys[i].length = std::char_traits<char>::length (EP::DocumentKeys[i]);
+        for (const KeyRole& role : KeyRoles)
+            if (std::string_view (role.text) == EP::DocumentKeys[i])
+                keys[i].key = role.key;
+    }
+    return keys;
+}
+constexpr std::array<PackageKey, PackageKeyCount> PackageKeys = MakePackageKeys ();
+
+// No key of the package is longer; written with escapes it takes at most six units a character.
+constexpr size_t LongestPackageKey ()
+{
+    size_t longest = 0;
+    for (const PackageKey& key : PackageKeys)
+        longest = std::max (longest, key.length);
+    return longest;
+}
+
+// Whether the host's key store shares the key: two keys made of its text are then the one string it stores. Asking
+// makes the store take the key while it has room, as a parse that meets the key would, and a key it holds stays
+// shared; so the package's keys, asked for at the count of the first text the add-on reads, stay shared whatever
+// texts come after, unless the store was full before.
+bool StoreShares (const char* text)
+{
+    const GS::UniString key (text, CC_UTF8);
+    const JSON::MemberKey first (key);
+    const JSON::MemberKey second (key);
+    return &first.Get () == &second.Get ();
+}
+
+// What a member under each key of the package takes of its own: nothing when the store shares the key, a string
+// of its own (with room for its text when that is longer than a string holds inside itself) otherwise.
+struct PackageKeyWeights {
+    size_t member[PackageKeyCount];
+    PackageKeyWeights ()
+    {
+        for (size_t i = 0; i < PackageKeyCount; ++i)
+            member[i] = StoreShares (PackageKeys[i].text) ? 0 : KeyBytes + TextWeight (PackageKeys[i].length);
+    }
+};
 
 template <class Unit>
 unsigned HexDigit (Unit c)
@@ -193,13 +237,15 @@ unsigned HexDigit (Unit c)
     return 16;
 }
 
-// The key a text between quotes stands for, escapes read as the parser reads them.
+// The package key a text between quotes stands for, escapes read as the parser reads them: its place in PackageKeys,
+// or PackageKeyCount for any other key.
 template <class Unit>
-Key KeyOf (const Unit* text, size_t units)
+size_t PackageKeyOf (const Unit* text, size_t units)
 {
-    if (units > 6 * LongestKnownKey)
-        return Key::Other;
-    char ascii[6 * LongestKnownKey];
+    constexpr size_t most = 6 * LongestPackageKey ();
+    if (units > most)
+        return PackageKeyCount;
+    char ascii[most];
     size_t n = 0;
     for (size_t i = 0; i < units; ++i) {
         unsigned c = unsigned (text[i]);
@@ -211,17 +257,17 @@ Key KeyOf (const Unit* text, size_t units)
                     c = c * 16 + HexDigit (text[i + k]);
                 i += 4;
             } else {
-                c = e == '"' || e == '\\' || e == '/' ? e : 0x80;  // no known key holds another escaped character
+                c = e == '"' || e == '\\' || e == '/' ? e : 0x80;  // no package key holds another escaped character
             }
         }
         if (c == 0 || c >= 0x80)
-            return Key::Other;
+            return PackageKeyCount;
         ascii[n++] = static_cast<char> (c);
     }
-    for (const KnownKey& known : KnownKeys)
-        if (known.length == n && std::memcmp (known.text, ascii, n) == 0)
-            return known.key;
-    return Key::Other;
+    for (size_t k = 0; k < PackageKeyCount; ++k)
+        if (PackageKeys[k].length == n && std::memcmp (PackageKeys[k].text, ascii, n) == 0)
+            return k;
+    return PackageKeyCount;
 }
 
 // What the add-on makes of an object.
@@ -273,6 +319,8 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
     size.length = length;
     if (length > limits.length)
         return size;
+    // Asked for once: a key the store holds stays shared, and one it no longer takes is never taken after.
+    static const PackageKeyWeights keyWeights;
     const size_t valueLimit = ValueLimit (length, limits);
     const size_t weightLimit = limits.weight == 0 ? SIZE_MAX : limits.weight;
     std::vector<Frame> open;
@@ -300,6 +348,42 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
         key = Key::Other;
         return under;
     };
+    // The innermost open array or object ends: what it and the add-on's tables take of it.
+    auto close = [&] () {
+        Frame frame = open.back ();
+        open.pop_back ();
+        if (frame.array) {
+            size.built += ArrayWeight (frame.count);
+            largestArray = std::max (largestArray, frame.count);
+        } else {
+            size.built += ObjectWeight (frame.count);
+            largestObject = std::max (largestObject, frame.count);
+            switch (frame.role) {
+                case Role::ResourceValue:
+                    ++resourceValues;
+                    ++frame.values;
+                    size.kept += ResourceIndexBytes;
+                    break;
+                case Role::ProjectValue:
+                    ++projectValues;
+                    size.kept += ProjectIndexBytes;
+                    break;
+                case Role::Mapping:
+                    size.kept += MappingBytes;
+                    size.keptMappings += MappingBytes;
+                    break;
+                case Role::None:
+                    break;
+            }
+            if (frame.element) {
+                // Each value is filed under its element's key: copied into its entry and its index.
+                size.kept += frame.values * IdCopies * TextWeight (frame.keyUnits);
+                frame.values = 0;
+            }
+        }
+        if (!open.empty ())
+            open.back ().values += frame.values;
+    };
     for (size_t i = 0; i < length; ++i) {
         const Unit c = text[i];
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
@@ -323,8 +407,12 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
                 longestToken = std::max (longestToken, units);
                 if (expectKey && !open.empty () && !open.back ().array) {
                     expectKey = false;
-                    key = KeyOf (text + start, units);
-                    if (key == Key::Other) {
+                    const size_t known = PackageKeyOf (text + start, units);
+                    if (known < PackageKeyCount) {
+                        key = PackageKeys[known].key;
+                        size.built += keyWeights.member[known];
+                    } else {
+                        key = Key::Other;
                         size.built += KeyBytes + TextWeight (units) + (otherKeys < StoredKeys ? StoredKeyBytes : 0);
                         ++otherKeys;
                     }
@@ -335,8 +423,10 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
                 if (open.empty ())
                     break;
                 Frame& frame = open.back ();
-                if (frame.inMappings)
+                if (frame.inMappings) {
                     size.kept += MappingTextCopies * TextWeight (units);
+                    size.keptMappings += MappingTextCopies * TextWeight (units);
+                }
                 if (frame.array)
                     break;
                 if (frame.role == Role::ResourceValue || frame.role == Role::ProjectValue) {
@@ -386,38 +476,7 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
                 expectKey = false;
                 if (open.empty ())
                     break;
-                Frame frame = open.back ();
-                open.pop_back ();
-                if (frame.array) {
-                    size.built += ArrayWeight (frame.count);
-                    largestArray = std::max (largestArray, frame.count);
-                } else {
-                    size.built += ObjectWeight (frame.count);
-                    largestObject = std::max (largestObject, frame.count);
-                    switch (frame.role) {
-                        case Role::ResourceValue:
-                            ++resourceValues;
-                            ++frame.values;
-                            size.kept += ResourceIndexBytes;
-                            break;
-                        case Role::ProjectValue:
-                            ++projectValues;
-                            size.kept += ProjectIndexBytes;
-                            break;
-                        case Role::Mapping:
-                            size.kept += MappingBytes;
-                            break;
-                        case Role::None:
-                            break;
-                    }
-                    if (frame.element) {
-                        // Each value is filed under its element's key: copied into its entry and its index.
-                        size.kept += frame.values * IdCopies * TextWeight (frame.keyUnits);
-                        frame.values = 0;
-                    }
-                }
-                if (!open.empty ())
-                    open.back ().values += frame.values;
+                close ();
                 if (overWeight ())
                     return size;
                 break;
@@ -459,14 +518,23 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
                 break;
         }
     }
+    // A text that ends with arrays or objects still open: the parser has built them, with the room they have grown,
+    // before it finds the end.
+    while (!open.empty ())
+        close ();
     // While the largest array or object grows its room, the old room is held with the new one for a moment; the
     // longest text passes through the scratch room and the reader's passing copies.
     const size_t growingArray = largestArray > 1 ? Chunk (PowerOfTwoFrom (largestArray) / 2 * ItemBytes) : 0;
     const size_t growingObject =
         largestObject > InlineMembers ? Chunk (PowerOfTwoFrom (largestObject) / 2 * MemberBytes) : 0;
     size.built += std::max (growingArray, growingObject) + ScratchBytes (longestToken);
+    const size_t passing = longestToken * PassingBytesPerUnit;
+    // The project's values are filed before the elements': one of the two tables grows at a time.
     size.kept += TableWeight (resourceValues, ResourceEntryBytes) + TableWeight (projectValues, ProjectEntryBytes) +
-                 longestToken * PassingBytesPerUnit;
+                 std::max (GrowingTableWeight (resourceValues, ResourceEntryBytes),
+                           GrowingTableWeight (projectValues, ProjectEntryBytes)) +
+                 passing;
+    size.keptMappings += passing;
     return size;
 }
 
@@ -487,7 +555,32 @@ Size Count (const GS::UniString& text, const Limits& limits)
     return CountUnits (text.ToUStr (), text.GetLength (), limits);
 }
 
-const char* Passed (const Size& size, const Limits& limits, std::uint64_t sourceBytes)
+size_t WeightBeside (const Size& size, const Held& held)
+{
+    return size.built + held.throughout + std::max (size.kept, held.replaced + size.keptMappings);
+}
+
+size_t ValuesWeight (const GS::HashTable<GS::UniString, API_Variant>& projectValues)
+{
+    size_t bytes = TableWeight (projectValues.GetSize (), ProjectEntryBytes);
+    for (const auto& entry : projectValues)
+        bytes += ProjectIndexBytes + IdCopies * TextWeight (entry.first.GetLength ()) +
+                 ValueCopies * TextWeight (entry.second.uniStringValue.GetLength ());
+    return bytes;
+}
+
+size_t ValuesWeight (const GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues)
+{
+    size_t bytes = TableWeight (resourceValues.GetSize (), ResourceEntryBytes);
+    for (const auto& entry : resourceValues)
+        bytes +=
+            ResourceIndexBytes +
+            IdCopies * (TextWeight (entry.first.first.GetLength ()) + TextWeight (entry.first.second.GetLength ())) +
+            ValueCopies * TextWeight (entry.second.uniStringValue.GetLength ());
+    return bytes;
+}
+
+const char* Passed (const Size& size, const Limits& limits, std::uint64_t sourceBytes, const Held& held)
 {
     if (size.length > limits.length)
         return "length";
@@ -501,7 +594,7 @@ const char* Passed (const Size& size, const Limits& limits, std::uint64_t source
         return "members";
     if (size.depth > limits.depth)
         return "depth";
-    if (limits.weight != 0 && size.Weight () > limits.weight)
+    if (limits.weight != 0 && WeightBeside (size, held) > limits.weight)
         return "weight";
     // Weight > source * weightPerSourceByte, without the product.
     const std::uint64_t source = sourceBytes == 0 ? size.length : sourceBytes;
@@ -511,9 +604,9 @@ const char* Passed (const Size& size, const Limits& limits, std::uint64_t source
     return nullptr;
 }
 
-bool Fits (const Size& size, const Limits& limits, std::uint64_t sourceBytes)
+bool Fits (const Size& size, const Limits& limits, std::uint64_t sourceBytes, const Held& held)
 {
-    return Passed (size, limits, sourceBytes) == nullptr;
+    return Passed (size, limits, sourceBytes, held) == nullptr;
 }
 
 bool IsWithin (const std::string& bytes, const Limits& limits)
@@ -535,11 +628,11 @@ namespace {
 
 // The text's count against the limits, then, within them, the parse.
 template <class ParseText>
-Outcome ParseCounted (const Size& size, const Limits& limits, std::uint64_t sourceBytes, JSON::ValueRef& root,
-                      ParseText parse)
+Outcome ParseCounted (const Size& size, const Limits& limits, std::uint64_t sourceBytes, const Held& held,
+                      JSON::ValueRef& root, ParseText parse)
 {
     root = JSON::ValueRef ();
-    if (!Fits (size, limits, sourceBytes))
+    if (!Fits (size, limits, sourceBytes, held))
         return Outcome::OverLimits;
     JSON::JDOMStringParser parser;
     root = parse (parser);
@@ -548,9 +641,9 @@ Outcome ParseCounted (const Size& size, const Limits& limits, std::uint64_t sour
 
 }  // namespace
 
-Outcome ParseText (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root)
+Outcome ParseText (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root, const Held& held)
 {
-    return ParseCounted (Count (text, limits), limits, 0, root,
+    return ParseCounted (Count (text, limits), limits, 0, held, root,
                          [&] (JSON::JDOMStringParser& parser) { return parser.Parse (text); });
 }
 
@@ -558,18 +651,18 @@ Outcome DecodeAndParse (const std::string& bytes, const Limits& limits, JSON::Va
 {
     const std::string_view text = TextBytes (bytes);
     return ParseCounted (
-        Count (text.data (), text.size (), limits), limits, 0, root, [&] (JSON::JDOMStringParser& parser) {
+        Count (text.data (), text.size (), limits), limits, 0, Held (), root, [&] (JSON::JDOMStringParser& parser) {
             return parser.Parse (GS::UniString::FromUTF8Buffer (text.data (), static_cast<USize> (text.size ())));
         });
 }
 
 Outcome ParseWellFormedUTF8 (const std::string& bytes, const Limits& limits, JSON::ValueRef& root,
-                             std::uint64_t sourceBytes, Size* size)
+                             std::uint64_t sourceBytes, Size* size, const Held& held)
 {
     const Size counted = Count (bytes, limits);
     if (size != nullptr)
         *size = counted;
-    return ParseCounted (counted, limits, sourceBytes, root, [&] (JSON::JDOMStringParser& parser) {
+    return ParseCounted (counted, limits, sourceBytes, held, root, [&] (JSON::JDOMStringParser& parser) {
         return parser.ParseUTF8 (bytes.data (), static_cast<USize> (bytes.size ()));
     });
 }

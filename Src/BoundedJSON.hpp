@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "ACAPinc.h"
 #include "GSRoot.hpp"
 #include "JSON.hpp"
 
@@ -33,9 +34,28 @@ struct Size {
     // estimates from above, weighed on the stand-in's JSON library and the add-on's tables.
     size_t built = 0;
     size_t kept = 0;
+    // The part of kept that the package's mappings take (and the passing copies of a text), read before its values.
+    size_t keptMappings = 0;
 
+    // What the package takes: its tree and its tables.
     size_t Weight () const { return built + kept; }
 };
+
+// What the add-on holds of earlier packages while a text is read as a package: received-value tables that stay
+// through the read (the project's, while the read fills tables of its own), and those the read replaces, which are
+// given up once the package's mappings have been read, before its values are filed.
+struct Held {
+    size_t throughout = 0;
+    size_t replaced = 0;
+};
+
+// The most the add-on holds at once while it reads the package beside what it held before: the tree with what stays,
+// and either what it replaces with the package's mappings, or the package's tables.
+size_t WeightBeside (const Size& size, const Held& held);
+
+// What received-value tables hold, weighed as the count weighs the values a package brings into them.
+size_t ValuesWeight (const GS::HashTable<GS::UniString, API_Variant>& projectValues);
+size_t ValuesWeight (const GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
 
 // Built by name, e.g. Limits ().Length (1u << 20).Items (1000).Values (1000).Members (256).Depth (32): each
 // limit that is not named stays 0, which allows nothing for the first five and means no limit for the others.
@@ -130,11 +150,13 @@ constexpr Limits Package = Limits ()
 Size Count (const char* bytes, size_t length, const Limits& limits);
 Size Count (const std::string& bytes, const Limits& limits);
 Size Count (const GS::UniString& text, const Limits& limits);
-// Whether the counts are within the limits; sourceBytes is what the text came in (0: the text's own length).
-bool Fits (const Size& size, const Limits& limits, std::uint64_t sourceBytes = 0);
+// Whether the counts are within the limits; sourceBytes is what the text came in (0: the text's own length), held
+// what is held beside its read. The weight limit takes the most held at once (WeightBeside); the weight per source
+// byte the package's own weight.
+bool Fits (const Size& size, const Limits& limits, std::uint64_t sourceBytes = 0, const Held& held = Held ());
 // The name of the first limit the counts pass ("length", "items", "values", "values per byte", "members",
 // "depth", "weight", "weight per source byte"); nullptr when they are within all of them.
-const char* Passed (const Size& size, const Limits& limits, std::uint64_t sourceBytes = 0);
+const char* Passed (const Size& size, const Limits& limits, std::uint64_t sourceBytes = 0, const Held& held = Held ());
 bool IsWithin (const std::string& bytes, const Limits& limits);
 bool IsWithin (const GS::UniString& text, const Limits& limits);
 
@@ -147,16 +169,16 @@ enum class Outcome {
     Malformed    // parsed, but it is no JSON document
 };
 
-// A text already decoded, counted and, within the limits, parsed.
-Outcome ParseText (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root);
+// A text already decoded, counted and, within the limits beside what is held, parsed.
+Outcome ParseText (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root, const Held& held = Held ());
 // Bytes up to their first zero byte, counted; within the limits decoded as UTF-8 (each malformed sequence a
 // replacement character) and parsed as that text.
 Outcome DecodeAndParse (const std::string& bytes, const Limits& limits, JSON::ValueRef& root);
-// All the bytes, counted and, within the limits, parsed as they are without a decoded copy; bytes that are not
-// well-formed UTF-8 are Malformed. sourceBytes is what they came in (0: their own length); the count is given back
-// in size when asked.
+// All the bytes, counted and, within the limits beside what is held, parsed as they are without a decoded copy;
+// bytes that are not well-formed UTF-8 are Malformed. sourceBytes is what they came in (0: their own length); the
+// count is given back in size when asked.
 Outcome ParseWellFormedUTF8 (const std::string& bytes, const Limits& limits, JSON::ValueRef& root,
-                             std::uint64_t sourceBytes = 0, Size* size = nullptr);
+                             std::uint64_t sourceBytes = 0, Size* size = nullptr, const Held& held = Held ());
 // The root when the text is within the limits and parses; null otherwise.
 JSON::ValueRef ParseText (const GS::UniString& text, const Limits& limits);
 JSON::ValueRef DecodeAndParse (const std::string& bytes, const Limits& limits);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "BoundedJSON.hpp"
+#include "ExchangePackageKeys.hpp"
 #include "GSRoot.hpp"
 #include "InputOutput.hpp"
 
@@ -15,28 +16,6 @@ namespace ExchangePackage {
 constexpr const char* DocumentFileName = "package.json";
 constexpr const char* OutgoingArchiveName = "OlvanterPackage.zip";
 constexpr const char* IncomingArchiveName = "OlvanterPackageIn.zip";
-
-// Root keys
-constexpr const char* CreateDate = "CreateDate";
-constexpr const char* Name = "Name";
-constexpr const char* PropertyMappings = "PropertyMappings";
-constexpr const char* Project = "Project";
-constexpr const char* ProductionResources = "ProductionResources";
-// Project object
-constexpr const char* ProjectID = "ProjectID";
-constexpr const char* ProjectNo = "ProjectNo";
-constexpr const char* ProjectName = "ProjectName";
-constexpr const char* GroupSecondary = "GroupSecondary";
-constexpr const char* ProjectProperties = "ProjectProperties";
-// Resource object
-constexpr const char* ProductionResourceID = "ProductionResourceID";
-constexpr const char* SecondaryID = "SecondaryID";
-constexpr const char* ObjectType = "ObjectType";
-constexpr const char* ResourceName = "ResourceName";
-constexpr const char* Properties = "Properties";
-// Value object
-constexpr const char* PropertyID = "PropertyID";
-constexpr const char* Value = "Value";
 
 // Service replies
 constexpr const char* IsSuccess = "isSuccess";

@@ -7,6 +7,7 @@
 #include "API_Elements.h"
 #include "API_LibraryParts.h"
 #include "API_Properties.h"
+#include "BoundedJSON.hpp"
 #include "GSRoot.hpp"
 #include "OlvanterData.hpp"
 #include "OlvanterLookups.hpp"
@@ -84,10 +85,16 @@ public:
     bool GetDataFromJSONString (const GS::UniString& text, OlvanterMappingList& mappings,
                                 GS::HashTable<GS::UniString, API_Variant>& projectValues,
                                 GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
-    // The same from a parsed document.
+    // The same from a parsed document. The tables the outputs held are given up once the package's mappings have been
+    // read and found within their limits, before its values are filed.
     bool GetDataFromJSONDocument (const JSON::ValueRef& document, OlvanterMappingList& mappings,
                                   GS::HashTable<GS::UniString, API_Variant>& projectValues,
                                   GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
+    // What received-value tables hold beside a read of a package into these outputs: the project's, when they are
+    // not the outputs, stay through the read; the outputs' are replaced.
+    BoundedJSON::Held
+    ValuesHeldBeside (const GS::HashTable<GS::UniString, API_Variant>& projectValues,
+                      const GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues) const;
     void GetPropertyVariant (GS::Ref<JSON::ObjectValue>& object, GS::UniString& id, API_Variant& value);
     // Reads a downloaded package archive: the document of its first entry into the project (or into rawText), and
     // the received copy in the work folder, whose name goes into message. A body that is no archive is the

@@ -201,13 +201,18 @@ bool IsWellFormedUTF8 (const std::string& bytes)
     return true;
 }
 
-// The trace of a package not parsed: which of its limits it passes.
-void TraceBeyondLimits (const BoundedJSON::Size& size, std::uint64_t sourceBytes)
+// The trace of a package not parsed: which of its limits it passes, and for its weight what earlier packages' values
+// weighed beside it.
+void TraceBeyondLimits (const BoundedJSON::Size& size, std::uint64_t sourceBytes,
+                        const BoundedJSON::Held& held = BoundedJSON::Held ())
 {
-    const char* const passed = BoundedJSON::Passed (size, BoundedJSON::Package, sourceBytes);
+    const char* const passed = BoundedJSON::Passed (size, BoundedJSON::Package, sourceBytes, held);
+    const size_t earlier = held.throughout + held.replaced;
+    const bool beside = earlier != 0 && passed != nullptr && std::string_view (passed) == "weight";
     TraceFailedStep ("Reading the package",
                      (std::to_string (size.length) + " bytes from " + std::to_string (sourceBytes) +
-                      " beyond the package's limits (" + (passed != nullptr ? passed : "") + "), not parsed")
+                      " beyond the package's limits (" + (passed != nullptr ? passed : "") + "), not parsed" +
+                      (beside ? " (beside " + std::to_string (earlier) + " bytes of earlier packages' values)" : ""))
                          .c_str ());
 }
 
@@ -222,11 +227,12 @@ bool ReadPackageText (OlvanterLCA& core, std::string& bytes, std::uint64_t sourc
     OlvanterData& data = core.projectData;
     JSON::ValueRef document;
     BoundedJSON::Size size;
-    switch (BoundedJSON::ParseWellFormedUTF8 (bytes, BoundedJSON::Package, document, sourceBytes, &size)) {
+    const BoundedJSON::Held held = core.ValuesHeldBeside (data.projectValues, data.resourceValues);
+    switch (BoundedJSON::ParseWellFormedUTF8 (bytes, BoundedJSON::Package, document, sourceBytes, &size, held)) {
         case BoundedJSON::Outcome::Parsed:
             return core.GetDataFromJSONDocument (document, received, data.projectValues, data.resourceValues);
         case BoundedJSON::Outcome::OverLimits:
-            TraceBeyondLimits (size, sourceBytes);
+            TraceBeyondLimits (size, sourceBytes, held);
             return false;
         case BoundedJSON::Outcome::Malformed:
             break;
@@ -239,8 +245,9 @@ bool ReadPackageText (OlvanterLCA& core, std::string& bytes, std::uint64_t sourc
     // Beside the bytes, their text (two bytes a byte) and its UTF-8 (up to three bytes a byte: a malformed byte
     // becomes U+FFFD) are held while it is read.
     size.kept += 5 * bytes.size ();
-    if (!BoundedJSON::Fits (size, BoundedJSON::Package, sourceBytes)) {
-        TraceBeyondLimits (size, sourceBytes);
+    size.keptMappings += 5 * bytes.size ();
+    if (!BoundedJSON::Fits (size, BoundedJSON::Package, sourceBytes, held)) {
+        TraceBeyondLimits (size, sourceBytes, held);
         return false;
     }
     const GS::UniString text = DecodeUTF8 (bytes);

@@ -11,6 +11,8 @@
 
 namespace {
 
+namespace EP = ExchangePackage;
+
 using ProjectValueTable = GS::HashTable<GS::UniString, API_Variant>;
 using ResourceValueTable = GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>;
 
@@ -31,14 +33,14 @@ void SetNumbersFromText (const GS::UniString& text, API_Variant& value)
 bool ReadElementValue (const JSON::ObjectValueRef& object, bool arrayForm, GS::UniString& id, API_Variant& value)
 {
     // Without its own id an entry would be filed under another entry's id: it is skipped instead.
-    if (!JSONRead::String (object, "PropertyID", id))
+    if (!JSONRead::String (object, EP::PropertyID, id))
         return false;
     if (!arrayForm)
         id.SetToUpperCase ();
-    if (!object->Contains ("Value"))
+    if (!object->Contains (EP::Value))
         return false;
 
-    JSON::ValueRef member = object->Get ("Value");
+    JSON::ValueRef member = object->Get (EP::Value);
     if (auto text = GS::DynamicCast<JSON::StringValue> (member); !text.IsNull ()) {
         value.uniStringValue = text->Get ();
         value.guidValue = APIGuidFromString (value.uniStringValue);
@@ -59,9 +61,9 @@ bool ReadElementValue (const JSON::ObjectValueRef& object, bool arrayForm, GS::U
 GS::UniString ResourceKey (const JSON::ObjectValueRef& resource)
 {
     GS::UniString key;
-    JSONRead::String (resource, "ProductionResourceID", key);
+    JSONRead::String (resource, EP::ProductionResourceID, key);
     GS::UniString secondary;
-    if (JSONRead::String (resource, "SecondaryID", secondary)) {
+    if (JSONRead::String (resource, EP::SecondaryID, secondary)) {
         GS::Guid guid;
         if (guid.ConvertFromString (secondary) == NoError && !guid.IsNull ())
             key += GS::UniString ("|") + secondary;
@@ -79,7 +81,7 @@ void ReadResource (const JSON::ObjectValueRef& resource, ResourceValueTable& val
             values.Put (GS::Pair<GS::UniString, GS::UniString> (key, id), value);
     };
 
-    JSON::ValueRef properties = resource->Get ("Properties");
+    JSON::ValueRef properties = resource->Get (EP::Properties);
     if (auto list = GS::DynamicCast<JSON::ArrayValue> (properties); !list.IsNull ()) {
         for (UIndex i = 0; i < list->GetSize (); ++i) {
             JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
@@ -97,10 +99,10 @@ void OlvanterLCA::GetPropertyVariant (GS::Ref<JSON::ObjectValue>& object, GS::Un
 {
     if (object.IsNull ())
         return;
-    JSONRead::String (object, "PropertyID", id);
-    if (!object->Contains ("Value"))
+    JSONRead::String (object, EP::PropertyID, id);
+    if (!object->Contains (EP::Value))
         return;
-    JSON::ValueRef member = object->Get ("Value");
+    JSON::ValueRef member = object->Get (EP::Value);
     if (auto text = GS::DynamicCast<JSON::StringValue> (member); !text.IsNull ()) {
         value.uniStringValue = text->Get ();
     } else if (auto flag = GS::DynamicCast<JSON::BoolValue> (member); !flag.IsNull ()) {
@@ -111,14 +113,28 @@ void OlvanterLCA::GetPropertyVariant (GS::Ref<JSON::ObjectValue>& object, GS::Un
     }
 }
 
-// The document is read into fresh tables that replace the caller's only once it has been read through:
-// a text that is not a JSON object (or any failure part-way) leaves the caller's outputs as they were.
+BoundedJSON::Held OlvanterLCA::ValuesHeldBeside (const ProjectValueTable& projectValues,
+                                                 const ResourceValueTable& resourceValues) const
+{
+    BoundedJSON::Held held;
+    auto weigh = [&held] (const auto& outputs, const auto& project) {
+        (&outputs == &project ? held.replaced : held.throughout) += BoundedJSON::ValuesWeight (project);
+        if (&outputs != &project)
+            held.replaced += BoundedJSON::ValuesWeight (outputs);
+    };
+    weigh (projectValues, projectData.projectValues);
+    weigh (resourceValues, projectData.resourceValues);
+    return held;
+}
+
+// A text that is not a JSON object, or a package beyond its limits, leaves the caller's outputs as they were.
 bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMappingList& mappings,
                                          ProjectValueTable& projectValues, ResourceValueTable& resourceValues)
 {
     JSON::ValueRef document;
     try {
-        const BoundedJSON::Outcome outcome = BoundedJSON::ParseText (text, BoundedJSON::Package, document);
+        const BoundedJSON::Outcome outcome = BoundedJSON::ParseText (text, BoundedJSON::Package, document,
+                                                                     ValuesHeldBeside (projectValues, resourceValues));
         if (outcome == BoundedJSON::Outcome::OverLimits) {
             TraceFailedStep ("Reading the package", "beyond the package's limits, not parsed");
             return false;
@@ -134,69 +150,91 @@ bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMapp
     return GetDataFromJSONDocument (document, mappings, projectValues, resourceValues);
 }
 
+namespace {
+
+// The package's mappings, each text within its limits: false (traced) when it has more than a project can hold or
+// brings more text than sound mappings do many times over.
+bool ReadMappings (const JSON::ObjectValueRef& root, OlvanterMappingList& mappings)
+{
+    JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, EP::PropertyMappings);
+    if (list.IsNull ())
+        return true;
+    // Each mapping becomes a row of the project's list: a package of more than a project can hold is not read.
+    if (list->GetSize () > ExchangePackage::MaxMappings) {
+        TraceFailedStep ("Reading the package", (std::to_string (list->GetSize ()) + " mappings, more than " +
+                                                 std::to_string (ExchangePackage::MaxMappings))
+                                                    .c_str ());
+        return false;
+    }
+    // The rows and the record the project saves keep the mappings' texts.
+    UInt64 textTotal = 0;
+    for (UIndex i = 0; i < list->GetSize (); ++i) {
+        JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
+        if (object.IsNull ())
+            continue;
+        OlvanterMapping mapping;
+        OlvanterMapping::ReceivedTexts texts;
+        if (!mapping.LoadFromJSONObject (object, &texts))
+            continue;
+        textTotal += texts.total;
+        if (texts.longest > OlvanterMapping::MaxReceivedTextLength) {
+            TraceFailedStep ("Reading the package",
+                             ("a mapping's text of " + std::to_string (texts.longest) + " characters, more than " +
+                              std::to_string (OlvanterMapping::MaxReceivedTextLength))
+                                 .c_str ());
+            return false;
+        }
+        if (textTotal > OlvanterMapping::MaxReceivedTextsTotal) {
+            TraceFailedStep ("Reading the package",
+                             ("the mappings' texts, more than " +
+                              std::to_string (OlvanterMapping::MaxReceivedTextsTotal) + " characters together")
+                                 .c_str ());
+            return false;
+        }
+        mappings.Push (mapping);
+    }
+    return true;
+}
+
+}  // namespace
+
+// The package is refused, if at all, by its root or its mappings, and then the caller's outputs are as they were.
+// Once they are read, the values the outputs held are given up before the package's values are filed into them, so
+// that a package read again is never held twice; a failure while they are filed (the allocator's) leaves the value
+// tables empty and the mappings as they were.
 bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, OlvanterMappingList& mappings,
                                            ProjectValueTable& projectValues, ResourceValueTable& resourceValues)
 {
+    OlvanterMappingList newMappings;
+    JSON::ObjectValueRef root;
     try {
-        JSON::ObjectValueRef root = GS::DynamicCast<JSON::ObjectValue> (document);
+        root = GS::DynamicCast<JSON::ObjectValue> (document);
         if (root.IsNull ()) {
             TraceFailedStep ("Reading the package", "not a JSON object");
             return false;
         }
+        if (!ReadMappings (root, newMappings))
+            return false;
+    } catch (const std::exception& e) {
+        TraceFailedStep ("Reading the package", e.what ());
+        return false;
+    }
 
-        OlvanterMappingList newMappings;
-        ProjectValueTable newProjectValues;
-        ResourceValueTable newResourceValues;
-
-        if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, "PropertyMappings"); !list.IsNull ()) {
-            // Each mapping becomes a row of the project's list: a package of more than a project can hold is not read.
-            if (list->GetSize () > ExchangePackage::MaxMappings) {
-                TraceFailedStep ("Reading the package", (std::to_string (list->GetSize ()) + " mappings, more than " +
-                                                         std::to_string (ExchangePackage::MaxMappings))
-                                                            .c_str ());
-                return false;
-            }
-            // The rows and the record the project saves keep the mappings' texts: a package that brings more text
-            // than sound mappings do many times over is not read.
-            UInt64 textTotal = 0;
-            for (UIndex i = 0; i < list->GetSize (); ++i) {
-                JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
-                if (object.IsNull ())
-                    continue;
-                OlvanterMapping mapping;
-                OlvanterMapping::ReceivedTexts texts;
-                if (!mapping.LoadFromJSONObject (object, &texts))
-                    continue;
-                textTotal += texts.total;
-                if (texts.longest > OlvanterMapping::MaxReceivedTextLength) {
-                    TraceFailedStep ("Reading the package", ("a mapping's text of " + std::to_string (texts.longest) +
-                                                             " characters, more than " +
-                                                             std::to_string (OlvanterMapping::MaxReceivedTextLength))
-                                                                .c_str ());
-                    return false;
-                }
-                if (textTotal > OlvanterMapping::MaxReceivedTextsTotal) {
-                    TraceFailedStep ("Reading the package",
-                                     ("the mappings' texts, more than " +
-                                      std::to_string (OlvanterMapping::MaxReceivedTextsTotal) + " characters together")
-                                         .c_str ());
-                    return false;
-                }
-                newMappings.Push (mapping);
-            }
-        }
-
-        if (JSON::ObjectValueRef project = JSONRead::Member<JSON::ObjectValue> (root, "Project"); !project.IsNull ()) {
+    projectValues = ProjectValueTable ();
+    resourceValues = ResourceValueTable ();
+    try {
+        if (JSON::ObjectValueRef project = JSONRead::Member<JSON::ObjectValue> (root, EP::Project);
+            !project.IsNull ()) {
             auto store = [&] (JSON::ObjectValueRef object) {
                 // An entry without its own id is skipped, never filed under the id of the entry before it.
                 GS::UniString id;
-                if (!JSONRead::String (object, "PropertyID", id))
+                if (!JSONRead::String (object, EP::PropertyID, id))
                     return;
                 API_Variant value;
                 GetPropertyVariant (object, id, value);
-                newProjectValues.Put (id, value);
+                projectValues.Put (id, value);
             };
-            JSON::ValueRef properties = project->Get ("ProjectProperties");
+            JSON::ValueRef properties = project->Get (EP::ProjectProperties);
             if (auto list = GS::DynamicCast<JSON::ArrayValue> (properties); !list.IsNull ()) {
                 for (UIndex i = 0; i < list->GetSize (); ++i) {
                     JSON::ObjectValueRef object = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
@@ -208,21 +246,20 @@ bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, Olvan
             }
         }
 
-        if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, "ProductionResources");
+        if (JSON::ArrayValueRef list = JSONRead::Member<JSON::ArrayValue> (root, EP::ProductionResources);
             !list.IsNull ()) {
             for (UIndex i = 0; i < list->GetSize (); ++i) {
                 JSON::ObjectValueRef resource = GS::DynamicCast<JSON::ObjectValue> (list->Get (i));
                 if (!resource.IsNull ())
-                    ReadResource (resource, newResourceValues);
+                    ReadResource (resource, resourceValues);
             }
         }
-
-        mappings = std::move (newMappings);
-        projectValues = std::move (newProjectValues);
-        resourceValues = std::move (newResourceValues);
-        return true;
     } catch (const std::exception& e) {
+        projectValues = ProjectValueTable ();
+        resourceValues = ResourceValueTable ();
         TraceFailedStep ("Reading the package", e.what ());
+        return false;
     }
-    return false;
+    mappings = std::move (newMappings);
+    return true;
 }

@@ -53,6 +53,7 @@
 
 #include <zlib.h>
 
+#include "../tests/fixtures/PackageShapes.hpp"
 #include "BenchSupport.hpp"
 #include "HostTest/Alerts.hpp"
 #include "HostTest/Debug.hpp"
@@ -65,6 +66,8 @@
 #include "UcURL.hpp"
 
 namespace {
+
+using namespace Fixtures;
 
 constexpr const char* Seed = R"({
   "customers": [ { "id": "C1", "customerName": "Acme Build" } ],
@@ -223,122 +226,6 @@ std::string Compact (const std::string& document)
         }
     }
     return compact;
-}
-
-// Texts of n distinct short names, in base 36.
-std::string Name36 (size_t n)
-{
-    std::string name;
-    do {
-        name += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
-        n /= 36;
-    } while (n != 0);
-    return name;
-}
-
-// One value per 8 bytes, as dense as a package may be: the unit padded with spaces to 8 bytes a value.
-void PadTo (std::string& unit, size_t values)
-{
-    if (unit.size () < 8 * values)
-        unit.insert (0, 8 * values - unit.size (), ' ');
-}
-
-// An array of objects of the given members, each an empty object under a key of its own, one value per 8 bytes,
-// up to the bytes or the values given, whichever comes first.
-std::string Objects (size_t members, size_t bytes, size_t values)
-{
-    std::string object = "{";
-    for (size_t m = 0; m < members; ++m)
-        object += (m == 0 ? "\"" : ",\"") + Name36 (m) + "\":{}";
-    object += "},";
-    PadTo (object, members + 1);
-    std::string document = "{\"x\":[";
-    document.reserve (bytes + 64);
-    for (size_t given = 1 + BoundedJSON::FreeValues / 2;
-         document.size () + object.size () + 2 <= bytes && given + members + 1 <= values; given += members + 1)
-        document += object;
-    document.pop_back ();
-    return document + "]}";
-}
-
-// Element values {"PropertyID":"<id>","Value":1}, each id of its own, in elements of the given key length, as
-// many values to an element as given, up to the bytes given.
-std::string ElementValues (size_t bytes, size_t keyUnits, size_t perElement)
-{
-    std::string document = "{\"ProductionResources\":[";
-    document.reserve (bytes + 64);
-    size_t id = 0;
-    while (document.size () + keyUnits + 128 <= bytes) {
-        document += "{\"ProductionResourceID\":\"" + std::string (keyUnits, 'E') + "\",\"Properties\":[";
-        for (size_t v = 0; v < perElement && document.size () + 64 <= bytes; ++v)
-            document += "{\"PropertyID\":\"" + Name36 (id++) + "\",\"Value\":1},";
-        document.back () = ']';
-        document += "},";
-    }
-    document.pop_back ();
-    return document + "]}";
-}
-
-// A text of n letters: runs of one letter, each broken by a letter of a simple sequence, so that deflated it
-// expands about as far as an archive may (ExchangePackage::MaxExpansionRatio).
-std::string Filler (size_t n, std::uint64_t seed)
-{
-    std::string text (n, 'm');
-    for (size_t k = 0; k < n; k += 600) {
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        text[k] = static_cast<char> ('a' + (seed >> 59) % 26);
-    }
-    return text;
-}
-
-// As many mappings as a package may hold, the service's display name of each a text that fills its share of the
-// bytes (or each mapping's id, when idText).
-std::string Mappings (size_t bytes, bool idText)
-{
-    const size_t mappings = ExchangePackage::MaxMappings;
-    const size_t text = bytes / mappings - 160;
-    std::string document = "{\"PropertyMappings\":[";
-    document.reserve (bytes + 64);
-    for (size_t i = 0; i < mappings; ++i) {
-        const std::string id = Name36 (i);
-        const std::string filler = Filler (text - id.size (), i);
-        document += "{\"PropertyID\":\"" + id + (idText ? filler : "") +
-                    "\",\"UseTypeOlvanter\":\"ObjectProperty\",\"Property\":{\"PropertyOlvanter\":"
-                    "{\"OlvanterSetting\":{\"DisplayName\":\"" +
-                    (idText ? "" : filler) + "\"}}}},";
-    }
-    document.pop_back ();
-    return document + "]}";
-}
-
-// One element value whose text fills the bytes; malformed, its bytes are no UTF-8.
-std::string LongValueText (size_t bytes, bool malformed)
-{
-    const std::string head =
-        "{\"ProductionResources\":[{\"ProductionResourceID\":\"E\",\"Properties\":[{\"PropertyID\":"
-        "\"v\",\"Value\":\"";
-    const std::string tail = "\"}]}]}";
-    std::string document = head;
-    document.append (bytes - head.size () - tail.size (), malformed ? '\xFF' : 'v');
-    return document + tail;
-}
-
-// Objects of 64 members, every key in the document a name of its own, one value per 8 bytes.
-std::string DistinctKeys (size_t bytes)
-{
-    std::string document = "{\"x\":[";
-    document.reserve (bytes + 64);
-    size_t key = 0;
-    while (document.size () + 64 * 16 + 16 <= bytes) {
-        std::string object = "{";
-        for (size_t m = 0; m < 64; ++m)
-            object += (m == 0 ? "\"k" : ",\"k") + Name36 (key++) + "\":0";
-        object += "},";
-        PadTo (object, 65);
-        document += object;
-    }
-    document.pop_back ();
-    return document + "]}";
 }
 
 constexpr size_t MiB = size_t (1) << 20;

@@ -60,6 +60,7 @@ GROUPS = {
         "ClassificationObjectTypeMappings",
         "ElementKeys",
         "BoundedJSON",
+        "ExchangePackageKeys",
         "JSONReadHelpers",
         "NamedWidths",
         "OlvanterData",

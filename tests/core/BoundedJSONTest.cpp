@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../fixtures/GeneratedJSON.hpp"
 #include "BoundedJSON.hpp"
 #include "ExchangePackage.hpp"
 #include "HostTest/JSON.hpp"
@@ -139,27 +140,9 @@ std::string Members (size_t n, const std::string& value)
 // most.
 std::string PackageKeyMembers (size_t n)
 {
-    namespace EP = ExchangePackage;
-    const char* const keys[] = {EP::CreateDate,
-                                EP::Name,
-                                EP::PropertyMappings,
-                                EP::Project,
-                                EP::ProductionResources,
-                                EP::ProjectID,
-                                EP::ProjectNo,
-                                EP::ProjectName,
-                                EP::GroupSecondary,
-                                EP::ProjectProperties,
-                                EP::ProductionResourceID,
-                                EP::SecondaryID,
-                                EP::ObjectType,
-                                EP::ResourceName,
-                                EP::Properties,
-                                EP::PropertyID,
-                                EP::Value};
     std::string text = "{";
-    for (size_t i = 0; i < n && i < std::size (keys); ++i)
-        text += std::string (i == 0 ? "\"" : ", \"") + keys[i] + "\": {}";
+    for (size_t i = 0; i < n && i < std::size (ExchangePackage::DocumentKeys); ++i)
+        text += std::string (i == 0 ? "\"" : ", \"") + ExchangePackage::DocumentKeys[i] + "\": {}";
     return text + "}";
 }
 
@@ -228,6 +211,62 @@ TEST (BoundedJSON, WeighsAtLeastWhatTheParseBuilds)
             root = JSON::ValueRef ();
             EXPECT_EQ (HostTest::JSONBytesHeld (), before);
         }
+    }
+}
+
+// A text that ends part-way has built the arrays and objects still open, with the room they have grown, and the keys
+// and texts they hold, before the parser finds its end: each is weighed as if it closed there.
+TEST (BoundedJSON, WeighsWhatATextCutOffPartWayBuilt)
+{
+    const std::string cut[] = {
+        "{",
+        "[",
+        "[[[[[[[[",
+        "{\"a\": [1, 2, 3",
+        "{\"PropertyMappings\": [{\"PropertyID\": \"len\", \"" + std::string (200, 'k') + "\": {",
+        "[" + Zeros (1025).substr (1, 2049),
+        Members (33, "[0, 1]").substr (0, 300),
+        SmallPackage ().substr (0, 700),
+    };
+    for (const std::string& text : cut) {
+        SCOPED_TRACE (text.substr (0, 80));
+        EXPECT_LE (Fixtures::BuiltBeyondWeight (text), 0);
+        EXPECT_GT (BoundedJSON::Count (text, Unbounded).built, 0u);
+    }
+}
+
+// For generated texts of every shape, with the host's key store as this process has it (it has room): what the
+// parse builds is never more than the count weighs. (tests/weight holds the same with the store full.)
+TEST (BoundedJSON, WeighsAtLeastWhatGeneratedTextsBuild)
+{
+    for (const std::string& text : Fixtures::TextsBuiltBeyondTheirWeight (20261214, 3000))
+        ADD_FAILURE () << text;
+}
+
+// What a read holds beside tables of earlier packages: tables that stay through it add to its weight; tables it
+// replaces are given up before its values are filed, so only they and its mappings, or its own tables, are held with
+// its tree. The weight limit takes that sum; the weight per source byte the package's own weight.
+TEST (BoundedJSON, WeighsAReadBesideTheTablesHeld)
+{
+    BoundedJSON::Size size;
+    size.built = 1000;
+    size.kept = 600;
+    size.keptMappings = 100;
+    struct Case {
+        BoundedJSON::Held held;
+        size_t most;
+    };
+    const Case cases[] = {
+        {{0, 0}, 1600},    {{0, 400}, 1600}, {{0, 500}, 1600},    {{0, 501}, 1601},
+        {{0, 5000}, 6100}, {{300, 0}, 1900}, {{300, 5000}, 6400},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE (std::to_string (tc.held.throughout) + " throughout, " + std::to_string (tc.held.replaced) +
+                      " replaced");
+        EXPECT_EQ (BoundedJSON::WeightBeside (size, tc.held), tc.most);
+        EXPECT_TRUE (BoundedJSON::Fits (size, Unbounded.Weight (tc.most), 0, tc.held));
+        EXPECT_STREQ (BoundedJSON::Passed (size, Unbounded.Weight (tc.most - 1), 0, tc.held), "weight");
+        EXPECT_TRUE (BoundedJSON::Fits (size, Unbounded.WeightPerSourceByte (1), 1600, tc.held));
     }
 }
 

@@ -68,6 +68,7 @@ TEST (FuzzTargets, SurviveRandomDamageOfASoundInput)
         {"package reader", FuzzTarget::PackageReader, SoundPackage ()},
         {"settings reader", FuzzTarget::SettingsReader, SoundSettings ()},
         {"archive entry", FuzzTarget::ArchiveEntry, OlvService::MakeZip ("package.json", SoundPackage ())},
+        {"JSON weight", FuzzTarget::JSONWeight, SoundPackage ()},
     };
     std::mt19937 random (20261214);
     for (const Target& target : targets) {

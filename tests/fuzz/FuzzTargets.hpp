@@ -20,6 +20,10 @@ int SettingsReader (const std::uint8_t* bytes, std::size_t size);
 // The archive's first entry as the download reads it: an entry is delivered whole (its declared size) or not at all.
 int ArchiveEntry (const std::uint8_t* bytes, std::size_t size);
 
+// The count before a parse: what the host's parser builds of any text (as bytes and as the text they decode to) is
+// never more than the count weighs it, the host's key store full.
+int JSONWeight (const std::uint8_t* bytes, std::size_t size);
+
 // Writes the input to a file of this process for the readers that take a file; returns its path.
 std::string WriteInputFile (const char* suffix, const std::uint8_t* bytes, std::size_t size);
 
