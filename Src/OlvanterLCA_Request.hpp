@@ -38,7 +38,7 @@ public:
     // Tests set shorter limits.
     static void SetStallLimitsForTesting (const StallLimits& limits);
 
-    // An https address (scheme in any case), or an http address whose host is this computer
+    // An https address (scheme in any case), or an http address whose host is a local http host
     // (127.0.0.1, ::1, localhost), as libcurl reads it. Anything else would send the user's secrets in the clear.
     static bool IsAcceptedServiceAddress (const GS::UniString& url);
     // A token that may go into a header line: at most MaxTokenBytes, no control character.

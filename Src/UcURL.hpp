@@ -27,7 +27,7 @@ public:
     // Complete requests; true when libcurl completed the transfer. The HTTP status is not examined. The URL goes to
     // libcurl in the host's default character code; when the address rule refuses it in that form, nothing is
     // contacted and the result is false with lastCURLCode CURLE_UNSUPPORTED_PROTOCOL. The system proxy
-    // (proxyServer) is used only for an address that is not this computer (see IsThisComputer).
+    // (proxyServer) is used only for an address whose host is not a loopback host (see IsThisComputer).
     // A reply body longer than replyCap (or ReplyCap ()) ends the transfer.
     static bool HTTPPost (const GS::UniString& url, GS::UniString& reply, const GS::UniString& body,
                           const HeaderList& headers, GS::UniString* replyHeaders = nullptr,
@@ -84,14 +84,14 @@ public:
     };
     // Parsed by libcurl's own URL interface; false when libcurl would not take the address.
     static bool ParseAddress (const std::string& url, Address& address);
-    // An https address, or an http address whose host is this computer (127.0.0.1, ::1, localhost).
+    // An https address, or an http address whose host is a local http host (127.0.0.1, ::1, localhost).
     static bool IsAcceptedAddress (const Address& address);
     static bool IsAcceptedAddress (const std::string& url);
     // The rule above for the URL in the form HTTPPost and HTTPGet give it to libcurl: its text in the host's
     // default character code.
     static bool IsAcceptedAsSent (const GS::UniString& url);
-    // Whether the host is this computer's loopback: an address of 127.0.0.0/8, ::1, an IPv4-mapped address of
-    // 127.0.0.0/8 (::ffff:127.0.0.0/104, in any of its IPv6 forms), "localhost" or a name under it.
+    // Whether the host is a loopback host, this computer's loopback: an address of 127.0.0.0/8, ::1, an IPv4-mapped
+    // address of 127.0.0.0/8 (::ffff:127.0.0.0/104, in any of its IPv6 forms), "localhost" or a name under it.
     // A proxy cannot reach it: the proxy's loopback is its own.
     static bool IsThisComputer (const Address& address);
 
