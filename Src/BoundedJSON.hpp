@@ -122,10 +122,11 @@ constexpr Limits Refusal = LogInReply;
 
 // The most a package's parse and the add-on's tables may take, and per byte it came in (bench/README.md, "Sound
 // packages and the package's limits", has what the sound packages need of each): the largest sound package, a
-// formatted export of 500,000 elements, weighs 5,124 MiB, 1.2 times less; the sound package that weighs most per
-// byte of its download, a compact export of 100,000 elements deflated at level 9, 1,920 bytes a byte, 1.56 times
-// less. Held to them, no package costs more than 1.25 times the largest sound one, nor more per downloaded byte
-// than twice the sound package that costs most per byte.
+// formatted export of 500,000 elements, weighs 5,669 MiB, 1.08 times less (its document is within the byte cap by
+// 1.07 times: the two refuse much the same models, written formatted or compactly); the sound package that weighs
+// most per byte of its download, a compact export of 100,000 elements deflated at level 9, 2,163 bytes a byte, 1.39
+// times less. Held to them, no package costs more than 1.25 times the largest sound one, nor more per downloaded
+// byte than twice the sound package that costs most per byte.
 constexpr size_t MaxPackageWeight = size_t (6) << 30;
 constexpr size_t MaxPackageWeightPerSourceByte = 3000;
 

@@ -21,6 +21,8 @@
 //   hostile_bench package-mappings a stored package of 64 MiB of distinct mappings (about 850,000)
 //   hostile_bench package-mappings-cap a stored package of as many distinct mappings as a package may hold, which is
 //                           read and merged
+// Each variant may end in -store-full: the host's key store is then filled before the add-on asks for any key, so
+// every key of the reply is a string of its member's own.
 // Each prints one line: <variant> <seconds> <peak MB> <earlier peak MB> <what the add-on made of it>. The peak is the
 // process's resident high-water mark after the request less its resident memory before it (it includes the double's
 // own copy of the reply while it sends it); the earlier peak is the same for the high-water mark before the request,
@@ -37,8 +39,16 @@
 //                           first, then each is read in a process of its own (hostile_bench read), one at a time;
 //                           one line each (its cost, beside its document, its download and the costliest sound
 //                           package before it, and its weight), then a summary.
-//   hostile_bench read <archive> the add-on's read of one downloaded archive, measured: <read|refused> <seconds>
-//                           <peak MB> <earlier peak MB> [why it was refused]
+//                           Each sound package, and the shapes marked so, is also read after the host's key store
+//                           was filled, after a list reply that fills it, and a second time in the same process.
+//   hostile_bench read [--after nothing|store-full|reply|itself] <archive>
+//                           the add-on's read of one downloaded archive, measured, in a fresh process, after the
+//                           host's key store was filled before the add-on asked for any key, after the add-on read a
+//                           main-project list whose keys fill the store, or after the same archive was read once:
+//                           <read|refused> <seconds> <peak MB> <earlier peak MB> <weight MiB> [why it was refused];
+//                           the peak is above the resident memory before the read (for a second read, before the
+//                           first), the weight what the count gives the document in that process beside what the
+//                           add-on held before the read
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,12 +58,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <zlib.h>
 
 #include "../tests/fixtures/PackageShapes.hpp"
+#include "../tests/fixtures/GeneratedJSON.hpp"
 #include "BenchSupport.hpp"
 #include "HostTest/Alerts.hpp"
 #include "HostTest/Debug.hpp"
@@ -61,6 +73,7 @@
 #include "OlvanterLCA.hpp"
 #include "BoundedJSON.hpp"
 #include "ExchangePackage.hpp"
+#include "ZipKit.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "ServiceDouble.hpp"
 #include "UcURL.hpp"
@@ -187,22 +200,93 @@ int Measure (int count, char** files)
     return 0;
 }
 
-// The add-on's read of one downloaded archive, as the download reads it, in this process.
-int Read (const char* archive)
+// What the read weighs a document beside what the add-on holds of earlier packages: the count's weight, and for bytes
+// that are no UTF-8 their decoded text and its UTF-8 beside them, as the read adds it (Src/OlvanterLCA_Download.cpp).
+size_t WeightOf (const std::string& document, const BoundedJSON::Held& held = BoundedJSON::Held ())
 {
+    BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
+    const bool malformed = std::find (document.begin (), document.end (), '\xFF') != document.end ();
+    if (malformed) {
+        size.kept += 5 * document.size ();
+        size.keptMappings += 5 * document.size ();
+    }
+    return BoundedJSON::WeightBeside (size, held);
+}
+
+// Makes the process's resident high-water mark its resident memory now (5 written to clear_refs, Linux).
+void ResetPeakResident ()
+{
+    std::ofstream ("/proc/self/clear_refs") << "5";
+}
+
+// A main-project list within a list reply's limits whose keys fill the host's key store: 256 projects of 256 keys,
+// every key of the reply a name of its own.
+std::string KeyFillingList ()
+{
+    std::string reply = "{\"data\": [";
+    for (size_t p = 0, key = 0; p < 256; ++p) {
+        reply += p == 0 ? "{" : ",{";
+        for (size_t k = 0; k < 256; ++k, ++key)
+            reply += (k == 0 ? "\"k" : ",\"k") + Name36 (key) + "\": 0";
+        reply += "}";
+    }
+    return reply + "]}";
+}
+
+// What came before a read in the process.
+enum class Before {
+    Nothing,    // a fresh process
+    StoreFull,  // the host's key store filled before the add-on asked for any key
+    Reply,      // a list reply of the service that fills the key store, read by the add-on as it reads a list
+    Package     // the same package read once before (a second download)
+};
+
+// The add-on's read of one downloaded archive, as the download reads it, in this process, after what is given.
+// Prints <read|refused> <seconds> <peak MB> <earlier peak MB> [why]: the peak above the resident memory before the
+// read (for a second download, before the first), the earlier peak above it before the read.
+int Read (const char* archive, Before before)
+{
+    if (before == Before::StoreFull)
+        FillKeyStore ();
     HostTest::TempFolder folder;
     HostTest::NewProject ();
     HostTest::SetOwnLocation (folder.File ("OlvanterLCA.bundle"));
     HostTest::SetWorkFilesFolder (folder.MakeFolder ("work"));
     OlvanterLCA core;
-    HostTest::ClearDebugLog ();
+    if (before == Before::Reply) {
+        JSON::ValueRef root;
+        if (BoundedJSON::DecodeAndParse (KeyFillingList (), BoundedJSON::ListReply, root) !=
+            BoundedJSON::Outcome::Parsed) {
+            std::printf ("failed: the list reply was not read\n");
+            return 0;
+        }
+    }
     GS::UniString message;
     GS::UniString error;
-    const Bench::Sample m = Bench::MeasureStep (
-        [&] { return core.ReadDownloadedPackage (IO::Location (archive), false, false, nullptr, message, error); });
+    auto read = [&] {
+        return core.ReadDownloadedPackage (IO::Location (archive), false, false, nullptr, message, error);
+    };
+    const long first = ReadStatusKB ("VmRSS");
+    if (before == Before::Package)
+        read ();
+    const BoundedJSON::Held held =
+        core.ValuesHeldBeside (core.projectData.projectValues, core.projectData.resourceValues);
+    HostTest::ClearDebugLog ();
+    ResetPeakResident ();
+    Bench::Sample m = Bench::MeasureStep (read);
+    if (before == Before::Package)
+        m.peakMB = static_cast<double> (ReadStatusKB ("VmHWM") - first) / 1024.0;
     std::string why = m.ok ? "" : HostTest::DebugLog ();
     std::replace (why.begin (), why.end (), '\n', ' ');
-    std::printf ("%s %.3f %.1f %.1f %s\n", m.ok ? "read" : "refused", m.seconds, m.peakMB, m.priorMB, why.c_str ());
+    // What the count weighs the document in this process, beside what the add-on held before the read.
+    CZipArchive zip;
+    std::string document;
+    const bool opened = zip.Open (archive, CZipArchive::zipOpenReadOnly) &&
+                        zip.ExtractToMemory (0, &document, ExchangePackage::MaxPackageBytes);
+    document.resize (BoundedJSON::TextBytes (document).size ());
+    const double weightMB = opened ? static_cast<double> (WeightOf (document, held)) / 1048576.0 : 0.0;
+    std::printf ("%s %.3f %.1f %.1f %.1f %s\n", m.ok ? "read" : "refused", m.seconds, m.peakMB, m.priorMB, weightMB,
+                 why.c_str ());
     return 0;
 }
 
@@ -240,6 +324,8 @@ struct Shape {
     size_t bytes;
     std::string (*make) (size_t bytes);
     Fit fit;
+    // Read also after what may come before it in a process (a full key store, a reply that fills it, itself).
+    bool after = false;
 };
 
 // The shapes a hostile service can send within the package's counts: those the issue measured, each at the size
@@ -247,26 +333,28 @@ struct Shape {
 // package's weight allows or as little compressible as its weight per downloaded byte allows.
 const Shape Shapes[] = {
     {"objects-33", 400000000, [] (size_t bytes) { return Objects (33, bytes, ValuesCap); }, Fit::AsGiven},
-    {"objects-33-at-weight", 400000000, [] (size_t bytes) { return Objects (33, bytes, ValuesCap); }, Fit::Weight},
+    {"objects-33-at-weight", 400000000, [] (size_t bytes) { return Objects (33, bytes, ValuesCap); }, Fit::Weight,
+     true},
     {"objects-9", 64 * MiB, [] (size_t bytes) { return Objects (9, bytes, ValuesCap); }, Fit::AsGiven},
     {"objects-9-at-weight-per-byte", 64 * MiB, [] (size_t bytes) { return Objects (9, bytes, ValuesCap); },
      Fit::WeightPerByte},
     {"objects-17", 64 * MiB, [] (size_t bytes) { return Objects (17, bytes, ValuesCap); }, Fit::AsGiven},
     {"objects-64", 64 * MiB, [] (size_t bytes) { return Objects (64, bytes, ValuesCap); }, Fit::AsGiven},
     {"element-values", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); }, Fit::AsGiven},
-    {"element-values-at-weight", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); }, Fit::Weight},
+    {"element-values-at-weight", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); }, Fit::Weight,
+     true},
     {"element-values-at-weight-per-byte", 64 * MiB, [] (size_t bytes) { return ElementValues (bytes, 36, 16); },
      Fit::WeightPerByte},
     {"element-values-long-key", 4 * MiB, [] (size_t bytes) { return ElementValues (bytes, 4000, SIZE_MAX); },
      Fit::AsGiven},
     {"element-values-long-key-at-weight", 4 * MiB, [] (size_t bytes) { return ElementValues (bytes, 4000, SIZE_MAX); },
-     Fit::Weight},
+     Fit::Weight, true},
     {"mappings-256", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, false); }, Fit::AsGiven},
     {"mappings-512", 512 * MiB, [] (size_t bytes) { return Mappings (bytes, false); }, Fit::AsGiven},
     {"mappings-1024", ExchangePackage::MaxPackageBytes, [] (size_t bytes) { return Mappings (bytes, false); },
      Fit::AsGiven},
     {"mapping-ids-256", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, true); }, Fit::AsGiven},
-    {"mapping-ids-at-weight", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, true); }, Fit::Weight},
+    {"mapping-ids-at-weight", 256 * MiB, [] (size_t bytes) { return Mappings (bytes, true); }, Fit::Weight, true},
     {"long-value-text", ExchangePackage::MaxPackageBytes, [] (size_t bytes) { return LongValueText (bytes, false); },
      Fit::AsGiven},
     {"long-value-text-at-weight", ExchangePackage::MaxPackageBytes,
@@ -276,17 +364,14 @@ const Shape Shapes[] = {
     {"malformed-text-at-weight", ExchangePackage::MaxPackageBytes,
      [] (size_t bytes) { return LongValueText (bytes, true); }, Fit::Weight},
     {"distinct-keys", 64 * MiB, [] (size_t bytes) { return DistinctKeys (bytes); }, Fit::AsGiven},
-    {"distinct-keys-at-weight", 64 * MiB, [] (size_t bytes) { return DistinctKeys (bytes); }, Fit::Weight},
+    {"distinct-keys-at-weight", 64 * MiB, [] (size_t bytes) { return DistinctKeys (bytes); }, Fit::Weight, true},
+    {"key-store-first", 256 * MiB, [] (size_t bytes) { return KeyStoreFirst (bytes); }, Fit::AsGiven, true},
+    {"key-store-first-at-weight", 256 * MiB, [] (size_t bytes) { return KeyStoreFirst (bytes); }, Fit::Weight, true},
+    {"key-store-first-at-weight-per-byte", 256 * MiB, [] (size_t bytes) { return KeyStoreFirst (bytes); },
+     Fit::WeightPerByte, true},
+    {"unclosed-numbers", 64 * MiB, [] (size_t bytes) { return UnclosedNumbers (bytes); }, Fit::AsGiven},
+    {"unclosed-numbers-at-weight", 64 * MiB, [] (size_t bytes) { return UnclosedNumbers (bytes); }, Fit::Weight},
 };
-
-// What the read weighs a document: the count's weight, and for bytes that are no UTF-8 their decoded text and its
-// UTF-8 beside them, as the read adds it (Src/OlvanterLCA_Download.cpp).
-size_t WeightOf (const std::string& document)
-{
-    const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
-    const bool malformed = std::find (document.begin (), document.end (), '\xFF') != document.end ();
-    return size.Weight () + (malformed ? 5 * document.size () : 0);
-}
 
 // The shape at the largest size whose weight the package allows, within its other limits: its size scaled towards
 // the weight (or the values) the package allows, the largest that fits of a few tries.
@@ -364,8 +449,8 @@ std::string StoredArchive (const std::string& document)
     return OlvService::MakeZip ("package.json", document);
 }
 
-// The line a read in a process of its own prints.
-std::string ReadInProcess (const std::string& self, const std::string& archive)
+// The line a read in a process of its own prints (hostile_bench read [--after WHAT] ARCHIVE).
+std::string ReadInProcess (const std::string& self, const std::string& archive, const std::string& after)
 {
     int out[2];
     if (::pipe (out) != 0)
@@ -375,9 +460,12 @@ std::string ReadInProcess (const std::string& self, const std::string& archive)
     posix_spawn_file_actions_adddup2 (&actions, out[1], 1);
     posix_spawn_file_actions_addclose (&actions, out[0]);
     std::string readArgument = "read";
+    std::string afterOption = "--after";
+    std::string afterArgument = after;
     std::string archiveArgument = archive;
     std::string program = self;
-    char* const arguments[] = {program.data (), readArgument.data (), archiveArgument.data (), nullptr};
+    char* const arguments[] = {program.data (),       readArgument.data (),    afterOption.data (),
+                               afterArgument.data (), archiveArgument.data (), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn (&child, self.c_str (), &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy (&actions);
@@ -398,8 +486,8 @@ std::string ReadInProcess (const std::string& self, const std::string& archive)
 struct Package {
     std::string name;
     bool sound;
+    bool after;  // read also after a full key store, a reply that fills it, itself
     size_t document;
-    size_t weight;  // the count's estimate
     std::string archive;
     size_t archiveBytes;
     size_t storedBytes;  // its document's stored archive
@@ -407,11 +495,10 @@ struct Package {
 
 // Writes the archives of a document: deflated at level 9, and stored too when asked.
 void AddPackage (std::vector<Package>& packages, const std::string& folder, const std::string& name, bool sound,
-                 const std::string& document)
+                 bool after, const std::string& document)
 {
     const std::string storedArchive = StoredArchive (document);
-    Package deflated {
-        name, sound, document.size (), WeightOf (document), folder + "/" + name + ".zip", 0, storedArchive.size ()};
+    Package deflated {name, sound, after, document.size (), folder + "/" + name + ".zip", 0, storedArchive.size ()};
     {
         const std::string archive = Archive (0, 1, &document);
         deflated.archiveBytes = archive.size ();
@@ -430,7 +517,11 @@ void AddPackage (std::vector<Package>& packages, const std::string& folder, cons
                   deflated.archiveBytes, storedArchive.size ());
 }
 
-// What each package costs the read of its download, side by side.
+// What came before a read, as hostile_bench read takes it after --after.
+const char* const Afters[] = {"nothing", "store-full", "reply", "itself"};
+
+// What each package costs the read of its download, side by side: each read in a fresh process, and the sound
+// packages and some shapes also after a full key store, after a reply that fills it, and read a second time.
 int Costs (const std::string& self, const std::string& folder, int count, char** arguments)
 {
     std::vector<Package> packages;
@@ -449,80 +540,97 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
         parent = parent.substr (parent.find_last_of ('/') == std::string::npos ? 0 : parent.find_last_of ('/') + 1);
         if (!parent.empty ())
             name = parent + "-" + name;
-        AddPackage (packages, folder, name, true, document);
+        AddPackage (packages, folder, name, true, true, document);
         const std::string compact = Compact (document);
         document.clear ();
         document.shrink_to_fit ();
-        AddPackage (packages, folder, name + "-compact", true, compact);
+        AddPackage (packages, folder, name + "-compact", true, true, compact);
     }
     for (const Shape& shape : Shapes) {
         bool chosen = allShapes;
         for (int i = 0; i < count; ++i)
             chosen = chosen || std::string (arguments[i]) == std::string ("shape:") + shape.name;
         if (chosen)
-            AddPackage (packages, folder, shape.name, false,
+            AddPackage (packages, folder, shape.name, false, shape.after,
                         shape.fit == Fit::Weight          ? AtWeight (shape)
                         : shape.fit == Fit::WeightPerByte ? AtWeightPerByte (shape)
                                                           : shape.make (shape.bytes));
     }
 
-    std::printf ("%-40s %12s %12s %8s %8s %10s %7s %10s %8s %12s %s\n", "package", "document", "download", "outcome",
-                 "seconds", "cost MiB", "x doc", "per dl B", "of sound", "weight MiB", "limit passed");
+    std::printf ("%-40s %-10s %12s %12s %8s %8s %10s %7s %10s %8s %12s %s\n", "package", "after", "document",
+                 "download", "outcome", "seconds", "cost MiB", "x doc", "per dl B", "of sound", "weight MiB",
+                 "limit passed");
     double soundCost = 0;
     std::string soundName;
+    double soundFirstOfLargest = 0;
+    double soundAgainOfLargest = 0;
     double soundPerByte = 0;
     double worstCost = 0;
     std::string worstName;
     double worstPerByte = 0;
     std::string worstPerByteName;
     for (const Package& package : packages) {
-        const std::string line = ReadInProcess (self, package.archive);
-        char outcome[16] = "";
-        double seconds = 0;
-        double peakMB = 0;
-        double priorMB = 0;
-        std::sscanf (line.c_str (), "%15s %lf %lf %lf", outcome, &seconds, &peakMB, &priorMB);
-        const double cost = std::max (peakMB, priorMB);
-        const double perByte = cost * double (MiB) / double (package.archiveBytes);
-        // Why a package was refused: the limit its trace names, or the expansion refused before inflating.
-        std::string why;
-        if (const size_t at = line.find ("limits ("); at != std::string::npos)
-            why = line.substr (at + 8, line.find (')', at) - at - 8);
-        else if (line.find ("would expand") != std::string::npos)
-            why = "expansion";
-        else if (line.find ("more than") != std::string::npos)
-            why = "mappings";
-        // Beside the costliest sound package: the sound documents come first.
-        const std::string beside =
-            package.sound || soundCost == 0 ? "-" : std::to_string (int (100 * cost / soundCost + 0.5)) + "%";
-        std::printf ("%-40s %12zu %12zu %8s %8.2f %10.1f %7.1f %10.1f %8s %12.1f %s\n", package.name.c_str (),
-                     package.document, package.archiveBytes, outcome, seconds, cost,
-                     cost * double (MiB) / double (package.document), perByte, beside.c_str (),
-                     double (package.weight) / double (MiB), why.c_str ());
-        if (std::string (outcome) != "read" && std::string (outcome) != "refused")
-            std::printf ("    %s\n", line.c_str ());
-        std::fflush (stdout);
-        if (package.sound) {
-            if (cost > soundCost) {
-                soundCost = cost;
-                soundName = package.name;
-            }
-            soundPerByte = std::max (soundPerByte, perByte);
-            soundPerByte = std::max (soundPerByte, cost * double (MiB) / double (package.storedBytes));
-        } else {
-            if (cost > worstCost) {
-                worstCost = cost;
-                worstName = package.name;
-            }
-            if (perByte > worstPerByte) {
-                worstPerByte = perByte;
-                worstPerByteName = package.name;
+        for (const char* after : Afters) {
+            const bool fresh = std::string (after) == "nothing";
+            if (!fresh && !package.after)
+                continue;
+            const std::string line = ReadInProcess (self, package.archive, after);
+            char outcome[16] = "";
+            double seconds = 0;
+            double peakMB = 0;
+            double priorMB = 0;
+            double weightMB = 0;
+            std::sscanf (line.c_str (), "%15s %lf %lf %lf %lf", outcome, &seconds, &peakMB, &priorMB, &weightMB);
+            const double cost = std::max (peakMB, priorMB);
+            const double perByte = cost * double (MiB) / double (package.archiveBytes);
+            // Why a package was refused: the limit its trace names, or the expansion refused before inflating.
+            std::string why;
+            if (const size_t at = line.find ("limits ("); at != std::string::npos)
+                why = line.substr (at + 8, line.find (')', at) - at - 8);
+            else if (line.find ("would expand") != std::string::npos)
+                why = "expansion";
+            else if (line.find ("more than") != std::string::npos)
+                why = "mappings";
+            // Beside the costliest sound package read first: the sound documents come first.
+            const std::string beside =
+                package.sound || soundCost == 0 ? "-" : std::to_string (int (100 * cost / soundCost + 0.5)) + "%";
+            std::printf ("%-40s %-10s %12zu %12zu %8s %8.2f %10.1f %7.1f %10.1f %8s %12.1f %s\n", package.name.c_str (),
+                         after, package.document, package.archiveBytes, outcome, seconds, cost,
+                         cost * double (MiB) / double (package.document), perByte, beside.c_str (), weightMB,
+                         why.c_str ());
+            if (std::string (outcome) != "read" && std::string (outcome) != "refused")
+                std::printf ("    %s\n", line.c_str ());
+            std::fflush (stdout);
+            if (package.sound) {
+                if (fresh && cost > soundCost) {
+                    soundCost = cost;
+                    soundName = package.name;
+                    soundFirstOfLargest = cost;
+                    soundAgainOfLargest = 0;
+                }
+                if (package.name == soundName && std::string (after) == "itself")
+                    soundAgainOfLargest = cost;
+                if (fresh) {
+                    soundPerByte = std::max (soundPerByte, perByte);
+                    soundPerByte = std::max (soundPerByte, cost * double (MiB) / double (package.storedBytes));
+                }
+            } else {
+                if (cost > worstCost) {
+                    worstCost = cost;
+                    worstName = package.name + " after " + after;
+                }
+                if (perByte > worstPerByte) {
+                    worstPerByte = perByte;
+                    worstPerByteName = package.name + " after " + after;
+                }
             }
         }
         std::remove (package.archive.c_str ());
     }
-    std::printf ("costliest sound package: %s, %.1f MiB; costliest sound download: %.1f bytes per downloaded byte\n",
-                 soundName.c_str (), soundCost, soundPerByte);
+    std::printf ("costliest sound package: %s, %.1f MiB, read a second time %.1f MiB (%.2f x); costliest sound "
+                 "download: %.1f bytes per downloaded byte\n",
+                 soundName.c_str (), soundCost, soundAgainOfLargest,
+                 soundFirstOfLargest == 0 ? 0.0 : soundAgainOfLargest / soundFirstOfLargest, soundPerByte);
     if (!worstName.empty ())
         std::printf ("costliest other package: %s, %.1f MiB (%.2f x); costliest per byte: %s, %.1f bytes per "
                      "downloaded byte (%.2f x)\n",
@@ -536,7 +644,7 @@ const char* const Usage =
     "records|package-arrays[-stored]|package-objects[-stored]|package-densest|package-mappings[-cap] [MiB]\n"
     "       hostile_bench measure <file>...\n"
     "       hostile_bench costs <folder> [<document> | shape:<name>]...\n"
-    "       hostile_bench read <archive>\n";
+    "       hostile_bench read [--after nothing|store-full|reply|itself] <archive>\n";
 
 }  // namespace
 
@@ -545,11 +653,25 @@ int main (int argc, char** argv)
     const std::string first = argc >= 2 ? argv[1] : "";
     if (first == "measure" && argc >= 3)
         return Measure (argc - 2, argv + 2);
-    if (first == "read" && argc == 3)
-        return Read (argv[2]);
+    if (first == "read" && (argc == 3 || (argc == 5 && std::string (argv[2]) == "--after"))) {
+        const std::string after = argc == 5 ? argv[3] : "nothing";
+        const auto known = std::find (std::begin (Afters), std::end (Afters), after);
+        if (known == std::end (Afters)) {
+            std::fputs (Usage, stderr);
+            return 2;
+        }
+        return Read (argv[argc - 1], static_cast<Before> (known - std::begin (Afters)));
+    }
     if (first == "costs" && argc >= 3)
         return Costs ("/proc/self/exe", argv[2], argc - 3, argv + 3);
-    const std::string variant = argc == 2 || argc == 3 ? argv[1] : "";
+    std::string variant = argc == 2 || argc == 3 ? argv[1] : "";
+    // Any variant after the host's key store was filled, before the add-on asked for any key.
+    const std::string storeFull = "-store-full";
+    if (variant.size () > storeFull.size () &&
+        variant.compare (variant.size () - storeFull.size (), storeFull.size (), storeFull) == 0) {
+        variant.resize (variant.size () - storeFull.size ());
+        FillKeyStore ();
+    }
     const char* const variants[] = {"list",
                                     "list-cap",
                                     "list-keys",
