@@ -218,6 +218,15 @@ bool StoreShares (const char* text)
 // of its own (with room for its text when that is longer than a string holds inside itself) otherwise.
 struct PackageKeyWeights {
     size_t member[PackageKeyCount];
+
+    // Asked for once: a key the store holds stays shared, and one it no longer takes is never taken after.
+    static const PackageKeyWeights& OfThisProcess ()
+    {
+        static const PackageKeyWeights weights;
+        return weights;
+    }
+
+private:
     PackageKeyWeights ()
     {
         for (size_t i = 0; i < PackageKeyCount; ++i)
@@ -319,8 +328,7 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
     size.length = length;
     if (length > limits.length)
         return size;
-    // Asked for once: a key the store holds stays shared, and one it no longer takes is never taken after.
-    static const PackageKeyWeights keyWeights;
+    const PackageKeyWeights& keyWeights = PackageKeyWeights::OfThisProcess ();
     const size_t valueLimit = ValueLimit (length, limits);
     const size_t weightLimit = limits.weight == 0 ? SIZE_MAX : limits.weight;
     std::vector<Frame> open;

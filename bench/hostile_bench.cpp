@@ -30,6 +30,8 @@
 //
 //   hostile_bench measure <file>... what the count before a parse finds in each file (no reply served), under a
 //                           line of the column names
+//   hostile_bench comparison <file>... what each document weighs read into the project's tables, read again, and
+//                           read by the upload page's comparison beside the project's tables of a first read
 //   hostile_bench costs <folder> [<document> | shape:<name>]...
 //                           what packages cost the add-on's read of a downloaded archive, side by side: each sound
 //                           document given (and the same written compactly), deflated at level 9, and the shapes a
@@ -213,6 +215,37 @@ size_t WeightOf (const std::string& document, const BoundedJSON::Held& held = Bo
     return BoundedJSON::WeightBeside (size, held);
 }
 
+// What each document weighs read into the project's tables, read so a second time, and read into tables of its own
+// beside the project's after a first read (the upload page's comparison), in MiB, under a line of the column names.
+int Comparison (int count, char** files)
+{
+    std::printf ("file weight-MiB again-MiB comparison-MiB limit-MiB\n");
+    HostTest::NewProject ();
+    for (int i = 0; i < count; ++i) {
+        const std::string bytes = Bench::ReadFile (files[i]);
+        OlvanterLCA core;
+        const BoundedJSON::Size size = BoundedJSON::Count (bytes, Unlimited);
+        OlvanterMappingList received;
+        if (!core.GetDataFromJSONString (
+                GS::UniString::FromUTF8Buffer (bytes.data (), static_cast<USize> (bytes.size ())), received,
+                core.projectData.projectValues, core.projectData.resourceValues)) {
+            std::printf ("%s not read\n", files[i]);
+            continue;
+        }
+        GS::HashTable<GS::UniString, API_Variant> projectValues;
+        GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;
+        const double MiB = 1048576.0;
+        std::printf (
+            "%s %.1f %.1f %.1f %.1f\n", files[i], double (size.Weight ()) / MiB,
+            double (BoundedJSON::WeightBeside (
+                size, core.ValuesHeldBeside (core.projectData.projectValues, core.projectData.resourceValues))) /
+                MiB,
+            double (BoundedJSON::WeightBeside (size, core.ValuesHeldBeside (projectValues, resourceValues))) / MiB,
+            double (BoundedJSON::Package.weight) / MiB);
+    }
+    return 0;
+}
+
 // Makes the process's resident high-water mark its resident memory now (5 written to clear_refs, Linux).
 void ResetPeakResident ()
 {
@@ -367,8 +400,8 @@ const Shape Shapes[] = {
     {"distinct-keys-at-weight", 64 * MiB, [] (size_t bytes) { return DistinctKeys (bytes); }, Fit::Weight, true},
     {"key-store-first", 256 * MiB, [] (size_t bytes) { return KeyStoreFirst (bytes); }, Fit::AsGiven, true},
     {"key-store-first-at-weight", 256 * MiB, [] (size_t bytes) { return KeyStoreFirst (bytes); }, Fit::Weight, true},
-    {"key-store-first-at-weight-per-byte", 256 * MiB, [] (size_t bytes) { return KeyStoreFirst (bytes); },
-     Fit::WeightPerByte, true},
+    {"key-store-first-1000-values-at-weight-per-byte", 256 * MiB,
+     [] (size_t bytes) { return KeyStoreFirst (bytes, 1000); }, Fit::WeightPerByte, true},
     {"unclosed-numbers", 64 * MiB, [] (size_t bytes) { return UnclosedNumbers (bytes); }, Fit::AsGiven},
     {"unclosed-numbers-at-weight", 64 * MiB, [] (size_t bytes) { return UnclosedNumbers (bytes); }, Fit::Weight},
 };
@@ -641,8 +674,10 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
 
 const char* const Usage =
     "usage: hostile_bench list|list-cap|list-keys|list-values-cap|login|login-cap|login-keys|login-values-cap|bomb|"
-    "records|package-arrays[-stored]|package-objects[-stored]|package-densest|package-mappings[-cap] [MiB]\n"
+    "records|package-arrays[-stored]|package-objects[-stored]|package-densest|package-mappings[-cap]"
+    "[-store-full] [MiB]\n"
     "       hostile_bench measure <file>...\n"
+    "       hostile_bench comparison <file>...\n"
     "       hostile_bench costs <folder> [<document> | shape:<name>]...\n"
     "       hostile_bench read [--after nothing|store-full|reply|itself] <archive>\n";
 
@@ -653,6 +688,8 @@ int main (int argc, char** argv)
     const std::string first = argc >= 2 ? argv[1] : "";
     if (first == "measure" && argc >= 3)
         return Measure (argc - 2, argv + 2);
+    if (first == "comparison" && argc >= 3)
+        return Comparison (argc - 2, argv + 2);
     if (first == "read" && (argc == 3 || (argc == 5 && std::string (argv[2]) == "--after"))) {
         const std::string after = argc == 5 ? argv[3] : "nothing";
         const auto known = std::find (std::begin (Afters), std::end (Afters), after);

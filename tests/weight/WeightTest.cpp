@@ -101,6 +101,8 @@ std::vector<Shape> Shapes ()
         {"mappings whose display names fill the document", Fixtures::Mappings (256 * KiB, false, 300)},
         {"mappings whose ids fill the document", Fixtures::Mappings (256 * KiB, true, 300)},
         {"one value text filling the document", Fixtures::LongValueText (512 * KiB, false)},
+        {"more keys than the key store takes, then element values of one long key",
+         Fixtures::KeyStoreFirst (1024 * KiB, 40)},
     };
 }
 
