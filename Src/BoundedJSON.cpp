@@ -568,6 +568,21 @@ size_t WeightBeside (const Size& size, const Held& held)
     return size.built + held.throughout + std::max (size.kept, held.replaced + size.keptMappings);
 }
 
+Held WithText (const GS::UniString& text, const Held& held)
+{
+    // The UTF-8 form's bytes: a decoded text has room for a unit of each byte it came from, and each byte gives at
+    // least one byte of the form (a malformed byte gives U+FFFD, three).
+    size_t bytes = 0;
+    const GS::uchar_t* units = text.ToUStr ();
+    for (USize i = 0; i < text.GetLength (); ++i) {
+        const char16_t unit = units[i];
+        bytes += unit < 0x80 ? 1 : unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF) ? 2 : 3;
+    }
+    Held with = held;
+    with.throughout += TextWeight (bytes);
+    return with;
+}
+
 size_t ValuesWeight (const GS::HashTable<GS::UniString, API_Variant>& projectValues)
 {
     size_t bytes = TableWeight (projectValues.GetSize (), ProjectEntryBytes);
@@ -651,7 +666,8 @@ Outcome ParseCounted (const Size& size, const Limits& limits, std::uint64_t sour
 
 Outcome ParseText (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root, const Held& held)
 {
-    return ParseCounted (Count (text, limits), limits, 0, held, root,
+    // Only the weight limit takes what is held.
+    return ParseCounted (Count (text, limits), limits, 0, limits.weight != 0 ? WithText (text, held) : held, root,
                          [&] (JSON::JDOMStringParser& parser) { return parser.Parse (text); });
 }
 

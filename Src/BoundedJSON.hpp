@@ -53,6 +53,10 @@ struct Held {
 // and either what it replaces with the package's mappings, or the package's tables.
 size_t WeightBeside (const Size& size, const Held& held);
 
+// What is held through a text's read when the text itself is held through it, as a decoded text is: its room is
+// taken as one unit for each byte of its UTF-8 form, the most a text decoded from UTF-8 bytes takes.
+Held WithText (const GS::UniString& text, const Held& held);
+
 // What received-value tables hold, weighed as the count weighs the values a package brings into them.
 size_t ValuesWeight (const GS::HashTable<GS::UniString, API_Variant>& projectValues);
 size_t ValuesWeight (const GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
@@ -170,7 +174,7 @@ enum class Outcome {
     Malformed    // parsed, but it is no JSON document
 };
 
-// A text already decoded, counted and, within the limits beside what is held, parsed.
+// A text already decoded, counted and, within the limits beside what is held and the text itself, parsed.
 Outcome ParseText (const GS::UniString& text, const Limits& limits, JSON::ValueRef& root, const Held& held = Held ());
 // Bytes up to their first zero byte, counted; within the limits decoded as UTF-8 (each malformed sequence a
 // replacement character) and parsed as that text.

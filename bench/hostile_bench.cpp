@@ -215,8 +215,9 @@ size_t WeightOf (const std::string& document, const BoundedJSON::Held& held = Bo
     return BoundedJSON::WeightBeside (size, held);
 }
 
-// What each document weighs read into the project's tables, read so a second time, and read into tables of its own
-// beside the project's after a first read (the upload page's comparison), in MiB, under a line of the column names.
+// What each document weighs read into the project's tables, read so a second time, and read from its UTF-16 text
+// into tables of its own beside the project's after a first read (the upload page's comparison, the text held
+// through it), in MiB, under a line of the column names.
 int Comparison (int count, char** files)
 {
     std::printf ("file weight-MiB again-MiB comparison-MiB limit-MiB\n");
@@ -224,14 +225,19 @@ int Comparison (int count, char** files)
     for (int i = 0; i < count; ++i) {
         const std::string bytes = Bench::ReadFile (files[i]);
         OlvanterLCA core;
-        const BoundedJSON::Size size = BoundedJSON::Count (bytes, Unlimited);
+        BoundedJSON::Size size;
+        JSON::ValueRef document;
         OlvanterMappingList received;
-        if (!core.GetDataFromJSONString (
-                GS::UniString::FromUTF8Buffer (bytes.data (), static_cast<USize> (bytes.size ())), received,
-                core.projectData.projectValues, core.projectData.resourceValues)) {
+        // Read whatever its weight, as a download reads its bytes, so that each column shows its distance to the
+        // limit.
+        if (BoundedJSON::ParseWellFormedUTF8 (bytes, Unlimited, document, 0, &size) != BoundedJSON::Outcome::Parsed ||
+            !core.GetDataFromJSONDocument (document, received, core.projectData.projectValues,
+                                           core.projectData.resourceValues)) {
             std::printf ("%s not read\n", files[i]);
             continue;
         }
+        document = JSON::ValueRef ();
+        const GS::UniString text = GS::UniString::FromUTF8Buffer (bytes.data (), static_cast<USize> (bytes.size ()));
         GS::HashTable<GS::UniString, API_Variant> projectValues;
         GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;
         const double MiB = 1048576.0;
@@ -240,7 +246,9 @@ int Comparison (int count, char** files)
             double (BoundedJSON::WeightBeside (
                 size, core.ValuesHeldBeside (core.projectData.projectValues, core.projectData.resourceValues))) /
                 MiB,
-            double (BoundedJSON::WeightBeside (size, core.ValuesHeldBeside (projectValues, resourceValues))) / MiB,
+            double (BoundedJSON::WeightBeside (
+                size, BoundedJSON::WithText (text, core.ValuesHeldBeside (projectValues, resourceValues)))) /
+                MiB,
             double (BoundedJSON::Package.weight) / MiB);
     }
     return 0;

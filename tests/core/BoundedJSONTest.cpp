@@ -270,6 +270,34 @@ TEST (BoundedJSON, WeighsAReadBesideTheTablesHeld)
     }
 }
 
+// A package read from its UTF-16 text holds that text through the parse: its weight takes the text beside what else
+// is held, with room for a unit of each byte of its UTF-8 form, as a text decoded from UTF-8 has.
+TEST (BoundedJSON, WeighsATextReadFromUTF16BesideItsRead)
+{
+    const std::string value[] = {"v", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    for (const std::string& character : value) {
+        std::string bytes = "{\"ProductionResources\":[{\"ProductionResourceID\":\"E\",\"Properties\":[{"
+                            "\"PropertyID\":\"v\",\"Value\":\"";
+        for (int i = 0; i < 300; ++i)
+            bytes += character;
+        bytes += "\"}]}]}";
+        const GS::UniString text = GS::UniString::FromUTF8Buffer (bytes.data (), static_cast<USize> (bytes.size ()));
+        const BoundedJSON::Size size = BoundedJSON::Count (text, Unbounded);
+        const BoundedJSON::Held earlier {5000, 300};
+        const BoundedJSON::Held held = BoundedJSON::WithText (text, earlier);
+        SCOPED_TRACE (std::to_string (character.size ()) + "-byte characters");
+        EXPECT_EQ (held.replaced, earlier.replaced);
+        // Room for a unit of each byte the text was decoded from, and its end.
+        EXPECT_GE (held.throughout - earlier.throughout, 2 * (bytes.size () + 1));
+        const size_t most = BoundedJSON::WeightBeside (size, held);
+        JSON::ValueRef root;
+        EXPECT_EQ (BoundedJSON::ParseText (text, Unbounded.Weight (most), root, earlier), BoundedJSON::Outcome::Parsed);
+        EXPECT_EQ (BoundedJSON::ParseText (text, Unbounded.Weight (most - 1), root, earlier),
+                   BoundedJSON::Outcome::OverLimits);
+        EXPECT_TRUE (root.IsNull ());
+    }
+}
+
 // The weight's limits take a text of their value and refuse one more before it is parsed, as every limit does: the
 // weight itself, and the weight per byte of what the text came in (its own length when nothing else is given). The
 // count stops once the weight is passed.

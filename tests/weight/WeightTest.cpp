@@ -134,16 +134,27 @@ TEST (Weight, TablesTakeNoMoreThanTheyAreWeighed)
     }
 }
 
+// One element value of characters of three UTF-8 bytes each: its decoded text has room for a unit of each byte.
+std::string WideValueText (size_t characters)
+{
+    std::string document = "{\"ProductionResources\":[{\"ProductionResourceID\":\"E\",\"Properties\":[{"
+                           "\"PropertyID\":\"v\",\"Value\":\"";
+    for (size_t i = 0; i < characters; ++i)
+        document += "\xE2\x82\xAC";
+    return document + "\"}]}]}";
+}
+
 // A package downloaded again, or after another one, is read beside the tables the one before it left: the most the
 // read holds at once above what the project held before any package is its document and its weight beside those
-// tables, never the two packages' tables together. The upload page's comparison reads a package into tables of its
-// own while the project's stay: those count with its weight.
+// tables, never the two packages' tables together. The upload page's comparison reads a package from its UTF-16
+// text into tables of its own while the project's stay: those and the text count with its weight.
 TEST (Weight, APackageReadAgainHoldsItsWeightBesideTheTablesBeforeIt)
 {
     const std::string documents[] = {
         Fixtures::ElementValues (1024 * 1024, 36, 16),
         Fixtures::ElementValues (256 * 1024, 4000, SIZE_MAX),
         Export (400),
+        WideValueText (30000),
     };
     HostTest::TempFolder folder;
     HostTest::NewProject ();
@@ -189,8 +200,9 @@ TEST (Weight, APackageReadAgainHoldsItsWeightBesideTheTablesBeforeIt)
                 HeapCount::ResetPeak ();
                 ASSERT_TRUE (core.GetDataFromJSONString (text, mappings, projectValues, resourceValues));
                 const std::int64_t most = HeapCount::Peak () - base;
-                EXPECT_LE (most, static_cast<std::int64_t> (2 * (text.GetLength () + 1) + 64 +
-                                                            BoundedJSON::WeightBeside (counted, beside)))
+                // The text, made after base, is held through the read.
+                EXPECT_LE (most, static_cast<std::int64_t> (
+                                     BoundedJSON::WeightBeside (counted, BoundedJSON::WithText (text, beside))))
                     << "the comparison";
             }
             HeapCount::ResetPeak ();
