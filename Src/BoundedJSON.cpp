@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,8 +131,8 @@ size_t ScratchBytes (size_t units)
 }
 constexpr size_t PassingBytesPerUnit = 2 + 2 + 3;
 
-// The room of a table's vector of n entries, and the old room it holds with the new one for a moment when it doubles
-// (the allocator gives both, whether or not the system has given pages to the new room yet).
+// The room of a table's vector (or an array's room) of n entries, and the old room it holds with the new one for a
+// moment when it doubles (the allocator gives both, whether or not the system has given pages to the new room yet).
 size_t TableWeight (size_t n, size_t entryBytes)
 {
     return n == 0 ? 0 : Chunk (PowerOfTwoFrom (n) * entryBytes);
@@ -532,7 +532,7 @@ Size CountUnits (const Unit* text, size_t length, const Limits& limits)
         close ();
     // While the largest array or object grows its room, the old room is held with the new one for a moment; the
     // longest text passes through the scratch room and the reader's passing copies.
-    const size_t growingArray = largestArray > 1 ? Chunk (PowerOfTwoFrom (largestArray) / 2 * ItemBytes) : 0;
+    const size_t growingArray = GrowingTableWeight (largestArray, ItemBytes);
     const size_t growingObject =
         largestObject > InlineMembers ? Chunk (PowerOfTwoFrom (largestObject) / 2 * MemberBytes) : 0;
     size.built += std::max (growingArray, growingObject) + ScratchBytes (longestToken);
