@@ -7,8 +7,8 @@
 // Keys as the package writes them: GUID texts, every tenth with a hotlink's "|" and second GUID; the service knows
 // 90 % of the model and 10 % keys of its own, a quarter of them twice. Prints one line:
 // <variant> <elements> <seconds> <peak MB> <earlier peak MB> <missing> <new>, the peak being the process's resident
-// high-water mark after the step less its resident memory before it (the keys'). bench/run.sh runs the two
-// alternated and repeated and checks that their counts agree.
+// high-water mark after the step less its resident memory before it (the keys', which both variants hold through
+// their step). bench/run.sh runs the two alternated and repeated and checks that their counts agree.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -80,8 +80,9 @@ int main (int argc, char** argv)
             model16.push_back (U16 (k));
         for (const GS::UniString& k : serviceKeys)
             service16.push_back (U16 (k));
-        modelKeys.Clear ();
-        serviceKeys.Clear ();
+        // Nothing is freed before the step: the sets would take freed memory that is still resident, which the
+        // high-water mark does not count. The keys the texts were made from stay, as the page's keys stay through
+        // the page's step (its caller holds them).
         sample = Bench::MeasureStep ([&] {
             std::unordered_set<std::u16string> model (model16.begin (), model16.end ());
             std::unordered_set<std::u16string> known;
