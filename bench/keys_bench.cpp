@@ -45,12 +45,18 @@ std::u16string U16 (const GS::UniString& text)
 
 int main (int argc, char** argv)
 {
-    const std::string variant = argc == 3 ? argv[1] : "";
-    const size_t n = argc == 3 ? static_cast<size_t> (std::strtoull (argv[2], nullptr, 10)) : 0;
-    if (n == 0 || (variant != "page" && variant != "floor")) {
+    if (argc != 3) {
         std::fprintf (stderr, "usage: keys_bench page|floor <elements>\n");
         return 2;
     }
+    const std::string variant = argv[1];
+    if (variant != "page" && variant != "floor") {
+        std::fprintf (stderr, "keys_bench: unknown variant \"%s\" (page or floor)\n", variant.c_str ());
+        return 2;
+    }
+    size_t n = 0;
+    if (!Bench::WholeNumber ("keys_bench", "the element count", argv[2], n))
+        return 2;
     GS::Array<GS::UniString> modelKeys;
     GS::Array<GS::UniString> serviceKeys;
     for (UInt64 i = 0; i < n; ++i) {

@@ -23,10 +23,16 @@ usage () {
     echo "usage: bench/run.sh export|import|elements|keys N [repeats]" >&2
     exit 2
 }
-case "$kind" in export|import|elements|keys) ;; *) usage ;; esac
-[ -n "$n" ] || usage
+[ $# -ge 2 ] && [ $# -le 3 ] || usage
+case "$kind" in
+    export|import|elements|keys) ;;
+    *) echo "bench/run.sh: unknown benchmark \"$kind\" (export, import, elements or keys)" >&2; usage ;;
+esac
 
 . "$(dirname "$0")/common.sh"
+bench_count N "$n"
+bench_count repeats "$repeats"
+bench_build
 
 median () {
     grep "^$1 " "$results" | awk "{ print \$$2 }" | medianOfLines
