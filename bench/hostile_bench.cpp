@@ -23,10 +23,10 @@
 //                           read and merged
 // Each variant may end in -store-full: the host's key store is then filled before the add-on asks for any key, so
 // every key of the reply is a string of its member's own.
-// Each prints one line: <variant> <seconds> <peak MB> <earlier peak MB> <what the add-on made of it>. The peak is the
-// process's resident high-water mark after the request less its resident memory before it (it includes the double's
-// own copy of the reply while it sends it); the earlier peak is the same for the high-water mark before the request,
-// which stays at or below the request's in every variant.
+// Each prints one line: <variant, -store-full included> <seconds> <peak MB> <earlier peak MB> <what the add-on made
+// of it>. The peak is the process's resident high-water mark after the request less its resident memory before it
+// (it includes the double's own copy of the reply while it sends it); the earlier peak is the same for the
+// high-water mark before the request, which stays at or below the request's in every variant.
 //
 //   hostile_bench measure <file>... what the count before a parse finds in each file (no reply served), under a
 //                           line of the column names
@@ -43,6 +43,12 @@
 //                           package before it, and its weight), then a summary.
 //                           Each sound package, and the shapes marked so, is also read after the host's key store
 //                           was filled, after a list reply that fills it, and a second time in the same process.
+//                           Before it makes anything it checks every document and shape name (a document that is not
+//                           there or a shape of no known name stops it), makes the folder when it is missing, and
+//                           says how many archives and reads the run has, what the archives take on disk, the
+//                           memory of the largest read and of its own process, estimated from a sample of each
+//                           document (a sound document's first 16 MiB, a shape made at 16 MiB); it writes nothing
+//                           when the folder's file system has less room than the archives.
 //   hostile_bench read [--after nothing|store-full|reply|itself] <archive>
 //                           the add-on's read of one downloaded archive, measured, in a fresh process, after the
 //                           host's key store was filled before the add-on asked for any key, after the add-on read a
