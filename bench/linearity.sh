@@ -5,7 +5,8 @@
 #
 #   bench/linearity.sh export|import SMALL LARGE [repeats]   (3 repeats unless given)
 #
-# Alternating the sizes in one session keeps the machine's drift out of the ratio. Builds in the same tree as
+# Alternating the sizes in one session keeps the machine's drift out of the ratio. An unknown step, or a size or
+# repeats that is not a whole number above 0, stops it before anything is built, named. Builds in the same tree as
 # bench/run.sh (build/release, or $OLV_BENCH_BUILD).
 set -eu
 

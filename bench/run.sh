@@ -12,6 +12,7 @@
 # floor). The export variants' documents are compared byte for byte (apart from "CreateDate"), the import variants'
 # received copies too, and the key comparisons' counts.
 #
+# An unknown step, or an N or repeats that is not a whole number above 0, stops it before anything is built, named.
 # Builds what it runs first, in the release tree of scripts/run.sh, build/release (Release, no sanitizers, no
 # tests), or in the tree $OLV_BENCH_BUILD names, configured the same way.
 set -eu
