@@ -2,6 +2,9 @@
 """Tests of the checks scripts/test.sh runs: each check run on a small tree under fixtures/, as it is (sound) and
 with one fault put in, which the check must name. Run: python3 scripts/tests/test_checks.py"""
 
+import contextlib
+import importlib.util
+import io
 import json
 import os
 import re
@@ -11,24 +14,100 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # no cache folder beside the scripts
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.path.dirname(HERE)
 FIXTURES = os.path.join(HERE, "fixtures")
 CLOSING_LINE = re.compile(r"^(\w+: )?\d+ passed, \d+ failed(, \d+ skipped)?$")
+sys.path.insert(0, SCRIPTS)  # the checks import cxx_text from their folder
+SCRIPT_MODULES = {}
+
+
+def script_module(script):
+    """The check, loaded once for all the tests, so a case costs its check's run, not a Python start."""
+    if script not in SCRIPT_MODULES:
+        spec = importlib.util.spec_from_file_location(script[:-len(".py")].replace("-", "_"),
+                                                      os.path.join(SCRIPTS, script))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        SCRIPT_MODULES[script] = module
+    return SCRIPT_MODULES[script]
 
 
 class FixtureCopy(unittest.TestCase):
-    """Each test works on a fresh copy of one fixture tree, in a temporary folder removed after it."""
+    """The tests of a class work on one copy of its fixture tree, made once in a temporary folder removed after them.
+    Before each test, and before each case of a table (reset), the copy is put back as the fixture is: what a case
+    added is removed, what it changed or removed is written again."""
 
     fixture = None
 
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="olv-check-test-")
+        cls.addClassCleanup(shutil.rmtree, cls.folder)
+        cls.root = os.path.join(cls.folder, cls.fixture)
+        cls.files = {}  # relative path -> bytes of every file of the copy as it starts
+        source = os.path.join(FIXTURES, cls.fixture)
+        for base, _, names in os.walk(source):
+            for name in names:
+                with open(os.path.join(base, name), "rb") as f:
+                    cls.files[os.path.relpath(os.path.join(base, name), source)] = f.read()
+        cls.files.update(cls.made_files())
+
+    @classmethod
+    def made_files(cls):
+        """Files the copy starts with beside the fixture's, made for where the copy lies."""
+        return {}
+
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="olv-check-test-")
-        self.addCleanup(shutil.rmtree, self.folder)
-        self.root = os.path.join(self.folder, self.fixture)
-        shutil.copytree(os.path.join(FIXTURES, self.fixture), self.root)
+        self.reset()
+
+    def reset(self):
+        folders = {os.path.dirname(relative) for relative in self.files}
+        for folder in list(folders):
+            while folder:
+                folder = os.path.dirname(folder)
+                folders.add(folder)
+        os.makedirs(self.root, exist_ok=True)
+        for base, dirs, names in os.walk(self.root):
+            for name in names:
+                if os.path.relpath(os.path.join(base, name), self.root) not in self.files:
+                    os.remove(os.path.join(base, name))
+            for name in list(dirs):
+                if os.path.relpath(os.path.join(base, name), self.root) not in folders:
+                    shutil.rmtree(os.path.join(base, name))
+                    dirs.remove(name)
+        for relative, data in self.files.items():
+            path = os.path.join(self.root, relative)
+            if os.path.isfile(path):
+                with open(path, "rb") as f:
+                    if f.read() == data:
+                        continue
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
 
     def run_script(self, script, *args):
+        """Runs a check as its command line does (in this process), in the copy: its status and what it printed."""
+        out, argv, cwd = io.StringIO(), sys.argv, os.getcwd()
+        sys.argv = [script, *args]
+        os.chdir(self.root)
+        try:
+            with contextlib.redirect_stdout(out), contextlib.redirect_stderr(out):
+                try:
+                    status = script_module(script).main()
+                except SystemExit as done:  # argparse's exit, or sys.exit with a message: Python prints it, status 1
+                    status = done.code
+                    if isinstance(status, str):
+                        print(status, file=sys.stderr)
+                        status = 1
+        finally:
+            sys.argv = argv
+            os.chdir(cwd)
+        return status or 0, out.getvalue()
+
+    def run_program(self, script, *args):
+        """Runs a check as scripts/test.sh does, as a program of its own."""
         done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), *args], capture_output=True,
                               text=True, cwd=self.root)
         return done.returncode, done.stdout + done.stderr
@@ -45,8 +124,8 @@ class FixtureCopy(unittest.TestCase):
         return count + 1
 
     def assert_refused(self, relative, text, message, at=0):
-        """On a fresh copy, lines appended to the file make the check fail, naming the line of them at index at."""
-        self.setUp()
+        """On the copy put back, lines appended to the file make the check fail, naming the line of them at index at."""
+        self.reset()
         line = self.append(relative, text) + at
         status, out = self.check()
         self.assertEqual(status, 1, out)
@@ -70,20 +149,17 @@ class FixtureCopy(unittest.TestCase):
 class IncludeCheckTest(FixtureCopy):
     fixture = "includes"
 
-    def setUp(self):
-        super().setUp()
+    @classmethod
+    def made_files(cls):
         # compile_commands.json holds absolute paths, as CMake writes them: made for where the copy lies.
-        with open(os.path.join(self.root, "compile_commands.json.in"), encoding="utf-8") as f:
-            commands = f.read().replace("@ROOT@", self.root)
-        os.makedirs(os.path.join(self.root, "build"))
-        with open(os.path.join(self.root, "build", "compile_commands.json"), "w", encoding="utf-8") as f:
-            f.write(commands)
+        commands = cls.files["compile_commands.json.in"].replace(b"@ROOT@", cls.root.encode())
+        return {os.path.join("build", "compile_commands.json"): commands}
 
-    def check(self):
-        return self.run_script("check-includes.py", "--root", self.root, os.path.join(self.root, "build"))
+    def check(self, run=FixtureCopy.run_script):
+        return run(self, "check-includes.py", "--root", self.root, os.path.join(self.root, "build"))
 
     def test_sound_tree_passes(self):
-        status, out = self.check()
+        status, out = self.check(FixtureCopy.run_program)
         self.assertEqual(status, 0, out)
         self.assertIn("every include runs the way the layers allow", out)
 
@@ -142,7 +218,7 @@ class IncludeCheckTest(FixtureCopy):
         ]
         for text in sound:
             with self.subTest(text=text):
-                self.setUp()
+                self.reset()
                 self.assert_accepted("Src/OlvanterMapping.cpp", text)
 
     def test_files_of_every_extension_are_judged(self):
@@ -163,7 +239,7 @@ class IncludeCheckTest(FixtureCopy):
         ]
         for relative, text, include, where, message in cases:
             with self.subTest(file=relative):
-                self.setUp()
+                self.reset()
                 self.append(relative, text)
                 if include:
                     includer = "tests/core/CoreTest.cpp" if relative.startswith("tests") else "Src/OlvanterMapping.cpp"
@@ -245,7 +321,7 @@ class IncludeCheckTest(FixtureCopy):
         ]
         for unit, flags, listed, message in cases:
             with self.subTest(unit=unit, flags=flags):
-                self.setUp()
+                self.reset()
                 self.force(unit, flags, listed)
                 status, out = self.check()
                 self.assertEqual(status, 0 if message is None else 1, out)
@@ -272,11 +348,11 @@ class IncludeCheckTest(FixtureCopy):
 class CodeRulesTest(FixtureCopy):
     fixture = "rules"
 
-    def check(self):
-        return self.run_script("check-code-rules.py", "--root", self.root)
+    def check(self, run=FixtureCopy.run_script):
+        return run(self, "check-code-rules.py", "--root", self.root)
 
     def test_sound_tree_passes(self):
-        status, out = self.check()
+        status, out = self.check(FixtureCopy.run_program)
         self.assertEqual(status, 0, out)
 
     def test_breaks_are_refused(self):
@@ -380,19 +456,19 @@ class CodeRulesTest(FixtureCopy):
         ]
         for relative, text in sound:
             with self.subTest(text=text, file=relative):
-                self.setUp()
+                self.reset()
                 self.assert_accepted(relative, text)
 
 
 class ResourceIdsTest(FixtureCopy):
     fixture = "resources"
 
-    def check(self):
-        return self.run_script("check-resource-ids.py", "--root", self.root)
+    def check(self, run=FixtureCopy.run_script):
+        return run(self, "check-resource-ids.py", "--root", self.root)
 
     def assert_header_refused(self, old, new, message):
         """On a fresh copy, text of the header replaced makes the check fail, naming the line where it stood."""
-        self.setUp()
+        self.reset()
         header = "Src/OlvanterResources.hpp"
         with open(os.path.join(self.root, header), encoding="utf-8") as f:
             line = f.read().split(old)[0].count("\n") + 1
@@ -402,7 +478,7 @@ class ResourceIdsTest(FixtureCopy):
         self.assertIn("%s:%d: %s" % (header, line, message), out)
 
     def test_sound_tree_passes(self):
-        status, out = self.check()
+        status, out = self.check(FixtureCopy.run_program)
         self.assertEqual(status, 0, out)
 
     def test_drifts_are_refused(self):
@@ -431,7 +507,7 @@ class ResourceIdsTest(FixtureCopy):
         ]
         for relative, old, new, message in drifts:
             with self.subTest(old=old, new=new):
-                self.setUp()
+                self.reset()
                 self.replace(relative, old, new)
                 status, out = self.check()
                 self.assertEqual(status, 1, out)
@@ -529,7 +605,7 @@ class ResourceIdsTest(FixtureCopy):
         ]
         for text in sound:
             with self.subTest(text=text):
-                self.setUp()
+                self.reset()
                 self.assert_accepted(page, text)
 
 
