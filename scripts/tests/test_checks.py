@@ -119,6 +119,7 @@ class FixtureCopy(unittest.TestCase):
         if os.path.exists(path):
             with open(path, encoding="utf-8") as f:
                 count = len(f.read().splitlines())
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "a", encoding="utf-8") as f:
             f.write(text + "\n")
         return count + 1
@@ -404,6 +405,23 @@ class CodeRulesTest(FixtureCopy):
              "posix_spawn: starts a program"),
             ("bench/Bench.cpp", 'const int spawned = posix_spawnp\n(&child, "sh", nullptr, nullptr, argv, environ);',
              "posix_spawnp: starts a program"),
+            # the project's own launchers, however they are reached, and a macro of one
+            ("tests/http/CapTest.cpp", '    Platform::Launch ({"sh", "-c", "rm -rf folder"});', "Platform::Launch: "
+             "starts a program through the project's launcher"),
+            ("tests/http/CapTest.cpp", 'namespace P = ::Platform;\nbool Play () { return P::PlaySound ("a.wav"); }',
+             "Platform::PlaySound: starts a program", 1),
+            ("tools/service/Double.cpp", 'using namespace Platform;\nbool Open () { return OpenWithDefaultApplication '
+             '("x"); }', "Platform::OpenWithDefaultApplication: starts a program", 1),
+            ("bench/Bench.cpp", 'long Run () { return USystem::Execute ("sh -c ls", nullptr, 0, false); }',
+             "USystem::Execute: starts a program"),
+            ("tests/http/CapTest.cpp", "using USystem::RunProgram;", "USystem::RunProgram: starts a program"),
+            ("tests/http/CapTest.cpp", "#define START ::Platform::Launch", "Platform::Launch: starts a program"),
+            # the stand-in's test interface is test code
+            ("Host/testing/Hooks.cpp", '    std::system ("rm -rf folder");', "system: runs a shell"),
+            ("Host/testing/Hooks.cpp", '    Platform::Launch ({"sh", "-c", "rm -rf folder"});', "Platform::Launch: "
+             "starts a program"),
+            ("Host/testing/Hooks.cpp", 'const char* folder = "/tmp/host";', '"/tmp/host": a fixed temporary path'),
+            ("Host/testing/Hooks.cpp", "    const int fd = mkstemp (pattern.data ());", "mkstemp: makes a temporary"),
             # a temporary file or folder made from a template of its own: here a relative one, in the build folder
             ("tests/http/CapTest.cpp", 'char name[] = "zipkit-XXXXXX";\nmkdtemp (name);', "mkdtemp: makes a "
              "temporary file or folder from a template of its own", 1),
@@ -429,6 +447,13 @@ class CodeRulesTest(FixtureCopy):
         self.assertEqual(status, 1, out)
         self.assertIn("no name found in the JSON library's headers", out)
 
+    def test_the_launchers_header_missing_is_an_error(self):
+        # without the launcher's header the launch rule would keep nothing: the check says so
+        os.remove(os.path.join(self.root, "Host", "include", "Platform", "Launcher.hpp"))
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("Host/include/Platform/Launcher.hpp:1: no function found in the launcher's header", out)
+
     def test_declarations_and_test_code_pass(self):
         sound = [
             ("Src/UcURL.hpp", "    static GS::UniString GetCAFileForTesting ();"),
@@ -453,6 +478,11 @@ class CodeRulesTest(FixtureCopy):
             ("tests/http/CapTest.cpp", "    posix_spawn_file_actions_init (&actions);"),
             ("tests/http/CapTest.cpp", "    HostTest::TempFolder folder;  // not mkdtemp (name) by hand"),
             ("tests/http/CapTest.cpp", "    runner.execv (program);"),
+            # the launchers' own tests; what only shares a launcher's name; the hook of the test interface
+            ("tests/system/LauncherTest.cpp", '    USystem::Execute ("printf x", out, 1, true);'),
+            ("tests/http/CapTest.cpp", '    RunnerTest::Execute ("ls");'),
+            ("tests/http/CapTest.cpp", "    recorder.Launch (arguments);"),
+            ("Host/testing/Hooks.cpp", "Platform::LaunchHandler previous = Platform::SetLaunchHandler (nullptr);"),
         ]
         for relative, text in sound:
             with self.subTest(text=text, file=relative):
