@@ -606,24 +606,24 @@ class ResourceIdsTest(FixtureCopy):
 
 
     def test_item_numbers_written_after_a_list_are_its_items(self):
-        page = "Src/Teamwork_RollDownPage.cpp"
+        # In the header's own source, the one place beside the header that reads a list by its id
+        helpers = "Src/OlvanterResources.cpp"
         missing = [
-            (page, "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, 99, module); }", "99", 32550,
-             99),
-            (page, "bool T (char* t) { return ACAPI_Resource_GetLocStr (t, Res::ListOf<Res::MenuCommand>, 3); }", "3",
-             32540, 3),
-            (page, "GS::UniString T () { return RSGetIndString (::Res::ListOf<Res::Alert>, short (57), module); }",
-             "short ( 57 )", 32550, 57),
-            (page, "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, static_cast<short> (50 + 7), "
-             "module); }", "static_cast < short > ( 50 + 7 )", 32550, 57),
-            ("General/UInterface.cpp", "using namespace Res;\nGS::UniString T () { return GetIndString (ListOf<Alert>, "
-             "(short) 0, module); }", "( short ) 0", 32550, 0),
+            "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, 99, module); }",
+            "bool T (char* t) { return ACAPI_Resource_GetLocStr (t, Res::ListOf<Res::MenuCommand>, 3); }",
+            "GS::UniString T () { return RSGetIndString (::Res::ListOf<Res::Alert>, short (57), module); }",
+            "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, static_cast<short> (50 + 7), "
+            "module); }",
+            "using namespace Res;\nGS::UniString T () { return GetIndString (ListOf<Alert>, (short) 0, module); }",
         ]
-        for relative, text, written, listed, item in missing:
+        messages = ["ListOf<Alert>, 99: string list 32550 has no item 99",
+                    "ListOf<MenuCommand>, 3: string list 32540 has no item 3",
+                    "ListOf<Alert>, short ( 57 ): string list 32550 has no item 57",
+                    "ListOf<Alert>, static_cast < short > ( 50 + 7 ): string list 32550 has no item 57",
+                    "ListOf<Alert>, ( short ) 0: string list 32550 has no item 0"]
+        for text, message in zip(missing, messages):
             with self.subTest(text=text):
-                self.assert_refused(relative, text, "ListOf<%s>, %s: string list %d has no item %d"
-                                    % ("MenuCommand" if listed == 32540 else "Alert", written, listed, item),
-                                    text.count("\n"))
+                self.assert_refused(helpers, text, message, text.count("\n"))
         # in the header's own functions too
         self.assert_header_refused("    static_assert", "    Detail::ListText (ListOf<Alert>, 99);\n    static_assert",
                                    "ListOf<Alert>, 99: string list 32550 has no item 99")
@@ -636,7 +636,54 @@ class ResourceIdsTest(FixtureCopy):
         for text in sound:
             with self.subTest(text=text):
                 self.reset()
-                self.assert_accepted(page, text)
+                self.assert_accepted(helpers, text)
+
+    def test_lists_are_read_only_through_the_header_and_its_source(self):
+        page = "Src/Teamwork_RollDownPage.cpp"
+        listed = "ListOf: a string list is read only through Src/OlvanterResources.*"
+        # (file, text, what the check says, the line of the text it names)
+        refused = [
+            # a list's id anywhere else, even with an item the list holds, held in a local, with an item through a
+            # constant, in a macro
+            (page, "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, 56, module); }", listed, 0),
+            (page, "const short list = Res::ListOf<Res::Alert>;\nGS::UniString T () { return RSGetIndString (list, "
+             "99, module); }", listed, 0),
+            ("General/UInterface.cpp", "using namespace Res;\nconstexpr short item = 99;\nGS::UniString T () { return "
+             "GetIndString (ListOf<Alert>, item, module); }", listed, 2),
+            ("Src/X.inl", "#define LIST Res::ListOf", listed, 0),
+            # an item made of a number or another value, by any cast, through an alias, or declared from one
+            (page, "GS::UniString T () { return Res::Text (static_cast<Res::Alert> (99)); }",
+             "static_cast < Res :: Alert > ( 99 ): makes a Res::Alert item of a value", 0),
+            (page, "constexpr short item = 56;\nGS::UniString T () { return Res::Text (static_cast<Res::Alert> (item)); "
+             "}", "static_cast < Res :: Alert > ( item ): makes a Res::Alert item", 1),
+            (page, "GS::UniString T () { return Res::Text ((Res::Alert) 99); }", "( Res :: Alert ) 99: makes", 0),
+            (page, "GS::UniString T () { return Res::Text (::Res::MenuCommand (3)); }", ":: Res :: MenuCommand ( 3 ): "
+             "makes a Res::MenuCommand item", 0),
+            (page, "const Res::Alert item {99};", "Res :: Alert item { 99 }: makes a Res::Alert item", 0),
+            ("General/UInterface.cpp", "namespace R = Res;\nusing Item = R::Alert;\nGS::UniString T (short n) { "
+             "return R::Text (Item {n}); }", "Item { n }: makes a Res::Alert item", 2),
+            # in the header and its source, a number made an item
+            ("Src/OlvanterResources.cpp", "GS::UniString T () { return Res::Text (static_cast<Res::Alert> (50 + 49)); "
+             "}", "static_cast < Res :: Alert > ( 50 + 49 ): makes a Res::Alert item of a number", 0),
+        ]
+        for relative, text, message, at in refused:
+            with self.subTest(text=text):
+                self.assert_refused(relative, text, message, at)
+        self.assert_header_refused("    static_assert", "    Text (static_cast<Alert> (ObjectTypeNameCount));\n"
+                                   "    static_assert", "static_cast < Alert > ( ObjectTypeNameCount ): makes a "
+                                   "Res::Alert item of a number")
+        sound = [
+            (page, "GS::UniString T () { return Res::Text (Res::Alert::PackageUnreadable); }"),
+            (page, "const Res::Alert item {Res::Alert::Cancel};"),
+            (page, "void Show (Res::Alert) {}\nsize_t Size () { return sizeof (Res::Alert) + 1; }"),
+            # the header's source makes an item of a value: a function of the header, as ObjectTypeNameOf does
+            ("Src/OlvanterResources.cpp", "Res::ObjectTypeName Of (short n) { return static_cast<Res::ObjectTypeName> "
+             "(n + 1); }"),
+        ]
+        for relative, text in sound:
+            with self.subTest(text=text):
+                self.reset()
+                self.assert_accepted(relative, text)
 
 
 class TestSummaryTest(FixtureCopy):
