@@ -205,7 +205,7 @@ void MainPalette::ForEachPanel (Visit visit)
 void MainPalette::SetMenuText (Res::MenuCommand item)
 {
     char text[256] = {};
-    if (!ACAPI_Resource_GetLocStr (text, Res::ListOf<Res::MenuCommand>, Res::Index (item), ACAPI_GetOwnResModule ()))
+    if (!Res::LocText (text, item))
         text[0] = '\0';
     API_MenuItemRef itemRef = {};
     itemRef.menuResID = Res::MenuId;

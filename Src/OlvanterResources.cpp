@@ -11,6 +11,11 @@ GS::UniString ListText (short listId, short item)
     return RSGetIndString (listId, item, ACAPI_GetOwnResModule ());
 }
 
+bool ListLocText (char* text, short listId, short item)
+{
+    return ACAPI_Resource_GetLocStr (text, listId, item, ACAPI_GetOwnResModule ());
+}
+
 short ListAlertBox (short type, short listId, short title, short largeText, short smallText, short button1,
                     short button2, short button3)
 {

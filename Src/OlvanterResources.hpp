@@ -210,6 +210,7 @@ constexpr short Index (Item item)
 
 namespace Detail {
 GS::UniString ListText (short listId, short item);
+bool ListLocText (char* text, short listId, short item);
 short ListAlertBox (short type, short listId, short title, short largeText, short smallText, short button1,
                     short button2, short button3);
 template <typename T>
@@ -223,6 +224,14 @@ template <typename Item>
 GS::UniString Text (Item item)
 {
     return Detail::ListText (ListOf<Item>, Index (item));
+}
+
+// The text of an item as the host's menus take it: in the system's encoding, in the host's 256-byte buffer; false
+// when the item is missing.
+template <typename Item>
+bool LocText (char (&text)[256], Item item)
+{
+    return Detail::ListLocText (text, ListOf<Item>, Index (item));
 }
 
 // An alert whose texts all come from one string list (UInterface::AlertBox); an empty optional leaves that

@@ -1,5 +1,5 @@
-// What the benchmarks share: time and peak memory of one step in a process of its own, whole files, and the 20
-// mappings of a generated model.
+// What the benchmarks share: time and peak memory of one step in a process of its own, whole files, the checks of
+// their arguments (BenchArguments.hpp), and the 20 mappings of a generated model.
 #ifndef BENCHSUPPORT_HPP
 #define BENCHSUPPORT_HPP
 
@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "BenchArguments.hpp"
 #include "HostTest/Model.hpp"
 #include "OlvanterLCA.hpp"
 

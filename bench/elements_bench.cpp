@@ -92,13 +92,20 @@ size_t Floor (const OlvanterMappingList& mappings, size_t rows)
 
 int main (int argc, char** argv)
 {
-    const std::string variant = argc >= 3 ? argv[1] : "";
-    const size_t n = argc >= 3 ? static_cast<size_t> (std::strtoull (argv[2], nullptr, 10)) : 0;
-    const size_t rows = argc == 4 ? static_cast<size_t> (std::strtoull (argv[3], nullptr, 10)) : 0;
-    if (n == 0 || !((variant == "page" && argc == 3) || (variant == "floor" && argc == 4))) {
+    const std::string variant = argc >= 2 ? argv[1] : "";
+    if (argc >= 2 && variant != "page" && variant != "floor") {
+        std::fprintf (stderr, "elements_bench: unknown variant \"%s\" (page or floor)\n", variant.c_str ());
+        return 2;
+    }
+    if (!((variant == "page" && argc == 3) || (variant == "floor" && argc == 4))) {
         std::fprintf (stderr, "usage: elements_bench page <elements> | elements_bench floor <elements> <rows>\n");
         return 2;
     }
+    size_t n = 0;
+    size_t rows = 0;
+    if (!Bench::WholeNumber ("elements_bench", "the element count", argv[2], n) ||
+        (argc == 4 && !Bench::WholeNumber ("elements_bench", "the row count", argv[3], rows)))
+        return 2;
     HostTest::NewProject ();
     HostTest::BuildGeneratedModel (n, 1);
     OlvanterLCA core;

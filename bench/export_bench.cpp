@@ -7,7 +7,7 @@
 //   export_bench stream <elements> <folder>   the streaming floor: the same host calls, the UTF-8 text written
 //                                             as the values come, libzip at level 9
 //
-// Each writes <folder>/package.json and an archive beside it, and prints one line:
+// Each writes <folder>/package.json and an archive beside it (the folder is made when missing), and prints one line:
 //   <variant> <elements> <seconds> <peak MB> <earlier peak MB> <document bytes> <values>
 // The peak is the process's resident high-water mark at the end less its resident memory before the export
 // (the model's memory, common to all three); bench/run.sh runs the variants alternated and compares them.
@@ -615,16 +615,20 @@ int main (int argc, char** argv)
         return 2;
     }
     const std::string variant = argv[1];
-    const size_t n = static_cast<size_t> (std::strtoull (argv[2], nullptr, 10));
+    size_t n = 0;
     const std::string folder = argv[3];
     bool (*run) (OlvanterLCA&, const std::string&) = variant == "addon"    ? AddOn
                                                      : variant == "tree"   ? TreeFloor
                                                      : variant == "stream" ? StreamFloor
                                                                            : nullptr;
-    if (run == nullptr || n == 0) {
-        std::fprintf (stderr, "export_bench: unknown variant or no elements\n");
+    if (run == nullptr) {
+        std::fprintf (stderr, "export_bench: unknown variant \"%s\" (addon, tree or stream)\n", variant.c_str ());
         return 2;
     }
+    if (!Bench::WholeNumber ("export_bench", "the element count", argv[2], n))
+        return 2;
+    if (!Bench::OutputFolder ("export_bench", folder))
+        return 1;
     HostTest::SetWorkFilesFolder (folder);
     HostTest::NewProject ();
     HostTest::BuildGeneratedModel (n, 1);
@@ -635,7 +639,7 @@ int main (int argc, char** argv)
 
     const Bench::Sample sample = Bench::MeasureStep ([&] { return run (core, folder); });
     if (!sample.ok) {
-        std::fprintf (stderr, "export_bench: the %s export failed\n", variant.c_str ());
+        std::fprintf (stderr, "export_bench: the %s export into %s failed\n", variant.c_str (), folder.c_str ());
         return 1;
     }
     // Values in the document, counted after the measure from its text.

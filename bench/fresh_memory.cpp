@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-int main ()
+int main (int argc, char**)
 {
+    if (argc != 1) {
+        std::fprintf (stderr, "usage: fresh_memory (it takes no arguments)\n");
+        return 2;
+    }
     constexpr size_t Bytes = size_t (256) << 20;
     double seconds[5];
     for (double& s : seconds) {

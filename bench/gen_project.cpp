@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchArguments.hpp"
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
 
@@ -19,15 +20,22 @@ int main (int argc, char** argv)
         out = argv[2];
         HostTest::BuildSampleModel ();
     } else if (argc == 3 || argc == 4) {
-        char* end = nullptr;
-        unsigned long long n = std::strtoull (argv[1], &end, 10);
-        if (end == argv[1] || *end != '\0' || n == 0 || n > 10000000ull) {
-            std::fprintf (stderr, "gen_project: the element count must be a number from 1 to 10000000\n");
+        size_t n = 0;
+        if (!Bench::WholeNumber ("gen_project", "the element count", argv[1], n))
+            return 2;
+        if (n > 10000000u) {
+            std::fprintf (stderr, "gen_project: at most 10000000 elements, not %zu\n", n);
             return 2;
         }
-        unsigned seed = argc == 4 ? static_cast<unsigned> (std::strtoul (argv[3], nullptr, 10)) : 1u;
+        const std::string seedText = argc == 4 ? argv[3] : "1";
+        if (seedText.empty () || seedText.size () > 9 ||
+            seedText.find_first_not_of ("0123456789") != std::string::npos) {
+            std::fprintf (stderr, "gen_project: the seed must be a whole number below 1000000000, not \"%s\"\n",
+                          seedText.c_str ());
+            return 2;
+        }
         out = argv[2];
-        HostTest::BuildGeneratedModel (static_cast<size_t> (n), seed);
+        HostTest::BuildGeneratedModel (n, static_cast<unsigned> (std::stoul (seedText)));
     } else {
         std::fprintf (stderr, "usage: gen_project --sample <file>\n       gen_project <elements> <file> [seed]\n");
         return 2;

@@ -23,10 +23,10 @@
 //                           read and merged
 // Each variant may end in -store-full: the host's key store is then filled before the add-on asks for any key, so
 // every key of the reply is a string of its member's own.
-// Each prints one line: <variant> <seconds> <peak MB> <earlier peak MB> <what the add-on made of it>. The peak is the
-// process's resident high-water mark after the request less its resident memory before it (it includes the double's
-// own copy of the reply while it sends it); the earlier peak is the same for the high-water mark before the request,
-// which stays at or below the request's in every variant.
+// Each prints one line: <variant, -store-full included> <seconds> <peak MB> <earlier peak MB> <what the add-on made
+// of it>. The peak is the process's resident high-water mark after the request less its resident memory before it
+// (it includes the double's own copy of the reply while it sends it); the earlier peak is the same for the
+// high-water mark before the request, which stays at or below the request's in every variant.
 //
 //   hostile_bench measure <file>... what the count before a parse finds in each file (no reply served), under a
 //                           line of the column names
@@ -43,6 +43,12 @@
 //                           package before it, and its weight), then a summary.
 //                           Each sound package, and the shapes marked so, is also read after the host's key store
 //                           was filled, after a list reply that fills it, and a second time in the same process.
+//                           Before it makes anything it checks every document and shape name (a document that is not
+//                           there or a shape of no known name stops it), makes the folder when it is missing, and
+//                           says how many archives and reads the run has, what the archives take on disk, the
+//                           memory of the largest read and of its own process, estimated from a sample of each
+//                           document (a sound document's first 16 MiB, a shape made at 16 MiB); it writes nothing
+//                           when the folder's file system has less room than the archives.
 //   hostile_bench read [--after nothing|store-full|reply|itself] <archive>
 //                           the add-on's read of one downloaded archive, measured, in a fresh process, after the
 //                           host's key store was filled before the add-on asked for any key, after the add-on read a
@@ -52,6 +58,7 @@
 //                           first), the weight what the count gives the document in that process beside what the
 //                           add-on held before the read
 #include <spawn.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,7 +67,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -534,8 +543,20 @@ struct Package {
     size_t storedBytes;  // its document's stored archive
 };
 
-// Writes the archives of a document: deflated at level 9, and stored too when asked.
-void AddPackage (std::vector<Package>& packages, const std::string& folder, const std::string& name, bool sound,
+// Writes an archive of the run whole, or says which it could not.
+bool WriteArchive (const std::string& path, const std::string& bytes)
+{
+    std::ofstream out (path, std::ios::binary | std::ios::trunc);
+    out.write (bytes.data (), static_cast<std::streamsize> (bytes.size ()));
+    out.close ();
+    if (!out)
+        std::fprintf (stderr, "hostile_bench: cannot write the archive %s (%zu bytes)\n", path.c_str (), bytes.size ());
+    return static_cast<bool> (out);
+}
+
+// Writes the archives of a document: deflated at level 9, and stored too when asked; false when one could not be
+// written.
+bool AddPackage (std::vector<Package>& packages, const std::string& folder, const std::string& name, bool sound,
                  bool after, const std::string& document)
 {
     const std::string storedArchive = StoredArchive (document);
@@ -543,7 +564,8 @@ void AddPackage (std::vector<Package>& packages, const std::string& folder, cons
     {
         const std::string archive = Archive (0, 1, &document);
         deflated.archiveBytes = archive.size ();
-        HostTest::WriteAll (deflated.archive, archive);
+        if (!WriteArchive (deflated.archive, archive))
+            return false;
     }
     packages.push_back (deflated);
     if (!sound) {
@@ -551,51 +573,220 @@ void AddPackage (std::vector<Package>& packages, const std::string& folder, cons
         stored.name = name + "-stored";
         stored.archive = folder + "/" + stored.name + ".zip";
         stored.archiveBytes = storedArchive.size ();
-        HostTest::WriteAll (stored.archive, storedArchive);
+        if (!WriteArchive (stored.archive, storedArchive))
+            return false;
         packages.push_back (stored);
     }
     std::fprintf (stderr, "%s: %zu bytes, deflated %zu, stored %zu\n", name.c_str (), document.size (),
                   deflated.archiveBytes, storedArchive.size ());
+    return true;
 }
 
 // What came before a read, as hostile_bench read takes it after --after.
 const char* const Afters[] = {"nothing", "store-full", "reply", "itself"};
 
+// The name of a sound document's packages: its file's name, after its folder's.
+std::string SoundName (const std::string& path)
+{
+    std::string name = path;
+    name = name.substr (name.find_last_of ('/') == std::string::npos ? 0 : name.find_last_of ('/') + 1);
+    std::string parent = path;
+    parent = parent.substr (0, parent.find_last_of ('/') == std::string::npos ? 0 : parent.find_last_of ('/'));
+    parent = parent.substr (parent.find_last_of ('/') == std::string::npos ? 0 : parent.find_last_of ('/') + 1);
+    return parent.empty () ? name : parent + "-" + name;
+}
+
+// Whether the shapes the arguments name are all known; each that is not is named, beside the known ones.
+bool KnownShapes (int count, char** arguments)
+{
+    bool known = true;
+    for (int i = 0; i < count; ++i) {
+        if (std::strncmp (arguments[i], "shape:", 6) != 0)
+            continue;
+        const bool found = std::any_of (std::begin (Shapes), std::end (Shapes), [&] (const Shape& shape) {
+            return arguments[i] + 6 == std::string (shape.name);
+        });
+        if (found)
+            continue;
+        if (known) {
+            std::string names;
+            for (const Shape& shape : Shapes)
+                names += std::string (names.empty () ? "" : ", ") + shape.name;
+            std::fprintf (stderr, "hostile_bench: the shapes are %s\n", names.c_str ());
+        }
+        std::fprintf (stderr, "hostile_bench: unknown shape \"%s\"\n", arguments[i] + 6);
+        known = false;
+    }
+    return known;
+}
+
+// Whether a costs run makes the shape: every shape when the arguments name none, else those they name.
+bool Chosen (const Shape& shape, int count, char** arguments)
+{
+    bool named = false;
+    for (int i = 0; i < count; ++i) {
+        if (std::strncmp (arguments[i], "shape:", 6) != 0)
+            continue;
+        if (arguments[i] + 6 == std::string (shape.name))
+            return true;
+        named = true;
+    }
+    return !named;
+}
+
+// What a costs run will write and hold, estimated before it makes anything: each document as it will be made, from
+// a sample (a sound document's first 16 MiB, a shape made at 16 MiB or its size when smaller) whose weight,
+// compression and values are scaled to the document's size, and a shape made as large as its weight allows at the
+// size that weight gives.
+struct RunEstimate {
+    size_t archives = 0;
+    size_t reads = 0;
+    double written = 0;  // the archives' bytes, all written before the first read
+    double largestDocument = 0;
+    double largestRead = 0;  // a read's document and, when the package's weight lets it through, its weight
+    std::string largestReadName;
+
+    void Add (const std::string& name, bool shape, bool after, double document, double archiveBytes, double weight)
+    {
+        const size_t made = shape ? 2 : 1;
+        archives += made;
+        reads += made * (after ? std::size (Afters) : 1);
+        written += archiveBytes;
+        largestDocument = std::max (largestDocument, document);
+        const double read = document + (weight <= double (BoundedJSON::Package.weight) ? weight : 0.0);
+        if (read > largestRead) {
+            largestRead = read;
+            largestReadName = name;
+        }
+    }
+};
+
+constexpr size_t SampleBytes = 16 * MiB;
+
+// A sample's weight, deflated bytes and values per byte of it.
+struct Rates {
+    double weight = 0;
+    double deflated = 0;
+    double values = 0;
+};
+
+Rates RatesOf (const std::string& sample)
+{
+    const double bytes = double (std::max<size_t> (sample.size (), 1));
+    return {double (WeightOf (sample)) / bytes, double (Archive (0, 1, &sample).size ()) / bytes,
+            double (BoundedJSON::Count (sample, Unlimited).values) / bytes};
+}
+
+RunEstimate Estimate (int count, char** arguments)
+{
+    RunEstimate run;
+    for (int i = 0; i < count; ++i) {
+        if (std::strncmp (arguments[i], "shape:", 6) == 0)
+            continue;
+        std::ifstream in (arguments[i], std::ios::binary);
+        std::string head (SampleBytes, '\0');
+        in.read (head.data (), static_cast<std::streamsize> (head.size ()));
+        head.resize (static_cast<size_t> (in.gcount ()));
+        const double bytes = double (std::filesystem::file_size (arguments[i]));
+        const std::string compactHead = Compact (head);
+        const double compact = head.empty () ? 0.0 : bytes * double (compactHead.size ()) / double (head.size ());
+        const Rates rates = RatesOf (head);
+        const Rates compactRates = RatesOf (compactHead);
+        const std::string name = SoundName (arguments[i]);
+        run.Add (name, false, true, bytes, rates.deflated * bytes, rates.weight * bytes);
+        run.Add (name + "-compact", false, true, compact, compactRates.deflated * compact, rates.weight * bytes);
+    }
+    for (const Shape& shape : Shapes) {
+        if (!Chosen (shape, count, arguments))
+            continue;
+        const Rates rates = RatesOf (shape.make (std::min (shape.bytes, SampleBytes)));
+        double bytes = double (shape.bytes);
+        if (shape.fit == Fit::Weight)
+            bytes = std::min (
+                {double (ExchangePackage::MaxPackageBytes), 0.995 * double (BoundedJSON::Package.weight) / rates.weight,
+                 rates.values == 0 ? bytes : 0.995 * double (BoundedJSON::Package.values) / rates.values});
+        const double weight = rates.weight * bytes;
+        const double deflated = shape.fit == Fit::WeightPerByte
+                                    ? weight / (0.997 * double (BoundedJSON::Package.weightPerSourceByte))
+                                    : rates.deflated * bytes;
+        run.Add (shape.name, true, shape.after, bytes, deflated + bytes, weight);
+    }
+    return run;
+}
+
+// Says what the run will write and hold; false, with nothing written, when the folder's file system has less room
+// than its archives need.
+bool SayEstimate (const RunEstimate& run, const std::string& folder)
+{
+    // Bytes as MiB below a GiB, as GiB from there.
+    auto amount = [] (double bytes) {
+        char text[32];
+        const double GiB = double (size_t (1) << 30);
+        if (bytes < GiB)
+            std::snprintf (text, sizeof text, "%.0f MiB", bytes / double (MiB));
+        else
+            std::snprintf (text, sizeof text, "%.1f GiB", bytes / GiB);
+        return std::string (text);
+    };
+    struct statvfs disk {};
+    const bool known = ::statvfs (folder.c_str (), &disk) == 0;
+    const double free = known ? double (disk.f_bavail) * double (disk.f_frsize) : 0.0;
+    std::fprintf (stderr,
+                  "hostile_bench costs: %zu archives, %zu reads, each read in a process of its own (estimated from a "
+                  "sample of each document as it will be made)\n"
+                  "  disk: about %s of archives written into %s before the first read; %s\n"
+                  "  memory: the largest read about %s (%s: its document and its weight; a read holds at most its "
+                  "document and the weight the package allows, %s); this process up to about %s while it makes the "
+                  "archives (three times the largest document)\n",
+                  run.archives, run.reads, amount (run.written).c_str (), folder.c_str (),
+                  known ? (amount (free) + " free there").c_str () : "its free space unknown",
+                  amount (run.largestRead).c_str (), run.largestReadName.c_str (),
+                  amount (double (BoundedJSON::Package.weight)).c_str (), amount (3 * run.largestDocument).c_str ());
+    if (known && free < run.written) {
+        std::fprintf (stderr, "hostile_bench: %s has %s free, less than the %s of archives; nothing written\n",
+                      folder.c_str (), amount (free).c_str (), amount (run.written).c_str ());
+        return false;
+    }
+    return true;
+}
+
 // What each package costs the read of its download, side by side: each read in a fresh process, and the sound
 // packages and some shapes also after a full key store, after a reply that fills it, and read a second time.
 int Costs (const std::string& self, const std::string& folder, int count, char** arguments)
 {
-    std::vector<Package> packages;
-    bool allShapes = true;
+    // Every argument is checked before anything is made: a document that is not there or a shape of no known name
+    // is a mistake, not a package to leave out.
+    bool documentsThere = true;
     for (int i = 0; i < count; ++i)
-        if (std::strncmp (arguments[i], "shape:", 6) == 0)
-            allShapes = false;
+        if (std::strncmp (arguments[i], "shape:", 6) != 0)
+            documentsThere = Bench::InputFile ("hostile_bench", "document", arguments[i]) && documentsThere;
+    if (!KnownShapes (count, arguments))
+        return 2;
+    if (!documentsThere || !Bench::OutputFolder ("hostile_bench", folder))
+        return 1;
+    if (!SayEstimate (Estimate (count, arguments), folder))
+        return 1;
+    std::vector<Package> packages;
     for (int i = 0; i < count; ++i) {
         if (std::strncmp (arguments[i], "shape:", 6) == 0)
             continue;
         std::string document = Bench::ReadFile (arguments[i]);
-        std::string name = arguments[i];
-        name = name.substr (name.find_last_of ('/') == std::string::npos ? 0 : name.find_last_of ('/') + 1);
-        std::string parent = arguments[i];
-        parent = parent.substr (0, parent.find_last_of ('/') == std::string::npos ? 0 : parent.find_last_of ('/'));
-        parent = parent.substr (parent.find_last_of ('/') == std::string::npos ? 0 : parent.find_last_of ('/') + 1);
-        if (!parent.empty ())
-            name = parent + "-" + name;
-        AddPackage (packages, folder, name, true, true, document);
+        const std::string name = SoundName (arguments[i]);
+        if (!AddPackage (packages, folder, name, true, true, document))
+            return 1;
         const std::string compact = Compact (document);
         document.clear ();
         document.shrink_to_fit ();
-        AddPackage (packages, folder, name + "-compact", true, true, compact);
+        if (!AddPackage (packages, folder, name + "-compact", true, true, compact))
+            return 1;
     }
     for (const Shape& shape : Shapes) {
-        bool chosen = allShapes;
-        for (int i = 0; i < count; ++i)
-            chosen = chosen || std::string (arguments[i]) == std::string ("shape:") + shape.name;
-        if (chosen)
-            AddPackage (packages, folder, shape.name, false, shape.after,
-                        shape.fit == Fit::Weight          ? AtWeight (shape)
-                        : shape.fit == Fit::WeightPerByte ? AtWeightPerByte (shape)
-                                                          : shape.make (shape.bytes));
+        if (Chosen (shape, count, arguments) &&
+            !AddPackage (packages, folder, shape.name, false, shape.after,
+                         shape.fit == Fit::Weight          ? AtWeight (shape)
+                         : shape.fit == Fit::WeightPerByte ? AtWeightPerByte (shape)
+                                                           : shape.make (shape.bytes)))
+            return 1;
     }
 
     std::printf ("%-40s %-10s %12s %12s %8s %8s %10s %7s %10s %8s %12s %s\n", "package", "after", "document",
@@ -694,29 +885,45 @@ const char* const Usage =
 int main (int argc, char** argv)
 {
     const std::string first = argc >= 2 ? argv[1] : "";
-    if (first == "measure" && argc >= 3)
-        return Measure (argc - 2, argv + 2);
-    if (first == "comparison" && argc >= 3)
-        return Comparison (argc - 2, argv + 2);
-    if (first == "read" && (argc == 3 || (argc == 5 && std::string (argv[2]) == "--after"))) {
+    const bool command = first == "measure" || first == "comparison" || first == "read" || first == "costs";
+    if (command && (first == "read" ? !(argc == 3 || (argc == 5 && std::string (argv[2]) == "--after")) : argc < 3)) {
+        std::fputs (Usage, stderr);
+        return 2;
+    }
+    if (first == "measure" || first == "comparison") {
+        bool there = true;
+        for (int i = 2; i < argc; ++i)
+            there = Bench::InputFile ("hostile_bench", "document", argv[i]) && there;
+        if (!there)
+            return 1;
+        return first == "measure" ? Measure (argc - 2, argv + 2) : Comparison (argc - 2, argv + 2);
+    }
+    if (first == "read") {
         const std::string after = argc == 5 ? argv[3] : "nothing";
         const auto known = std::find (std::begin (Afters), std::end (Afters), after);
         if (known == std::end (Afters)) {
-            std::fputs (Usage, stderr);
+            std::string names;
+            for (const char* name : Afters)
+                names += std::string (names.empty () ? "" : ", ") + name;
+            std::fprintf (stderr, "hostile_bench: unknown --after \"%s\" (%s)\n", after.c_str (), names.c_str ());
             return 2;
         }
+        if (!Bench::InputFile ("hostile_bench", "archive", argv[argc - 1]))
+            return 1;
         return Read (argv[argc - 1], static_cast<Before> (known - std::begin (Afters)));
     }
-    if (first == "costs" && argc >= 3)
+    if (first == "costs")
         return Costs ("/proc/self/exe", argv[2], argc - 3, argv + 3);
-    std::string variant = argc == 2 || argc == 3 ? argv[1] : "";
+    // The variant's whole name, which its line gives; without a -store-full at its end, what it serves.
+    const std::string name = argc == 2 || argc == 3 ? argv[1] : "";
+    std::string variant = name;
     // Any variant after the host's key store was filled, before the add-on asked for any key.
     const std::string storeFull = "-store-full";
-    if (variant.size () > storeFull.size () &&
-        variant.compare (variant.size () - storeFull.size (), storeFull.size (), storeFull) == 0) {
+    const bool afterStoreFull =
+        variant.size () > storeFull.size () &&
+        variant.compare (variant.size () - storeFull.size (), storeFull.size (), storeFull) == 0;
+    if (afterStoreFull)
         variant.resize (variant.size () - storeFull.size ());
-        FillKeyStore ();
-    }
     const char* const variants[] = {"list",
                                     "list-cap",
                                     "list-keys",
@@ -735,9 +942,17 @@ int main (int argc, char** argv)
                                     "package-mappings",
                                     "package-mappings-cap"};
     if (std::find (std::begin (variants), std::end (variants), variant) == std::end (variants)) {
+        if (!name.empty ())
+            std::fprintf (stderr, "hostile_bench: unknown variant \"%s\"\n", name.c_str ());
         std::fputs (Usage, stderr);
         return 2;
     }
+    // The size of the large replies and packages, in MiB (64 unless given after the variant).
+    size_t sizeMiB = 64;
+    if (argc == 3 && !Bench::WholeNumber ("hostile_bench", "the size in MiB", argv[2], sizeMiB))
+        return 2;
+    if (afterStoreFull)
+        FillKeyStore ();
     HostTest::TempFolder folder;
     HostTest::NewProject ();
     HostTest::SetOwnLocation (folder.File ("OlvanterLCA.bundle"));
@@ -764,8 +979,7 @@ int main (int argc, char** argv)
     OlvService::Fault fault;
     fault.kind = OlvService::Fault::Kind::Body;
     fault.status = 200;
-    // The size of the large replies and packages, in MiB (64 unless given after the variant).
-    const size_t size = (argc == 3 ? std::strtoull (argv[2], nullptr, 10) : 64u) << 20;
+    const size_t size = sizeMiB << 20;
     std::string route;
     if (variant == "list" || variant == "list-cap") {
         route = "/Cad/GetAllMainProjects";
@@ -867,7 +1081,7 @@ int main (int argc, char** argv)
         }
         return true;
     });
-    std::printf ("%s %.3f %.1f %.1f %s (reply %zu bytes)\n", variant.c_str (), m.seconds, m.peakMB, m.priorMB,
+    std::printf ("%s %.3f %.1f %.1f %s (reply %zu bytes)\n", name.c_str (), m.seconds, m.peakMB, m.priorMB,
                  outcome.c_str (), fault.body.size ());
     // A refused package's archive is kept: its read alone, without the transfer, once more.
     const std::string kept = folder.File ("work") + "/" + ExchangePackage::IncomingArchiveName;
@@ -879,7 +1093,7 @@ int main (int argc, char** argv)
         const Bench::Sample read = Bench::MeasureStep ([&] {
             return !core.ReadDownloadedPackage (IO::Location (kept.c_str ()), false, false, nullptr, message, error);
         });
-        std::printf ("%s read alone %.3f s\n", variant.c_str (), read.seconds);
+        std::printf ("%s read alone %.3f s\n", name.c_str (), read.seconds);
     }
     return 0;
 }

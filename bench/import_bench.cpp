@@ -6,7 +6,8 @@
 //                                            with nlohmann/json and the same value tables filled by the same rules
 //
 // The archive holds one value per wall of a model of N walls, as the service sends it.
-//   import_bench make  <elements> <folder>   makes the archive first, in a process of its own
+//   import_bench make  <elements> <folder>   makes the archive first, in a process of its own (and the folder,
+//                                            when it is missing)
 //
 // Prints one line: <variant> <elements> <seconds> <peak MB> <earlier peak MB> <values>. The add-on's run also
 // writes the values back into a model of the walls afterwards and reports that on a second line (not compared).
@@ -199,18 +200,35 @@ bool MakeArchive (size_t n, const std::string& folder)
 int main (int argc, char** argv)
 {
     const std::string variant = argc == 4 ? argv[1] : "";
-    if (variant != "make" && variant != "addon" && variant != "floor") {
+    if (argc != 4) {
         std::fprintf (stderr, "usage: import_bench make|addon|floor <elements> <folder>\n");
         return 2;
     }
-    const size_t n = static_cast<size_t> (std::strtoull (argv[2], nullptr, 10));
+    if (variant != "make" && variant != "addon" && variant != "floor") {
+        std::fprintf (stderr, "import_bench: unknown variant \"%s\" (make, addon or floor)\n", variant.c_str ());
+        return 2;
+    }
+    size_t n = 0;
+    if (!Bench::WholeNumber ("import_bench", "the element count", argv[2], n))
+        return 2;
     const std::string folder = argv[3];
+    const std::string archive = folder + "/" + EP::IncomingArchiveName;
+    if (variant == "make" && !Bench::OutputFolder ("import_bench", folder))
+        return 1;
+    if (variant != "make" && !Bench::InputFile ("import_bench", "archive", archive)) {
+        std::fprintf (stderr, "import_bench: import_bench make %s %s makes it\n", argv[2], folder.c_str ());
+        return 1;
+    }
     HostTest::SetWorkFilesFolder (folder);
     HostTest::SetOwnLocation (folder + "/OlvanterLCA.bundle");
     HostTest::NewProject ();
     HostTest::ResetModel ();
-    if (variant == "make")
-        return MakeArchive (n, folder) ? 0 : 1;
+    if (variant == "make") {
+        if (MakeArchive (n, folder))
+            return 0;
+        std::fprintf (stderr, "import_bench: cannot write the archive %s\n", archive.c_str ());
+        return 1;
+    }
 
     OlvanterLCA core;
     ResourceValueTable floorValues;
@@ -218,18 +236,20 @@ int main (int argc, char** argv)
         if (variant == "floor")
             return Floor (folder, floorValues);
         GS::UniString message, errorText;
-        return core.ReadDownloadedPackage (IO::Location ((folder + "/" + EP::IncomingArchiveName).c_str ()), false,
-                                           false, nullptr, message, errorText);
+        return core.ReadDownloadedPackage (IO::Location (archive.c_str ()), false, false, nullptr, message, errorText);
     });
     if (!sample.ok) {
-        std::fprintf (stderr, "import_bench: the %s read failed\n", variant.c_str ());
+        std::fprintf (stderr, "import_bench: the %s read of %s failed\n", variant.c_str (), archive.c_str ());
         return 1;
     }
     const size_t values = variant == "floor" ? floorValues.GetSize () : core.projectData.resourceValues.GetSize ();
     std::printf ("%s %zu %.3f %.1f %.1f %zu\n", variant.c_str (), n, sample.seconds, sample.peakMB, sample.priorMB,
                  values);
-    if (values != n)
+    if (values != n) {
+        std::fprintf (stderr, "import_bench: %s holds %zu values, not %zu: made for another element count?\n",
+                      archive.c_str (), values, n);
         return 1;
+    }
 
     if (variant == "addon") {
         // The write-back of the values read, into a model of the walls they name (reported, not compared).

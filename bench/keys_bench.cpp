@@ -7,8 +7,8 @@
 // Keys as the package writes them: GUID texts, every tenth with a hotlink's "|" and second GUID; the service knows
 // 90 % of the model and 10 % keys of its own, a quarter of them twice. Prints one line:
 // <variant> <elements> <seconds> <peak MB> <earlier peak MB> <missing> <new>, the peak being the process's resident
-// high-water mark after the step less its resident memory before it (the keys'). bench/run.sh runs the two
-// alternated and repeated and checks that their counts agree.
+// high-water mark after the step less its resident memory before it (the keys', which both variants hold through
+// their step). bench/run.sh runs the two alternated and repeated and checks that their counts agree.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,12 +45,18 @@ std::u16string U16 (const GS::UniString& text)
 
 int main (int argc, char** argv)
 {
-    const std::string variant = argc == 3 ? argv[1] : "";
-    const size_t n = argc == 3 ? static_cast<size_t> (std::strtoull (argv[2], nullptr, 10)) : 0;
-    if (n == 0 || (variant != "page" && variant != "floor")) {
+    if (argc != 3) {
         std::fprintf (stderr, "usage: keys_bench page|floor <elements>\n");
         return 2;
     }
+    const std::string variant = argv[1];
+    if (variant != "page" && variant != "floor") {
+        std::fprintf (stderr, "keys_bench: unknown variant \"%s\" (page or floor)\n", variant.c_str ());
+        return 2;
+    }
+    size_t n = 0;
+    if (!Bench::WholeNumber ("keys_bench", "the element count", argv[2], n))
+        return 2;
     GS::Array<GS::UniString> modelKeys;
     GS::Array<GS::UniString> serviceKeys;
     for (UInt64 i = 0; i < n; ++i) {
@@ -80,8 +86,9 @@ int main (int argc, char** argv)
             model16.push_back (U16 (k));
         for (const GS::UniString& k : serviceKeys)
             service16.push_back (U16 (k));
-        modelKeys.Clear ();
-        serviceKeys.Clear ();
+        // Nothing is freed before the step: the sets would take freed memory that is still resident, which the
+        // high-water mark does not count. The keys the texts were made from stay, as the page's keys stay through
+        // the page's step (its caller holds them).
         sample = Bench::MeasureStep ([&] {
             std::unordered_set<std::u16string> model (model16.begin (), model16.end ());
             std::unordered_set<std::u16string> known;

@@ -5,7 +5,8 @@
 #
 #   bench/linearity.sh export|import SMALL LARGE [repeats]   (3 repeats unless given)
 #
-# Alternating the sizes in one session keeps the machine's drift out of the ratio. Builds in the same tree as
+# Alternating the sizes in one session keeps the machine's drift out of the ratio. An unknown step, or a size or
+# repeats that is not a whole number above 0, stops it before anything is built, named. Builds in the same tree as
 # bench/run.sh (build/release, or $OLV_BENCH_BUILD).
 set -eu
 
@@ -13,10 +14,21 @@ kind=${1:-}
 small=${2:-}
 large=${3:-}
 repeats=${4:-3}
-case "$kind" in export|import) ;; *) echo "usage: bench/linearity.sh export|import SMALL LARGE [repeats]" >&2; exit 2 ;; esac
-[ -n "$small" ] && [ -n "$large" ] || { echo "usage: bench/linearity.sh export|import SMALL LARGE [repeats]" >&2; exit 2; }
+usage () {
+    echo "usage: bench/linearity.sh export|import SMALL LARGE [repeats]" >&2
+    exit 2
+}
+[ $# -ge 3 ] && [ $# -le 4 ] || usage
+case "$kind" in
+    export|import) ;;
+    *) echo "bench/linearity.sh: unknown benchmark \"$kind\" (export or import)" >&2; usage ;;
+esac
 
 . "$(dirname "$0")/common.sh"
+bench_count SMALL "$small"
+bench_count LARGE "$large"
+bench_count repeats "$repeats"
+bench_build
 
 for n in "$small" "$large"; do
     mkdir -p "$work/$n"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchArguments.hpp"
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
 
@@ -33,13 +34,12 @@ int main (int argc, char** argv)
 {
     std::vector<size_t> sizes;
     for (int i = 1; i < argc; ++i)
-        sizes.push_back (static_cast<size_t> (std::strtoull (argv[i], nullptr, 10)));
+        if (!Bench::WholeNumber ("model_load", "an element count", argv[i], sizes.emplace_back ()))
+            return 2;
     if (sizes.empty ())
         sizes = {10000, 100000, 500000};
     HostTest::TempFolder folder;
     for (size_t n : sizes) {
-        if (n == 0)
-            continue;
         std::string file = folder.File ("model-" + std::to_string (n) + ".json");
         auto start = std::chrono::steady_clock::now ();
         HostTest::NewProject ();

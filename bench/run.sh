@@ -12,6 +12,7 @@
 # floor). The export variants' documents are compared byte for byte (apart from "CreateDate"), the import variants'
 # received copies too, and the key comparisons' counts.
 #
+# An unknown step, or an N or repeats that is not a whole number above 0, stops it before anything is built, named.
 # Builds what it runs first, in the release tree of scripts/run.sh, build/release (Release, no sanitizers, no
 # tests), or in the tree $OLV_BENCH_BUILD names, configured the same way.
 set -eu
@@ -23,10 +24,16 @@ usage () {
     echo "usage: bench/run.sh export|import|elements|keys N [repeats]" >&2
     exit 2
 }
-case "$kind" in export|import|elements|keys) ;; *) usage ;; esac
-[ -n "$n" ] || usage
+[ $# -ge 2 ] && [ $# -le 3 ] || usage
+case "$kind" in
+    export|import|elements|keys) ;;
+    *) echo "bench/run.sh: unknown benchmark \"$kind\" (export, import, elements or keys)" >&2; usage ;;
+esac
 
 . "$(dirname "$0")/common.sh"
+bench_count N "$n"
+bench_count repeats "$repeats"
+bench_build
 
 median () {
     grep "^$1 " "$results" | awk "{ print \$$2 }" | medianOfLines

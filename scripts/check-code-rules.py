@@ -8,12 +8,14 @@
   No other file of Src/ or General/ names a name the host's JSON library declares (Host/include/JSON.hpp,
   Host/include/JSON/*.hpp) but those of JSON_ALLOWED, the values and the writer: a parser, a function that
   parses on its way (ReformatJSON) or a name the library gains later is refused until it is placed there.
-- Temporary folders: every test process has a folder of its own as TMPDIR, so the sources of tests/, tools/ and
-  bench/ hold no literal absolute temporary path ("/tmp...", "/var/tmp..."), run no shell (system, popen), start no
-  program (the exec and posix_spawn families) and make no temporary file or folder from a template of their own
-  (mkdtemp, mkstemp and the rest of their family, whose template may lie anywhere: a relative one in the build
-  folder; tests make their folders with HostTest::TempFolder, under TMPDIR), but where TEMPORARY_PATHS,
-  SHELL_ALLOWED, PROGRAM_ALLOWED or TEMPLATE_ALLOWED lists the file and says why.
+- Temporary folders: every test process has a folder of its own as TMPDIR, so the sources of tests/, tools/, bench/
+  and the stand-in's test interface Host/testing/ hold no literal absolute temporary path ("/tmp...",
+  "/var/tmp..."), run no shell (system, popen), start no program (the exec and posix_spawn families, and the
+  project's own launchers: the functions Host/include/Platform/Launcher.hpp declares, Platform::Launch among them,
+  and those of USYSTEM_LAUNCHERS, which start programs through them or a shell) and make no temporary file or folder
+  from a template of their own (mkdtemp, mkstemp and the rest of their family, whose template may lie anywhere: a
+  relative one in the build folder; tests make their folders with HostTest::TempFolder, under TMPDIR), but where
+  TEMPORARY_PATHS, SHELL_ALLOWED, PROGRAM_ALLOWED, LAUNCH_ALLOWED or TEMPLATE_ALLOWED lists the file and says why.
 
 Comments are left out, and string literals but for the temporary paths. Usage: check-code-rules.py [--root DIR]
 Prints each break of a rule as "file:line: message" and exits 1 when there is any.
@@ -54,11 +56,13 @@ JSON_ALLOWED = {
 
 # Sources that must not escape the TMPDIR each test process has (nor run a shell), and the files that hold a literal
 # temporary path, or run a shell, with the reason.
-OWN_TMPDIR = ("tests", "tools", "bench")
+OWN_TMPDIR = ("tests", "tools", "bench", os.path.join("Host", "testing"))
 TEMPORARY_PATH = re.compile(r"/(?:var/)?tmp(?:/|$)")
 TEMPORARY_PATHS = {
     os.path.join("tests", "fuzz", "InputFile.cpp"): "a fuzz target run by hand, with no TMPDIR, writes its input to "
     "the system's temporary folder",
+    os.path.join("Host", "testing", "Project.cpp"): "HostTest::TempFolder makes its folder under TMPDIR, in the "
+    "system's temporary folder only for a test run by hand with no TMPDIR",
     os.path.join("tests", "io", "IOTest.cpp"): "location texts: the tests check that nothing is made there",
     os.path.join("tests", "system", "LauncherTest.cpp"): "paths handed to the launch recorder or to a program that "
     "does not exist: nothing is made there",
@@ -78,6 +82,18 @@ PROGRAM_ALLOWED = {
 TEMPLATE_ALLOWED = {
     os.path.join("tools", "service", "ServiceDouble.cpp"): "the double's own CA file is made in the folder "
     "std::filesystem::temp_directory_path names, which is TMPDIR, and removed with the double",
+    os.path.join("Host", "testing", "Project.cpp"): "HostTest::TempFolder, the one maker of the tests' folders, makes "
+    "each from a template under TMPDIR",
+}
+# The project's own launchers: the functions of Platform's launch services (read from their header) and the add-on's
+# general library's functions that start a program through them or run a shell. A launcher is refused where it is
+# named with its namespace (or an alias of it), or by its name alone in a file that opens the namespace or uses it
+# (using namespace), but in the files listed with the reason.
+LAUNCHER_HEADER = os.path.join("Host", "include", "Platform", "Launcher.hpp")
+USYSTEM_LAUNCHERS = {"RunProgram", "Execute", "OpenURL", "OpenPDF", "OpenFileNewArchicad"}
+LAUNCH_ALLOWED = {
+    os.path.join("tests", "system", "LauncherTest.cpp"): "the launchers' own tests: what they ask to start goes to "
+    "HostTest::LaunchRecorder, and without one only a program that does not exist, /bin/true and printf are started",
 }
 CALLS = (
     (re.compile(r"\b(?:system|popen)\b"), "runs a shell; call the program or the library directly", SHELL_ALLOWED),
@@ -111,17 +127,17 @@ def declares(line, start, end):
     return TYPE_PREFIX.match(before) is not None and words[-1] not in NOT_TYPES
 
 
-def library_names(source):
-    """The names a header declares in namespace scope of namespace JSON (classes, functions, types, constants) and
-    the macros it defines with a value."""
+def library_names(source, namespace="JSON", macros=True):
+    """The names a header declares in namespace scope of the namespace (classes, functions, types, constants) and,
+    with macros, the macros it defines with a value."""
     names = set()
-    for _, _, text in source.directives():
+    for _, _, text in source.directives() if macros else ():
         m = re.match(r"\s*define\s+(\w+)(.*)", text, re.S)
         if m and m.group(2).strip():
             names.add(m.group(1))
     depth_kinds, statement = [], []  # of each open brace: the namespace it opens, or "block"
     for token in source.code():
-        in_library = "JSON" in depth_kinds and "block" not in depth_kinds
+        in_library = namespace in depth_kinds and "block" not in depth_kinds
         if token.text == "{":
             head = [t.text for t in statement]
             if "namespace" in head[:2] or head[:1] == ["extern"]:
@@ -177,6 +193,44 @@ def json_names(root):
     return names
 
 
+def launchers(root):
+    """{namespace: names of its functions that start a program}; Platform's read from their header."""
+    path = os.path.join(root, LAUNCHER_HEADER)
+    platform = library_names(cxx_text.Source.read(path), "Platform", False) if os.path.isfile(path) else set()
+    return {"Platform": platform, "USystem": set(USYSTEM_LAUNCHERS)}
+
+
+def launches(source, known):
+    """(offset, namespace::name) of each launcher of known ({namespace: names}) the source names: with its namespace
+    or an alias of it, or alone where the file opens or uses the namespace. Directives are read too (a macro)."""
+    tokens = [t for t in source.tokens() if t.kind != "comment"]
+    texts = [t.text for t in tokens]
+    alias = {name: name for name in known}  # a name that stands for a namespace of known -> that namespace
+    opened = set()
+    for index, text in enumerate(texts):
+        if text != "namespace":
+            continue
+        rest = [t for t in texts[index + 1:index + 6] if t != "::"]
+        if rest[1:2] == ["="] and rest[2:3] and rest[2] in alias:  # namespace A = [::]N;
+            alias[rest[0]] = alias[rest[2]]
+        elif rest[:1] and rest[0] in alias and (texts[index - 1:index] == ["using"] or rest[1:2] == ["{"]):
+            opened.add(alias[rest[0]])  # using namespace N; namespace N {
+    found = []
+    for index, token in enumerate(tokens):
+        before = texts[index - 1] if index > 0 else ""
+        if token.kind != "ident" or before in (".", "->"):
+            continue
+        if before == "::" and index > 1 and tokens[index - 2].kind == "ident":  # qualified: N::name, A::name
+            space = alias.get(texts[index - 2])
+            if space is not None and token.text in known[space]:
+                found.append((token.start, "%s::%s" % (space, token.text)))
+            continue
+        for space in sorted(opened):  # the name alone, called or named
+            if token.text in known[space] and texts[index + 1:index + 2] in (["("], [")"], [","], [";"]):
+                found.append((token.start, "%s::%s" % (space, token.text)))
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser(description="Checks the test hooks, the one door to the JSON parser and the "
                                      "temporary folders, shells and programs of tests and tools.")
@@ -215,8 +269,17 @@ def main():
                                 "library that parses no text goes into JSON_ALLOWED of scripts/check-code-rules.py"
                                 % (path, source.line(m.start()), m.group(0), JSON_DOOR))
 
+    known = launchers(root)
+    if not known["Platform"]:
+        problems.append("%s:1: no function found in the launcher's header: the launch rule has nothing to keep"
+                        % LAUNCHER_HEADER)
     for path in sources(root, OWN_TMPDIR):
         source = cxx_text.Source.read(os.path.join(root, path))
+        if path not in LAUNCH_ALLOWED:
+            for start, name in launches(source, known):
+                problems.append("%s:%d: %s: starts a program through the project's launcher; call the library it "
+                                "would run, or list the file in LAUNCH_ALLOWED of scripts/check-code-rules.py with "
+                                "the reason" % (path, source.line(start), name))
         if path not in TEMPORARY_PATHS:
             for kind, start, literal in source.literals():
                 body = cxx_text.string_body(literal) if kind == "string" else None
@@ -242,7 +305,8 @@ def main():
               % len(problems))
         return 1
     print("code rules: no test hook called by production code; JSON parsed only in %s; no fixed temporary folder "
-          "or template, no shell and no program started in tests, tools and benchmarks" % JSON_DOOR)
+          "or template, no shell and no program started in tests, tools, benchmarks and the test interface"
+          % JSON_DOOR)
     return 0
 
 

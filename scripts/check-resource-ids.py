@@ -18,9 +18,18 @@ without a value, anything but constants in the namespaces of constants, a functi
 a resource constant.
 
 A resource id is a number from ID_FIRST to ID_LAST. Outside the constants and lists the header declares, no source
-of Src/ or General/ (the header included) writes such a number: the code names the resource in the header. An item
-written as a number after a list's id ListOf<Enum>, as the next argument (RSGetIndString (Res::ListOf<Res::Alert>,
-99, ...), the number perhaps cast to an integer type), is an item the list holds.
+of Src/ or General/ (the header included) writes such a number: the code names the resource in the header.
+
+A string list is read only through the header and its own source (Src/OlvanterResources.*: Res::Text, Res::Index,
+Res::AlertBox, Res::LocText), so every item the code names is an enumerator, which the list holds:
+- no other source of Src/ or General/ names ListOf (a list id held in a local, with an item through a constant,
+  would reach any item); in the header and its source, an item written as a number after a list's id ListOf<Enum>,
+  as the next argument (RSGetIndString (Res::ListOf<Res::Alert>, 99, ...), the number perhaps cast to an integer
+  type), is an item the list holds;
+- no other source converts a value to a list's enum (static_cast<Res::Alert> (99) and the other casts with angle
+  brackets, (Res::Alert) 99, Res::Alert (99), Res::Alert {99}, Res::Alert item {99}, also through an alias of Res or
+  of the enum, or in a file that opens Res); in the header and its source, no number is converted so (a function
+  there may make an item of a value, as ObjectTypeNameOf does).
 
 Usage: check-resource-ids.py [--root DIR] [--header FILE] [--resources DIR]
 Prints each name whose resource is missing, and each form or number the check refuses, as "file:line: message" and
@@ -486,8 +495,12 @@ def check_header(header, resources, lists, report):
 
 
 def check_code(root, header, header_path, lists, report):
-    """Reports every resource id written as a number in the sources of CODE but the header, and in all of them (the
-    header too) every item number written after a list's ListOf<Enum> that the list does not hold."""
+    """Reports in the sources of CODE: every resource id written as a number (but in the header, which check_header
+    reads); a list's ListOf<Enum> outside the helpers (the header and its own source), and in the helpers every item
+    number written after it that the list does not hold; every conversion to a string list's enum outside the
+    helpers, and in the helpers each of a number."""
+    helpers = os.path.splitext(os.path.realpath(header_path))[0]
+    enums = {name for name, _, _ in header.enums}
     for top in CODE:
         for base, dirs, files in os.walk(os.path.join(root, top)):
             dirs.sort()
@@ -495,15 +508,161 @@ def check_code(root, header, header_path, lists, report):
                 path = os.path.join(base, name)
                 if not cxx_text.is_cxx(name):
                     continue
+                helper = os.path.splitext(os.path.realpath(path))[0] == helpers
                 if os.path.realpath(path) == os.path.realpath(header_path):
-                    check_items(header.source, header, lists, report, path)
-                    continue
-                source = cxx_text.Source.read(path)
-                for m in NUMBER.finditer(source.blanked(("comment", "string", "char"))):
-                    if is_id(cxx_text.integer(m.group(0))):
-                        report(source, m.start(), "%s: a resource id written as a number: name it in %s"
-                               % (m.group(0), os.path.relpath(header_path, root)), path)
-                check_items(source, header, lists, report, path)
+                    source = header.source
+                else:
+                    source = cxx_text.Source.read(path)
+                    for m in NUMBER.finditer(source.blanked(("comment", "string", "char"))):
+                        if is_id(cxx_text.integer(m.group(0))):
+                            report(source, m.start(), "%s: a resource id written as a number: name it in %s"
+                                   % (m.group(0), os.path.relpath(header_path, root)), path)
+                if helper:
+                    check_items(source, header, lists, report, path)
+                else:
+                    for token in source.tokens():
+                        if token.kind == "ident" and token.text == "ListOf":
+                            report(source, token.start, "ListOf: a string list is read only through %s (Res::Text, "
+                                   "Res::Index, Res::AlertBox, ...): add a function there if none fits"
+                                   % os.path.relpath(helpers + ".*", root), path)
+                for start, enum, written, number in conversions(source, enums, lambda key: header.lookup(key, ())):
+                    if not helper:
+                        report(source, start, "%s: makes a Res::%s item of a value: name the item by its "
+                               "enumerator (Res::%s::...), or make it in a function of %s"
+                               % (written, enum, enum, os.path.relpath(header_path, root)), path)
+                    elif number is not None:
+                        report(source, start, "%s: makes a Res::%s item of a number: name the item by its "
+                               "enumerator" % (written, enum), path)
+
+
+# Casts whose type is written in angle brackets; the words that may stand before a '(' that opens a C-style cast (a
+# cast follows no other word: a function's name, sizeof); the words after a parenthesised type that start no
+# operand (a parameter list's end).
+ANGLE_CASTS = {"static_cast", "reinterpret_cast", "const_cast", "bit_cast"}
+BEFORE_CAST = {"return", "co_return", "co_yield", "throw", "case", "else", "do"}
+NOT_OPERANDS = {"const", "volatile", "override", "final", "noexcept", "throw", "mutable", "requires", "try", "->"}
+OPERAND_STARTS = {"(", "{", "-", "+", "~", "!", "::"}
+
+
+def conversions(source, enums, lookup):
+    """(offset, the enum, the conversion as written, the value converted when it is a number (0 for empty
+    brackets), else None) of each conversion to a string list's enum the source writes: static_cast<Res::Alert> (v)
+    and the other casts with angle brackets, (Res::Alert) v, Res::Alert (v), Res::Alert {v}, and a variable declared
+    Res::Alert item {v} (or = {v}) with anything but an enumerator of that enum. The enum is written with Res:: (or
+    an alias of Res), through a type alias of it, or alone in a file that opens Res (namespace Res, using namespace
+    Res, using Res::...). Directives are read too (a macro)."""
+    tokens = [t for t in source.tokens() if t.kind != "comment"]
+    texts = [t.text for t in tokens]
+    pair, opened = {}, []
+    for index, text in enumerate(texts):
+        if text in ("(", "[", "{"):
+            opened.append(index)
+        elif text in (")", "]", "}") and opened:
+            pair[opened.pop()] = index
+
+    def closing(index):
+        return pair.get(index, len(texts) - 1)
+
+    res, opens, aliases = {"Res"}, False, {}  # Res and its aliases; whether the file opens Res; type -> enum
+    for index, text in enumerate(texts):
+        following = [t for t in texts[index + 1:index + 6] if t != "::"]
+        if text == "namespace" and following[1:2] == ["="]:
+            if following[2:3] and following[2] in res:
+                res.add(following[0])  # namespace R = Res;
+        elif text in ("namespace", "using") and following[:1] and following[0] in res:
+            opens = True  # namespace Res {, using namespace Res;, using Res::Alert;
+
+    def enum_at(index):
+        """The enum the name at index stands for (None when it stands for none) and where its name starts."""
+        before = texts[index - 1] if index > 0 else ""
+        if before in (".", "->"):
+            return None, index
+        if before == "::" and index > 1 and tokens[index - 2].kind == "ident":
+            if texts[index] not in enums or texts[index - 2] not in res:
+                return None, index
+            return texts[index], index - 3 if texts[index - 3:index - 2] == ["::"] else index - 2
+        if texts[index] in aliases:
+            return aliases[texts[index]], index
+        if texts[index] in enums and opens:
+            return texts[index], index - 1 if before == "::" else index
+        return None, index
+
+    for index, text in enumerate(texts):  # type aliases: using Item = Res::Alert; typedef Res::Alert Item;
+        end = index
+        while end < len(texts) and texts[end] != ";":
+            end += 1
+        if text == "using" and texts[index + 2:index + 3] == ["="] and end > index + 3:
+            enum, _ = enum_at(end - 1)
+            if enum is not None:
+                aliases[texts[index + 1]] = enum
+        elif text == "typedef" and end > index + 2:
+            enum, _ = enum_at(end - 2)
+            if enum is not None:
+                aliases[texts[end - 1]] = enum
+
+    def c_style(start, index):
+        """Whether (Res::Alert) at start..index is a cast: a '(' after no name (but return and its kind), and an
+        operand after the ')' (not the end of a parameter list)."""
+        if texts[start - 1:start] != ["("] or texts[index + 1:index + 2] != [")"] or index + 2 >= len(texts):
+            return False
+        word = tokens[start - 2] if start >= 2 else None
+        if word is not None and (word.kind == "ident" and word.text not in BEFORE_CAST or word.text in (")", "]", ">")):
+            return False
+        after = tokens[index + 2]
+        return after.text not in NOT_OPERANDS and (after.kind in ("ident", "number") or after.text in OPERAND_STARTS)
+
+    def operand(first):
+        """Where the operand of a C-style cast that starts at first ends: a unary operator's, a bracket's, a name's
+        or a number's, with the calls and subscripts after it."""
+        end = first
+        while end < len(texts) and texts[end] in ("-", "+", "~", "!"):
+            end += 1
+        if end < len(texts) and texts[end] in ("(", "{"):
+            end = closing(end) + 1
+        else:
+            while end < len(texts) and (tokens[end].kind in ("ident", "number") or texts[end] == "::"):
+                end += 1
+        while end < len(texts) and texts[end] in ("(", "["):
+            end = closing(end) + 1
+        return end
+
+    found = []
+    for index, token in enumerate(tokens):
+        if token.kind != "ident":
+            continue
+        enum, start = enum_at(index)
+        if enum is None or texts[index + 1:index + 2] == ["::"]:
+            continue
+        after = texts[index + 1] if index + 1 < len(texts) else ""
+        if texts[start - 1:start] == ["<"] and start >= 2 and texts[start - 2] in ANGLE_CASTS and after == ">" and \
+                texts[index + 2:index + 3] == ["("]:
+            first = start - 4 if texts[start - 4:start - 2] == ["std", "::"] else start - 2
+            value, end = index + 3, closing(index + 2)  # static_cast<Res::Alert> (v)
+            last = end + 1
+        elif c_style(start, index):
+            first, value = start - 1, index + 2  # (Res::Alert) v
+            end = last = operand(value)
+        elif after in ("(", "{") and texts[start - 1:start] not in (["enum"], ["class"], ["struct"]):
+            first, value, end = start, index + 2, closing(index + 1)  # Res::Alert (v), Res::Alert {v}
+            last = end + 1
+        elif index + 2 < len(tokens) and tokens[index + 1].kind == "ident":
+            if texts[index + 2] == "{":
+                brace = index + 2
+            elif texts[index + 2:index + 4] == ["=", "{"]:
+                brace = index + 3
+            else:
+                continue
+            inside = [t for t in texts[brace + 1:closing(brace)] if t != "::"]
+            if len(inside) >= 2 and inside[-2] == enum and all(t in res for t in inside[:-2]):
+                continue  # Res::Alert item {Res::Alert::Ok}
+            first, value, end = start, brace + 1, closing(brace)  # Res::Alert item {v}
+            last = end + 1
+        else:
+            continue
+        written = " ".join(texts[first:last])
+        number = evaluate(tokens[value:end], lookup) if end > value else 0
+        found.append((tokens[first].start, enum, written, number))
+    return found
 
 
 def check_items(source, header, lists, report, path):
@@ -557,7 +716,8 @@ def main():
         print("resource ids: %d name(s) or number(s) against %s and the resource files" % (len(problems), name))
         return 1
     print("resource ids: every list, item, layout, icon and file named in %s is in the resource files; the code "
-          "writes no resource id as a number, and no item number its list lacks" % name)
+          "writes no resource id as a number, reads the lists only through %s and makes no item of a number"
+          % (name, os.path.splitext(name)[0] + ".*"))
     return 0
 
 

@@ -2,6 +2,9 @@
 """Tests of the checks scripts/test.sh runs: each check run on a small tree under fixtures/, as it is (sound) and
 with one fault put in, which the check must name. Run: python3 scripts/tests/test_checks.py"""
 
+import contextlib
+import importlib.util
+import io
 import json
 import os
 import re
@@ -11,24 +14,100 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # no cache folder beside the scripts
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.path.dirname(HERE)
 FIXTURES = os.path.join(HERE, "fixtures")
 CLOSING_LINE = re.compile(r"^(\w+: )?\d+ passed, \d+ failed(, \d+ skipped)?$")
+sys.path.insert(0, SCRIPTS)  # the checks import cxx_text from their folder
+SCRIPT_MODULES = {}
+
+
+def script_module(script):
+    """The check, loaded once for all the tests, so a case costs its check's run, not a Python start."""
+    if script not in SCRIPT_MODULES:
+        spec = importlib.util.spec_from_file_location(script[:-len(".py")].replace("-", "_"),
+                                                      os.path.join(SCRIPTS, script))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        SCRIPT_MODULES[script] = module
+    return SCRIPT_MODULES[script]
 
 
 class FixtureCopy(unittest.TestCase):
-    """Each test works on a fresh copy of one fixture tree, in a temporary folder removed after it."""
+    """The tests of a class work on one copy of its fixture tree, made once in a temporary folder removed after them.
+    Before each test, and before each case of a table (reset), the copy is put back as the fixture is: what a case
+    added is removed, what it changed or removed is written again."""
 
     fixture = None
 
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="olv-check-test-")
+        cls.addClassCleanup(shutil.rmtree, cls.folder)
+        cls.root = os.path.join(cls.folder, cls.fixture)
+        cls.files = {}  # relative path -> bytes of every file of the copy as it starts
+        source = os.path.join(FIXTURES, cls.fixture)
+        for base, _, names in os.walk(source):
+            for name in names:
+                with open(os.path.join(base, name), "rb") as f:
+                    cls.files[os.path.relpath(os.path.join(base, name), source)] = f.read()
+        cls.files.update(cls.made_files())
+
+    @classmethod
+    def made_files(cls):
+        """Files the copy starts with beside the fixture's, made for where the copy lies."""
+        return {}
+
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="olv-check-test-")
-        self.addCleanup(shutil.rmtree, self.folder)
-        self.root = os.path.join(self.folder, self.fixture)
-        shutil.copytree(os.path.join(FIXTURES, self.fixture), self.root)
+        self.reset()
+
+    def reset(self):
+        folders = {os.path.dirname(relative) for relative in self.files}
+        for folder in list(folders):
+            while folder:
+                folder = os.path.dirname(folder)
+                folders.add(folder)
+        os.makedirs(self.root, exist_ok=True)
+        for base, dirs, names in os.walk(self.root):
+            for name in names:
+                if os.path.relpath(os.path.join(base, name), self.root) not in self.files:
+                    os.remove(os.path.join(base, name))
+            for name in list(dirs):
+                if os.path.relpath(os.path.join(base, name), self.root) not in folders:
+                    shutil.rmtree(os.path.join(base, name))
+                    dirs.remove(name)
+        for relative, data in self.files.items():
+            path = os.path.join(self.root, relative)
+            if os.path.isfile(path):
+                with open(path, "rb") as f:
+                    if f.read() == data:
+                        continue
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
 
     def run_script(self, script, *args):
+        """Runs a check as its command line does (in this process), in the copy: its status and what it printed."""
+        out, argv, cwd = io.StringIO(), sys.argv, os.getcwd()
+        sys.argv = [script, *args]
+        os.chdir(self.root)
+        try:
+            with contextlib.redirect_stdout(out), contextlib.redirect_stderr(out):
+                try:
+                    status = script_module(script).main()
+                except SystemExit as done:  # argparse's exit, or sys.exit with a message: Python prints it, status 1
+                    status = done.code
+                    if isinstance(status, str):
+                        print(status, file=sys.stderr)
+                        status = 1
+        finally:
+            sys.argv = argv
+            os.chdir(cwd)
+        return status or 0, out.getvalue()
+
+    def run_program(self, script, *args):
+        """Runs a check as scripts/test.sh does, as a program of its own."""
         done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), *args], capture_output=True,
                               text=True, cwd=self.root)
         return done.returncode, done.stdout + done.stderr
@@ -40,13 +119,14 @@ class FixtureCopy(unittest.TestCase):
         if os.path.exists(path):
             with open(path, encoding="utf-8") as f:
                 count = len(f.read().splitlines())
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "a", encoding="utf-8") as f:
             f.write(text + "\n")
         return count + 1
 
     def assert_refused(self, relative, text, message, at=0):
-        """On a fresh copy, lines appended to the file make the check fail, naming the line of them at index at."""
-        self.setUp()
+        """On the copy put back, lines appended to the file make the check fail, naming the line of them at index at."""
+        self.reset()
         line = self.append(relative, text) + at
         status, out = self.check()
         self.assertEqual(status, 1, out)
@@ -70,20 +150,17 @@ class FixtureCopy(unittest.TestCase):
 class IncludeCheckTest(FixtureCopy):
     fixture = "includes"
 
-    def setUp(self):
-        super().setUp()
+    @classmethod
+    def made_files(cls):
         # compile_commands.json holds absolute paths, as CMake writes them: made for where the copy lies.
-        with open(os.path.join(self.root, "compile_commands.json.in"), encoding="utf-8") as f:
-            commands = f.read().replace("@ROOT@", self.root)
-        os.makedirs(os.path.join(self.root, "build"))
-        with open(os.path.join(self.root, "build", "compile_commands.json"), "w", encoding="utf-8") as f:
-            f.write(commands)
+        commands = cls.files["compile_commands.json.in"].replace(b"@ROOT@", cls.root.encode())
+        return {os.path.join("build", "compile_commands.json"): commands}
 
-    def check(self):
-        return self.run_script("check-includes.py", "--root", self.root, os.path.join(self.root, "build"))
+    def check(self, run=FixtureCopy.run_script):
+        return run(self, "check-includes.py", "--root", self.root, os.path.join(self.root, "build"))
 
     def test_sound_tree_passes(self):
-        status, out = self.check()
+        status, out = self.check(FixtureCopy.run_program)
         self.assertEqual(status, 0, out)
         self.assertIn("every include runs the way the layers allow", out)
 
@@ -142,7 +219,7 @@ class IncludeCheckTest(FixtureCopy):
         ]
         for text in sound:
             with self.subTest(text=text):
-                self.setUp()
+                self.reset()
                 self.assert_accepted("Src/OlvanterMapping.cpp", text)
 
     def test_files_of_every_extension_are_judged(self):
@@ -163,7 +240,7 @@ class IncludeCheckTest(FixtureCopy):
         ]
         for relative, text, include, where, message in cases:
             with self.subTest(file=relative):
-                self.setUp()
+                self.reset()
                 self.append(relative, text)
                 if include:
                     includer = "tests/core/CoreTest.cpp" if relative.startswith("tests") else "Src/OlvanterMapping.cpp"
@@ -245,7 +322,7 @@ class IncludeCheckTest(FixtureCopy):
         ]
         for unit, flags, listed, message in cases:
             with self.subTest(unit=unit, flags=flags):
-                self.setUp()
+                self.reset()
                 self.force(unit, flags, listed)
                 status, out = self.check()
                 self.assertEqual(status, 0 if message is None else 1, out)
@@ -272,11 +349,11 @@ class IncludeCheckTest(FixtureCopy):
 class CodeRulesTest(FixtureCopy):
     fixture = "rules"
 
-    def check(self):
-        return self.run_script("check-code-rules.py", "--root", self.root)
+    def check(self, run=FixtureCopy.run_script):
+        return run(self, "check-code-rules.py", "--root", self.root)
 
     def test_sound_tree_passes(self):
-        status, out = self.check()
+        status, out = self.check(FixtureCopy.run_program)
         self.assertEqual(status, 0, out)
 
     def test_breaks_are_refused(self):
@@ -328,6 +405,23 @@ class CodeRulesTest(FixtureCopy):
              "posix_spawn: starts a program"),
             ("bench/Bench.cpp", 'const int spawned = posix_spawnp\n(&child, "sh", nullptr, nullptr, argv, environ);',
              "posix_spawnp: starts a program"),
+            # the project's own launchers, however they are reached, and a macro of one
+            ("tests/http/CapTest.cpp", '    Platform::Launch ({"sh", "-c", "rm -rf folder"});', "Platform::Launch: "
+             "starts a program through the project's launcher"),
+            ("tests/http/CapTest.cpp", 'namespace P = ::Platform;\nbool Play () { return P::PlaySound ("a.wav"); }',
+             "Platform::PlaySound: starts a program", 1),
+            ("tools/service/Double.cpp", 'using namespace Platform;\nbool Open () { return OpenWithDefaultApplication '
+             '("x"); }', "Platform::OpenWithDefaultApplication: starts a program", 1),
+            ("bench/Bench.cpp", 'long Run () { return USystem::Execute ("sh -c ls", nullptr, 0, false); }',
+             "USystem::Execute: starts a program"),
+            ("tests/http/CapTest.cpp", "using USystem::RunProgram;", "USystem::RunProgram: starts a program"),
+            ("tests/http/CapTest.cpp", "#define START ::Platform::Launch", "Platform::Launch: starts a program"),
+            # the stand-in's test interface is test code
+            ("Host/testing/Hooks.cpp", '    std::system ("rm -rf folder");', "system: runs a shell"),
+            ("Host/testing/Hooks.cpp", '    Platform::Launch ({"sh", "-c", "rm -rf folder"});', "Platform::Launch: "
+             "starts a program"),
+            ("Host/testing/Hooks.cpp", 'const char* folder = "/tmp/host";', '"/tmp/host": a fixed temporary path'),
+            ("Host/testing/Hooks.cpp", "    const int fd = mkstemp (pattern.data ());", "mkstemp: makes a temporary"),
             # a temporary file or folder made from a template of its own: here a relative one, in the build folder
             ("tests/http/CapTest.cpp", 'char name[] = "zipkit-XXXXXX";\nmkdtemp (name);', "mkdtemp: makes a "
              "temporary file or folder from a template of its own", 1),
@@ -353,6 +447,13 @@ class CodeRulesTest(FixtureCopy):
         self.assertEqual(status, 1, out)
         self.assertIn("no name found in the JSON library's headers", out)
 
+    def test_the_launchers_header_missing_is_an_error(self):
+        # without the launcher's header the launch rule would keep nothing: the check says so
+        os.remove(os.path.join(self.root, "Host", "include", "Platform", "Launcher.hpp"))
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("Host/include/Platform/Launcher.hpp:1: no function found in the launcher's header", out)
+
     def test_declarations_and_test_code_pass(self):
         sound = [
             ("Src/UcURL.hpp", "    static GS::UniString GetCAFileForTesting ();"),
@@ -377,22 +478,27 @@ class CodeRulesTest(FixtureCopy):
             ("tests/http/CapTest.cpp", "    posix_spawn_file_actions_init (&actions);"),
             ("tests/http/CapTest.cpp", "    HostTest::TempFolder folder;  // not mkdtemp (name) by hand"),
             ("tests/http/CapTest.cpp", "    runner.execv (program);"),
+            # the launchers' own tests; what only shares a launcher's name; the hook of the test interface
+            ("tests/system/LauncherTest.cpp", '    USystem::Execute ("printf x", out, 1, true);'),
+            ("tests/http/CapTest.cpp", '    RunnerTest::Execute ("ls");'),
+            ("tests/http/CapTest.cpp", "    recorder.Launch (arguments);"),
+            ("Host/testing/Hooks.cpp", "Platform::LaunchHandler previous = Platform::SetLaunchHandler (nullptr);"),
         ]
         for relative, text in sound:
             with self.subTest(text=text, file=relative):
-                self.setUp()
+                self.reset()
                 self.assert_accepted(relative, text)
 
 
 class ResourceIdsTest(FixtureCopy):
     fixture = "resources"
 
-    def check(self):
-        return self.run_script("check-resource-ids.py", "--root", self.root)
+    def check(self, run=FixtureCopy.run_script):
+        return run(self, "check-resource-ids.py", "--root", self.root)
 
     def assert_header_refused(self, old, new, message):
         """On a fresh copy, text of the header replaced makes the check fail, naming the line where it stood."""
-        self.setUp()
+        self.reset()
         header = "Src/OlvanterResources.hpp"
         with open(os.path.join(self.root, header), encoding="utf-8") as f:
             line = f.read().split(old)[0].count("\n") + 1
@@ -402,7 +508,7 @@ class ResourceIdsTest(FixtureCopy):
         self.assertIn("%s:%d: %s" % (header, line, message), out)
 
     def test_sound_tree_passes(self):
-        status, out = self.check()
+        status, out = self.check(FixtureCopy.run_program)
         self.assertEqual(status, 0, out)
 
     def test_drifts_are_refused(self):
@@ -431,7 +537,7 @@ class ResourceIdsTest(FixtureCopy):
         ]
         for relative, old, new, message in drifts:
             with self.subTest(old=old, new=new):
-                self.setUp()
+                self.reset()
                 self.replace(relative, old, new)
                 status, out = self.check()
                 self.assertEqual(status, 1, out)
@@ -500,24 +606,24 @@ class ResourceIdsTest(FixtureCopy):
 
 
     def test_item_numbers_written_after_a_list_are_its_items(self):
-        page = "Src/Teamwork_RollDownPage.cpp"
+        # In the header's own source, the one place beside the header that reads a list by its id
+        helpers = "Src/OlvanterResources.cpp"
         missing = [
-            (page, "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, 99, module); }", "99", 32550,
-             99),
-            (page, "bool T (char* t) { return ACAPI_Resource_GetLocStr (t, Res::ListOf<Res::MenuCommand>, 3); }", "3",
-             32540, 3),
-            (page, "GS::UniString T () { return RSGetIndString (::Res::ListOf<Res::Alert>, short (57), module); }",
-             "short ( 57 )", 32550, 57),
-            (page, "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, static_cast<short> (50 + 7), "
-             "module); }", "static_cast < short > ( 50 + 7 )", 32550, 57),
-            ("General/UInterface.cpp", "using namespace Res;\nGS::UniString T () { return GetIndString (ListOf<Alert>, "
-             "(short) 0, module); }", "( short ) 0", 32550, 0),
+            "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, 99, module); }",
+            "bool T (char* t) { return ACAPI_Resource_GetLocStr (t, Res::ListOf<Res::MenuCommand>, 3); }",
+            "GS::UniString T () { return RSGetIndString (::Res::ListOf<Res::Alert>, short (57), module); }",
+            "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, static_cast<short> (50 + 7), "
+            "module); }",
+            "using namespace Res;\nGS::UniString T () { return GetIndString (ListOf<Alert>, (short) 0, module); }",
         ]
-        for relative, text, written, listed, item in missing:
+        messages = ["ListOf<Alert>, 99: string list 32550 has no item 99",
+                    "ListOf<MenuCommand>, 3: string list 32540 has no item 3",
+                    "ListOf<Alert>, short ( 57 ): string list 32550 has no item 57",
+                    "ListOf<Alert>, static_cast < short > ( 50 + 7 ): string list 32550 has no item 57",
+                    "ListOf<Alert>, ( short ) 0: string list 32550 has no item 0"]
+        for text, message in zip(missing, messages):
             with self.subTest(text=text):
-                self.assert_refused(relative, text, "ListOf<%s>, %s: string list %d has no item %d"
-                                    % ("MenuCommand" if listed == 32540 else "Alert", written, listed, item),
-                                    text.count("\n"))
+                self.assert_refused(helpers, text, message, text.count("\n"))
         # in the header's own functions too
         self.assert_header_refused("    static_assert", "    Detail::ListText (ListOf<Alert>, 99);\n    static_assert",
                                    "ListOf<Alert>, 99: string list 32550 has no item 99")
@@ -529,8 +635,55 @@ class ResourceIdsTest(FixtureCopy):
         ]
         for text in sound:
             with self.subTest(text=text):
-                self.setUp()
-                self.assert_accepted(page, text)
+                self.reset()
+                self.assert_accepted(helpers, text)
+
+    def test_lists_are_read_only_through_the_header_and_its_source(self):
+        page = "Src/Teamwork_RollDownPage.cpp"
+        listed = "ListOf: a string list is read only through Src/OlvanterResources.*"
+        # (file, text, what the check says, the line of the text it names)
+        refused = [
+            # a list's id anywhere else, even with an item the list holds, held in a local, with an item through a
+            # constant, in a macro
+            (page, "GS::UniString T () { return RSGetIndString (Res::ListOf<Res::Alert>, 56, module); }", listed, 0),
+            (page, "const short list = Res::ListOf<Res::Alert>;\nGS::UniString T () { return RSGetIndString (list, "
+             "99, module); }", listed, 0),
+            ("General/UInterface.cpp", "using namespace Res;\nconstexpr short item = 99;\nGS::UniString T () { return "
+             "GetIndString (ListOf<Alert>, item, module); }", listed, 2),
+            ("Src/X.inl", "#define LIST Res::ListOf", listed, 0),
+            # an item made of a number or another value, by any cast, through an alias, or declared from one
+            (page, "GS::UniString T () { return Res::Text (static_cast<Res::Alert> (99)); }",
+             "static_cast < Res :: Alert > ( 99 ): makes a Res::Alert item of a value", 0),
+            (page, "constexpr short item = 56;\nGS::UniString T () { return Res::Text (static_cast<Res::Alert> (item)); "
+             "}", "static_cast < Res :: Alert > ( item ): makes a Res::Alert item", 1),
+            (page, "GS::UniString T () { return Res::Text ((Res::Alert) 99); }", "( Res :: Alert ) 99: makes", 0),
+            (page, "GS::UniString T () { return Res::Text (::Res::MenuCommand (3)); }", ":: Res :: MenuCommand ( 3 ): "
+             "makes a Res::MenuCommand item", 0),
+            (page, "const Res::Alert item {99};", "Res :: Alert item { 99 }: makes a Res::Alert item", 0),
+            ("General/UInterface.cpp", "namespace R = Res;\nusing Item = R::Alert;\nGS::UniString T (short n) { "
+             "return R::Text (Item {n}); }", "Item { n }: makes a Res::Alert item", 2),
+            # in the header and its source, a number made an item
+            ("Src/OlvanterResources.cpp", "GS::UniString T () { return Res::Text (static_cast<Res::Alert> (50 + 49)); "
+             "}", "static_cast < Res :: Alert > ( 50 + 49 ): makes a Res::Alert item of a number", 0),
+        ]
+        for relative, text, message, at in refused:
+            with self.subTest(text=text):
+                self.assert_refused(relative, text, message, at)
+        self.assert_header_refused("    static_assert", "    Text (static_cast<Alert> (ObjectTypeNameCount));\n"
+                                   "    static_assert", "static_cast < Alert > ( ObjectTypeNameCount ): makes a "
+                                   "Res::Alert item of a number")
+        sound = [
+            (page, "GS::UniString T () { return Res::Text (Res::Alert::PackageUnreadable); }"),
+            (page, "const Res::Alert item {Res::Alert::Cancel};"),
+            (page, "void Show (Res::Alert) {}\nsize_t Size () { return sizeof (Res::Alert) + 1; }"),
+            # the header's source makes an item of a value: a function of the header, as ObjectTypeNameOf does
+            ("Src/OlvanterResources.cpp", "Res::ObjectTypeName Of (short n) { return static_cast<Res::ObjectTypeName> "
+             "(n + 1); }"),
+        ]
+        for relative, text in sound:
+            with self.subTest(text=text):
+                self.reset()
+                self.assert_accepted(relative, text)
 
 
 class TestSummaryTest(FixtureCopy):

@@ -26,6 +26,8 @@ int JSONWeight (const std::uint8_t* bytes, std::size_t size);
 
 // Writes the input to a file of this process for the readers that take a file; returns its path.
 std::string WriteInputFile (const char* suffix, const std::uint8_t* bytes, std::size_t size);
+// Removes what WriteInputFile left of a process that ended while a reader had it open.
+void RemoveInputFiles (long process);
 
 }  // namespace FuzzTarget
 

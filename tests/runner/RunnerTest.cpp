@@ -147,7 +147,9 @@ TEST (RunnerProgram, HelpOrWrongArgumentsPrintTheUsage)
         const char* wrong;  // the line before the usage; empty: the usage comes first
     } cases[] = {{"--help", 0, ""},
                  {"-h", 0, ""},
-                 {"", 2, ""},
+                 {"", 2, "olvanter-host: missing --module FILE, --addon-folder DIR, --work DIR, --script FILE\n"},
+                 {"--module m.so --addon-folder a --script s", 2, "olvanter-host: missing --work DIR\n"},
+                 {"--work w --script s --project p", 2, "olvanter-host: missing --module FILE, --addon-folder DIR\n"},
                  {"--module", 2, "olvanter-host: --module needs a file\n"},
                  {"--module m.so --work", 2, "olvanter-host: --work needs a folder\n"},
                  {"--colour red", 2, "olvanter-host: unknown option --colour\n"},

@@ -96,8 +96,20 @@ int main (int argc, char** argv)
         }
         *option->target = argv[++i];
     }
-    if (options.modulePath.empty () || options.addOnFolder.empty () || options.workFolder.empty () ||
-        scriptPath.empty ()) {
+    // The options every run needs, named as the usage names them when they are missing.
+    const struct {
+        const char* option;
+        const std::string* value;
+    } required[] = {{"--module FILE", &options.modulePath},
+                    {"--addon-folder DIR", &options.addOnFolder},
+                    {"--work DIR", &options.workFolder},
+                    {"--script FILE", &scriptPath}};
+    std::string missing;
+    for (const auto& r : required)
+        if (r.value->empty ())
+            missing += (missing.empty () ? "" : ", ") + std::string (r.option);
+    if (!missing.empty ()) {
+        std::cerr << "olvanter-host: missing " << missing << "\n";
         Usage (std::cerr);
         return 2;
     }
