@@ -69,6 +69,7 @@ class TwoTreesTest(FixtureCopy):
         gtest = os.path.join(self.root, "Testing", "gtest")
         shutil.copy(os.path.join(gtest, "core-1.xml"), os.path.join(gtest, "json-2.xml"))
         self.heap = os.path.join(self.folder, "heap")
+        shutil.rmtree(self.heap, ignore_errors=True)  # the folder of the class's copy outlives a test
         os.makedirs(os.path.join(self.heap, "Testing", "gtest"))
         shutil.copy(os.path.join(gtest, "core-1.xml"), os.path.join(self.heap, "Testing", "gtest", "weight-full-1.xml"))
         listing = {"kind": "ctestInfo", "version": {"major": 1, "minor": 0}, "tests": [
