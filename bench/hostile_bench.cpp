@@ -678,11 +678,13 @@ struct RunEstimate {
     double largestRead = 0;  // a read's document and, when the package's weight lets it through, its weight
     std::string largestReadName;
 
-    void Add (const std::string& name, bool shape, bool after, double document, double archiveBytes, double weight)
+    void Add (const std::string& name, bool shape, bool after, bool compare, double document, double archiveBytes,
+              double weight)
     {
         const size_t made = shape ? 2 : 1;
         archives += made;
-        reads += made * (after ? std::size (Afters) : 1);
+        // Fresh; after a full key store, a reply that fills it and itself; compared fresh and beside itself.
+        reads += made * (1 + (after ? 3 : 0) + (compare ? 2 : 0));
         written += archiveBytes;
         largestDocument = std::max (largestDocument, document);
         const double read = document + (weight <= double (BoundedJSON::Package.weight) ? weight : 0.0);
@@ -725,8 +727,8 @@ RunEstimate Estimate (int count, char** arguments)
         const Rates rates = RatesOf (head);
         const Rates compactRates = RatesOf (compactHead);
         const std::string name = SoundName (arguments[i]);
-        run.Add (name, false, true, bytes, rates.deflated * bytes, rates.weight * bytes);
-        run.Add (name + "-compact", false, true, compact, compactRates.deflated * compact, rates.weight * bytes);
+        run.Add (name, false, true, true, bytes, rates.deflated * bytes, rates.weight * bytes);
+        run.Add (name + "-compact", false, true, true, compact, compactRates.deflated * compact, rates.weight * bytes);
     }
     for (const Shape& shape : Shapes) {
         if (!Chosen (shape, count, arguments))
@@ -741,7 +743,7 @@ RunEstimate Estimate (int count, char** arguments)
         const double deflated = shape.fit == Fit::WeightPerByte
                                     ? weight / (0.997 * double (BoundedJSON::Package.weightPerSourceByte))
                                     : rates.deflated * bytes;
-        run.Add (shape.name, true, shape.after, bytes, deflated + bytes, weight);
+        run.Add (shape.name, true, shape.after, shape.compare, bytes, deflated + bytes, weight);
     }
     return run;
 }
