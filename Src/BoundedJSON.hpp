@@ -31,7 +31,7 @@ struct Size {
     // The bytes the parse would take from the allocator for the host's value tree (built), and those the add-on
     // would take beside it while it reads a package into its tables: the received values, the mappings, the copies
     // of their texts, the tables' room as it grows and the passing copies of the longest text (kept). Both are
-    // estimates from above, weighed on the stand-in's JSON library and the add-on's tables.
+    // estimates from above (JSONValueWeights.hpp, PackageWeights.hpp).
     size_t built = 0;
     size_t kept = 0;
     // The part of kept that the package's mappings take (and the passing copies of a text), read before its values.
@@ -54,12 +54,10 @@ struct Held {
 size_t WeightBeside (const Size& size, const Held& held);
 
 // What is held through a text's read when the text itself is held through it, as a decoded text is: its room is
-// taken as one unit for each byte of its UTF-8 form, the most a text decoded from UTF-8 bytes takes.
+// taken as one unit for each byte of its UTF-8 form, the most a text decoded from UTF-8 bytes takes. The one way
+// the add-on weighs a text it holds through its read: a text it has, or one it would decode from so many bytes.
 Held WithText (const GS::UniString& text, const Held& held);
-
-// What received-value tables hold, weighed as the count weighs the values a package brings into them.
-size_t ValuesWeight (const GS::HashTable<GS::UniString, API_Variant>& projectValues);
-size_t ValuesWeight (const GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& resourceValues);
+Held WithText (size_t utf8Bytes, const Held& held);
 
 // Built by name, e.g. Limits ().Length (1u << 20).Items (1000).Values (1000).Members (256).Depth (32): each
 // limit that is not named stays 0, which allows nothing for the first five and means no limit for the others.
@@ -124,23 +122,20 @@ constexpr Limits LogInReply =
 // The service's refusal of a download (1 MiB): a short object with its message.
 constexpr Limits Refusal = LogInReply;
 
-// The most a package's parse and the add-on's tables may take, and per byte it came in (bench/README.md, "Sound
-// packages and the package's limits", has what the sound packages need of each): the largest sound package, a
-// formatted export of 500,000 elements, weighs 5,669 MiB, 1.08 times less (its document is within the byte cap by
-// 1.07 times: the two refuse much the same models, written formatted or compactly); the sound package that weighs
-// most per byte of its download, a compact export of 100,000 elements deflated at level 9, 2,163 bytes a byte, 1.39
-// times less. Held to them, no package costs more than 1.25 times the largest sound one, nor more per downloaded
-// byte than twice the sound package that costs most per byte.
+// The most a package's parse and the add-on's tables may take, and per byte it came in: above what the largest sound
+// package weighs and what the sound package that weighs most per byte of its download weighs a byte, so that no
+// package costs more than 1.25 times the largest sound one, nor more per downloaded byte than twice the sound package
+// that costs most per byte (the figures and margins: bench/README.md, "Sound packages and the package's limits" and
+// "What a package weighs").
 constexpr size_t MaxPackageWeight = size_t (6) << 30;
 constexpr size_t MaxPackageWeightPerSourceByte = 3000;
 
-// A package document, downloaded or loaded from a file (bench/README.md has what sound packages hold): at most
-// 1 GiB, which is also the most the add-on downloads, takes from an archive's entry or reads from a file
-// (ExchangePackage::MaxPackageBytes; the largest sound package, a formatted export of 500,000 elements, is
-// 1,007 MB); at most one value per 8 bytes beyond FreeValues (sound packages give one per 39 to 41 bytes formatted,
-// 13.8 written compactly, and the keys every value object must have make one per 9.7 bytes the densest a sound
-// package can be); at most 50 million values (the largest sound package has 25.8 million); at most 64 members in an
-// object (sound: 9); and at most MaxPackageWeight bytes built, MaxPackageWeightPerSourceByte a byte it came in.
+// A package document, downloaded or loaded from a file: at most 1 GiB, which is also the most the add-on downloads,
+// takes from an archive's entry or reads from a file (ExchangePackage::MaxPackageBytes); at most one value per 8
+// bytes beyond FreeValues (the keys every value object must have make a sound package give one per 9.7 bytes at its
+// densest); at most 50 million values; at most 64 members in an object; and at most MaxPackageWeight bytes built,
+// MaxPackageWeightPerSourceByte a byte it came in. What the sound packages need of each: bench/README.md, "Sound
+// packages and the package's limits".
 constexpr Limits Package = Limits ()
                                .Length (size_t (1) << 30)
                                .Items (50000000)
@@ -162,6 +157,9 @@ bool Fits (const Size& size, const Limits& limits, std::uint64_t sourceBytes = 0
 // The name of the first limit the counts pass ("length", "items", "values", "values per byte", "members",
 // "depth", "weight", "weight per source byte"); nullptr when they are within all of them.
 const char* Passed (const Size& size, const Limits& limits, std::uint64_t sourceBytes = 0, const Held& held = Held ());
+// The most held at once (WeightBeside) that the last counts judged against a weight limit were found within or
+// beyond: what a test holds the peak of that read to.
+size_t LastWeightJudgedForTesting ();
 bool IsWithin (const std::string& bytes, const Limits& limits);
 bool IsWithin (const GS::UniString& text, const Limits& limits);
 

@@ -242,17 +242,19 @@ bool ReadPackageText (OlvanterLCA& core, std::string& bytes, std::uint64_t sourc
         TraceFailedStep ("Reading the package", "not a JSON object");
         return false;
     }
-    // Beside the bytes, their text (two bytes a byte) and its UTF-8 (up to three bytes a byte: a malformed byte
-    // becomes U+FFFD) are held while it is read.
-    size.kept += 5 * bytes.size ();
-    size.keptMappings += 5 * bytes.size ();
-    if (!BoundedJSON::Fits (size, BoundedJSON::Package, sourceBytes, held)) {
-        TraceBeyondLimits (size, sourceBytes, held);
+    // The text the bytes decode to (a unit a byte) is held through its read, as its read weighs it; the bytes are
+    // given up before it, and become the text's UTF-8 once it is read.
+    const BoundedJSON::Held withText = BoundedJSON::WithText (bytes.size (), held);
+    if (!BoundedJSON::Fits (size, BoundedJSON::Package, sourceBytes, withText)) {
+        TraceBeyondLimits (size, sourceBytes, withText);
         return false;
     }
     const GS::UniString text = DecodeUTF8 (bytes);
+    std::string ().swap (bytes);
+    if (!core.GetDataFromJSONString (text, received, data.projectValues, data.resourceValues))
+        return false;
     bytes = text.ToUTF8 ();
-    return core.GetDataFromJSONString (text, received, data.projectValues, data.resourceValues);
+    return true;
 }
 
 bool WriteBytes (const IO::Location& location, const char* bytes, size_t count)

@@ -3,10 +3,12 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "BoundedJSON.hpp"
 #include "ExchangePackage.hpp"
 #include "JSONReadHelpers.hpp"
+#include "PackageWeights.hpp"
 #include "StepTrace.hpp"
 
 namespace {
@@ -57,6 +59,20 @@ bool ReadElementValue (const JSON::ObjectValueRef& object, bool arrayForm, GS::U
     return true;
 }
 
+// Files the value under its key. A value filed again under a key already in the table replaces the one before it
+// whole: assigned into the entry, its text would keep the room of the earlier one (and take room for twice that when
+// it is longer), room the tables' weight does not hold. The earlier value is moved out of the entry first, so its
+// room is given up.
+template <class Key>
+void File (GS::HashTable<Key, API_Variant>& table, const Key& key, API_Variant&& value)
+{
+    if (table.Add (key, value))
+        return;
+    API_Variant& present = table.Get (key);
+    const API_Variant earlier = std::move (present);
+    present = std::move (value);
+}
+
 // "ProductionResourceID", with "|" and "SecondaryID" when that names a real GUID, in upper case.
 GS::UniString ResourceKey (const JSON::ObjectValueRef& resource)
 {
@@ -78,7 +94,7 @@ void ReadResource (const JSON::ObjectValueRef& resource, ResourceValueTable& val
         GS::UniString id;
         API_Variant value;
         if (ReadElementValue (object, arrayForm, id, value))
-            values.Put (GS::Pair<GS::UniString, GS::UniString> (key, id), value);
+            File (values, GS::Pair<GS::UniString, GS::UniString> (key, id), std::move (value));
     };
 
     JSON::ValueRef properties = resource->Get (EP::Properties);
@@ -118,9 +134,9 @@ BoundedJSON::Held OlvanterLCA::ValuesHeldBeside (const ProjectValueTable& projec
 {
     BoundedJSON::Held held;
     auto weigh = [&held] (const auto& outputs, const auto& project) {
-        (&outputs == &project ? held.replaced : held.throughout) += BoundedJSON::ValuesWeight (project);
+        (&outputs == &project ? held.replaced : held.throughout) += PackageWeights::ValuesWeight (project);
         if (&outputs != &project)
-            held.replaced += BoundedJSON::ValuesWeight (outputs);
+            held.replaced += PackageWeights::ValuesWeight (outputs);
     };
     weigh (projectValues, projectData.projectValues);
     weigh (resourceValues, projectData.resourceValues);
@@ -232,7 +248,7 @@ bool OlvanterLCA::GetDataFromJSONDocument (const JSON::ValueRef& document, Olvan
                     return;
                 API_Variant value;
                 GetPropertyVariant (object, id, value);
-                projectValues.Put (id, value);
+                File (projectValues, id, std::move (value));
             };
             JSON::ValueRef properties = project->Get (EP::ProjectProperties);
             if (auto list = GS::DynamicCast<JSON::ArrayValue> (properties); !list.IsNull ()) {

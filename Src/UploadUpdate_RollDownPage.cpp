@@ -116,22 +116,47 @@ void UploadUpdate_RollDownPage::UploadMapping ()
 
 UploadUpdate_RollDownPage::KeyCounts
 UploadUpdate_RollDownPage::CompareKeys (const GS::Array<GS::UniString>& modelKeys,
-                                        const GS::Array<GS::UniString>& serviceKeys)
+                                        const GS::HashSet<GS::UniString>& serviceKeys)
 {
     GS::HashSet<GS::UniString> model;
     for (const GS::UniString& key : modelKeys)
         model.Add (key);
-    GS::HashSet<GS::UniString> known;
     KeyCounts counts;
     for (const GS::UniString& key : serviceKeys) {
-        if (known.Add (key) && !model.Contains (key))
+        if (!model.Contains (key))
             ++counts.missing;
     }
     for (const GS::UniString& key : modelKeys) {
-        if (!known.Contains (key))
+        if (!serviceKeys.Contains (key))
             ++counts.added;
     }
     return counts;
+}
+
+UploadUpdate_RollDownPage::KeyCounts
+UploadUpdate_RollDownPage::CompareKeys (const GS::Array<GS::UniString>& modelKeys,
+                                        const GS::Array<GS::UniString>& serviceKeys)
+{
+    GS::HashSet<GS::UniString> distinct;
+    for (const GS::UniString& key : serviceKeys)
+        distinct.Add (key);
+    return CompareKeys (modelKeys, distinct);
+}
+
+bool UploadUpdate_RollDownPage::ReadAndCompare (OlvanterLCA& core, const GS::UniString& packageText, KeyCounts& counts)
+{
+    OlvanterMappingList mappings;
+    GS::HashTable<GS::UniString, API_Variant> projectValues;
+    GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;
+    if (!core.GetDataFromJSONString (packageText, mappings, projectValues, resourceValues))
+        return false;
+    // The element keys, upper case as the reader files them: one copy for each element, not one for each of its
+    // values, so that the comparison holds no more than the tables it reads from.
+    GS::HashSet<GS::UniString> serviceKeys;
+    resourceValues.EnumerateKeys (
+        [&serviceKeys] (const GS::Pair<GS::UniString, GS::UniString>& key) { serviceKeys.Add (key.first); });
+    counts = CompareKeys (ModelKeys (), serviceKeys);
+    return true;
 }
 
 void UploadUpdate_RollDownPage::UploadProjectResources ()
@@ -149,23 +174,17 @@ void UploadUpdate_RollDownPage::UploadProjectResources ()
             return;
     }
 
-    // The service's current package, read into copies only to count: the project's own mappings
-    // and received values stay as they are.
-    GS::UniString errorText;
-    GS::UniString packageText;
-    OlvanterMappingList mappings;
-    GS::HashTable<GS::UniString, API_Variant> projectValues;
-    GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;
-    bool ok = addOn->DownloadProject (data.selectedSubProjectId, errorText, false, true, &packageText) &&
-              addOn->GetDataFromJSONString (packageText, mappings, projectValues, resourceValues);
+    // The service's current package, read only to count (the project's own mappings and received values stay as
+    // they are), and given up before the alert.
+    KeyCounts counts;
+    bool ok = false;
+    {
+        GS::UniString errorText;
+        GS::UniString packageText;
+        ok = addOn->DownloadProject (data.selectedSubProjectId, errorText, false, true, &packageText) &&
+             ReadAndCompare (*addOn, packageText, counts);
+    }
     if (ok) {
-        const GS::Array<GS::UniString> modelKeys = ModelKeys ();
-        GS::Array<GS::UniString> serviceKeys;
-        resourceValues.EnumerateKeys ([&serviceKeys] (const GS::Pair<GS::UniString, GS::UniString>& key) {
-            serviceKeys.Push (key.first.ToUpperCase ());
-        });
-        const KeyCounts counts = CompareKeys (modelKeys, serviceKeys);
-
         GS::UniString message = Res::Text (Alert::ElementDataWillBeUploaded);
         if (counts.missing > 0 || counts.added > 0) {
             message += GS::UniString::Printf ("\n%i ", static_cast<int> (counts.missing));

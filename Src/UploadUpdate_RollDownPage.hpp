@@ -9,6 +9,8 @@
 #include "DGPanelResizer.hpp"
 #include "GSRoot.hpp"
 
+class OlvanterLCA;
+
 class UploadUpdate_RollDownPage : public DG::TabPage,
                                   public DG::PanelObserver,
                                   private DG::ButtonItemObserver,
@@ -26,13 +28,20 @@ public:
     void UploadMapping ();
 
     // How the model's element keys and the service's differ. Missing: service keys that no model
-    // element has, each once; new: model elements whose key the service does not have.
+    // element has; new: model elements whose key the service does not have.
     struct KeyCounts {
         UInt32 missing = 0;
         UInt32 added = 0;
     };
     static KeyCounts CompareKeys (const GS::Array<GS::UniString>& modelKeys,
+                                  const GS::HashSet<GS::UniString>& serviceKeys);
+    // The same with the service's keys as they come, a key given more than once counted once.
+    static KeyCounts CompareKeys (const GS::Array<GS::UniString>& modelKeys,
                                   const GS::Array<GS::UniString>& serviceKeys);
+    // The upload's first step, before its alert: the service's package text read into tables of the step's own (the
+    // project's mappings and received values stay as they are), and the element keys it holds, each once, compared
+    // with the model's. False (traced) when the package is not read.
+    static bool ReadAndCompare (OlvanterLCA& core, const GS::UniString& packageText, KeyCounts& counts);
 
 private:
     void PanelOpened (const DG::PanelOpenEvent& ev) override;

@@ -42,21 +42,26 @@
 //                           one line each (its cost, beside its document, its download and the costliest sound
 //                           package before it, and its weight), then a summary.
 //                           Each sound package, and the shapes marked so, is also read after the host's key store
-//                           was filled, after a list reply that fills it, and a second time in the same process.
+//                           was filled, after a list reply that fills it, and a second time in the same process;
+//                           each sound package and the comparison's shapes also by the upload page's comparison, in a
+//                           fresh process and beside the project's tables of the same archive read once.
 //                           Before it makes anything it checks every document and shape name (a document that is not
 //                           there or a shape of no known name stops it), makes the folder when it is missing, and
 //                           says how many archives and reads the run has, what the archives take on disk, the
 //                           memory of the largest read and of its own process, estimated from a sample of each
 //                           document (a sound document's first 16 MiB, a shape made at 16 MiB); it writes nothing
 //                           when the folder's file system has less room than the archives.
-//   hostile_bench read [--after nothing|store-full|reply|itself] <archive>
+//   hostile_bench read [--after nothing|store-full|reply|itself|compare|compare-beside] <archive>
 //                           the add-on's read of one downloaded archive, measured, in a fresh process, after the
 //                           host's key store was filled before the add-on asked for any key, after the add-on read a
-//                           main-project list whose keys fill the store, or after the same archive was read once:
+//                           main-project list whose keys fill the store, or after the same archive was read once; or
+//                           the upload page's step (the archive's text read and its element keys compared,
+//                           UploadUpdate_RollDownPage::ReadAndCompare) in a fresh process, or beside the project's
+//                           tables after the same archive was read once:
 //                           <read|refused> <seconds> <peak MB> <earlier peak MB> <weight MiB> [why it was refused];
-//                           the peak is above the resident memory before the read (for a second read, before the
-//                           first), the weight what the count gives the document in that process beside what the
-//                           add-on held before the read
+//                           the peak is above the resident memory before the read (for a second read and a comparison
+//                           beside the project's tables, before the first), the weight what the count gives the
+//                           document in that process beside what the add-on held before the read
 #include <spawn.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -88,6 +93,7 @@
 #include "OlvanterLCA_Request.hpp"
 #include "ServiceDouble.hpp"
 #include "UcURL.hpp"
+#include "UploadUpdate_RollDownPage.hpp"
 
 namespace {
 
@@ -212,16 +218,12 @@ int Measure (int count, char** files)
 }
 
 // What the read weighs a document beside what the add-on holds of earlier packages: the count's weight, and for bytes
-// that are no UTF-8 their decoded text and its UTF-8 beside them, as the read adds it (Src/OlvanterLCA_Download.cpp).
+// that are no UTF-8 the decoded text held through its read, as the read adds it (Src/OlvanterLCA_Download.cpp).
 size_t WeightOf (const std::string& document, const BoundedJSON::Held& held = BoundedJSON::Held ())
 {
-    BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
+    const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
     const bool malformed = std::find (document.begin (), document.end (), '\xFF') != document.end ();
-    if (malformed) {
-        size.kept += 5 * document.size ();
-        size.keptMappings += 5 * document.size ();
-    }
-    return BoundedJSON::WeightBeside (size, held);
+    return BoundedJSON::WeightBeside (size, malformed ? BoundedJSON::WithText (document.size (), held) : held);
 }
 
 // What each document weighs read into the project's tables, read so a second time, and read from its UTF-16 text
@@ -285,10 +287,12 @@ std::string KeyFillingList ()
 
 // What came before a read in the process.
 enum class Before {
-    Nothing,    // a fresh process
-    StoreFull,  // the host's key store filled before the add-on asked for any key
-    Reply,      // a list reply of the service that fills the key store, read by the add-on as it reads a list
-    Package     // the same package read once before (a second download)
+    Nothing,       // a fresh process
+    StoreFull,     // the host's key store filled before the add-on asked for any key
+    Reply,         // a list reply of the service that fills the key store, read by the add-on as it reads a list
+    Package,       // the same package read once before (a second download)
+    Compare,       // nothing: the upload page's comparison instead of the read
+    CompareBeside  // the same package read once before, then the upload page's comparison beside its tables
 };
 
 // The add-on's read of one downloaded archive, as the download reads it, in this process, after what is given.
@@ -316,15 +320,24 @@ int Read (const char* archive, Before before)
     auto read = [&] {
         return core.ReadDownloadedPackage (IO::Location (archive), false, false, nullptr, message, error);
     };
+    // The upload page's step: the archive's text, read into tables of the step's own and its keys compared.
+    auto compare = [&] {
+        GS::UniString text;
+        UploadUpdate_RollDownPage::KeyCounts counts;
+        return core.ReadDownloadedPackage (IO::Location (archive), false, true, &text, message, error) &&
+               UploadUpdate_RollDownPage::ReadAndCompare (core, text, counts);
+    };
+    const bool comparison = before == Before::Compare || before == Before::CompareBeside;
+    const bool again = before == Before::Package || before == Before::CompareBeside;
     const long first = ReadStatusKB ("VmRSS");
-    if (before == Before::Package)
+    if (again)
         read ();
     const BoundedJSON::Held held =
         core.ValuesHeldBeside (core.projectData.projectValues, core.projectData.resourceValues);
     HostTest::ClearDebugLog ();
     ResetPeakResident ();
-    Bench::Sample m = Bench::MeasureStep (read);
-    if (before == Before::Package)
+    Bench::Sample m = comparison ? Bench::MeasureStep (compare) : Bench::MeasureStep (read);
+    if (again)
         m.peakMB = static_cast<double> (ReadStatusKB ("VmHWM") - first) / 1024.0;
     std::string why = m.ok ? "" : HostTest::DebugLog ();
     std::replace (why.begin (), why.end (), '\n', ' ');
@@ -334,7 +347,9 @@ int Read (const char* archive, Before before)
     const bool opened = zip.Open (archive, CZipArchive::zipOpenReadOnly) &&
                         zip.ExtractToMemory (0, &document, ExchangePackage::MaxPackageBytes);
     document.resize (BoundedJSON::TextBytes (document).size ());
-    const double weightMB = opened ? static_cast<double> (WeightOf (document, held)) / 1048576.0 : 0.0;
+    // A comparison's weight is that of its read, beside the project's tables and with its text, as the read judged it.
+    const size_t weight = comparison ? BoundedJSON::LastWeightJudgedForTesting () : WeightOf (document, held);
+    const double weightMB = opened ? static_cast<double> (weight) / 1048576.0 : 0.0;
     std::printf ("%s %.3f %.1f %.1f %.1f %s\n", m.ok ? "read" : "refused", m.seconds, m.peakMB, m.priorMB, weightMB,
                  why.c_str ());
     return 0;
@@ -376,6 +391,8 @@ struct Shape {
     Fit fit;
     // Read also after what may come before it in a process (a full key store, a reply that fills it, itself).
     bool after = false;
+    // Read also by the upload page's comparison, fresh and beside the project's tables of itself.
+    bool compare = false;
 };
 
 // The shapes a hostile service can send within the package's counts: those the issue measured, each at the size
@@ -421,6 +438,19 @@ const Shape Shapes[] = {
      [] (size_t bytes) { return KeyStoreFirst (bytes, 1000); }, Fit::WeightPerByte, true},
     {"unclosed-numbers", 64 * MiB, [] (size_t bytes) { return UnclosedNumbers (bytes); }, Fit::AsGiven},
     {"unclosed-numbers-at-weight", 64 * MiB, [] (size_t bytes) { return UnclosedNumbers (bytes); }, Fit::Weight},
+    // The upload page's comparison: 3,000 values of one element key of 20,000 units, of 40,000 units padded with
+    // white space to within the weight per downloaded byte (stored), and as many values as the weight allows.
+    {"comparison-long-key", 20100 + 3000 * 30, [] (size_t bytes) { return OneKeyValues ((bytes - 20100) / 30, 20000); },
+     Fit::AsGiven, false, true},
+    {"comparison-longer-key", 170000, [] (size_t bytes) { return OneKeyValues (3000, 40000, bytes); }, Fit::AsGiven,
+     false, true},
+    {"comparison-long-key-at-weight", 20100 + 3000 * 30,
+     [] (size_t bytes) { return OneKeyValues ((bytes - 20100) / 30, 20000); }, Fit::Weight, false, true},
+    // Values filed twice, a text and then one a unit longer under the same id.
+    {"repeated-1000", 64 * MiB, [] (size_t bytes) { return RepeatedValues (bytes, 1000, true); }, Fit::AsGiven, true},
+    {"repeated-2000", 64 * MiB, [] (size_t bytes) { return RepeatedValues (bytes, 2000, true); }, Fit::AsGiven, true},
+    {"repeated-2000-at-weight", 64 * MiB, [] (size_t bytes) { return RepeatedValues (bytes, 2000, true); },
+     Fit::Weight},
 };
 
 // The shape at the largest size whose weight the package allows, within its other limits: its size scaled towards
@@ -536,7 +566,8 @@ std::string ReadInProcess (const std::string& self, const std::string& archive, 
 struct Package {
     std::string name;
     bool sound;
-    bool after;  // read also after a full key store, a reply that fills it, itself
+    bool after;    // read also after a full key store, a reply that fills it, itself
+    bool compare;  // read also by the upload page's comparison
     size_t document;
     std::string archive;
     size_t archiveBytes;
@@ -557,10 +588,11 @@ bool WriteArchive (const std::string& path, const std::string& bytes)
 // Writes the archives of a document: deflated at level 9, and stored too when asked; false when one could not be
 // written.
 bool AddPackage (std::vector<Package>& packages, const std::string& folder, const std::string& name, bool sound,
-                 bool after, const std::string& document)
+                 bool after, bool compare, const std::string& document)
 {
     const std::string storedArchive = StoredArchive (document);
-    Package deflated {name, sound, after, document.size (), folder + "/" + name + ".zip", 0, storedArchive.size ()};
+    Package deflated {
+        name, sound, after, compare, document.size (), folder + "/" + name + ".zip", 0, storedArchive.size ()};
     {
         const std::string archive = Archive (0, 1, &document);
         deflated.archiveBytes = archive.size ();
@@ -583,7 +615,7 @@ bool AddPackage (std::vector<Package>& packages, const std::string& folder, cons
 }
 
 // What came before a read, as hostile_bench read takes it after --after.
-const char* const Afters[] = {"nothing", "store-full", "reply", "itself"};
+const char* const Afters[] = {"nothing", "store-full", "reply", "itself", "compare", "compare-beside"};
 
 // The name of a sound document's packages: its file's name, after its folder's.
 std::string SoundName (const std::string& path)
@@ -646,11 +678,13 @@ struct RunEstimate {
     double largestRead = 0;  // a read's document and, when the package's weight lets it through, its weight
     std::string largestReadName;
 
-    void Add (const std::string& name, bool shape, bool after, double document, double archiveBytes, double weight)
+    void Add (const std::string& name, bool shape, bool after, bool compare, double document, double archiveBytes,
+              double weight)
     {
         const size_t made = shape ? 2 : 1;
         archives += made;
-        reads += made * (after ? std::size (Afters) : 1);
+        // Fresh; after a full key store, a reply that fills it and itself; compared fresh and beside itself.
+        reads += made * (1 + (after ? 3 : 0) + (compare ? 2 : 0));
         written += archiveBytes;
         largestDocument = std::max (largestDocument, document);
         const double read = document + (weight <= double (BoundedJSON::Package.weight) ? weight : 0.0);
@@ -693,8 +727,8 @@ RunEstimate Estimate (int count, char** arguments)
         const Rates rates = RatesOf (head);
         const Rates compactRates = RatesOf (compactHead);
         const std::string name = SoundName (arguments[i]);
-        run.Add (name, false, true, bytes, rates.deflated * bytes, rates.weight * bytes);
-        run.Add (name + "-compact", false, true, compact, compactRates.deflated * compact, rates.weight * bytes);
+        run.Add (name, false, true, true, bytes, rates.deflated * bytes, rates.weight * bytes);
+        run.Add (name + "-compact", false, true, true, compact, compactRates.deflated * compact, rates.weight * bytes);
     }
     for (const Shape& shape : Shapes) {
         if (!Chosen (shape, count, arguments))
@@ -709,7 +743,7 @@ RunEstimate Estimate (int count, char** arguments)
         const double deflated = shape.fit == Fit::WeightPerByte
                                     ? weight / (0.997 * double (BoundedJSON::Package.weightPerSourceByte))
                                     : rates.deflated * bytes;
-        run.Add (shape.name, true, shape.after, bytes, deflated + bytes, weight);
+        run.Add (shape.name, true, shape.after, shape.compare, bytes, deflated + bytes, weight);
     }
     return run;
 }
@@ -772,17 +806,17 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
             continue;
         std::string document = Bench::ReadFile (arguments[i]);
         const std::string name = SoundName (arguments[i]);
-        if (!AddPackage (packages, folder, name, true, true, document))
+        if (!AddPackage (packages, folder, name, true, true, true, document))
             return 1;
         const std::string compact = Compact (document);
         document.clear ();
         document.shrink_to_fit ();
-        if (!AddPackage (packages, folder, name + "-compact", true, true, compact))
+        if (!AddPackage (packages, folder, name + "-compact", true, true, true, compact))
             return 1;
     }
     for (const Shape& shape : Shapes) {
         if (Chosen (shape, count, arguments) &&
-            !AddPackage (packages, folder, shape.name, false, shape.after,
+            !AddPackage (packages, folder, shape.name, false, shape.after, shape.compare,
                          shape.fit == Fit::Weight          ? AtWeight (shape)
                          : shape.fit == Fit::WeightPerByte ? AtWeightPerByte (shape)
                                                            : shape.make (shape.bytes)))
@@ -804,7 +838,8 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
     for (const Package& package : packages) {
         for (const char* after : Afters) {
             const bool fresh = std::string (after) == "nothing";
-            if (!fresh && !package.after)
+            const bool comparison = std::string (after).compare (0, 7, "compare") == 0;
+            if (!fresh && !(comparison ? package.compare : package.after))
                 continue;
             const std::string line = ReadInProcess (self, package.archive, after);
             char outcome[16] = "";
@@ -878,7 +913,7 @@ const char* const Usage =
     "       hostile_bench measure <file>...\n"
     "       hostile_bench comparison <file>...\n"
     "       hostile_bench costs <folder> [<document> | shape:<name>]...\n"
-    "       hostile_bench read [--after nothing|store-full|reply|itself] <archive>\n";
+    "       hostile_bench read [--after nothing|store-full|reply|itself|compare|compare-beside] <archive>\n";
 
 }  // namespace
 

@@ -51,6 +51,7 @@ JSON_HEADERS = (os.path.join("Host", "include", "JSON.hpp"), os.path.join("Host"
 JSON_ALLOWED = {
     "Value", "ValueRef", "ObjectValue", "ObjectValueRef", "ArrayValue", "ArrayValueRef", "StringValue",
     "StringValueRef", "NumberValue", "NumberValueRef", "BoolValue", "BoolValueRef", "NullValue", "JDOMStringWriter",
+    "MemberKey", "MemberList",
 }
 
 # Sources that must not escape the TMPDIR each test process has (nor run a shell), and the files that hold a literal

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Counts the test cases of a test run from the result files the test processes wrote.
 
-Usage: test-summary.py BUILD-DIR [--tests-json FILE]
+Usage: test-summary.py BUILD-DIR [BUILD-DIR ...] [--tests-json FILE ...]
 The result file each test process must write is the one its GTEST_OUTPUT names, as CTest defines the tests
-(`ctest --show-only=json-v1` in BUILD-DIR, or that listing read from FILE): one per test program and shard. A
+(`ctest --show-only=json-v1` in each BUILD-DIR, or that listing read from the FILE given for it, in the same order):
+one per test program, run and shard. The cases of all the build folders are counted together. A
 process that wrote none (it crashed, was stopped on a timeout or never ran) is named and counted as failed. A test
 that declares no result file (such as a CMake script) has no cases to count: it is named on a line of its own, its
 pass or fail being CTest's. Prints the name of every failed case, every disabled case (DISABLED_, not run), the tests
 without results, then "tests: N passed, N failed[, N skipped]", where skipped counts the cases a test skipped and
-the disabled ones. Exits 1 when a case or a process failed, or when no test writes results.
+the disabled ones. Exits 1 when a case or a process failed, or when no test of any build folder writes results.
 """
 import argparse
 import json
@@ -35,52 +36,70 @@ def expected_results(listing, build):
     return expected
 
 
+def listing_of(build, tests_json):
+    """CTest's listing of the tests of a build folder, read from tests_json when given; None when it cannot be had."""
+    if tests_json:
+        with open(tests_json, encoding="utf-8") as f:
+            return json.load(f)
+    try:
+        listed = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, capture_output=True, text=True,
+                                check=True)
+    except (OSError, subprocess.CalledProcessError) as error:
+        print(f"the tests of {build} could not be listed: {error}")
+        return None
+    return json.loads(listed.stdout)
+
+
+def count(path, tally, failed, disabled):
+    """Adds the cases of one result file to the tally of passed and skipped cases and to the lists."""
+    root = ET.parse(path).getroot()
+    for case in root.iter("testcase"):
+        name = f"{case.get('classname')}.{case.get('name')}"
+        if case.find("failure") is not None or case.find("error") is not None:
+            failed.append(name)
+        elif case.get("status") == "notrun":
+            disabled.append(name)
+        elif case.find("skipped") is not None or case.get("result") == "skipped":
+            tally[1] += 1
+        else:
+            tally[0] += 1
+
+
 def main():
     parser = argparse.ArgumentParser(description="Counts the test cases of a run from their result files.")
-    parser.add_argument("build", help="the build folder the tests ran in")
-    parser.add_argument("--tests-json", help="the output of `ctest --show-only=json-v1` (run here by default)")
+    parser.add_argument("builds", nargs="+", metavar="build", help="a build folder the tests ran in")
+    parser.add_argument("--tests-json", action="append", default=[],
+                        help="the output of `ctest --show-only=json-v1` of a build folder, one for each in their order "
+                        "(run there by default)")
     options = parser.parse_args()
-    if options.tests_json:
-        with open(options.tests_json, encoding="utf-8") as f:
-            listing = json.load(f)
-    else:
-        try:
-            listed = subprocess.run(["ctest", "--show-only=json-v1"], cwd=options.build, capture_output=True,
-                                    text=True, check=True)
-        except (OSError, subprocess.CalledProcessError) as error:
-            print(f"the tests of {options.build} could not be listed: {error}")
-            return 1
-        listing = json.loads(listed.stdout)
-    expected = expected_results(listing, options.build)
-    uncounted = sorted(test["name"] for test in listing.get("tests", []) if test["name"] not in expected)
+    if options.tests_json and len(options.tests_json) != len(options.builds):
+        parser.error("give one --tests-json for each build folder, or none")
 
-    passed, failed, skipped, disabled = 0, [], 0, []
-    for test, path in sorted(expected.items()):
-        if not os.path.isfile(path):
-            failed.append(f"{test}: no results in {os.path.relpath(path, options.build)} (the process crashed, "
-                          "timed out or did not run)")
-            continue
-        try:
-            root = ET.parse(path).getroot()
-        except ET.ParseError as error:
-            failed.append(f"{test}: unreadable results ({error})")
-            continue
-        for case in root.iter("testcase"):
-            name = f"{case.get('classname')}.{case.get('name')}"
-            if case.find("failure") is not None or case.find("error") is not None:
-                failed.append(name)
-            elif case.get("status") == "notrun":
-                disabled.append(name)
-            elif case.find("skipped") is not None or case.get("result") == "skipped":
-                skipped += 1
-            else:
-                passed += 1
+    counts, failed, disabled, uncounted = [0, 0], [], [], []
+    any_expected = False
+    for k, build in enumerate(options.builds):
+        listing = listing_of(build, options.tests_json[k] if options.tests_json else None)
+        if listing is None:
+            return 1
+        expected = expected_results(listing, build)
+        any_expected = any_expected or bool(expected)
+        if not expected:
+            print(f"no test of {build} writes results")
+        uncounted += sorted(test["name"] for test in listing.get("tests", []) if test["name"] not in expected)
+        for test, path in sorted(expected.items()):
+            if not os.path.isfile(path):
+                failed.append(f"{test}: no results in {os.path.relpath(path, build)} (the process crashed, "
+                              "timed out or did not run)")
+                continue
+            try:
+                count(path, counts, failed, disabled)
+            except ET.ParseError as error:
+                failed.append(f"{test}: unreadable results ({error})")
+    passed, skipped = counts
     for name in disabled:
         print(f"disabled: {name}")
     for name in failed:
         print(f"failed: {name}")
-    if not expected:
-        print(f"no test of {options.build} writes results")
     if disabled:
         print(f"not run: {skipped} skipped by their test, {len(disabled)} disabled")
     if uncounted:
@@ -89,7 +108,7 @@ def main():
     if skipped or disabled:
         line += f", {skipped + len(disabled)} skipped"
     print(line)
-    return 1 if failed or not expected else 0
+    return 1 if failed or not any_expected else 0
 
 
 if __name__ == "__main__":

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the C++ format, configures the build and checks that includes follow the
 # layers, that production code calls no test hook, that only one file parses JSON and that the resource ids agree
-# with the resource files, then builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# the tests: failures are printed in full, passes only counted; a test process that wrote no results fails.
-# BUILD_DIR chooses the build folder (build/test by default); JOBS how many compilers and test processes run at once
-# (scripts/jobs.sh); ASAN_OPTIONS and UBSAN_OPTIONS, when set, replace the sanitizer options below.
+# with the resource files, then builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, and in a
+# second tree without them (whose allocator is their own) only the test programs that count the heap as glibc's malloc
+# hands it out (tests/weight), and runs both trees' tests: failures are printed in full, passes only counted over both;
+# a test process that wrote no results fails.
+# BUILD_DIR chooses the build folder (build/test by default; the second tree is BUILD_DIR-heap); JOBS how many
+# compilers and test processes run at once (scripts/jobs.sh); ASAN_OPTIONS and UBSAN_OPTIONS, when set, replace the
+# sanitizer options below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/jobs.sh
@@ -17,6 +20,9 @@ echo "== Configuring the build in $build"
 [ -f "$build/build.ninja" ] || echo "   A first build runs about 300 steps; with 3 jobs at once this script took 24 min 47 s at load 9-22 (what it depends on: docs/maintaining.md, \"What a build costs\"); later ones rebuild only what changed."
 cmake -S . -B "$build" -G Ninja -DOLV_SANITIZE=ON -DOLV_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   --log-level=WARNING
+heap=$build-heap
+cmake -S . -B "$heap" -G Ninja -DOLV_SANITIZE=OFF -DOLV_HEAP_TESTS_ONLY=ON -DOLV_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" --log-level=WARNING
 # Still before the build: the include check resolves each include with the folders of the configured build's
 # compile_commands.json. Every check runs, so one run names every break; then the checks' own tests.
 echo "== Checking includes, test hooks, the JSON parser's one door and the resource ids"
@@ -33,21 +39,24 @@ fi
 [ "$checks" -eq 0 ] || exit 1
 echo "== Building the add-on, the stand-in host, the tools and the tests in $build (sanitizers on, $olv_build_jobs jobs at once)"
 olv_build "$build"
+echo "== Building the heap-counted tests and what they link in $heap (sanitizers off, $olv_build_jobs jobs at once)"
+olv_build "$heap" --target heap_tests
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-echo "== Running the tests, $olv_test_jobs processes at once (a failing test's output is printed; the whole log is $build/Testing/ctest-output.log)"
-root=$PWD
-cd "$build"
-mkdir -p Testing
-rm -rf Testing/gtest  # each test process writes its cases' results here
-log=Testing/ctest-output.log
+echo "== Running the tests, $olv_test_jobs processes at once (a failing test's output is printed; the whole logs are $build/Testing/ctest-output.log and $heap/Testing/ctest-output.log)"
 # Each test program runs as a few processes; ctest's start and pass lines are left out, so what remains is the
-# output of failing processes and ctest's own summary.
+# output of failing processes and ctest's own summary. Both trees' tests run with the same environment.
 progress='^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
-set +e
-ctest --output-on-failure --no-label-summary -j "$olv_test_jobs" --timeout 600 2>&1 | tee "$log" | grep --line-buffered -v -E "$progress"
-status=${PIPESTATUS[0]}
-set -e
-# The test cases counted from their result files, one expected of each process ctest defines.
-python3 "$root/scripts/test-summary.py" . || status=1
+status=0
+for tree in "$build" "$heap"; do
+  mkdir -p "$tree/Testing"
+  rm -rf "$tree/Testing/gtest"  # each test process writes its cases' results here
+  set +e
+  (cd "$tree" && ctest --output-on-failure --no-label-summary -j "$olv_test_jobs" --timeout 600) 2>&1 |
+    tee "$tree/Testing/ctest-output.log" | grep --line-buffered -v -E "$progress"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  set -e
+done
+# The test cases counted from their result files, one expected of each process ctest defines in either tree.
+python3 scripts/test-summary.py "$build" "$heap" || status=1
 exit "$status"

@@ -8,6 +8,8 @@
 #include "GSRoot/UniString.hpp"
 
 namespace HostJSON {
+// The most member keys the process's key store takes: the keys it met first.
+constexpr std::size_t KeyStoreCap = std::size_t (1) << 16;
 // How many member keys this thread's additions and look-ups of object members have compared a key with.
 UInt64 KeyComparisons ();
 // How many parses of a text this thread has begun, and how many values (of any kind, at any depth) they have

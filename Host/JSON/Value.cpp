@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "JSON/JSONState.hpp"
 
@@ -21,10 +21,12 @@ namespace {
 
 // The texts of member keys, one copy of each for the process: a document of a million objects with the same
 // dozen keys keeps a dozen key texts. Keys are never freed, so the store stops taking keys at a cap (a
-// document of many distinct keys, or long ones, gives each member its own copy instead).
+// document of many distinct keys, or long ones, gives each member its own copy instead). Its list and index have
+// room for the cap from the start, so a key it takes costs that key's own string and index node, never a list or
+// index grown for the keys after it.
 class KeyStore {
 public:
-    static constexpr size_t MaxKeys = 1 << 16;
+    static constexpr size_t MaxKeys = HostJSON::KeyStoreCap;
     static constexpr size_t MaxKeyUnits = 128;
 
     // The stored key equal to the text, stored now if new; nullptr when the store does not take it.
@@ -53,6 +55,12 @@ private:
         return *store;
     }
 
+    KeyStore ()
+    {
+        keys.reserve (MaxKeys);
+        index.reserve (MaxKeys);
+    }
+
     const GS::UniString* FindOrAdd (std::u16string_view view)
     {
         std::lock_guard<std::mutex> guard (lock);
@@ -61,14 +69,14 @@ private:
             return found->second;
         if (keys.size () >= MaxKeys)
             return nullptr;
-        keys.emplace_back (view.data (), static_cast<USize> (view.size ()));
-        const GS::UniString* stored = &keys.back ();
+        keys.push_back (std::make_unique<const GS::UniString> (view.data (), static_cast<USize> (view.size ())));
+        const GS::UniString* stored = keys.back ().get ();
         index.emplace (std::u16string_view (stored->Units ()), stored);
         return stored;
     }
 
     std::mutex lock;
-    std::deque<GS::UniString> keys;  // a deque never moves what it holds
+    std::vector<std::unique_ptr<const GS::UniString>> keys;  // each key stays where it was made
     std::unordered_map<std::u16string_view, const GS::UniString*> index;
 };
 

@@ -35,4 +35,9 @@ void ResetJSONPeakBytes ()
     HostJSON::ResetPeakBytesHeld ();
 }
 
+UInt64 JSONKeyStoreCap ()
+{
+    return HostJSON::KeyStoreCap;
+}
+
 }  // namespace HostTest

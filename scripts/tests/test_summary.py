@@ -58,5 +58,48 @@ class TestsWithoutResultsTest(FixtureCopy):
         self.assertEqual(lines[-1], "tests: 4 passed, 1 failed, 2 skipped")
 
 
+class TwoTreesTest(FixtureCopy):
+    """scripts/test.sh runs the tests of two build folders (the sanitized tree and the one of the heap-counted
+    programs): the summary counts the cases of both, and a process of either that wrote no results fails."""
+
+    fixture = "summary"
+
+    def setUp(self):
+        super().setUp()
+        gtest = os.path.join(self.root, "Testing", "gtest")
+        shutil.copy(os.path.join(gtest, "core-1.xml"), os.path.join(gtest, "json-2.xml"))
+        self.heap = os.path.join(self.folder, "heap")
+        shutil.rmtree(self.heap, ignore_errors=True)  # the folder of the class's copy outlives a test
+        os.makedirs(os.path.join(self.heap, "Testing", "gtest"))
+        shutil.copy(os.path.join(gtest, "core-1.xml"), os.path.join(self.heap, "Testing", "gtest", "weight-full-1.xml"))
+        listing = {"kind": "ctestInfo", "version": {"major": 1, "minor": 0}, "tests": [
+            {"name": "weight.%s.1of1" % run, "properties": [{"name": "ENVIRONMENT", "value": [
+                "OLV_KEY_STORE=%s" % run, "GTEST_OUTPUT=xml:Testing/gtest/weight-%s-1.xml" % run]}]}
+            for run in ("full", "room")]}
+        self.heap_listing = os.path.join(self.heap, "tests.json")
+        with open(self.heap_listing, "w", encoding="utf-8") as f:
+            json.dump(listing, f)
+
+    def summary(self):
+        return self.run_script("test-summary.py", self.root, self.heap, "--tests-json",
+                               os.path.join(self.root, "tests.json"), "--tests-json", self.heap_listing)
+
+    def test_a_process_of_the_second_tree_without_results_fails(self):
+        status, out = self.summary()
+        self.assertEqual(status, 1, out)
+        lines = out.strip().splitlines()
+        self.assertIn("failed: weight.room.1of1: no results in Testing/gtest/weight-room-1.xml (the process crashed, "
+                      "timed out or did not run)", lines)
+
+    def test_the_cases_of_both_trees_are_counted(self):
+        shutil.copy(os.path.join(self.heap, "Testing", "gtest", "weight-full-1.xml"),
+                    os.path.join(self.heap, "Testing", "gtest", "weight-room-1.xml"))
+        _, first = self.run_script("test-summary.py", self.root, "--tests-json", os.path.join(self.root, "tests.json"))
+        status, out = self.summary()
+        self.assertEqual(status, 0, out)
+        # The first tree's cases, and the two of core-1.xml in each of the second tree's two result files.
+        passed = int(first.strip().splitlines()[-1].split()[1])
+        self.assertRegex(out.strip().splitlines()[-1], r"^tests: %d passed, 0 failed" % (passed + 4))
+
 if __name__ == "__main__":
     unittest.main()

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../fixtures/GeneratedJSON.hpp"
+#include "../fixtures/PackageShapes.hpp"
 #include "BoundedJSON.hpp"
 #include "ExchangePackage.hpp"
 #include "HostTest/JSON.hpp"
@@ -18,8 +19,7 @@ namespace {
 constexpr BoundedJSON::Limits Unlimited =
     BoundedJSON::Limits ().Length (1000).Items (1000).Values (1000).Members (1000).Depth (1000);
 
-constexpr BoundedJSON::Limits Unbounded =
-    BoundedJSON::Limits ().Length (SIZE_MAX).Items (SIZE_MAX).Values (SIZE_MAX).Members (SIZE_MAX).Depth (SIZE_MAX);
+using Fixtures::Unbounded;
 
 // An array of n zeros, written without spaces.
 std::string Zeros (size_t n)
@@ -342,42 +342,14 @@ TEST (BoundedJSON, WeightLimitsTakeTheirValueAndRefuseOneMore)
     EXPECT_LT (stopped.values, 100000u);
 }
 
-// An export of a generated model, as the benchmarks make it (bench/export_bench): elements of 16 values, every other
-// one a text, formatted as the add-on writes it or written compactly.
-std::string Export (size_t elements, bool compact)
-{
-    const char* const newline = compact ? "" : "\n";
-    auto indent = [compact] (int level) { return compact ? std::string () : std::string (4 * level, ' '); };
-    const char* const colon = compact ? ":" : ": ";
-    std::string text = std::string ("{") + newline + indent (1) + "\"CreateDate\"" + colon +
-                       "\"2026-12-15T02:28:46.951\"," + newline + indent (1) + "\"Name\"" + colon + "\"bench\"," +
-                       newline + indent (1) + "\"Project\"" + colon + "{\"ProjectID\"" + colon +
-                       "\"S1\", \"ProjectProperties\"" + colon + "[]}," + newline + indent (1) +
-                       "\"ProductionResources\"" + colon + "[";
-    for (size_t e = 0; e < elements; ++e) {
-        char id[64];
-        std::snprintf (id, sizeof id, "E2E00000-0000-4000-8000-%012zX", e + 1);
-        text += std::string (e == 0 ? "" : ",") + newline + indent (2) + "{" + newline + indent (3) +
-                "\"ProductionResourceID\"" + colon + "\"" + id + "\"," + newline + indent (3) + "\"SecondaryID\"" +
-                colon + "\"\"," + newline + indent (3) + "\"ObjectType\"" + colon + "1," + newline + indent (3) +
-                "\"Properties\"" + colon + "[";
-        for (int v = 0; v < 16; ++v)
-            text += std::string (v == 0 ? "" : ",") + newline + indent (4) + "{" + newline + indent (5) +
-                    "\"PropertyID\"" + colon + "\"prop-" + std::to_string (v) + "\"," + newline + indent (5) +
-                    "\"Value\"" + colon + (v % 2 == 0 ? "1000.0" : "\"n/a\"") + newline + indent (4) + "}";
-        text += std::string (newline) + indent (3) + "]" + newline + indent (2) + "}";
-    }
-    return text + newline + indent (1) + "]" + newline + "}";
-}
-
 // The sound packages the limits are made for are within them: a formatted export of 500,000 elements, the largest,
 // weighs less than a package may (here 500 times one of 1,000 elements), and written compactly and deflated as far
 // as a compact export deflates (121.2 times at level 9, bench/README.md) it weighs less than a package may per byte
 // of its download. Both forms weigh the same: the weight is what the values build, not how they are written.
 TEST (BoundedJSON, SoundPackagesAreWithinTheirWeight)
 {
-    const std::string formatted = Export (1000, false);
-    const std::string compact = Export (1000, true);
+    const std::string formatted = Fixtures::Export (1000, false);
+    const std::string compact = Fixtures::Export (1000, true);
     ASSERT_GT (formatted.size (), 2 * compact.size ());
     const BoundedJSON::Size size = BoundedJSON::Count (formatted, BoundedJSON::Package);
     ASSERT_TRUE (BoundedJSON::Fits (size, BoundedJSON::Package));

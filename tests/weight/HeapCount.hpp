@@ -1,8 +1,11 @@
-// What this process's C++ allocations hold, as glibc's malloc takes them on 64 bits: the program replaces the global
-// operator new and delete, so every container, string and value of the add-on and of the host is counted.
+// What this process's C++ allocations hold, as glibc's malloc hands them out: the program replaces the global
+// operator new and delete, so every container, string and value of the add-on and of the host is counted, each block
+// at the size of the chunk the allocator gave it (read from the chunk itself, not from a model of the allocator). The
+// program runs without the sanitizers, whose allocator is their own.
 #ifndef TESTS_WEIGHT_HEAPCOUNT_HPP
 #define TESTS_WEIGHT_HEAPCOUNT_HPP
 
+#include <cstddef>
 #include <cstdint>
 
 namespace HeapCount {
@@ -10,6 +13,13 @@ namespace HeapCount {
 std::int64_t Live ();
 std::int64_t Peak ();
 void ResetPeak ();
+// The bytes the allocator took for a block it handed out: its chunk, header and rounding included (a block it
+// mapped on its own: the pages of its mapping).
+std::size_t Taken (const void* block);
+// The n-th allocation from now (1: the next one) fails as an exhausted allocator's does (std::bad_alloc), once; 0
+// fails none. Whether the switch is still set, not yet reached.
+void FailAllocation (std::uint64_t n);
+bool FailurePending ();
 }  // namespace HeapCount
 
 #endif

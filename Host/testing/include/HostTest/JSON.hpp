@@ -20,6 +20,9 @@ UInt64 JSONValuesParsed ();
 Int64 JSONBytesHeld ();
 Int64 JSONPeakBytesHeld ();
 void ResetJSONPeakBytes ();
+// The most member keys the process's key store takes (the first the process meets); a key it does not take is a
+// string of its member's own.
+UInt64 JSONKeyStoreCap ();
 }  // namespace HostTest
 
 #endif
