@@ -62,6 +62,7 @@
 //                           the peak is above the resident memory before the read (for a second read and a comparison
 //                           beside the project's tables, before the first), the weight what the count gives the
 //                           document in that process beside what the add-on held before the read
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -329,6 +330,9 @@ int Read (const char* archive, Before before)
     };
     const bool comparison = before == Before::Compare || before == Before::CompareBeside;
     const bool again = before == Before::Package || before == Before::CompareBeside;
+    // What came before and is given up (the reply's tree, the key store's passing strings) goes back to the system
+    // first: memory freed but still resident would take part of the read without the measure counting it.
+    malloc_trim (0);
     const long first = ReadStatusKB ("VmRSS");
     if (again)
         read ();
