@@ -827,8 +827,10 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
             return 1;
     }
 
-    std::printf ("%-40s %-10s %12s %12s %8s %8s %10s %7s %10s %8s %12s %s\n", "package", "after", "document",
-                 "download", "outcome", "seconds", "cost MiB", "x doc", "per dl B", "of sound", "weight MiB",
+    // "x doc+w": the cost beside the document and the weight the read was judged at; "per dl B": the cost per byte of
+    // every download it spans (a second download and the comparison beside a first read span two).
+    std::printf ("%-40s %-14s %12s %12s %8s %8s %10s %7s %7s %10s %8s %12s %s\n", "package", "after", "document",
+                 "download", "outcome", "seconds", "cost MiB", "x doc", "x doc+w", "per dl B", "of sound", "weight MiB",
                  "limit passed");
     double soundCost = 0;
     std::string soundName;
@@ -839,6 +841,8 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
     std::string worstName;
     double worstPerByte = 0;
     std::string worstPerByteName;
+    double worstBound = 0;
+    std::string worstBoundName;
     for (const Package& package : packages) {
         for (const char* after : Afters) {
             const bool fresh = std::string (after) == "nothing";
@@ -853,7 +857,9 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
             double weightMB = 0;
             std::sscanf (line.c_str (), "%15s %lf %lf %lf %lf", outcome, &seconds, &peakMB, &priorMB, &weightMB);
             const double cost = std::max (peakMB, priorMB);
-            const double perByte = cost * double (MiB) / double (package.archiveBytes);
+            const int downloads = std::string (after) == "itself" || std::string (after) == "compare-beside" ? 2 : 1;
+            const double perByte = cost * double (MiB) / double (downloads * package.archiveBytes);
+            const double bound = cost / (double (package.document) / double (MiB) + weightMB);
             // Why a package was refused: the limit its trace names, or the expansion refused before inflating.
             std::string why;
             if (const size_t at = line.find ("limits ("); at != std::string::npos)
@@ -865,10 +871,17 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
             // Beside the costliest sound package read first: the sound documents come first.
             const std::string beside =
                 package.sound || soundCost == 0 ? "-" : std::to_string (int (100 * cost / soundCost + 0.5)) + "%";
-            std::printf ("%-40s %-10s %12zu %12zu %8s %8.2f %10.1f %7.1f %10.1f %8s %12.1f %s\n", package.name.c_str (),
-                         after, package.document, package.archiveBytes, outcome, seconds, cost,
-                         cost * double (MiB) / double (package.document), perByte, beside.c_str (), weightMB,
+            std::printf ("%-40s %-14s %12zu %12zu %8s %8.2f %10.1f %7.1f %7.2f %10.1f %8s %12.1f %s\n",
+                         package.name.c_str (), after, package.document, package.archiveBytes, outcome, seconds, cost,
+                         cost * double (MiB) / double (package.document), bound, perByte, beside.c_str (), weightMB,
                          why.c_str ());
+            // A small package's cost is mostly what any read takes (the archive's buffers, the key store made at the
+            // process's first text): the costliest beside its weight is that of one of 16 MiB or more.
+            if (std::string (outcome) == "read" && bound > worstBound &&
+                double (package.document) / double (MiB) + weightMB >= 16) {
+                worstBound = bound;
+                worstBoundName = package.name + " after " + after;
+            }
             if (std::string (outcome) != "read" && std::string (outcome) != "refused")
                 std::printf ("    %s\n", line.c_str ());
             std::fflush (stdout);
@@ -907,6 +920,9 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
                      "downloaded byte (%.2f x)\n",
                      worstName.c_str (), worstCost, soundCost == 0 ? 0.0 : worstCost / soundCost,
                      worstPerByteName.c_str (), worstPerByte, soundPerByte == 0 ? 0.0 : worstPerByte / soundPerByte);
+    if (!worstBoundName.empty ())
+        std::printf ("costliest beside its document and weight (of 16 MiB or more): %s, %.2f x\n",
+                     worstBoundName.c_str (), worstBound);
     return 0;
 }
 
