@@ -1,6 +1,6 @@
 // What the allocator and the host's JSON library take for what a parse builds: the model the count before a parse
-// weighs a text's tree with. Weighed on glibc's malloc on 64 bits and the stand-in's library (Host/JSON); what the
-// model rests on and its measured figures: bench/README.md, "What a package weighs".
+// weighs a text's tree with. Weighed on glibc's malloc on 64 bits and the stand-in's library (Host/JSON): what the
+// model rests on, docs/architecture.md; its measured figures, bench/README.md, "What a package weighs".
 #ifndef JSONVALUEWEIGHTS_HPP
 #define JSONVALUEWEIGHTS_HPP
 

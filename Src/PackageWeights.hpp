@@ -1,7 +1,7 @@
 // What the add-on's tables take of a package (Src/OlvanterLCA_Import.cpp), beside the tree its parse builds
 // (JSONValueWeights.hpp): the model the count before a parse weighs a package with, and the weigher that follows a
-// text's values as the count scans it. Weighed on the add-on's tables of the stand-in's containers; the measured
-// figures: bench/README.md, "What a package weighs".
+// text's values as the count scans it. Weighed on the add-on's tables of the stand-in's containers: what the model
+// rests on, docs/architecture.md; its measured figures, bench/README.md, "What a package weighs".
 #ifndef PACKAGEWEIGHTS_HPP
 #define PACKAGEWEIGHTS_HPP
 

@@ -11,8 +11,8 @@ bash scripts/install-deps.sh
 build=${BUILD_DIR:-build/release}
 echo "== Building the runner, the add-on module and the service double in $build ($olv_build_jobs jobs at once)"
 if [ ! -f "$build/build.ninja" ]; then
-  echo "   A first build runs about 150 steps; with 3 jobs at once this script took 1 min 14 s at load 2.5-4.2,"
-  echo "   5 min 21 s at load 7-20 (what it depends on: docs/maintaining.md, \"What a build costs\")."
+  echo "   A first build: how long it takes depends on the machine's load and on JOBS (measured runs, with their"
+  echo "   commit, load and jobs: docs/maintaining.md, \"What a build costs\"); the build counts its steps as it goes."
   echo "   Later runs rebuild only what changed."
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOLV_TESTS=OFF --log-level=WARNING

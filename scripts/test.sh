@@ -17,7 +17,7 @@ echo "== Checking the C++ format"
 bash scripts/check-format.sh  # fails fast, before the build, naming the C++ files not formatted as .clang-format says
 build=${BUILD_DIR:-build/test}
 echo "== Configuring the build in $build"
-[ -f "$build/build.ninja" ] || echo "   A first build runs about 300 steps; with 3 jobs at once this script took 24 min 47 s at load 9-22 (what it depends on: docs/maintaining.md, \"What a build costs\"); later ones rebuild only what changed."
+[ -f "$build/build.ninja" ] || echo "   A first build of both trees: how long it takes depends on the machine's load and on JOBS (measured runs, with their commit, load and jobs: docs/maintaining.md, \"What a build costs\"); each build counts its steps as it goes, and later ones rebuild only what changed."
 cmake -S . -B "$build" -G Ninja -DOLV_SANITIZE=ON -DOLV_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   --log-level=WARNING
 heap=$build-heap
