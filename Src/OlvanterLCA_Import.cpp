@@ -149,10 +149,16 @@ bool OlvanterLCA::GetDataFromJSONString (const GS::UniString& text, OlvanterMapp
 {
     JSON::ValueRef document;
     try {
-        const BoundedJSON::Outcome outcome = BoundedJSON::ParseText (text, BoundedJSON::Package, document,
-                                                                     ValuesHeldBeside (projectValues, resourceValues));
+        const BoundedJSON::Held held = ValuesHeldBeside (projectValues, resourceValues);
+        const BoundedJSON::Outcome outcome = BoundedJSON::ParseText (text, BoundedJSON::Package, document, held);
         if (outcome == BoundedJSON::Outcome::OverLimits) {
-            TraceFailedStep ("Reading the package", "beyond the package's limits, not parsed");
+            // Which limit, counted again: a refusal is rare, and its trace says what to look at.
+            const char* const passed =
+                BoundedJSON::Passed (BoundedJSON::Count (text, BoundedJSON::Package), BoundedJSON::Package, 0,
+                                     BoundedJSON::WithText (text, held));
+            TraceFailedStep ("Reading the package", (std::string ("beyond the package's limits (") +
+                                                     (passed != nullptr ? passed : "") + "), not parsed")
+                                                        .c_str ());
             return false;
         }
         if (document.IsNull () || !document->IsObject ()) {

@@ -167,6 +167,17 @@ TEST_F (ImportReader, RefusedDocumentsLeaveTheOutputsAsTheyWere)
         EXPECT_EQ (projectValues.GetSize (), 1u);
         EXPECT_EQ (resourceValues.GetSize (), 1u);
     }
+    // A text beyond the package's limits is not parsed, and its trace names the limit it passes.
+    std::string dense = "{\"ProductionResources\": [";
+    for (int i = 0; i < 3000; ++i)
+        dense += "{},";
+    dense += "{}]}";
+    HostTest::ClearDebugLog ();
+    EXPECT_FALSE (Read (dense));
+    EXPECT_NE (HostTest::DebugLog ().find ("beyond the package's limits (values per byte), not parsed"),
+               std::string::npos)
+        << HostTest::DebugLog ();
+    EXPECT_EQ (resourceValues.GetSize (), 1u);
 }
 
 // The seed mappings of the add-on's resources become rows without an Archicad link; equal display names
