@@ -224,11 +224,60 @@ size_t WeightBeside (const Size& size, const Held& held)
     return size.built + held.throughout + std::max (size.kept, held.replaced + size.keptMappings);
 }
 
-Held WithText (size_t utf8Bytes, const Held& held)
+namespace {
+
+Held WithUTF8Form (size_t utf8Bytes, const Held& held)
 {
     Held with = held;
     with.throughout += JSONWeights::TextWeight (utf8Bytes);
     return with;
+}
+
+}  // namespace
+
+size_t UTF8SequenceAt (std::string_view bytes, size_t at)
+{
+    const unsigned char c = static_cast<unsigned char> (bytes[at]);
+    if (c < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        low = c == 0xE0 ? 0xA0 : 0x80;
+        high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        low = c == 0xF0 ? 0x90 : 0x80;
+        high = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (bytes.size () - at < length)
+        return 0;
+    const unsigned char second = static_cast<unsigned char> (bytes[at + 1]);
+    if (second < low || second > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if ((static_cast<unsigned char> (bytes[at + k]) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+Held WithDecodedText (std::string_view bytes, const Held& held)
+{
+    // A well-formed sequence stays as it is in the UTF-8 form; a byte of none is at most one replacement character,
+    // three bytes.
+    size_t form = 0;
+    for (size_t i = 0; i < bytes.size ();) {
+        const size_t length = UTF8SequenceAt (bytes, i);
+        form += length != 0 ? length : 3;
+        i += length != 0 ? length : 1;
+    }
+    return WithUTF8Form (form, held);
 }
 
 Held WithText (const GS::UniString& text, const Held& held)
@@ -240,7 +289,7 @@ Held WithText (const GS::UniString& text, const Held& held)
         const char16_t unit = units[i];
         bytes += unit < 0x80 ? 1 : unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF) ? 2 : 3;
     }
-    return WithText (bytes, held);
+    return WithUTF8Form (bytes, held);
 }
 
 namespace {

@@ -55,9 +55,15 @@ size_t WeightBeside (const Size& size, const Held& held);
 
 // What is held through a text's read when the text itself is held through it, as a decoded text is: its room is
 // taken as one unit for each byte of its UTF-8 form, the most a text decoded from UTF-8 bytes takes. The one way
-// the add-on weighs a text it holds through its read: a text it has, or one it would decode from so many bytes.
+// the add-on weighs a text it holds through its read: a text it has, or the one it would decode from bytes (each
+// malformed sequence a replacement character), weighed before it is decoded by the most its UTF-8 form can be, so
+// never below what the text weighs once it is had.
 Held WithText (const GS::UniString& text, const Held& held);
-Held WithText (size_t utf8Bytes, const Held& held);
+Held WithDecodedText (std::string_view bytes, const Held& held);
+
+// The length of the well-formed UTF-8 sequence at bytes[at] (no overlong form, surrogate or code point beyond
+// U+10FFFF), or 0 when the bytes there are none.
+size_t UTF8SequenceAt (std::string_view bytes, size_t at);
 
 // Built by name, e.g. Limits ().Length (1u << 20).Items (1000).Values (1000).Members (256).Depth (32): each
 // limit that is not named stays 0, which allows nothing for the first five and means no limit for the others.

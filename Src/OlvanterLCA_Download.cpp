@@ -165,37 +165,10 @@ bool ReadPackageBytes (CZipArchive& archive, std::string& bytes, std::string& en
 // Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or code point beyond U+10FFFF).
 bool IsWellFormedUTF8 (const std::string& bytes)
 {
-    const size_t n = bytes.size ();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = static_cast<unsigned char> (bytes[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
+    for (size_t i = 0; i < bytes.size ();) {
+        const size_t length = BoundedJSON::UTF8SequenceAt (bytes, i);
+        if (length == 0)
             return false;
-        }
-        if (n - i < length)
-            return false;
-        const unsigned char second = static_cast<unsigned char> (bytes[i + 1]);
-        if (second < low || second > high)
-            return false;
-        for (size_t k = 2; k < length; ++k)
-            if ((static_cast<unsigned char> (bytes[i + k]) & 0xC0) != 0x80)
-                return false;
         i += length;
     }
     return true;
@@ -244,7 +217,7 @@ bool ReadPackageText (OlvanterLCA& core, std::string& bytes, std::uint64_t sourc
     }
     // The text the bytes decode to (a unit a byte) is held through its read, as its read weighs it; the bytes are
     // given up before it, and become the text's UTF-8 once it is read.
-    const BoundedJSON::Held withText = BoundedJSON::WithText (bytes.size (), held);
+    const BoundedJSON::Held withText = BoundedJSON::WithDecodedText (bytes, held);
     if (!BoundedJSON::Fits (size, BoundedJSON::Package, sourceBytes, withText)) {
         TraceBeyondLimits (size, sourceBytes, withText);
         return false;

@@ -224,7 +224,7 @@ size_t WeightOf (const std::string& document, const BoundedJSON::Held& held = Bo
 {
     const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
     const bool malformed = std::find (document.begin (), document.end (), '\xFF') != document.end ();
-    return BoundedJSON::WeightBeside (size, malformed ? BoundedJSON::WithText (document.size (), held) : held);
+    return BoundedJSON::WeightBeside (size, malformed ? BoundedJSON::WithDecodedText (document, held) : held);
 }
 
 // What each document weighs read into the project's tables, read so a second time, and read from its UTF-16 text
@@ -868,6 +868,8 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
                 why = "expansion";
             else if (line.find ("more than") != std::string::npos)
                 why = "mappings";
+            else if (line.find ("not a JSON object") != std::string::npos)
+                why = "not an object";
             // Beside the costliest sound package read first: the sound documents come first.
             const std::string beside =
                 package.sound || soundCost == 0 ? "-" : std::to_string (int (100 * cost / soundCost + 0.5)) + "%";

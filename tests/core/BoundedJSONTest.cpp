@@ -301,6 +301,33 @@ TEST (BoundedJSON, WeighsATextReadFromUTF16BesideItsRead)
 // The weight's limits take a text of their value and refuse one more before it is parsed, as every limit does: the
 // weight itself, and the weight per byte of what the text came in (its own length when nothing else is given). The
 // count stops once the weight is passed.
+// Bytes that are no UTF-8 are weighed with the text they decode to before it is decoded: never below what that text
+// weighs once it is had, so a package the read would refuse after decoding is refused before (a malformed byte gives a
+// replacement character, three bytes of the UTF-8 form).
+TEST (BoundedJSON, WeighsADecodedTextBeforeItIsDecodedAsAfter)
+{
+    const std::string bytes[] = {
+        "plain ASCII",
+        "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 well-formed",
+        std::string (4000, '\xFF'),
+        "\xC3\x28 \xE2\x82 \xF0\x9F\x98 \xED\xA0\x80 \xC0\xAF \xF4\x90\x80\x80 \x80\x80 ends in \xE2",
+        std::string (3000, 'x') + std::string (1000, '\xFE') + "\xE2\x82\xAC",
+    };
+    const BoundedJSON::Held earlier {700, 300};
+    for (const std::string& text : bytes) {
+        SCOPED_TRACE (text.substr (0, 40));
+        const GS::UniString decoded = GS::UniString::FromUTF8Buffer (text.data (), static_cast<USize> (text.size ()));
+        const BoundedJSON::Held before = BoundedJSON::WithDecodedText (text, earlier);
+        const BoundedJSON::Held after = BoundedJSON::WithText (decoded, earlier);
+        EXPECT_GE (before.throughout, after.throughout);
+        EXPECT_EQ (before.replaced, earlier.replaced);
+        // Well-formed bytes are their own UTF-8 form.
+        if (decoded.ToUTF8 () == text) {
+            EXPECT_EQ (before.throughout, after.throughout);
+        }
+    }
+}
+
 TEST (BoundedJSON, WeightLimitsTakeTheirValueAndRefuseOneMore)
 {
     const std::string text = SmallPackage ();
