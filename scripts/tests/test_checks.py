@@ -3,11 +3,11 @@
 with one fault put in, which the check must name. Run: python3 scripts/tests/test_checks.py"""
 
 import contextlib
-import importlib.util
 import io
 import json
 import os
 import re
+import runpy
 import shutil
 import subprocess
 import sys
@@ -20,18 +20,15 @@ SCRIPTS = os.path.dirname(HERE)
 FIXTURES = os.path.join(HERE, "fixtures")
 CLOSING_LINE = re.compile(r"^(\w+: )?\d+ passed, \d+ failed(, \d+ skipped)?$")
 sys.path.insert(0, SCRIPTS)  # the checks import cxx_text from their folder
-SCRIPT_MODULES = {}
+SCRIPT_MAINS = {}
 
 
-def script_module(script):
-    """The check, loaded once for all the tests, so a case costs its check's run, not a Python start."""
-    if script not in SCRIPT_MODULES:
-        spec = importlib.util.spec_from_file_location(script[:-len(".py")].replace("-", "_"),
-                                                      os.path.join(SCRIPTS, script))
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        SCRIPT_MODULES[script] = module
-    return SCRIPT_MODULES[script]
+def script_main(script):
+    """The check's main, loaded once for all the tests, so a case costs its check's run, not a Python start."""
+    if script not in SCRIPT_MAINS:
+        check = runpy.run_path(os.path.join(SCRIPTS, script), run_name=script[:-len(".py")].replace("-", "_"))
+        SCRIPT_MAINS[script] = check["main"]
+    return SCRIPT_MAINS[script]
 
 
 class FixtureCopy(unittest.TestCase):
@@ -95,7 +92,7 @@ class FixtureCopy(unittest.TestCase):
         try:
             with contextlib.redirect_stdout(out), contextlib.redirect_stderr(out):
                 try:
-                    status = script_module(script).main()
+                    status = script_main(script)()
                 except SystemExit as done:  # argparse's exit, or sys.exit with a message: Python prints it, status 1
                     status = done.code
                     if isinstance(status, str):
