@@ -196,8 +196,7 @@ std::string Archive (unsigned long long size, unsigned long long records, const 
     return zip;
 }
 
-constexpr BoundedJSON::Limits Unlimited =
-    BoundedJSON::Limits ().Length (SIZE_MAX).Items (SIZE_MAX).Values (SIZE_MAX).Members (SIZE_MAX).Depth (SIZE_MAX);
+using Fixtures::Unbounded;
 
 // What the count before a parse finds in each file, one line each under the column names.
 int Measure (int count, char** files)
@@ -207,7 +206,7 @@ int Measure (int count, char** files)
     for (int i = 0; i < count; ++i) {
         const std::string bytes = Bench::ReadFile (files[i]);
         const auto start = std::chrono::steady_clock::now ();
-        const BoundedJSON::Size size = BoundedJSON::Count (bytes, Unlimited);
+        const BoundedJSON::Size size = BoundedJSON::Count (bytes, Unbounded);
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
         std::printf ("%s %zu %zu %zu %zu %zu %.1f %.1f %.1f %.1f %.3f\n", files[i], size.length, size.items,
                      size.values, size.members, size.depth,
@@ -222,7 +221,7 @@ int Measure (int count, char** files)
 // that are no UTF-8 the decoded text held through its read, as the read adds it (Src/OlvanterLCA_Download.cpp).
 size_t WeightOf (const std::string& document, const BoundedJSON::Held& held = BoundedJSON::Held ())
 {
-    const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
+    const BoundedJSON::Size size = BoundedJSON::Count (document, Unbounded);
     const bool malformed = std::find (document.begin (), document.end (), '\xFF') != document.end ();
     return BoundedJSON::WeightBeside (size, malformed ? BoundedJSON::WithDecodedText (document, held) : held);
 }
@@ -242,7 +241,7 @@ int Comparison (int count, char** files)
         OlvanterMappingList received;
         // Read whatever its weight, as a download reads its bytes, so that each column shows its distance to the
         // limit.
-        if (BoundedJSON::ParseWellFormedUTF8 (bytes, Unlimited, document, 0, &size) != BoundedJSON::Outcome::Parsed ||
+        if (BoundedJSON::ParseWellFormedUTF8 (bytes, Unbounded, document, 0, &size) != BoundedJSON::Outcome::Parsed ||
             !core.GetDataFromJSONDocument (document, received, core.projectData.projectValues,
                                            core.projectData.resourceValues)) {
             std::printf ("%s not read\n", files[i]);
@@ -468,7 +467,7 @@ std::string AtWeight (const Shape& shape)
     for (int round = 0; round < 8; ++round) {
         std::string document = shape.make (bytes);
         const double weight = double (WeightOf (document));
-        const BoundedJSON::Size size = BoundedJSON::Count (document, Unlimited);
+        const BoundedJSON::Size size = BoundedJSON::Count (document, Unbounded);
         const bool fits = weight <= most && BoundedJSON::Passed (size, BoundedJSON::Package) == nullptr;
         double scale =
             std::min (0.995 * most / weight, 0.995 * double (BoundedJSON::Package.values) / double (size.values));
@@ -712,7 +711,7 @@ Rates RatesOf (const std::string& sample)
 {
     const double bytes = double (std::max<size_t> (sample.size (), 1));
     return {double (WeightOf (sample)) / bytes, double (Archive (0, 1, &sample).size ()) / bytes,
-            double (BoundedJSON::Count (sample, Unlimited).values) / bytes};
+            double (BoundedJSON::Count (sample, Unbounded).values) / bytes};
 }
 
 RunEstimate Estimate (int count, char** arguments)
