@@ -12,7 +12,9 @@
   and the stand-in's test interface Host/testing/ hold no literal absolute temporary path ("/tmp...",
   "/var/tmp..."), run no shell (system, popen), start no program (the exec and posix_spawn families, and the
   project's own launchers: the functions Host/include/Platform/Launcher.hpp declares, Platform::Launch among them,
-  and those of USYSTEM_LAUNCHERS, which start programs through them or a shell) and make no temporary file or folder
+  and the functions of General/USystem.cpp that start a program, read from their bodies: those that call one of
+  those launchers or run a shell or start a program with the calls above, directly or through another function of
+  the file that does) and make no temporary file or folder
   from a template of their own (mkdtemp, mkstemp and the rest of their family, whose template may lie anywhere: a
   relative one in the build folder; tests make their folders with HostTest::TempFolder, under TMPDIR), but where
   TEMPORARY_PATHS, SHELL_ALLOWED, PROGRAM_ALLOWED, LAUNCH_ALLOWED or TEMPLATE_ALLOWED lists the file and says why.
@@ -78,6 +80,8 @@ PROGRAM_ALLOWED = {
     "starts itself (/proc/self/exe) with the archive, which it wrote in TMPDIR",
     os.path.join("tests", "system", "TestEnvironmentTest.cpp"): "reads the environment CTest gives every test "
     "process from ctest --show-only, run in the test's own folder",
+    os.path.join("tests", "bench_arguments", "BenchArgumentsTest.cpp"): "runs the benchmark programs of the build "
+    "and the scripts of bench/ with mistaken arguments, each in a folder of its own under TMPDIR, to see them refused",
 }
 TEMPLATE_ALLOWED = {
     os.path.join("tools", "service", "ServiceDouble.cpp"): "the double's own CA file is made in the folder "
@@ -86,24 +90,28 @@ TEMPLATE_ALLOWED = {
     "each from a template under TMPDIR",
 }
 # The project's own launchers: the functions of Platform's launch services (read from their header) and the add-on's
-# general library's functions that start a program through them or run a shell. A launcher is refused where it is
-# named with its namespace (or an alias of it), or by its name alone in a file that opens the namespace or uses it
-# (using namespace), but in the files listed with the reason.
+# general library's functions that start a program (read from their source: each whose body calls one of Platform's,
+# runs a shell or starts a program, or calls another function of the source that does). A launcher is refused where
+# it is named with its namespace (or an alias of it), or by its name alone in a file that opens the namespace or uses
+# it (using namespace), but in the files listed with the reason.
 LAUNCHER_HEADER = os.path.join("Host", "include", "Platform", "Launcher.hpp")
-USYSTEM_LAUNCHERS = {"RunProgram", "Execute", "OpenURL", "OpenPDF", "OpenFileNewArchicad"}
+USYSTEM_SOURCE = os.path.join("General", "USystem.cpp")
 LAUNCH_ALLOWED = {
     os.path.join("tests", "system", "LauncherTest.cpp"): "the launchers' own tests: what they ask to start goes to "
     "HostTest::LaunchRecorder, and without one only a program that does not exist, /bin/true and printf are started",
 }
+SHELL_CALLS = ("system", "popen")
+PROGRAM_CALLS = ("execl", "execlp", "execle", "execv", "execvp", "execvpe", "execve", "execveat", "fexecve",
+                 "posix_spawn", "posix_spawnp")
+TEMPLATE_CALLS = ("mkdtemp", "mkstemp", "mkstemps", "mkostemp", "mkostemps", "mktemp", "tmpnam", "tmpnam_r", "tempnam")
 CALLS = (
-    (re.compile(r"\b(?:system|popen)\b"), "runs a shell; call the program or the library directly", SHELL_ALLOWED),
-    (re.compile(r"\b(?:execl|execlp|execle|execv|execvp|execvpe|execve|execveat|fexecve|posix_spawn|posix_spawnp)\b"),
-     "starts a program; call the library it would run, or list the file in PROGRAM_ALLOWED of "
-     "scripts/check-code-rules.py with the reason", PROGRAM_ALLOWED),
-    (re.compile(r"\b(?:mkdtemp|mkstemp|mkstemps|mkostemp|mkostemps|mktemp|tmpnam|tmpnam_r|tempnam)\b"),
-     "makes a temporary file or folder from a template of its own, which may lie outside TMPDIR (a relative one in "
-     "the build folder); make it with HostTest::TempFolder, or list the file in TEMPLATE_ALLOWED of "
-     "scripts/check-code-rules.py with the reason", TEMPLATE_ALLOWED),
+    (re.compile(r"\b(?:%s)\b" % "|".join(SHELL_CALLS)), "runs a shell; call the program or the library directly",
+     SHELL_ALLOWED),
+    (re.compile(r"\b(?:%s)\b" % "|".join(PROGRAM_CALLS)), "starts a program; call the library it would run, or list "
+     "the file in PROGRAM_ALLOWED of scripts/check-code-rules.py with the reason", PROGRAM_ALLOWED),
+    (re.compile(r"\b(?:%s)\b" % "|".join(TEMPLATE_CALLS)), "makes a temporary file or folder from a template of its "
+     "own, which may lie outside TMPDIR (a relative one in the build folder); make it with HostTest::TempFolder, or "
+     "list the file in TEMPLATE_ALLOWED of scripts/check-code-rules.py with the reason", TEMPLATE_ALLOWED),
 )
 
 def sources(root, tops, skip=()):
@@ -127,108 +135,50 @@ def declares(line, start, end):
     return TYPE_PREFIX.match(before) is not None and words[-1] not in NOT_TYPES
 
 
-def library_names(source, namespace="JSON", macros=True):
-    """The names a header declares in namespace scope of the namespace (classes, functions, types, constants) and,
-    with macros, the macros it defines with a value."""
-    names = set()
-    for _, _, text in source.directives() if macros else ():
-        m = re.match(r"\s*define\s+(\w+)(.*)", text, re.S)
-        if m and m.group(2).strip():
-            names.add(m.group(1))
-    depth_kinds, statement = [], []  # of each open brace: the namespace it opens, or "block"
-    for token in source.code():
-        in_library = namespace in depth_kinds and "block" not in depth_kinds
-        if token.text == "{":
-            head = [t.text for t in statement]
-            if "namespace" in head[:2] or head[:1] == ["extern"]:
-                named = "".join(head[head.index("namespace") + 1:]) if "namespace" in head else ""
-                depth_kinds.append(named.split("::")[0])
-            else:
-                if in_library:
-                    names.update(declared(head))
-                depth_kinds.append("block")
-            statement = []
-        elif token.text == "}":
-            if depth_kinds:
-                depth_kinds.pop()
-            statement = []
-        elif token.text == ";":
-            if in_library:
-                names.update(declared([t.text for t in statement]))
-            statement = []
-        else:
-            statement.append(token)
-    return names
-
-
-def declared(head):
-    """The name a declaration at namespace scope introduces, from its tokens up to its ';' or '{'."""
-    while head[:1] == ["template"] and "<" in head:
-        depth, index = 0, head.index("<")
-        for index in range(index, len(head)):
-            depth += {"<": 1, ">": -1}.get(head[index], 0)
-            if depth == 0:
-                break
-        head = head[index + 1:]
-    words = [t for t in head if re.match(r"[^\W\d]\w*$", t)]
-    if not words:
-        return []
-    if head[0] in ("class", "struct", "union", "enum"):
-        after = [w for w in words[1:] if w not in ("class", "struct", "final", "alignas")]
-        return after[:1]
-    if head[0] == "typedef":
-        return words[-1:]
-    if head[0] == "using":
-        return [head[1]] if len(head) > 2 and head[2] == "=" else []
-    stops = [index for index, t in enumerate(head) if t in ("(", "=", "[")]
-    before = head[:stops[0]] if stops else head
-    return [t for t in before if re.match(r"[^\W\d]\w*$", t)][-1:]
-
-
 def json_names(root):
     names = set()
     for pattern in JSON_HEADERS:
         for path in sorted(glob.glob(os.path.join(root, pattern))):
-            names |= library_names(cxx_text.Source.read(path))
+            names |= cxx_text.library_names(cxx_text.Source.read(path), "JSON")
     return names
 
 
-def launchers(root):
-    """{namespace: names of its functions that start a program}; Platform's read from their header."""
-    path = os.path.join(root, LAUNCHER_HEADER)
-    platform = library_names(cxx_text.Source.read(path), "Platform", False) if os.path.isfile(path) else set()
-    return {"Platform": platform, "USystem": set(USYSTEM_LAUNCHERS)}
+def launchers(root, problems):
+    """{namespace: names of its functions that start a program}: Platform's read from their header, USystem's from
+    its source. What cannot be read, or holds no launcher, is a problem: the rule would keep nothing."""
+    sources = {}
+    for relative in (LAUNCHER_HEADER, USYSTEM_SOURCE):
+        try:
+            sources[relative] = cxx_text.Source.read(os.path.join(root, relative))
+        except OSError as error:
+            problems.append("%s:1: cannot be read (%s): the launch rule reads the launchers from it"
+                            % (relative, error.strerror or error))
+    platform = set()
+    if LAUNCHER_HEADER in sources:
+        platform = cxx_text.library_names(sources[LAUNCHER_HEADER], "Platform", False)
+    if LAUNCHER_HEADER in sources and not platform:
+        problems.append("%s:1: no function found in the launcher's header: the launch rule has nothing to keep"
+                        % LAUNCHER_HEADER)
+    usystem = starters(sources[USYSTEM_SOURCE], platform, "USystem") if USYSTEM_SOURCE in sources else set()
+    if USYSTEM_SOURCE in sources and platform and not usystem:
+        problems.append("%s:1: no function of USystem found that starts a program: the launch rule has nothing of it "
+                        "to keep" % USYSTEM_SOURCE)
+    return {"Platform": platform, "USystem": usystem}
 
 
-def launches(source, known):
-    """(offset, namespace::name) of each launcher of known ({namespace: names}) the source names: with its namespace
-    or an alias of it, or alone where the file opens or uses the namespace. Directives are read too (a macro)."""
-    tokens = [t for t in source.tokens() if t.kind != "comment"]
-    texts = [t.text for t in tokens]
-    alias = {name: name for name in known}  # a name that stands for a namespace of known -> that namespace
-    opened = set()
-    for index, text in enumerate(texts):
-        if text != "namespace":
-            continue
-        rest = [t for t in texts[index + 1:index + 6] if t != "::"]
-        if rest[1:2] == ["="] and rest[2:3] and rest[2] in alias:  # namespace A = [::]N;
-            alias[rest[0]] = alias[rest[2]]
-        elif rest[:1] and rest[0] in alias and (texts[index - 1:index] == ["using"] or rest[1:2] == ["{"]):
-            opened.add(alias[rest[0]])  # using namespace N; namespace N {
-    found = []
-    for index, token in enumerate(tokens):
-        before = texts[index - 1] if index > 0 else ""
-        if token.kind != "ident" or before in (".", "->"):
-            continue
-        if before == "::" and index > 1 and tokens[index - 2].kind == "ident":  # qualified: N::name, A::name
-            space = alias.get(texts[index - 2])
-            if space is not None and token.text in known[space]:
-                found.append((token.start, "%s::%s" % (space, token.text)))
-            continue
-        for space in sorted(opened):  # the name alone, called or named
-            if token.text in known[space] and texts[index + 1:index + 2] in (["("], [")"], [","], [";"]):
-                found.append((token.start, "%s::%s" % (space, token.text)))
-    return found
+def starters(source, platform, namespace):
+    """The names of the functions of the namespace that the source defines and that start a program: whose body
+    calls a launcher of Platform (platform: their names), runs a shell or starts a program with the system's calls,
+    or calls a function of the source that does."""
+    launched = [offset for offset, _ in cxx_text.named(source, {"Platform": platform})]
+    system = set(SHELL_CALLS + PROGRAM_CALLS)
+
+    def starts(source, tokens, first, end):
+        start = tokens[first].start if first < len(tokens) else len(source.text)
+        stop = tokens[end].start if end < len(tokens) else len(source.text)
+        return any(start <= offset < stop for offset in launched) or bool(cxx_text.called(tokens, first, end) & system)
+
+    return {name.split("::")[-1] for name in cxx_text.reaching([source], starts) if name.split("::")[0] == namespace}
 
 
 def main():
@@ -269,14 +219,11 @@ def main():
                                 "library that parses no text goes into JSON_ALLOWED of scripts/check-code-rules.py"
                                 % (path, source.line(m.start()), m.group(0), JSON_DOOR))
 
-    known = launchers(root)
-    if not known["Platform"]:
-        problems.append("%s:1: no function found in the launcher's header: the launch rule has nothing to keep"
-                        % LAUNCHER_HEADER)
+    known = launchers(root, problems)
     for path in sources(root, OWN_TMPDIR):
         source = cxx_text.Source.read(os.path.join(root, path))
         if path not in LAUNCH_ALLOWED:
-            for start, name in launches(source, known):
+            for start, name in cxx_text.named(source, known):
                 problems.append("%s:%d: %s: starts a program through the project's launcher; call the library it "
                                 "would run, or list the file in LAUNCH_ALLOWED of scripts/check-code-rules.py with "
                                 "the reason" % (path, source.line(start), name))

@@ -26,6 +26,13 @@ Res::AlertBox, Res::LocText), so every item the code names is an enumerator, whi
   would reach any item); in the header and its source, an item written as a number after a list's id ListOf<Enum>,
   as the next argument (RSGetIndString (Res::ListOf<Res::Alert>, 99, ...), the number perhaps cast to an integer
   type), is an item the list holds;
+- no other source calls or names a reader of string lists, which reads any item of any list by its numbers: the
+  host's (RSGetIndString, ACAPI_Resource_GetLocStr and the others of STRING_READERS; every function the host's
+  resource header declares and every ACAPI_Resource_ function of its API is known to this check, or fails it), but
+  the files of General/ that READERS_ALLOWED lists, whose functions read a list and an item their caller gives; no
+  other source of Src/ names a function of General/ that reaches one of the host's (read from General/'s sources),
+  nor the header's Res::Detail;
+- an item number given beside a menu list's constant (Res::MenuPromptsId, 99), anywhere, is an item the list holds;
 - no other source converts a value to a list's enum (static_cast<Res::Alert> (99) and the other casts with angle
   brackets, (Res::Alert) 99, Res::Alert (99), Res::Alert {99}, Res::Alert item {99}, also through an alias of Res or
   of the enum, or in a file that opens Res); in the header and its source, no number is converted so (a function
@@ -63,6 +70,30 @@ UNUSED_ITEMS = {"Alert": {17, 20, 27}}
 ID_FIRST, ID_LAST = 32000, 32766
 # The folders whose sources name resources only through the header.
 CODE = ("Src", "General")
+# The host's resource functions: every function its resource header declares, and those of the API named
+# ACAPI_Resource_... Each is known here: a reader of string lists, which reads any item of any list by its numbers and
+# so is refused outside the helpers (Src/OlvanterResources.*), or another, with what it reads. One the check does not
+# know fails it, so a new one gets placed.
+RESOURCE_HEADER = os.path.join("Host", "include", "RS.hpp")
+API_HEADERS = (os.path.join("Host", "include", "ACAPinc.h"), os.path.join("Host", "include", "API_*.h"))
+API_RESOURCE = re.compile(r"ACAPI_Resource_\w+$")
+STRING_READERS = {"RSGetIndString", "RSGetIndString_ParamAdapter", "ACAPI_Resource_GetLocStr",
+                  "ACAPI_Resource_GetFixStr"}
+OTHER_RESOURCE_FUNCTIONS = {
+    "RSLoadResource_ParamAdapter": "a resource by its type and id: the 'FILE' resource, named by its constant, which "
+    "this check finds in the resource files",
+}
+# The files of General/ that read string lists with the host's readers, with the reason. Their functions that reach a
+# reader read the list and the item their caller gives, so the check reads them (and those of General/ that call
+# them) from General/'s sources as readers too: refused in Src/ outside the helpers. General/ knows no list of the
+# add-on (it includes nothing of Src/, and a resource id written as a number is refused).
+READERS_ALLOWED = {
+    os.path.join("General", "UInterface.cpp"): "the general library's alerts, messages, item texts and popups of a "
+    "string list's items (AlertBox, ResMessage, SetItemText, FillPopUpFromResource): list and items are the caller's",
+    os.path.join("General", "ZEVUzidText.cpp"): "the general library's GetLocStr: list and item are the caller's",
+}
+# The constants of the header that name string lists the host reads by an item number given beside them (the menu's).
+MENU_LISTS = sorted(name for name, kind in RESOURCES.items() if kind == "STR#")
 # The words of the integer types a number may be cast to where the check reads it.
 INTEGER_TYPES = {"short", "int", "long", "unsigned", "signed", "Int16", "Int32", "UInt16", "UInt32"}
 NUMBER = re.compile(r"(?<![\w.])\d(?:'(?=\w)|[\w.])*")
@@ -497,9 +528,14 @@ def check_header(header, resources, lists, report):
 def check_code(root, header, header_path, lists, report):
     """Reports in the sources of CODE: every resource id written as a number (but in the header, which check_header
     reads); a list's ListOf<Enum> outside the helpers (the header and its own source), and in the helpers every item
-    number written after it that the list does not hold; every conversion to a string list's enum outside the
-    helpers, and in the helpers each of a number."""
+    number written after it that the list does not hold; every item number written after a menu list's constant that
+    the list does not hold; outside the helpers, every reader of string lists of the host's but in the files of
+    READERS_ALLOWED, in Src/ every function of General/ that reaches one, and every name of Res::Detail; every
+    conversion to a string list's enum outside the helpers, and in the helpers each of a number."""
     helpers = os.path.splitext(os.path.realpath(header_path))[0]
+    seam = seam_readers(root, report)
+    readers = general_readers(root, seam)  # refused in Src/ outside the helpers, with the host's
+    readers[""] = readers.get("", set()) | seam
     enums = {name for name, _, _ in header.enums}
     for top in CODE:
         for base, dirs, files in os.walk(os.path.join(root, top)):
@@ -517,9 +553,15 @@ def check_code(root, header, header_path, lists, report):
                         if is_id(cxx_text.integer(m.group(0))):
                             report(source, m.start(), "%s: a resource id written as a number: name it in %s"
                                    % (m.group(0), os.path.relpath(header_path, root)), path)
-                if helper:
-                    check_items(source, header, lists, report, path)
-                else:
+                check_items(source, header, lists, report, path, helper)
+                relative = os.path.relpath(path, root)
+                if not helper and relative not in READERS_ALLOWED:
+                    refused = readers if relative.split(os.sep)[0] != "General" else {"": seam}
+                    for start, reader in readers_named(source, refused):
+                        report(source, start, "%s: reads any item of any string list; a list is read only through "
+                               "%s (Res::Text, Res::LocText, Res::AlertBox, ...): add a function there if none fits"
+                               % (reader, os.path.relpath(helpers + ".*", root)), path)
+                if not helper:
                     for token in source.tokens():
                         if token.kind == "ident" and token.text == "ListOf":
                             report(source, token.start, "ListOf: a string list is read only through %s (Res::Text, "
@@ -533,6 +575,20 @@ def check_code(root, header, header_path, lists, report):
                     elif number is not None:
                         report(source, start, "%s: makes a Res::%s item of a number: name the item by its "
                                "enumerator" % (written, enum), path)
+
+
+def res_names(texts):
+    """The names that stand for Res in a file of these token texts (Res and its aliases), and whether the file opens
+    Res (namespace Res {, using namespace Res;, using Res::Alert;), so that a name of it may stand alone."""
+    res, opens = {"Res"}, False
+    for index, text in enumerate(texts):
+        following = [t for t in texts[index + 1:index + 6] if t != "::"]
+        if text == "namespace" and following[1:2] == ["="]:
+            if following[2:3] and following[2] in res:
+                res.add(following[0])  # namespace R = Res;
+        elif text in ("namespace", "using") and following[:1] and following[0] in res:
+            opens = True
+    return res, opens
 
 
 # Casts whose type is written in angle brackets; the words that may stand before a '(' that opens a C-style cast (a
@@ -563,14 +619,8 @@ def conversions(source, enums, lookup):
     def closing(index):
         return pair.get(index, len(texts) - 1)
 
-    res, opens, aliases = {"Res"}, False, {}  # Res and its aliases; whether the file opens Res; type -> enum
-    for index, text in enumerate(texts):
-        following = [t for t in texts[index + 1:index + 6] if t != "::"]
-        if text == "namespace" and following[1:2] == ["="]:
-            if following[2:3] and following[2] in res:
-                res.add(following[0])  # namespace R = Res;
-        elif text in ("namespace", "using") and following[:1] and following[0] in res:
-            opens = True  # namespace Res {, using namespace Res;, using Res::Alert;
+    res, opens = res_names(texts)
+    aliases = {}  # type -> enum
 
     def enum_at(index):
         """The enum the name at index stands for (None when it stands for none) and where its name starts."""
@@ -665,31 +715,114 @@ def conversions(source, enums, lookup):
     return found
 
 
-def check_items(source, header, lists, report, path):
-    """Reports each item number that follows a list's ListOf<Enum> as the next argument (RSGetIndString
-    (Res::ListOf<Res::Alert>, 99, ...)) and that the list does not hold. An item given as anything but a number (an
-    enumerator through Res::Index, a variable) is the enum's, which check_header holds to the list."""
+def check_items(source, header, lists, report, path, list_of):
+    """Reports each item number given beside a string list's id as the next argument that the list does not hold:
+    after a menu list's constant (Res::MenuPromptsId, 99; but one that follows the other, as the menu's two lists are
+    given together, is followed by no item), and with list_of after a list's ListOf<Enum>
+    (RSGetIndString (Res::ListOf<Res::Alert>, 99, ...)). An item given as anything but a number or an item constant
+    of the header (an enumerator through Res::Index, a variable) is the enum's, which check_header holds to the
+    list, or is not read here."""
     tokens = source.code()
+    texts = [t.text for t in tokens]
+    res, opens = res_names(texts)
+    menus = {name: header.constants[((), name)][0] for name in MENU_LISTS if ((), name) in header.constants}
+    items = {(name,): header.constants[((), name)][0] for name in ITEMS if ((), name) in header.constants}
     for index, token in enumerate(tokens):
-        if token.text != "ListOf" or index + 1 >= len(tokens) or tokens[index + 1].text != "<":
+        if token.text == "ListOf" and list_of and texts[index + 1:index + 2] == ["<"]:
+            close = index + 2
+            while close < len(tokens) and texts[close] not in (">", ";", "(", ")"):
+                close += 1
+            enum = texts[close - 1]
+            if texts[close:close + 1] != [">"] or enum not in header.list_of:
+                continue
+            written, listed, comma = "ListOf<%s>" % enum, header.list_of[enum], close + 1
+        elif token.kind == "ident" and token.text in menus:
+            qualified = texts[index - 1:index] == ["::"] and index >= 2 and texts[index - 2] in res
+            if not qualified and not (opens and texts[index - 1:index] not in (["::"], ["."], ["->"])):
+                continue
+            start = index - 2 if qualified else index
+            start -= 1 if texts[start - 1:start] == ["::"] else 0
+            if texts[start - 1:start] == [","] and texts[start - 2:start - 1] and texts[start - 2] in menus:
+                continue  # the menu's and its prompts' lists given together (ACAPI_MenuItem_RegisterMenu): no item
+            written, listed, comma = token.text, menus[token.text], index + 1
+        else:
             continue
-        close = index + 2
-        while close < len(tokens) and tokens[close].text not in (">", ";", "(", ")"):
-            close += 1
-        enum = tokens[close - 1].text
-        if close + 1 >= len(tokens) or tokens[close].text != ">" or tokens[close + 1].text != "," \
-                or enum not in header.list_of or header.list_of[enum] not in lists:
+        if texts[comma:comma + 1] != [","] or listed not in lists:
             continue
-        first = end = close + 2
+        first = end = comma + 1
         depth = 0
-        while end < len(tokens) and not (depth == 0 and tokens[end].text in (",", ")", "]", "}", ";")):
-            depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(tokens[end].text, 0)
+        while end < len(tokens) and not (depth == 0 and texts[end] in (",", ")", "]", "}", ";")):
+            depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(texts[end], 0)
             end += 1
-        number = evaluate(tokens[first:end], lambda key: None)
-        listed = header.list_of[enum]
+        number = evaluate(tokens[first:end], items.get)
         if number is not None and number not in lists[listed]:
-            report(source, tokens[first].start, "ListOf<%s>, %s: string list %d has no item %d"
-                   % (enum, " ".join(t.text for t in tokens[first:end]), listed, number), path)
+            report(source, tokens[first].start, "%s, %s: string list %d has no item %d"
+                   % (written, " ".join(texts[first:end]), listed, number), path)
+
+
+def seam_readers(root, report):
+    """The host's readers of string lists, from its headers: every function its resource header declares and every
+    ACAPI_Resource_ function of the API, each known to this check; one it does not know is reported."""
+    declared = {}  # name -> the header that declares it
+    paths = [os.path.join(root, RESOURCE_HEADER)]
+    for pattern in API_HEADERS:
+        paths += sorted(glob.glob(os.path.join(root, pattern)))
+    for path in paths:
+        try:
+            source = cxx_text.Source.read(path)
+        except OSError as error:
+            report(cxx_text.Source(""), 0, "cannot be read (%s): the string lists' readers are read from it"
+                   % (error.strerror or error), path)
+            continue
+        for name in cxx_text.library_names(source, None, False, functions=True):
+            if path == paths[0] or API_RESOURCE.match(name):
+                declared.setdefault(name, (source, path))
+    for name, (source, path) in sorted(declared.items()):
+        if name not in STRING_READERS and name not in OTHER_RESOURCE_FUNCTIONS:
+            offset = next((t.start for t in source.code() if t.text == name), 0)
+            report(source, offset, "%s: tell scripts/check-resource-ids.py whether it reads a string list "
+                   "(STRING_READERS) or what else it reads (OTHER_RESOURCE_FUNCTIONS)" % name, path)
+    readers = STRING_READERS & set(declared)
+    if not readers:
+        report(cxx_text.Source(""), 0, "no reader of string lists found in the host's headers: the readers' rule "
+               "has nothing to keep", paths[0])
+    return readers
+
+
+def general_readers(root, readers):
+    """{namespace: names} of the functions of General/ that read a string list: whose body calls a reader of the
+    host's (readers), or a function of General/ that does. The global namespace is ""."""
+    sources = []
+    for base, dirs, files in os.walk(os.path.join(root, "General")):
+        dirs.sort()
+        sources += [cxx_text.Source.read(os.path.join(base, name)) for name in sorted(files) if cxx_text.is_cxx(name)]
+    found = {}
+    for name in cxx_text.reaching(sources, lambda _, tokens, first, end: bool(cxx_text.called(tokens, first, end)
+                                                                               & readers)):
+        space, _, last = name.rpartition("::")
+        found.setdefault(space.rpartition("::")[2], set()).add(last)
+    return found
+
+
+def readers_named(source, readers):
+    """(offset, name) of each reader of readers ({namespace: names}; those of "", the global namespace's, however
+    they are written) and of each name of Res::Detail the source names, but as a member. Directives are read too (a
+    macro)."""
+    found = [(offset, name) for offset, name in cxx_text.named(source, {k: v for k, v in readers.items() if k})]
+    tokens = [t for t in source.tokens() if t.kind != "comment"]
+    texts = [t.text for t in tokens]
+    res, opens = res_names(texts)
+    for index, token in enumerate(tokens):
+        before = texts[index - 1] if index > 0 else ""
+        if token.kind != "ident" or before in (".", "->"):
+            continue
+        qualifier = texts[index - 2] if before == "::" and index >= 2 and tokens[index - 2].kind == "ident" else None
+        if token.text in readers.get("", ()):
+            found.append((token.start, token.text))
+        elif token.text == "Detail" and (qualifier in res or qualifier is None and opens and
+                                         texts[index + 1:index + 2] == ["::"]):
+            found.append((token.start, "Res::Detail"))
+    return sorted(found)
 
 
 def main():

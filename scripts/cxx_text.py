@@ -3,7 +3,9 @@
 Lines ending in a backslash are joined to the next one (so a name or a directive split over lines is whole), and
 the text is cut into tokens: comments, string literals (raw ones included), character literals, numbers (with
 digit separators), identifiers and punctuation. Offsets are into the joined text; line() gives the line of the
-file an offset stands on, so a check names the line an editor shows.
+file an offset stands on, so a check names the line an editor shows. Over the tokens, it reads what the checks
+learn from the code itself: the names a header declares, where a source names a namespace's functions, the functions
+a source defines with what their bodies call, and those that reach a given call through one another.
 """
 
 import bisect
@@ -162,3 +164,185 @@ def integer(text):
     if body.startswith("0") and len(body) > 1:
         return int(body, 8)
     return int(body)
+
+
+def definitions(tokens):
+    """(name, first, end) of each function defined at namespace scope among tokens (Source.code(): no comments or
+    directives): its name with the namespaces it stands in and the qualifiers written before it ("USystem::Execute";
+    an anonymous namespace adds nothing), and the range of its body's tokens. Class bodies and brace-initialised
+    values are passed over."""
+    pair, opened = {}, []
+    for index, token in enumerate(tokens):
+        if token.kind == "punct" and token.text in "({[":
+            opened.append(index)
+        elif token.kind == "punct" and token.text in ")}]" and opened:
+            pair[opened.pop()] = index
+    found, spaces, start, index = [], [], 0, 0  # spaces: of each open namespace brace, its names
+    while index < len(tokens):
+        text = tokens[index].text
+        if text == ";":
+            start = index + 1
+        elif text == "}":
+            if spaces:
+                spaces.pop()
+            start = index + 1
+        elif text in ("(", "["):
+            index = pair.get(index, len(tokens))
+        elif text == "{":
+            head = [t.text for t in tokens[start:index]]
+            close = pair.get(index, len(tokens))
+            if "namespace" in head or head[:1] == ["extern"]:
+                names = head[head.index("namespace") + 1:] if "namespace" in head else []
+                spaces.append([n for n in names if n not in ("::", "inline")])
+                start = index + 1
+            else:
+                call = next((k for k, t in enumerate(head) if t == "("), None)
+                assigned = next((k for k, t in enumerate(head) if t == "="), None)
+                if call is not None and head[:1] not in (["class"], ["struct"], ["union"], ["enum"]) and \
+                        (assigned is None or assigned > call):
+                    name = call - 1
+                    while name >= 2 and head[name - 1] == "::" and re.match(r"[^\W\d]\w*$", head[name - 2]):
+                        name -= 2
+                    if name >= 0 and re.match(r"[^\W\d]\w*$", head[call - 1]):
+                        qualified = [n for space in spaces for n in space] + \
+                            [t for t in head[name:call] if t != "::"]
+                        found.append(("::".join(qualified), index + 1, close))
+                    start = close + 1
+                index = close  # a class's or a value's body: its declaration ends at its ';'
+        index += 1
+    return found
+
+
+def library_names(source, namespace, macros=True, functions=False):
+    """The names a header declares in namespace scope of the namespace (None: the global namespace, extern blocks
+    included) and, with macros, the macros it defines with a value: classes, functions, types, constants; with
+    functions, only the functions."""
+    names = set()
+    for _, _, text in source.directives() if macros else ():
+        m = re.match(r"\s*define\s+(\w+)(.*)", text, re.S)
+        if m and m.group(2).strip():
+            names.add(m.group(1))
+    depth_kinds, statement = [], []  # of each open brace: the namespace it opens, or "block"
+    for token in source.code():
+        if namespace is None:
+            in_library = all(kind == "" for kind in depth_kinds)
+        else:
+            in_library = namespace in depth_kinds and "block" not in depth_kinds
+        if token.text == "{":
+            head = [t.text for t in statement]
+            if "namespace" in head[:2] or head[:1] == ["extern"]:
+                named = "".join(head[head.index("namespace") + 1:]) if "namespace" in head else ""
+                depth_kinds.append(named.split("::")[0])
+            else:
+                if in_library and (not functions or is_function(head)):
+                    names.update(declared(head))
+                depth_kinds.append("block")
+            statement = []
+        elif token.text == "}":
+            if depth_kinds:
+                depth_kinds.pop()
+            statement = []
+        elif token.text == ";":
+            if in_library and (not functions or is_function([t.text for t in statement])):
+                names.update(declared([t.text for t in statement]))
+            statement = []
+        else:
+            statement.append(token)
+    return names
+
+
+def is_function(head):
+    """Whether a declaration at namespace scope, its tokens up to its ';' or '{', declares a function."""
+    if head[:1] in (["typedef"], ["using"], ["class"], ["struct"], ["union"], ["enum"], ["friend"]):
+        return False
+    stops = [t for t in head if t in ("(", "=", "[")]
+    return stops[:1] == ["("]
+
+
+def declared(head):
+    """The name a declaration at namespace scope introduces, from its tokens up to its ';' or '{'."""
+    while head[:1] == ["template"] and "<" in head:
+        depth, index = 0, head.index("<")
+        for index in range(index, len(head)):
+            depth += {"<": 1, ">": -1}.get(head[index], 0)
+            if depth == 0:
+                break
+        head = head[index + 1:]
+    words = [t for t in head if re.match(r"[^\W\d]\w*$", t)]
+    if not words:
+        return []
+    if head[0] in ("class", "struct", "union", "enum"):
+        after = [w for w in words[1:] if w not in ("class", "struct", "final", "alignas")]
+        return after[:1]
+    if head[0] == "typedef":
+        return words[-1:]
+    if head[0] == "using":
+        return [head[1]] if len(head) > 2 and head[2] == "=" else []
+    stops = [index for index, t in enumerate(head) if t in ("(", "=", "[")]
+    before = head[:stops[0]] if stops else head
+    return [t for t in before if re.match(r"[^\W\d]\w*$", t)][-1:]
+
+
+def named(source, known):
+    """(offset, namespace::name) of each name of known ({namespace: names}) the source names: with its namespace or an
+    alias of it, or alone where the file opens or uses the namespace. Directives are read too (a macro)."""
+    tokens = [t for t in source.tokens() if t.kind != "comment"]
+    texts = [t.text for t in tokens]
+    alias = {name: name for name in known}  # a name that stands for a namespace of known -> that namespace
+    opened = set()
+    for index, text in enumerate(texts):
+        if text != "namespace":
+            continue
+        rest = [t for t in texts[index + 1:index + 6] if t != "::"]
+        if rest[1:2] == ["="] and rest[2:3] and rest[2] in alias:  # namespace A = [::]N;
+            alias[rest[0]] = alias[rest[2]]
+        elif rest[:1] and rest[0] in alias and (texts[index - 1:index] == ["using"] or rest[1:2] == ["{"]):
+            opened.add(alias[rest[0]])  # using namespace N; namespace N {
+    found = []
+    for index, token in enumerate(tokens):
+        before = texts[index - 1] if index > 0 else ""
+        if token.kind != "ident" or before in (".", "->"):
+            continue
+        if before == "::" and index > 1 and tokens[index - 2].kind == "ident":  # qualified: N::name, A::name
+            space = alias.get(texts[index - 2])
+            if space is not None and token.text in known[space]:
+                found.append((token.start, "%s::%s" % (space, token.text)))
+            continue
+        for space in sorted(opened):  # the name alone, called or named
+            if token.text in known[space] and texts[index + 1:index + 2] in (["("], [")"], [","], [";"]):
+                found.append((token.start, "%s::%s" % (space, token.text)))
+    return found
+
+
+def called(tokens, first, end):
+    """The names tokens[first:end] call or name with a qualifier: each name before a '(' or after a '::', not a
+    member's."""
+    names = set()
+    for index in range(first, min(end, len(tokens))):
+        before = tokens[index - 1].text if index > 0 else ""
+        after = tokens[index + 1].text if index + 1 < len(tokens) else ""
+        if tokens[index].kind == "ident" and before not in (".", "->") and (after == "(" or before == "::"):
+            names.add(tokens[index].text)
+    return names
+
+
+def reaching(sources, direct):
+    """The names (with their namespaces) of the functions the sources define whose body does something itself
+    (direct(source, tokens, first, end), given the code's tokens and the body's range) or calls a function of the
+    sources that does, directly or through others. A call is matched by the function's last name: overloads and
+    namespaces are not told apart."""
+    bodies = []  # (name, does it itself, the names it calls)
+    for source in sources:
+        tokens = source.code()
+        for name, first, end in definitions(tokens):
+            bodies.append((name, direct(source, tokens, first, end), called(tokens, first, end)))
+    found = {name for name, itself, _ in bodies if itself}
+    grown = True
+    while grown:
+        last = {name.split("::")[-1] for name in found}
+        grown = False
+        for name, _, calls in bodies:
+            if name not in found and calls & last:
+                found.add(name)
+                grown = True
+    return found

@@ -7,9 +7,12 @@ The result file each test process must write is the one its GTEST_OUTPUT names, 
 one per test program, run and shard. The cases of all the build folders are counted together. A
 process that wrote none (it crashed, was stopped on a timeout or never ran) is named and counted as failed. A test
 that declares no result file (such as a CMake script) has no cases to count: it is named on a line of its own, its
-pass or fail being CTest's. Prints the name of every failed case, every disabled case (DISABLED_, not run), the tests
-without results, then "tests: N passed, N failed[, N skipped]", where skipped counts the cases a test skipped and
-the disabled ones. Exits 1 when a case or a process failed, or when no test of any build folder writes results.
+pass or fail being CTest's. Every build folder given must have written results: one whose CTest defines no test, or
+none that writes results, fails as a whole, named (its tests did not run, or not as test programs); one none of whose
+processes wrote its result file (its Testing/gtest/ missing or empty) is named beside those processes. Prints the
+name of every failed case, every disabled case (DISABLED_, not run), the tests without results, then "tests: N
+passed, N failed[, N skipped]", where skipped counts the cases a test skipped and the disabled ones, and failed the
+failed cases, processes and build folders. Exits 1 when any failed.
 """
 import argparse
 import json
@@ -75,17 +78,21 @@ def main():
     if options.tests_json and len(options.tests_json) != len(options.builds):
         parser.error("give one --tests-json for each build folder, or none")
 
-    counts, failed, disabled, uncounted = [0, 0], [], [], []
-    any_expected = False
+    counts, failed, disabled, uncounted, silent = [0, 0], [], [], [], []
     for k, build in enumerate(options.builds):
         listing = listing_of(build, options.tests_json[k] if options.tests_json else None)
         if listing is None:
             return 1
         expected = expected_results(listing, build)
-        any_expected = any_expected or bool(expected)
-        if not expected:
-            print(f"no test of {build} writes results")
-        uncounted += sorted(test["name"] for test in listing.get("tests", []) if test["name"] not in expected)
+        defined = listing.get("tests", [])
+        if not defined:
+            failed.append(f"{build}: its CTest defines no test, so none of its tests ran")
+        elif not expected:
+            failed.append(f"{build}: none of its {len(defined)} tests writes results, so no case of it is counted")
+        elif not any(os.path.isfile(path) for path in expected.values()):
+            silent.append(f"no results from {build}: none of its {len(expected)} test processes wrote its result "
+                          "file (its tests did not run)")
+        uncounted += sorted(test["name"] for test in defined if test["name"] not in expected)
         for test, path in sorted(expected.items()):
             if not os.path.isfile(path):
                 failed.append(f"{test}: no results in {os.path.relpath(path, build)} (the process crashed, "
@@ -102,13 +109,15 @@ def main():
         print(f"failed: {name}")
     if disabled:
         print(f"not run: {skipped} skipped by their test, {len(disabled)} disabled")
+    for line in silent:
+        print(line)
     if uncounted:
         print(f"without results (CTest reports their pass or fail): {', '.join(uncounted)}")
     line = f"tests: {passed} passed, {len(failed)} failed"
     if skipped or disabled:
         line += f", {skipped + len(disabled)} skipped"
     print(line)
-    return 1 if failed or not any_expected else 0
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -135,6 +135,13 @@ class FixtureCopy(unittest.TestCase):
         status, out = self.check()
         self.assertEqual(status, 0, out)
 
+    def assert_each_accepted(self, sound):
+        """Each (file, line) of sound, appended to the file of a copy put back, leaves the check passing."""
+        for relative, text in sound:
+            with self.subTest(text=text, file=relative):
+                self.reset()
+                self.assert_accepted(relative, text)
+
     def replace(self, relative, old, new):
         path = os.path.join(self.root, relative)
         with open(path, encoding="utf-8") as f:
@@ -444,12 +451,61 @@ class CodeRulesTest(FixtureCopy):
         self.assertEqual(status, 1, out)
         self.assertIn("no name found in the JSON library's headers", out)
 
-    def test_the_launchers_header_missing_is_an_error(self):
-        # without the launcher's header the launch rule would keep nothing: the check says so
-        os.remove(os.path.join(self.root, "Host", "include", "Platform", "Launcher.hpp"))
-        status, out = self.check()
-        self.assertEqual(status, 1, out)
-        self.assertIn("Host/include/Platform/Launcher.hpp:1: no function found in the launcher's header", out)
+    def test_the_general_librarys_launchers_are_read_from_its_source(self):
+        # A function of General/USystem.cpp starts a program when its body calls a launcher of Platform, a shell or a
+        # spawn, or another function of the file that does: so a test may not call it.
+        functions = [
+            ("OpenURL", True),  # through a helper of the file that calls Platform's
+            ("RunProgram", True),
+            ("Execute", True),  # a shell or a spawn of the system's
+            ("PlaySoundFile", True),  # Platform::PlaySound, and its other overload through it
+            ("GetMD5Hash", False),  # a launcher's name in a text only
+            ("IsProgramRunning", False),  # a member of a launcher's name
+        ]
+        for name, starts in functions:
+            with self.subTest(name=name):
+                text = "bool Call () { return USystem::%s (nullptr); }" % name
+                if starts:
+                    self.assert_refused("tests/http/CapTest.cpp", text, "USystem::%s: starts a program through the "
+                                        "project's launcher" % name)
+                else:
+                    self.reset()
+                    self.assert_accepted("tests/http/CapTest.cpp", text)
+        # a function the library gains, found through the one it calls; one that calls none is not
+        for call, message in (("USystem::OpenHelp ()", "USystem::OpenHelp: starts a program"),
+                              ("USystem::Version ()", None)):
+            with self.subTest(call=call):
+                self.reset()
+                self.append("General/USystem.cpp", "namespace USystem {\nbool OpenHelp () { return OpenURL "
+                            "(\"https://h\"); }\nint Version () { return 3; }\n}")
+                line = self.append("tests/http/CapTest.cpp", "int Call () { return %s; }" % call)
+                status, out = self.check()
+                if message is None:
+                    self.assertEqual(status, 0, out)
+                else:
+                    self.assertEqual(status, 1, out)
+                    self.assertIn("tests/http/CapTest.cpp:%d: %s" % (line, message), out)
+
+    def test_a_launchers_source_missing_or_unreadable_is_an_error(self):
+        # without the launchers' header or the general library's source the launch rule would keep nothing of them
+        header = os.path.join("Host", "include", "Platform", "Launcher.hpp")
+        usystem = os.path.join("General", "USystem.cpp")
+        cases = [
+            (header, os.remove, "Host/include/Platform/Launcher.hpp:1: cannot be read"),
+            (usystem, os.remove, "General/USystem.cpp:1: cannot be read"),
+            (usystem, lambda path: (os.remove(path), os.mkdir(path)), "General/USystem.cpp:1: cannot be read"),
+            (header, lambda path: open(path, "w").close(), "Host/include/Platform/Launcher.hpp:1: no function found "
+             "in the launcher's header"),
+            (usystem, lambda path: open(path, "w").close(), "General/USystem.cpp:1: no function of USystem found that "
+             "starts a program"),
+        ]
+        for relative, spoil, message in cases:
+            with self.subTest(file=relative, message=message):
+                self.reset()
+                spoil(os.path.join(self.root, relative))
+                status, out = self.check()
+                self.assertEqual(status, 1, out)
+                self.assertIn(message, out)
 
     def test_declarations_and_test_code_pass(self):
         sound = [
@@ -681,6 +737,112 @@ class ResourceIdsTest(FixtureCopy):
             with self.subTest(text=text):
                 self.reset()
                 self.assert_accepted(relative, text)
+
+
+    def test_readers_of_string_lists_are_refused_outside_the_header_and_its_source(self):
+        page = "Src/Teamwork_RollDownPage.cpp"
+        reads = "reads any item of any string list; a list is read only through Src/OlvanterResources.*"
+        # (file, text, the reader named, the line of the text it names)
+        refused = [
+            # each reader of the host's, however it is named, with an item the list holds or not
+            (page, "GS::UniString T () { return RSGetIndString (Res::MenuPromptsId, 99, module); }", "RSGetIndString",
+             0),
+            (page, "GS::UniString T () { return ::RSGetIndString (Res::MenuId, 1, module); }", "RSGetIndString", 0),
+            (page, "bool T (GS::UniString* t) { return RSGetIndString_ParamAdapter (t, Res::MenuId, 1, 0); }",
+             "RSGetIndString_ParamAdapter", 0),
+            (page, "bool T (char* t) { return ACAPI_Resource_GetLocStr (t, Res::MenuId, 1); }",
+             "ACAPI_Resource_GetLocStr", 0),
+            (page, "bool T (char* t) { return ACAPI_Resource_GetFixStr (t, Res::MenuId, 1); }",
+             "ACAPI_Resource_GetFixStr", 0),
+            (page, "auto read = &RSGetIndString;", "RSGetIndString", 0),
+            ("Src/X.inl", "#define READ RSGetIndString", "RSGetIndString", 0),
+            # in General/ too, but in the files that hold its own readers
+            ("General/Texts.cpp", "GS::UniString T (short list) { return RSGetIndString (list, 1, 0); }",
+             "RSGetIndString", 0),
+            # the helpers' own functions
+            (page, "GS::UniString T () { return Res::Detail::ListText (Res::MenuId, 99); }", "Res::Detail", 0),
+            (page, "namespace D = ::Res::Detail;", "Res::Detail", 0),
+            (page, "using namespace Res;\nGS::UniString T () { return Detail::ListText (MenuId, 1); }", "Res::Detail",
+             1),
+            # a function of General/ that reads a list its caller gives, with its namespace or an alias of it
+            (page, "short T () { return UInterface::AlertBox (-1, Res::MenuId, 1, 0); }", "UInterface::AlertBox", 0),
+            (page, "namespace U = UInterface;\nshort T () { return U::AlertBox (-1, Res::MenuId, 1, 0); }",
+             "UInterface::AlertBox", 1),
+        ]
+        for relative, text, reader, at in refused:
+            with self.subTest(text=text):
+                self.assert_refused(relative, text, "%s: %s" % (reader, reads), at)
+        # a function General/ gains that reaches one of its readers is one
+        self.reset()
+        self.append("General/Texts.cpp", "namespace Texts {\nshort Warn (short list) { return UInterface::AlertBox "
+                    "(0, list, 1, 0); }\n}")
+        line = self.append(page, "short T () { return Texts::Warn (Res::MenuId); }")
+        status, out = self.check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("%s:%d: Texts::Warn: %s" % (page, line, reads), out)
+        self.assert_each_accepted([
+            # the header's source reads the lists, through the host and General/; General/'s own readers
+            ("Src/OlvanterResources.cpp", "GS::UniString T () { return RSGetIndString (Res::MenuId, 1, module); }"),
+            ("Src/OlvanterResources.cpp", "short T () { return UInterface::AlertBox (-1, Res::MenuId, 1, 0); }"),
+            ("General/UInterface.cpp", "GS::UniString T (short list) { return RSGetIndString (list, 1, 0); }"),
+            # a function of General/ that reads no list; another resource reader of the host's; a member of a name
+            # alike; a name only alike
+            (page, "int T () { return UInterface::CheckMenuI (Res::MenuId, Res::PaletteMenuItem, true); }"),
+            (page, "GSHandle T () { return RSLoadResource_ParamAdapter (FileType, 0, Res::SeedMappingsFile); }"),
+            (page, "void T (Tree& tree) { tree.AlertBox (1); }"),
+            (page, "namespace Detail { int Other (); }\nint T () { return Detail::Other (); }"),
+        ])
+
+    def test_the_hosts_resource_functions_are_each_known(self):
+        rs, api = "Host/include/RS.hpp", "Host/include/API_Project.h"
+        # (file, text, what the check says)
+        unknown = [
+            (rs, "GS::UniString RSGetIndStringOf (GSResModule module, short listId, short index);", "RSGetIndStringOf: "
+             "tell scripts/check-resource-ids.py whether it reads a string list"),
+            (api, "bool ACAPI_Resource_GetUniStr (GS::UniString* str, short resID, short index);",
+             "ACAPI_Resource_GetUniStr: tell scripts/check-resource-ids.py"),
+        ]
+        for relative, text, message in unknown:
+            with self.subTest(text=text):
+                self.assert_refused(relative, text, message)
+        # another function of the API is none of them
+        self.reset()
+        self.assert_accepted(api, "GSErrCode ACAPI_WriteReport (const GS::UniString& text, bool withDialog);")
+        # without the host's resource header the rule would keep nothing: the check says so
+        for spoil, message in ((os.remove, "Host/include/RS.hpp:1: cannot be read"),
+                               (lambda path: open(path, "w").close(), "Host/include/RS.hpp:1: no reader of string "
+                                "lists found in the host's headers")):
+            with self.subTest(message=message):
+                self.reset()
+                spoil(os.path.join(self.root, rs))
+                os.remove(os.path.join(self.root, api))
+                status, out = self.check()
+                self.assertEqual(status, 1, out)
+                self.assertIn(message, out)
+
+    def test_item_numbers_written_after_a_menu_list_are_its_items(self):
+        page, helpers = "Src/Teamwork_RollDownPage.cpp", "Src/OlvanterResources.cpp"
+        # (file, text, what the check says, the line of the text it names)
+        missing = [
+            (helpers, "GS::UniString T () { return RSGetIndString (Res::MenuPromptsId, 99, module); }",
+             "MenuPromptsId, 99: string list 32510 has no item 99", 0),
+            (page, "int T () { return UInterface::CheckMenuI (Res::MenuId, 99, true); }",
+             "MenuId, 99: string list 32500 has no item 99", 0),
+            (page, "using namespace Res;\nint T () { return UInterface::CheckMenuI (MenuId, short (2), true); }",
+             "MenuId, short ( 2 ): string list 32500 has no item 2", 1),
+            (page, "int T () { return UInterface::CheckMenuI (Res::MenuPromptsId, Res::PaletteMenuItem + 1, 1); }",
+             "MenuPromptsId, Res :: PaletteMenuItem + 1: string list 32510 has no item 2", 0),
+        ]
+        for relative, text, message, at in missing:
+            with self.subTest(text=text):
+                self.assert_refused(relative, text, message, at)
+        self.assert_each_accepted([
+            (helpers, "GS::UniString T () { return RSGetIndString (Res::MenuPromptsId, 1, module); }"),
+            (page, "int T () { return UInterface::CheckMenuI (Res::MenuId, Res::PaletteMenuItem, true); }"),
+            (page, "GSErrCode T () { return ACAPI_MenuItem_RegisterMenu (Res::MenuId, Res::MenuPromptsId, 0, 0); }"),
+            (page, "void T (API_MenuItemRef& r) { r.menuResID = Res::MenuId; r.itemIndex = Res::PaletteMenuItem; }"),
+            (page, "int T (short item) { return UInterface::CheckMenuI (Res::MenuId, item + 98, true); }"),
+        ])
 
 
 class TestSummaryTest(FixtureCopy):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Tests of scripts/test-summary.py on the tests CTest defines without a result file (run by scripts/test.sh with the
-checks' other tests). Run: python3 scripts/tests/test_summary.py"""
+"""Tests of scripts/test-summary.py on the tests CTest defines without a result file and on two trees, each of which
+must write results (run by scripts/test.sh with the checks' other tests). Run: python3 scripts/tests/test_summary.py"""
 
 import json
 import os
@@ -60,7 +60,8 @@ class TestsWithoutResultsTest(FixtureCopy):
 
 class TwoTreesTest(FixtureCopy):
     """scripts/test.sh runs the tests of two build folders (the sanitized tree and the one of the heap-counted
-    programs): the summary counts the cases of both, and a process of either that wrote no results fails."""
+    programs): the summary counts the cases of both, a process of either that wrote no results fails, and so does a
+    tree that wrote none at all, named."""
 
     fixture = "summary"
 
@@ -90,6 +91,35 @@ class TwoTreesTest(FixtureCopy):
         lines = out.strip().splitlines()
         self.assertIn("failed: weight.room.1of1: no results in Testing/gtest/weight-room-1.xml (the process crashed, "
                       "timed out or did not run)", lines)
+
+    def test_a_second_tree_that_wrote_no_results_fails_naming_it(self):
+        # The first tree wrote every result file; the second: (what its CTest defines, whether its result folder is
+        # there, what the summary says of it)
+        scripts = [{"name": "temporary-folder.%s" % mode, "command": ["/usr/bin/cmake", "-DMODE=%s" % mode, "-P",
+                                                                       "T.cmake"]} for mode in ("empty", "check")]
+        with open(self.heap_listing, encoding="utf-8") as f:
+            weight = json.load(f)["tests"]
+        cases = [
+            ("its result folder missing", weight, False, "no results from %s: none of its 2 test processes wrote its "
+             "result file (its tests did not run)" % self.heap),
+            ("its result folder empty", weight, True, "no results from %s: none of its 2 test processes wrote its "
+             "result file (its tests did not run)" % self.heap),
+            ("no test defined", [], True, "failed: %s: its CTest defines no test, so none of its tests ran"
+             % self.heap),
+            ("only tests without results", scripts, True, "failed: %s: none of its 2 tests writes results, so no case "
+             "of it is counted" % self.heap),
+        ]
+        for name, tests, folder, message in cases:
+            with self.subTest(name):
+                shutil.rmtree(os.path.join(self.heap, "Testing"), ignore_errors=True)
+                if folder:
+                    os.makedirs(os.path.join(self.heap, "Testing", "gtest"))
+                with open(self.heap_listing, "w", encoding="utf-8") as f:
+                    json.dump({"kind": "ctestInfo", "version": {"major": 1, "minor": 0}, "tests": tests}, f)
+                status, out = self.summary()
+                self.assertEqual(status, 1, out)
+                self.assertIn(message, out.strip().splitlines())
+                self.assertRegex(out.strip().splitlines()[-1], r"^tests: \d+ passed, [1-9]\d* failed")
 
     def test_the_cases_of_both_trees_are_counted(self):
         shutil.copy(os.path.join(self.heap, "Testing", "gtest", "weight-full-1.xml"),

@@ -1,7 +1,9 @@
 // The environment CTest gives every test process: a dead proxy (port 1 of this computer, where nothing listens) in
 // every variable libcurl and the add-on read, and no NO_PROXY exempting this computer, even when the shell that
-// started the tests has one, nor a wrapper of the test's command. A request to the service double that went through a
-// proxy then fails its test.
+// started the tests has one. A request to the service double that went through a proxy then fails its test. Every
+// test of both trees of the build (the sanitized one and the heap-counted one beside it) runs a program of the build,
+// directly or through a wrapper that leaves the proxy variables as they are, or a script the build names: a command
+// of any other form could run a program in an environment of its own, so it fails, named.
 #include "HostTest/Project.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -110,110 +114,131 @@ std::string BaseName (const std::string& path)
     return path.substr (path.rfind ('/') + 1);
 }
 
-// Whether a word names a program by its path: an executable regular file.
-bool IsProgram (const std::string& word)
+// Whether a path names a program of the build: an absolute path that, its links followed, lies inside one of the
+// build folders and is an executable file the linker made (an ELF file, not a script that runs something else).
+bool IsProgramOfTheBuild (const std::string& path, const std::vector<std::string>& builds)
 {
+    if (path.empty () || path[0] != '/')
+        return false;
+    char* real = realpath (path.c_str (), nullptr);
+    if (real == nullptr)
+        return false;
+    const std::string resolved (real);
+    std::free (real);
+    const bool inside = std::any_of (builds.begin (), builds.end (), [&resolved] (const std::string& build) {
+        char* folder = realpath (build.c_str (), nullptr);
+        const bool within = folder != nullptr && resolved.rfind (std::string (folder) + "/", 0) == 0;
+        std::free (folder);
+        return within;
+    });
     struct stat info = {};
-    return !word.empty () && word[0] == '/' && stat (word.c_str (), &info) == 0 && S_ISREG (info.st_mode) &&
-           access (word.c_str (), X_OK) == 0;
+    if (!inside || stat (resolved.c_str (), &info) != 0 || !S_ISREG (info.st_mode) || access (resolved.c_str (), X_OK))
+        return false;
+    const char elf[4] = {0x7f, 'E', 'L', 'F'};
+    char magic[4] = {};
+    std::ifstream file (resolved, std::ios::binary);
+    return file.read (magic, sizeof magic) && std::equal (magic, magic + sizeof magic, elf);
 }
 
-// Whether an argument names a program: itself, or a word of it (of a shell's command text, of NAME=PATH).
-bool NamesProgram (const std::string& argument)
+// A variable that tells libcurl or the add-on about a proxy: the proxy variables and their exemptions, in any case.
+bool IsProxyVariable (std::string name)
 {
-    size_t start = 0;
-    while (start <= argument.size ()) {
-        const size_t end = argument.find_first_of (" \t\n\"'=;:&|()`<>", start);
-        if (IsProgram (argument.substr (start, end == std::string::npos ? std::string::npos : end - start)))
-            return true;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return false;
+    std::transform (name.begin (), name.end (), name.begin (), [] (unsigned char c) { return std::tolower (c); });
+    return name.size () >= 5 && name.compare (name.size () - 5, 5, "proxy") == 0;
 }
 
-// The wrappers this test reads, "cmake -E env" and "env", applied to the environment: returns where the command
-// they wrap starts, or the command's size when a wrapper has an option this test cannot read.
-size_t Unwrap (const std::vector<std::string>& command, Environment& given)
+// The wrappers a test's command may run its program through, "cmake -E env" and "env", with the arguments this test
+// knows: NAME=VALUE and the unsetting of a name, of variables other than the proxy's, and "--". Returns where the
+// wrapped command starts; a problem, when a wrapper has another argument or touches a proxy variable.
+size_t Unwrap (const std::vector<std::string>& command, std::string& problem)
 {
-    const auto set = [&given] (const std::string& entry) {
-        const size_t equals = entry.find ('=');
-        if (given.count (entry.substr (0, equals)) != 0)
-            given[entry.substr (0, equals)] = entry.substr (equals + 1);
-    };
-    const auto unset = [&given] (const std::string& name) {
-        if (given.count (name) != 0)
-            given[name].reset ();
-    };
     size_t at = 0;
     while (at < command.size ()) {
         const bool cmakeEnv = BaseName (command[at]) == "cmake" && at + 2 < command.size () &&
                               command[at + 1] == "-E" && command[at + 2] == "env";
         if (!cmakeEnv && BaseName (command[at]) != "env")
             return at;
+        const std::string wrapper = cmakeEnv ? "cmake -E env" : "env";
         at += cmakeEnv ? 3 : 1;
         for (; at < command.size (); ++at) {
             const std::string& word = command[at];
+            std::string name;
             if (word == "--") {
                 ++at;
                 break;
-            }
-            if (word.rfind ("--unset=", 0) == 0) {
-                unset (word.substr (8));
+            } else if (word.rfind ("--unset=", 0) == 0) {
+                name = word.substr (8);
             } else if (!cmakeEnv && (word == "-u" || word == "--unset") && at + 1 < command.size ()) {
-                unset (command[++at]);
-            } else if (!cmakeEnv && word.rfind ("-u", 0) == 0) {
-                unset (word.substr (2));
-            } else if (!cmakeEnv && (word == "-i" || word == "-" || word == "--ignore-environment")) {
-                for (auto& [name, value] : given)
-                    value.reset ();
-            } else if (cmakeEnv && word == "--modify" && at + 1 < command.size ()) {
-                nlohmann::json modification;
-                modification["name"] = "ENVIRONMENT_MODIFICATION";
-                modification["value"] = nlohmann::json::array ({command[++at]});
-                given = Given (nlohmann::json ({{"properties", nlohmann::json::array ({modification})}}), given);
+                name = command[++at];
+            } else if (!cmakeEnv && word.size () > 2 && word.rfind ("-u", 0) == 0) {
+                name = word.substr (2);
+            } else if (word[0] != '-' && word.find ('=') != std::string::npos && word.find ('=') > 0) {
+                name = word.substr (0, word.find ('='));
             } else if (word[0] == '-') {
-                return command.size ();  // an option that may change anything: -S, --chdir with a shell, ...
-            } else if (word.find ('=') != std::string::npos) {
-                set (word);
+                problem = wrapper + " with " + word + ", an argument this test does not know";
+                return command.size ();
             } else {
                 break;
+            }
+            if (IsProxyVariable (name)) {
+                problem = wrapper + " changing " + name;
+                return command.size ();
             }
         }
     }
     return at;
 }
 
-// Whether the command's arguments from the given one on name a program.
-bool NamesProgram (const std::vector<std::string>& command, size_t from)
+// The scripts the build names as tests' commands, run by "cmake -P", with the variables each reads (-DNAME=VALUE):
+// the temporary folder's, which empties or checks a folder and runs no program.
+const std::map<std::string, std::vector<std::string>>& KnownScripts ()
 {
-    return std::any_of (command.begin () + static_cast<std::ptrdiff_t> (std::min (from, command.size ())),
-                        command.end (), [] (const std::string& argument) { return NamesProgram (argument); });
+    static const std::map<std::string, std::vector<std::string>> scripts = {
+        {OLV_SOURCE_DIR "/tests/TemporaryFolder.cmake", {"FOLDER", "MODE"}},
+    };
+    return scripts;
 }
 
-// Whether a test's command runs a program: every command does but a CMake script that names none (such as the
-// temporary folder's).
-bool RunsProgram (const std::vector<std::string>& command)
+// Whether the command runs a script the build names, as the build runs it: cmake, the variables it reads, -P and the
+// script, nothing more.
+bool RunsKnownScript (const std::vector<std::string>& command)
 {
-    return !command.empty () &&
-           !(BaseName (command[0]) == "cmake" && std::find (command.begin (), command.end (), "-P") != command.end () &&
-             !NamesProgram (command, 1));
+    if (command.size () < 3 || BaseName (command[0]) != "cmake" || command[command.size () - 2] != "-P")
+        return false;
+    const auto script = KnownScripts ().find (command.back ());
+    if (script == KnownScripts ().end ())
+        return false;
+    for (size_t at = 1; at + 2 < command.size (); ++at) {
+        const size_t equals = command[at].find ('=');
+        if (command[at].rfind ("-D", 0) != 0 || equals == std::string::npos ||
+            std::find (script->second.begin (), script->second.end (), command[at].substr (2, equals - 2)) ==
+                script->second.end ())
+            return false;
+    }
+    return true;
 }
 
-// What is wrong with the environment a process of a test that runs a program finds, started from a shell whose
-// environment is shell: a proxy variable that is not the dead proxy, an exemption, or a wrapper this test cannot
-// read.
-std::vector<std::string> Problems (const nlohmann::json& test, const Environment& shell)
+// What is wrong with a test, started from a shell whose environment is shell, for a build whose programs lie in the
+// folders builds: a command that is none of those this test knows (a program of the build, run directly or through
+// a wrapper that leaves the proxy variables as they are, or a script the build names), or, for a program, a proxy
+// variable that is not the dead proxy, or an exemption.
+std::vector<std::string> Problems (const nlohmann::json& test, const Environment& shell,
+                                   const std::vector<std::string>& builds)
 {
     const std::vector<std::string> command = test.value ("command", std::vector<std::string> ());
-    Environment given = Given (test, shell);
-    const size_t program = Unwrap (command, given);
+    if (command.empty ())
+        return {"no command (its program is not built)"};
+    if (RunsKnownScript (command))
+        return {};
+    std::string problem;
+    const size_t program = Unwrap (command, problem);
+    if (!problem.empty ())
+        return {problem};
     if (program >= command.size ())
-        return {"a wrapper whose options this test cannot read (" + BaseName (command[0]) + ")"};
-    const std::string name = BaseName (command[program]);
-    if (NamesProgram (command, program + 1) || name == "sh" || name == "bash" || name == "dash")
-        return {"a program run through " + name + ", a wrapper this test cannot read"};
+        return {BaseName (command[0]) + " with no program"};
+    if (!IsProgramOfTheBuild (command[program], builds))
+        return {command[program] + ", which is no program of the build nor a script it names"};
+    const Environment given = Given (test, shell);
     std::vector<std::string> problems;
     for (const char* variable : ProxyVariables)
         if (given.at (variable) != std::optional<std::string> (DeadProxy))
@@ -240,59 +265,117 @@ std::string Quoted (const std::string& text)
     return "\"" + text + "\"";
 }
 
-}  // namespace
-
-// Every test process that runs a program, wrapped or not, whatever tree of the build it comes from, started from a
-// shell that exempts this computer from its proxy, runs behind the dead proxy with no exemption.
-TEST (TestEnvironment, EveryTestProcessRunsBehindTheDeadProxyWithNoExemption)
+// Whether CTest of the build runs this process: its results then go to the build's Testing/gtest/.
+bool RunByCTest ()
 {
-    HostTest::TempFolder folder;
-    const nlohmann::json listing = DefinedTests (folder, "subdirs(\"" OLV_BUILD_DIR "\")\n");
-    ASSERT_TRUE (listing.is_object () && listing["tests"].is_array ()) << "ctest --show-only=json-v1 listed nothing";
-    // What a process finds that it must not, and the processes that find it.
-    std::map<std::string, std::vector<std::string>> wrong;
-    size_t processes = 0;
-    for (const nlohmann::json& test : listing["tests"]) {
-        if (!RunsProgram (test.value ("command", std::vector<std::string> ())))
-            continue;
-        ++processes;
-        for (const std::string& found : Problems (test, ExemptingShell ()))
-            wrong[found].push_back (test["name"]);
-    }
-    EXPECT_GT (processes, 0u) << "no test of the build runs a program";
-    for (const auto& [found, names] : wrong)
-        ADD_FAILURE () << found << " in " << names.size () << " of " << processes << " test processes, "
-                       << names.front () << " the first";
+    const char* output = std::getenv ("GTEST_OUTPUT");
+    return output != nullptr && std::string (output).rfind ("xml:" OLV_BUILD_DIR "/Testing/gtest/", 0) == 0;
 }
 
-// A test is held to that environment however its command runs a program: a wrapper that changes the proxy variables,
-// or one this test cannot read, fails it; a CMake script that names no program is left alone.
-TEST (TestEnvironment, WrappedProgramsAreHeldToTheEnvironment)
+// Every test of a build tree, started from a shell that exempts this computer from its proxy, runs a program of the
+// tree behind the dead proxy with no exemption, or a script the build names; each other is named.
+void ExpectEveryTestBehindTheDeadProxy (const std::string& build)
+{
+    HostTest::TempFolder folder;
+    const nlohmann::json listing = DefinedTests (folder, "subdirs(\"" + build + "\")\n");
+    ASSERT_TRUE (listing.is_object () && listing["tests"].is_array ()) << "ctest --show-only=json-v1 listed nothing";
+    // What a test finds that it must not, and the tests that find it.
+    std::map<std::string, std::vector<std::string>> wrong;
+    size_t programs = 0;
+    for (const nlohmann::json& test : listing["tests"]) {
+        const std::vector<std::string> problems = Problems (test, ExemptingShell (), {build});
+        programs += problems.empty () && !RunsKnownScript (test.value ("command", std::vector<std::string> ()));
+        for (const std::string& found : problems)
+            wrong[found].push_back (test.value ("name", "(unnamed)"));
+    }
+    EXPECT_GT (programs, 0u) << "no test of " << build << " runs a program of the build";
+    for (const auto& [found, names] : wrong) {
+        std::string named;
+        for (const std::string& name : names)
+            named += (named.empty () ? "" : ", ") + name;
+        ADD_FAILURE () << build << ": " << found << " in " << names.size () << " of " << listing["tests"].size ()
+                       << " tests: " << named;
+    }
+}
+
+}  // namespace
+
+TEST (TestEnvironment, EveryTestOfTheBuildRunsBehindTheDeadProxyWithNoExemption)
+{
+    ExpectEveryTestBehindTheDeadProxy (OLV_BUILD_DIR);
+}
+
+// The tree of the heap-counted tests beside the build (scripts/test.sh configures it, as the build's name with
+// "-heap" added, before either tree is built). When CTest runs this test it must be there; a program run by hand
+// beside no such tree says so and skips it.
+TEST (TestEnvironment, EveryTestOfTheHeapTreeRunsBehindTheDeadProxyWithNoExemption)
+{
+    const std::string heap = OLV_BUILD_DIR "-heap";
+    struct stat info = {};
+    if (stat ((heap + "/CTestTestfile.cmake").c_str (), &info) != 0) {
+        if (RunByCTest ())
+            FAIL () << "no tree of the heap-counted tests in " << heap << ": configure it as scripts/test.sh does";
+        GTEST_SKIP () << "no tree of the heap-counted tests in " << heap << " (run by hand)";
+    }
+    ExpectEveryTestBehindTheDeadProxy (heap);
+}
+
+// A test's command is held to the forms this test knows: a program of the build, run directly or through a wrapper
+// that leaves the proxy variables as they are, or a script the build names. Every other command fails, named, though
+// it may run a program of the build in the end: a shell, a script of its own (shell, CMake, Python), a program found
+// by a relative name or a link, a wrapper with an argument this test does not know.
+TEST (TestEnvironment, OnlyTheCommandsThisTestKnowsPass)
 {
     char self[4096] = {};
     ASSERT_GT (readlink ("/proc/self/exe", self, sizeof self - 1), 0);
     const std::string program = Quoted (self);
     const std::string cmake = "cmake";
     const std::string script = Quoted (OLV_SOURCE_DIR "/tests/TemporaryFolder.cmake");
+    // A folder of the build for these cases, beside the build itself, with scripts and a link that each run a program.
+    HostTest::TempFolder folder;
+    const std::string shellScript = folder.File ("run.sh");
+    HostTest::WriteAll (shellScript, "#!/bin/sh\nexec " + program + "\n");
+    ASSERT_EQ (chmod (shellScript.c_str (), 0700), 0);
+    const std::string cmakeScript = folder.File ("find.cmake");
+    HostTest::WriteAll (cmakeScript,
+                        "find_program(TEST_PROGRAM test_system)\nexecute_process(COMMAND ${TEST_PROGRAM})\n");
+    const std::string pythonScript = folder.File ("run.py");
+    HostTest::WriteAll (pythonScript, "import os\nos.execv(" + program + ", [" + program + "])\n");
+    const std::string link = folder.File ("sh");
+    ASSERT_EQ (symlink ("/bin/sh", link.c_str ()), 0);
     struct Case {
         const char* name;
-        std::string command;  // add_test's arguments after the name
-        const char* problem;  // what the test finds, nullptr: nothing
+        std::string command;                 // add_test's arguments after the name
+        std::optional<std::string> problem;  // what the test finds, none: nothing
     } cases[] = {
-        {"direct", program, nullptr},
-        {"cmake-env-other", cmake + " -E env LANG=C " + program, nullptr},
-        {"env-other", "env -u LANG TZ=UTC " + program, nullptr},
-        {"cmake-env-exempts", cmake + " -E env NO_PROXY=* " + program, "NO_PROXY=*"},
-        {"cmake-env-unsets", cmake + " -E env --unset=https_proxy " + program, "https_proxy unset"},
+        // a program of the build, alone or wrapped with other variables set or unset; the temporary folder's script
+        {"direct", program, std::nullopt},
+        {"cmake-env-other", cmake + " -E env LANG=C --unset=TZ " + program, std::nullopt},
+        {"env-other", "env -u LANG TZ=UTC -- " + program, std::nullopt},
+        {"script", cmake + " -DFOLDER=here -DMODE=check -P " + script, std::nullopt},
+        // a wrapper that changes a proxy variable or an exemption, or with an argument this test does not know
+        {"cmake-env-exempts", cmake + " -E env NO_PROXY=* " + program, "cmake -E env changing NO_PROXY"},
+        {"cmake-env-unsets", cmake + " -E env --unset=https_proxy " + program, "cmake -E env changing https_proxy"},
+        {"env-unsets", "env -u no_proxy " + program, "env changing no_proxy"},
+        {"env-sets", "env \"http_proxy=http://proxy:3128\" " + program, "env changing http_proxy"},
         {"cmake-env-modifies", cmake + " -E env --modify ALL_PROXY=set:http://proxy:3128 " + program,
-         "ALL_PROXY=http://proxy:3128"},
-        {"env-clears", "env -i " + program, "http_proxy unset"},
-        {"env-sets", "env \"http_proxy=http://proxy:3128\" " + program, "http_proxy=http://proxy:3128"},
-        {"env-split", "env -S \"NO_PROXY=* prog\" " + program, "a wrapper whose options this test cannot read"},
-        {"shell", "sh -c " + Quoted ("NO_PROXY=* exec $0") + " " + program, "a program run through sh"},
-        {"shell-text", "sh -c " + Quoted ("NO_PROXY=* " + std::string (self)), "a program run through sh"},
-        {"script-with-program", cmake + " -DPROGRAM=" + program + " -P " + script, "a program run through cmake"},
-        {"script", cmake + " -DFOLDER=here -DMODE=check -P " + script, nullptr},
+         "cmake -E env with --modify"},
+        {"env-clears", "env -i " + program, "env with -i"},
+        {"env-split", "env -S \"NO_PROXY=* prog\" " + program, "env with -S"},
+        {"env-alone", "env LANG=C", "env with no program"},
+        // a shell, a script of its own, or another program, wrapped or not
+        {"shell", "sh -c " + Quoted ("NO_PROXY=* exec $0") + " " + program, "which is no program of the build"},
+        {"wrapped-shell", "env TZ=UTC sh -c " + Quoted ("exec " + std::string (self)), "which is no program of"},
+        {"shell-script", Quoted (shellScript), "run.sh, which is no program of the build"},
+        {"cmake-script", cmake + " -P " + Quoted (cmakeScript), "cmake, which is no program of the build"},
+        {"known-script-with-program", cmake + " -DPROGRAM=" + program + " -P " + script,
+         "cmake, which is no program of the build"},
+        {"python-script", "python3 " + Quoted (pythonScript), "python3, which is no program of the build"},
+        {"relative", "env TZ=UTC " + BaseName (self), BaseName (self) + ", which is no program of the build"},
+        {"outside", "/bin/true", "/bin/true, which is no program of the build"},
+        {"link-outside", Quoted (link), "/sh, which is no program of the build"},
+        {"path-outside", Quoted (std::string (OLV_BUILD_DIR) + "/../../../../../../../../../../../bin/true"),
+         "/bin/true, which is no program of the build"},
     };
     std::string testFile;
     for (const Case& c : cases)
@@ -300,30 +383,27 @@ TEST (TestEnvironment, WrappedProgramsAreHeldToTheEnvironment)
                     " PROPERTIES ENVIRONMENT \"http_proxy=http://127.0.0.1:1;https_proxy=http://127.0.0.1:1;"
                     "HTTP_PROXY=http://127.0.0.1:1;ALL_PROXY=http://127.0.0.1:1\" ENVIRONMENT_MODIFICATION "
                     "\"NO_PROXY=unset:;no_proxy=unset:\")\n";
-    HostTest::TempFolder folder;
-    const nlohmann::json listing = DefinedTests (folder, testFile);
+    HostTest::TempFolder listed;
+    const nlohmann::json listing = DefinedTests (listed, testFile);
     ASSERT_TRUE (listing.is_object () && listing["tests"].is_array ()) << testFile;
     ASSERT_EQ (listing["tests"].size (), std::size (cases)) << listing.dump (1);
     for (size_t i = 0; i < std::size (cases); ++i) {
         const nlohmann::json& test = listing["tests"][i];
-        const std::vector<std::string> problems = RunsProgram (test.value ("command", std::vector<std::string> ()))
-                                                      ? Problems (test, ExemptingShell ())
-                                                      : std::vector<std::string> ();
+        const std::vector<std::string> problems = Problems (test, ExemptingShell (), {OLV_BUILD_DIR, folder.Path ()});
         std::string found;
         for (const std::string& problem : problems)
             found += problem + "; ";
-        if (cases[i].problem == nullptr)
+        if (!cases[i].problem.has_value ())
             EXPECT_TRUE (problems.empty ()) << cases[i].name << ": " << found;
         else
-            EXPECT_NE (found.find (cases[i].problem), std::string::npos) << cases[i].name << ": " << found;
+            EXPECT_NE (found.find (*cases[i].problem), std::string::npos) << cases[i].name << ": " << found;
     }
 }
 
 // This process itself, when CTest runs it (its results go to the build's Testing/gtest/), finds that environment.
 TEST (TestEnvironment, ThisProcessRunsBehindTheDeadProxy)
 {
-    const char* output = std::getenv ("GTEST_OUTPUT");
-    if (output == nullptr || std::string (output).rfind ("xml:" OLV_BUILD_DIR "/Testing/gtest/", 0) != 0)
+    if (!RunByCTest ())
         GTEST_SKIP () << "not run by CTest";
     for (const char* variable : ProxyVariables) {
         const char* value = std::getenv (variable);
