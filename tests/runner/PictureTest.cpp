@@ -401,6 +401,86 @@ TEST_F (PictureTest, EveryPictureIsOnItsDialogWithItsOwnItems)
     }
 }
 
+// What a picture draws of an item: its rectangles and its texts (with their places and colours), in drawing order.
+std::vector<std::string> DrawnInside (const std::string& svg, const Box& item)
+{
+    std::vector<std::string> drawn;
+    const auto text = [] (const std::map<std::string, std::string>& attributes) {
+        std::string all;
+        for (const auto& a : attributes)
+            all += a.first + "=" + a.second + " ";
+        return all;
+    };
+    for (const auto& rect : Elements (svg, "rect"))
+        if (item.Contains (BoxOf (rect)))
+            drawn.push_back ("rect " + text (rect));
+    for (const ShownText& t : Texts (svg))
+        if (item.Contains (t.clip))
+            drawn.push_back ("text " + text (t.attributes) + t.text);
+    return drawn;
+}
+
+// A roll-down palette of three panels, each with a page of the same items: the user meets the items of the first
+// panel disabled because their panel is, those of the second because each is, and those of the third enabled.
+class ItemsPalette : public UD::RollDownPalette {
+public:
+    ItemsPalette () : UD::RollDownPalette (GS::Guid (PaletteGuid), nullptr, Close, TopCaption, NormalFrame)
+    {
+        SetTitle ("Palette");
+        for (const char* title : {"Disabled panel", "Disabled items", "Enabled"}) {
+            UD::IRollPanel* panel = GetRollDownSurface ()->GetPanelSet ()->CreateRollPanel (0);
+            panel->SetTitle (title);
+            panels.push_back (panel);
+            pages.push_back (new DG::TabPage (panel->GetTabControl (), 1, OwnModule, 204));
+        }
+    }
+    std::vector<UD::IRollPanel*> panels;
+    std::vector<DG::TabPage*> pages;  // the panels release them
+};
+
+// A disabled panel's items cannot be used whatever their own state: they are drawn as disabled items are, beside
+// any item the page disabled itself.
+TEST_F (PictureTest, TheItemsOfADisabledPanelAreDrawnDisabled)
+{
+    ItemsPalette palette;
+    struct PageItems {
+        DG::Button button;
+        DG::TextEdit edit;
+        DG::CheckBox check;
+        DG::PopUp popup;
+        DG::LeftText label;
+        explicit PageItems (const DG::TabPage& page)
+            : button (page, 1), edit (page, 2), check (page, 3), popup (page, 4), label (page, 5)
+        {
+            edit.SetText ("Harbour School");
+            check.SetState (true);
+            popup.AppendItem ();
+            popup.SetItemText (1, "All elements");
+            popup.SelectItem (1);
+        }
+        std::vector<DG::Item*> All () { return {&button, &edit, &check, &popup, &label}; }
+    };
+    PageItems disabledPanel (*palette.pages[0]), disabledItems (*palette.pages[1]), enabled (*palette.pages[2]);
+    palette.panels[0]->Disable ();
+    for (DG::Item* item : disabledItems.All ())
+        item->Disable ();
+    palette.Show ();
+
+    // Each page alone is drawn at the same place: what lies on each item compares between the pages.
+    std::vector<std::string> svg;
+    for (const DG::TabPage* page : palette.pages)
+        svg.push_back (Runner::DialogSvg (page->GetId ()));
+    const short page = palette.pages[0]->GetId ();
+    for (const short id : HostTest::GetDialog (page).itemIds) {
+        SCOPED_TRACE ("item " + std::to_string (id));
+        const Box item = ItemBox (page, id, 20);
+        const std::vector<std::string> drawn = DrawnInside (svg[0], item);
+        ASSERT_FALSE (drawn.empty ()) << svg[0];
+        EXPECT_EQ (drawn, DrawnInside (svg[1], item)) << svg[0] << svg[1];
+        EXPECT_NE (drawn, DrawnInside (svg[2], item)) << svg[2];
+    }
+}
+
 TEST_F (PictureTest, EveryTextStaysInsideItsItem)
 {
     PicturePalette palette (200);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -162,6 +163,62 @@ TEST (RunnerProgram, HelpOrWrongArgumentsPrintTheUsage)
     }
 }
 
+// Every file and folder under a folder, with each file's content: what a run changed there shows as a difference.
+std::map<std::string, std::string> FolderContent (const std::string& folder)
+{
+    std::map<std::string, std::string> content;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator (folder))
+        content[entry.path ().string ()] = entry.is_directory () ? "(folder)" : ReadText (entry.path ().string ());
+    return content;
+}
+
+// A file or folder an option names that is not there stops the runner before it loads the module: the option and
+// the path named, status 2, nothing written.
+TEST (RunnerProgram, AnInputThatIsNotThereIsNamedBeforeAnythingRuns)
+{
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
+    const std::string build = OLV_BUILD_DIR;
+    std::map<std::string, std::string> good = {
+        {"--module", build + "/libOlvanterLCA.so"}, {"--addon-folder", temporary.MakeFolder ("addon")},
+        {"--work", temporary.MakeFolder ("work")},  {"--script", folder + "/open.script"},
+        {"--project", folder + "/project.json"},    {"--pictures", temporary.MakeFolder ("pictures")}};
+    std::ofstream (good["--script"]) << "menu 32500 1\n";
+    std::ofstream (good["--project"]) << ReadText (OLV_SOURCE_DIR "/samples/sample.project.json");
+    const auto run = [&build] (const std::map<std::string, std::string>& options) {
+        std::string command = build + "/tools/host/olvanter-host";
+        for (const auto& option : options)
+            command += " " + option.first + " " + option.second;
+        return Execute (command);
+    };
+    const ProgramRun played = run (good);
+    ASSERT_EQ (played.status, 0) << played.output;
+
+    struct Case {
+        const char* option;
+        const char* path;  // under the temporary folder
+        const char* wrong;
+    } cases[] = {
+        {"--module", "libOlvanterLCA.so", "no such file"},    {"--module", "addon", "a folder, not a file"},
+        {"--addon-folder", "add-on", "no such folder"},       {"--addon-folder", "open.script", "not a folder"},
+        {"--work", "work/packages", "no such folder"},        {"--work", "project.json", "not a folder"},
+        {"--script", "roundtrip.script", "no such file"},     {"--script", "work", "a folder, not a file"},
+        {"--project", "sample.project.json", "no such file"}, {"--project", "pictures", "a folder, not a file"},
+        {"--pictures", "pictures/run", "no such folder"},     {"--pictures", "open.script", "not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (std::string (c.option) + " " + c.path);
+        const std::map<std::string, std::string> before = FolderContent (folder);
+        std::map<std::string, std::string> options = good;
+        options[c.option] = folder + "/" + c.path;
+        const ProgramRun refused = run (options);
+        EXPECT_EQ (refused.status, 2) << refused.output;
+        EXPECT_EQ (refused.output,
+                   "olvanter-host: " + std::string (c.option) + " " + options[c.option] + ": " + c.wrong + "\n");
+        EXPECT_EQ (FolderContent (folder), before);
+    }
+}
+
 // The summary's times line up whatever the length of the titles, and the transcript says how to read it.
 TEST (RunnerProgram, SummaryTimesLineUp)
 {
@@ -250,6 +307,40 @@ TEST (RunnerProgram, TheRoundTripRefusesARunFolderThatIsNotEmpty)
             for (const auto& entry : std::filesystem::directory_iterator (run))
                 names.insert (entry.path ().filename ().string ());
             EXPECT_EQ (names, std::set<std::string> {c.file});
+        }
+    }
+}
+
+// A build folder that is not there or holds no build, or a script that is not there, is named before the main job
+// starts the service double or makes its run folder, whether a run folder is given or one would be made.
+TEST (RunnerProgram, TheRoundTripRefusesAMissingBuildOrScriptBeforeItStarts)
+{
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
+    const std::string emptyBuild = temporary.MakeFolder ("empty-build");
+    struct Case {
+        std::string build;
+        std::string script;  // OLV_SCRIPT; empty: not set
+        std::string refusal;
+    } cases[] = {
+        {folder + "/build", "", "the build folder " + folder + "/build does not exist"},
+        {emptyBuild, "", "the build folder " + emptyBuild + " holds no tools/service/olvanter-service"},
+        {OLV_BUILD_DIR, folder + "/my.script",
+         "the script " + folder + "/my.script (named by OLV_SCRIPT) does not exist"},
+        {OLV_BUILD_DIR, emptyBuild, "the script " + emptyBuild + " (named by OLV_SCRIPT) is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& runFolder : {folder + "/run", std::string ()}) {
+            SCOPED_TRACE (c.refusal + (runFolder.empty () ? "" : ", run folder given"));
+            const std::map<std::string, std::string> before = FolderContent (folder);
+            const ProgramRun result =
+                Execute ("TMPDIR=" + folder + (c.script.empty () ? "" : " OLV_SCRIPT=" + c.script) +
+                         " bash " OLV_SOURCE_DIR "/tools/host/roundtrip.sh " + c.build + " " + runFolder);
+            EXPECT_EQ (result.status, 2) << result.output;
+            EXPECT_EQ (result.output.rfind ("roundtrip: " + c.refusal + "; nothing was changed.\n", 0), 0u)
+                << result.output;
+            EXPECT_EQ (result.output.find ("Service double:"), std::string::npos) << result.output;
+            EXPECT_EQ (FolderContent (folder), before);
         }
     }
 }

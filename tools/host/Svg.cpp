@@ -732,12 +732,15 @@ std::vector<HostTest::ItemInfo> ShownItems (short dialogId, const HostTest::Dial
 }
 
 // A page or a dialog's client area: its items, lists and other containers first, so that items
-// placed on them (a button on a list row) show on top.
+// placed on them (a button on a list row) show on top. The items of a disabled page (its roll panel
+// disabled) or dialog are disabled for the user whatever their own state, and drawn so.
 void DrawClient (Picture& p, short dialogId, const HostTest::DialogInfo& info, double ox, double oy)
 {
     p.Rect (ox, oy, info.width, info.height, "#f4f4f4", "none");
     p.BeginClip (ox, oy, info.width, info.height);
     std::vector<HostTest::ItemInfo> items = ShownItems (dialogId, info);
+    for (HostTest::ItemInfo& item : items)
+        item.enabled = item.enabled && info.enabled;
     std::stable_partition (items.begin (), items.end (),
                            [] (const HostTest::ItemInfo& item) { return IsContainer (item.kind); });
     for (const HostTest::ItemInfo& item : items)

@@ -1,9 +1,10 @@
 // olvanter-host: plays the host application around the add-on module. Opens a project, loads the
 // module as the host loads an add-on, carries out a script of user steps, and prints what the add-on
 // showed. Exits 0 when every step passed (or after --help), 1 when a step failed, 2 on wrong
-// arguments.
+// arguments (a file or folder they name that is not there among them).
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -25,7 +26,8 @@ void Usage (std::ostream& out)
            "  --project FILE       a project file to open once the add-on has started\n"
            "  --pictures DIR       where \"picture\" steps write their SVG files\n"
            "\n"
-           "Exits 0 when every step passed, 1 when a step failed, 2 when the arguments or the script are wrong.\n";
+           "The files and folders named must exist. Exits 0 when every step passed, 1 when a step failed, 2 when\n"
+           "the arguments or the script are wrong (nothing is run then).\n";
 }
 
 // Printed once before the steps: how to read what follows.
@@ -113,6 +115,31 @@ int main (int argc, char** argv)
         Usage (std::cerr);
         return 2;
     }
+
+    // Every file and folder the options name is there before anything is loaded or written: a run that would stop
+    // on a missing one does not start.
+    bool inputsThere = true;
+    for (const auto& option : optionTable) {
+        const std::string& path = *option.target;
+        if (path.empty ())
+            continue;
+        const bool folder = std::string (option.value) == "a folder";
+        std::error_code code;
+        const std::filesystem::file_status status = std::filesystem::status (path, code);
+        std::string wrong;
+        if (status.type () == std::filesystem::file_type::not_found)
+            wrong = folder ? "no such folder" : "no such file";
+        else if (code)
+            wrong = "cannot be read: " + code.message ();
+        else if (folder != std::filesystem::is_directory (status))
+            wrong = folder ? "not a folder" : "a folder, not a file";
+        if (!wrong.empty ()) {
+            std::cerr << "olvanter-host: " << option.name << " " << path << ": " << wrong << "\n";
+            inputsThere = false;
+        }
+    }
+    if (!inputsThere)
+        return 2;
 
     Runner::Script script;
     std::string error;

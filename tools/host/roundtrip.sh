@@ -3,11 +3,28 @@
 # per-run folder, points the add-on at it, and lets olvanter-host play the user through roundtrip.script.
 # Usage: roundtrip.sh BUILD-DIR [RUN-FOLDER]
 # The run folder is a new one under $TMPDIR (or /tmp) unless given; a folder given must be new or empty, so
-# that nothing of the user's is overwritten. OLV_SCRIPT names another script.
+# that nothing of the user's is overwritten. OLV_SCRIPT names another script. What the run needs (the build folder
+# with its programs, the script) is checked before anything starts or is written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$root/build/release}" && pwd)
+build=${1:-$root/build/release}
+script=${OLV_SCRIPT:-$root/tools/host/roundtrip.script}
 run=${2:-}
+no_build () {
+  echo "roundtrip: the build folder $1; nothing was changed." >&2
+  echo "roundtrip: build it first (bash scripts/run.sh builds build/release), or name the folder it built." >&2
+  exit 2
+}
+[ -d "$build" ] || no_build "$build does not exist"
+build=$(cd "$build" && pwd)
+for program in tools/service/olvanter-service tools/host/olvanter-host libOlvanterLCA.so; do
+  [ -f "$build/$program" ] || no_build "$build holds no $program"
+done
+if [ ! -f "$script" ]; then
+  [ -d "$script" ] && wrong="is a folder, not a file" || wrong="does not exist"
+  echo "roundtrip: the script $script${OLV_SCRIPT:+ (named by OLV_SCRIPT)} $wrong; nothing was changed." >&2
+  exit 2
+fi
 if [ -z "$run" ]; then
   run=$(mktemp -d "${TMPDIR:-/tmp}/olvanter-run.XXXXXX")
 elif [ -e "$run" ] && { [ ! -d "$run" ] || [ -n "$(ls -A "$run")" ]; }; then
@@ -77,7 +94,7 @@ echo "Run folder:     $run"
 echo
 status=0
 "$build/tools/host/olvanter-host" --module "$module" --addon-folder "$run/addon" --work "$run/work" \
-  --project "$run/project.json" --pictures "$run/pictures" --script "${OLV_SCRIPT:-$root/tools/host/roundtrip.script}" || status=$?
+  --project "$run/project.json" --pictures "$run/pictures" --script "$script" || status=$?
 echo
 echo "Run folder:     $run"
 echo "Saved project:  $run/project.json"
