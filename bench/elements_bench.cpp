@@ -92,13 +92,19 @@ size_t Floor (const OlvanterMappingList& mappings, size_t rows)
 
 int main (int argc, char** argv)
 {
+    const char* const usage = "usage: elements_bench page <elements> | elements_bench floor <elements> <rows>\n";
     const std::string variant = argc >= 2 ? argv[1] : "";
+    if (!Bench::NoOptionFrom ("elements_bench", argc, argv, 1)) {
+        std::fputs (usage, stderr);
+        return 2;
+    }
     if (argc >= 2 && variant != "page" && variant != "floor") {
         std::fprintf (stderr, "elements_bench: unknown variant \"%s\" (page or floor)\n", variant.c_str ());
         return 2;
     }
-    if (!((variant == "page" && argc == 3) || (variant == "floor" && argc == 4))) {
-        std::fprintf (stderr, "usage: elements_bench page <elements> | elements_bench floor <elements> <rows>\n");
+    if (!Bench::NoArgumentBeyond ("elements_bench", argc, argv, variant == "page" ? 3 : 4) ||
+        argc < (variant == "page" ? 3 : 4)) {
+        std::fputs (usage, stderr);
         return 2;
     }
     size_t n = 0;

@@ -610,7 +610,8 @@ bool AddOn (OlvanterLCA& core, const std::string& folder)
 
 int main (int argc, char** argv)
 {
-    if (argc != 4) {
+    if (!Bench::NoOptionFrom ("export_bench", argc, argv, 1) ||
+        !Bench::NoArgumentBeyond ("export_bench", argc, argv, 4) || argc < 4) {
         std::fprintf (stderr, "usage: export_bench addon|tree|stream <elements> <folder>\n");
         return 2;
     }

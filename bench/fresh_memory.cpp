@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-int main (int argc, char**)
+#include "BenchArguments.hpp"
+
+int main (int argc, char** argv)
 {
-    if (argc != 1) {
+    if (!Bench::NoOptionFrom ("fresh_memory", argc, argv, 1) ||
+        !Bench::NoArgumentBeyond ("fresh_memory", argc, argv, 1)) {
         std::fprintf (stderr, "usage: fresh_memory (it takes no arguments)\n");
         return 2;
     }

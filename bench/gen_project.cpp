@@ -13,14 +13,17 @@
 
 int main (int argc, char** argv)
 {
-    std::string out;
-    auto start = std::chrono::steady_clock::now ();
-    HostTest::NewProject ();
-    if (argc == 3 && std::string (argv[1]) == "--sample") {
-        out = argv[2];
-        HostTest::BuildSampleModel ();
-    } else if (argc == 3 || argc == 4) {
-        size_t n = 0;
+    const char* const usage = "usage: gen_project --sample <file>\n       gen_project <elements> <file> [seed]\n";
+    const bool sample = argc >= 2 && std::string (argv[1]) == "--sample";
+    // Every argument is checked, and the file's folder tried, before the model is built.
+    if (!Bench::NoOptionFrom ("gen_project", argc, argv, sample ? 2 : 1) ||
+        !Bench::NoArgumentBeyond ("gen_project", argc, argv, sample ? 3 : 4) || argc < 3) {
+        std::fputs (usage, stderr);
+        return 2;
+    }
+    size_t n = 0;
+    unsigned seed = 1;
+    if (!sample) {
         if (!Bench::WholeNumber ("gen_project", "the element count", argv[1], n))
             return 2;
         if (n > 10000000u) {
@@ -34,12 +37,17 @@ int main (int argc, char** argv)
                           seedText.c_str ());
             return 2;
         }
-        out = argv[2];
-        HostTest::BuildGeneratedModel (n, static_cast<unsigned> (std::stoul (seedText)));
-    } else {
-        std::fprintf (stderr, "usage: gen_project --sample <file>\n       gen_project <elements> <file> [seed]\n");
-        return 2;
+        seed = static_cast<unsigned> (std::stoul (seedText));
     }
+    const std::string out = argv[2];
+    if (!Bench::OutputFile ("gen_project", out))
+        return 1;
+    auto start = std::chrono::steady_clock::now ();
+    HostTest::NewProject ();
+    if (sample)
+        HostTest::BuildSampleModel ();
+    else
+        HostTest::BuildGeneratedModel (n, seed);
     std::string error;
     if (!HostTest::SaveProject (out, &error)) {
         std::fprintf (stderr, "gen_project: %s\n", error.c_str ());

@@ -46,22 +46,30 @@
 //                           each sound package and the comparison's shapes also by the upload page's comparison, in a
 //                           fresh process and beside the project's tables of the same archive read once.
 //                           Before it makes anything it checks every document and shape name (a document that is not
-//                           there or a shape of no known name stops it), makes the folder when it is missing, and
-//                           says how many archives and reads the run has, what the archives take on disk, the
-//                           memory of the largest read and of its own process, estimated from a sample of each
-//                           document (a sound document's first 16 MiB, a shape made at 16 MiB); it writes nothing
-//                           when the folder's file system has less room than the archives.
+//                           there or a shape of no known name stops it), makes the folder when it is missing (or
+//                           tries it), and says how many archives and reads the run has, what the archives take on
+//                           disk, the memory of the largest read and of its own process, estimated from a sample of
+//                           each document (a sound document's first 16 MiB, a shape made at 16 MiB), and how long
+//                           the estimate took; it writes nothing when the folder's file system has less room than the
+//                           archives. The largest read is estimated from above: of every read the run makes of a
+//                           package, what it holds at most, its document and the weight it is judged at (beside what
+//                           came before it in its process: a first read's tables, the text a comparison holds), or,
+//                           refused by that weight, its document, its text and what came before it, and 5 % more.
 //   hostile_bench read [--after nothing|store-full|reply|itself|compare|compare-beside] <archive>
 //                           the add-on's read of one downloaded archive, measured, in a fresh process, after the
 //                           host's key store was filled before the add-on asked for any key, after the add-on read a
 //                           main-project list whose keys fill the store, or after the same archive was read once; or
 //                           the upload page's step (the archive's text read and its element keys compared,
 //                           UploadUpdate_RollDownPage::ReadAndCompare) in a fresh process, or beside the project's
-//                           tables after the same archive was read once:
-//                           <read|refused> <seconds> <peak MB> <earlier peak MB> <weight MiB> [why it was refused];
-//                           the peak is above the resident memory before the read (for a second read and a comparison
-//                           beside the project's tables, before the first), the weight what the count gives the
-//                           document in that process beside what the add-on held before the read
+//                           tables after the same archive was read once. Prints a line of the column names, then
+//                           one line: <outcome> <seconds> <peak MiB> <prior MiB> <weight MiB> [trace]: read or
+//                           refused; the step's seconds; its peak, the resident high-water mark after it above the
+//                           resident memory before it (for a second read and a comparison beside the project's
+//                           tables, before the first read); the prior peak, the high-water mark before the step
+//                           above the same; the weight the read was judged at in that process, beside what the
+//                           add-on held before it; for a refused read, the trace of why, on one line.
+// An unknown option or an argument beyond those a command takes stops it, named, as a count that is no whole number
+// above 0 and a file that is not there do.
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/statvfs.h>
@@ -90,6 +98,7 @@
 #include "OlvanterLCA.hpp"
 #include "BoundedJSON.hpp"
 #include "ExchangePackage.hpp"
+#include "JSONValueWeights.hpp"
 #include "ZipKit.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "ServiceDouble.hpp"
@@ -217,13 +226,27 @@ int Measure (int count, char** files)
     return 0;
 }
 
+// Whether the document's bytes are no UTF-8, as the shapes that are none make them (a byte 0xFF).
+bool Malformed (const std::string& document)
+{
+    return std::find (document.begin (), document.end (), '\xFF') != document.end ();
+}
+
 // What the read weighs a document beside what the add-on holds of earlier packages: the count's weight, and for bytes
 // that are no UTF-8 the decoded text held through its read, as the read adds it (Src/OlvanterLCA_Download.cpp).
 size_t WeightOf (const std::string& document, const BoundedJSON::Held& held = BoundedJSON::Held ())
 {
     const BoundedJSON::Size size = BoundedJSON::Count (document, Unbounded);
-    const bool malformed = std::find (document.begin (), document.end (), '\xFF') != document.end ();
-    return BoundedJSON::WeightBeside (size, malformed ? BoundedJSON::WithDecodedText (document, held) : held);
+    return BoundedJSON::WeightBeside (size,
+                                      Malformed (document) ? BoundedJSON::WithDecodedText (document, held) : held);
+}
+
+// What the upload page's comparison weighs a document in a fresh process: its weight with the text it decodes to held
+// through the read.
+size_t ComparisonWeightOf (const std::string& document)
+{
+    return BoundedJSON::WeightBeside (BoundedJSON::Count (document, Unbounded),
+                                      BoundedJSON::WithDecodedText (document, BoundedJSON::Held ()));
 }
 
 // What each document weighs read into the project's tables, read so a second time, and read from its UTF-16 text
@@ -296,8 +319,10 @@ enum class Before {
 };
 
 // The add-on's read of one downloaded archive, as the download reads it, in this process, after what is given.
-// Prints <read|refused> <seconds> <peak MB> <earlier peak MB> [why]: the peak above the resident memory before the
-// read (for a second download, before the first), the earlier peak above it before the read.
+// Prints a line of the column names, then <read|refused> <seconds> <peak MiB> <earlier peak MiB> <weight MiB>
+// [trace]: the peak above the resident memory before the read (for a second download, before the first), the
+// earlier peak above it before the read, the weight the read was judged at and, for a refused read, the trace that
+// says why.
 int Read (const char* archive, Before before)
 {
     if (before == Before::StoreFull)
@@ -353,6 +378,7 @@ int Read (const char* archive, Before before)
     // A comparison's weight is that of its read, beside the project's tables and with its text, as the read judged it.
     const size_t weight = comparison ? BoundedJSON::LastWeightJudgedForTesting () : WeightOf (document, held);
     const double weightMB = opened ? static_cast<double> (weight) / 1048576.0 : 0.0;
+    std::printf ("outcome seconds peak-MiB prior-MiB weight-MiB trace\n");
     std::printf ("%s %.3f %.1f %.1f %.1f %s\n", m.ok ? "read" : "refused", m.seconds, m.peakMB, m.priorMB, weightMB,
                  why.c_str ());
     return 0;
@@ -383,9 +409,25 @@ std::string Compact (const std::string& document)
 constexpr size_t MiB = size_t (1) << 20;
 constexpr size_t ValuesCap = 50000000;
 
-// How a shape's size is chosen: as given; as large as the package's weight allows; deflated, as little compressible
-// as to weigh as much as the weight per downloaded byte allows.
-enum class Fit { AsGiven, Weight, WeightPerByte };
+// Elements each with an element key of its own of the given units (its number, then letters) and one value, up to the
+// bytes given.
+std::string OwnElementKeys (size_t bytes, size_t keyUnits)
+{
+    std::string document = "{\"ProductionResources\":[";
+    document.reserve (bytes + 64);
+    for (size_t element = 0; document.size () + keyUnits + 96 <= bytes; ++element) {
+        const std::string number = Name36 (element) + "-";
+        document += (element == 0 ? "{\"ProductionResourceID\":\"" : ",{\"ProductionResourceID\":\"") + number +
+                    std::string (keyUnits - number.size (), 'E') +
+                    "\",\"Properties\":[{\"PropertyID\":\"v\",\"Value\":1}]}";
+    }
+    return document + "]}";
+}
+
+// How a shape's size is chosen: as given; as large as the package's weight allows; as large as the weight the upload
+// page's comparison judges its read at allows (the package's weight with its text held through the read); deflated,
+// as little compressible as to weigh as much as the weight per downloaded byte allows.
+enum class Fit { AsGiven, Weight, ComparisonWeight, WeightPerByte };
 
 struct Shape {
     const char* name;
@@ -449,6 +491,16 @@ const Shape Shapes[] = {
      false, true},
     {"comparison-long-key-at-weight", 20100 + 3000 * 30,
      [] (size_t bytes) { return OneKeyValues ((bytes - 20100) / 30, 20000); }, Fit::Weight, false, true},
+    // The upload page's comparison of elements each with an element key of its own and one value: keys of 2,000 and
+    // of 20,000 units, at 64 MiB and as large as the comparison's weight allows.
+    {"comparison-element-keys-2000", 64 * MiB, [] (size_t bytes) { return OwnElementKeys (bytes, 2000); }, Fit::AsGiven,
+     false, true},
+    {"comparison-element-keys-2000-at-weight", 64 * MiB, [] (size_t bytes) { return OwnElementKeys (bytes, 2000); },
+     Fit::ComparisonWeight, false, true},
+    {"comparison-element-keys-20000", 64 * MiB, [] (size_t bytes) { return OwnElementKeys (bytes, 20000); },
+     Fit::AsGiven, false, true},
+    {"comparison-element-keys-20000-at-weight", 64 * MiB, [] (size_t bytes) { return OwnElementKeys (bytes, 20000); },
+     Fit::ComparisonWeight, false, true},
     // Values filed twice, a text and then one a unit longer under the same id.
     {"repeated-1000", 64 * MiB, [] (size_t bytes) { return RepeatedValues (bytes, 1000, true); }, Fit::AsGiven, true},
     {"repeated-2000", 64 * MiB, [] (size_t bytes) { return RepeatedValues (bytes, 2000, true); }, Fit::AsGiven, true},
@@ -456,8 +508,9 @@ const Shape Shapes[] = {
      Fit::Weight},
 };
 
-// The shape at the largest size whose weight the package allows, within its other limits: its size scaled towards
-// the weight (or the values) the package allows, the largest that fits of a few tries.
+// The shape at the largest size whose weight the package allows (the comparison's weight for a shape fitted to it),
+// within its other limits: its size scaled towards the weight (or the values) the package allows, the largest that
+// fits of a few tries.
 std::string AtWeight (const Shape& shape)
 {
     const double most = double (BoundedJSON::Package.weight);
@@ -466,7 +519,8 @@ std::string AtWeight (const Shape& shape)
     double bestWeight = 0;
     for (int round = 0; round < 8; ++round) {
         std::string document = shape.make (bytes);
-        const double weight = double (WeightOf (document));
+        const double weight =
+            double (shape.fit == Fit::ComparisonWeight ? ComparisonWeightOf (document) : WeightOf (document));
         const BoundedJSON::Size size = BoundedJSON::Count (document, Unbounded);
         const bool fits = weight <= most && BoundedJSON::Passed (size, BoundedJSON::Package) == nullptr;
         double scale =
@@ -561,9 +615,10 @@ std::string ReadInProcess (const std::string& self, const std::string& archive, 
     int status = 0;
     if (spawned != 0 || ::waitpid (child, &status, 0) != child || !WIFEXITED (status) || WEXITSTATUS (status) != 0)
         return "failed";
+    // The last line, under the line of the column names.
     while (!line.empty () && line.back () == '\n')
         line.pop_back ();
-    return line;
+    return line.substr (line.find_last_of ('\n') == std::string::npos ? 0 : line.find_last_of ('\n') + 1);
 }
 
 struct Package {
@@ -669,8 +724,57 @@ bool Chosen (const Shape& shape, int count, char** arguments)
     return !named;
 }
 
+constexpr size_t SampleBytes = 16 * MiB;
+
+// What a sample takes, per byte of it: its tree and its tables (the part of them its mappings take), the text it
+// decodes to, held through a read that holds it (a comparison's, or the fresh read's of bytes that are no UTF-8), the
+// members of its objects, its values and its deflated archive.
+struct Rates {
+    double built = 0;
+    double kept = 0;
+    double keptMappings = 0;
+    double text = 0;
+    bool malformed = false;
+    double members = 0;
+    double values = 0;
+    double deflated = 0;
+
+    // The weight of a fresh read, and of the upload page's comparison in a fresh process.
+    double Weight () const { return built + kept + (malformed ? text : 0.0); }
+    double ComparisonWeight () const { return built + kept + text; }
+};
+
+Rates RatesOf (const std::string& sample)
+{
+    const double bytes = double (std::max<size_t> (sample.size (), 1));
+    const BoundedJSON::Size size = BoundedJSON::Count (sample, Unbounded);
+    Rates rates;
+    rates.built = double (size.built) / bytes;
+    rates.kept = double (size.kept) / bytes;
+    rates.keptMappings = double (size.keptMappings) / bytes;
+    rates.text = double (BoundedJSON::WithDecodedText (sample, BoundedJSON::Held ()).throughout) / bytes;
+    rates.malformed = Malformed (sample);
+    rates.members = double (size.values - size.items) / bytes;
+    rates.values = double (size.values) / bytes;
+    rates.deflated = double (Archive (0, 1, &sample).size ()) / bytes;
+    return rates;
+}
+
+// What a member under a key of the package's own takes when the host's key store no longer shares the key: a string
+// of its own, of the longest such key.
+size_t OwnPackageKeyBytes ()
+{
+    size_t longest = 0;
+    for (const char* key : ExchangePackage::DocumentKeys)
+        longest = std::max (longest, std::strlen (key));
+    return JSONWeights::KeyBytes + JSONWeights::TextWeight (longest);
+}
+
+// The most a read costs beside its document and the weight it was judged at (the targets of bench/README.md).
+constexpr double ReadBeyondWeight = 1.05;
+
 // What a costs run will write and hold, estimated before it makes anything: each document as it will be made, from
-// a sample (a sound document's first 16 MiB, a shape made at 16 MiB or its size when smaller) whose weight,
+// a sample (a sound document's first 16 MiB, a shape made at 16 MiB or its size when smaller) whose weights,
 // compression and values are scaled to the document's size, and a shape made as large as its weight allows at the
 // size that weight gives.
 struct RunEstimate {
@@ -678,11 +782,11 @@ struct RunEstimate {
     size_t reads = 0;
     double written = 0;  // the archives' bytes, all written before the first read
     double largestDocument = 0;
-    double largestRead = 0;  // a read's document and, when the package's weight lets it through, its weight
-    std::string largestReadName;
+    double largestRead = 0;
+    std::string largestReadName;  // the package and what came before its read
 
     void Add (const std::string& name, bool shape, bool after, bool compare, double document, double archiveBytes,
-              double weight)
+              const Rates& rates)
     {
         const size_t made = shape ? 2 : 1;
         archives += made;
@@ -690,29 +794,55 @@ struct RunEstimate {
         reads += made * (1 + (after ? 3 : 0) + (compare ? 2 : 0));
         written += archiveBytes;
         largestDocument = std::max (largestDocument, document);
-        const double read = document + (weight <= double (BoundedJSON::Package.weight) ? weight : 0.0);
-        if (read > largestRead) {
-            largestRead = read;
-            largestReadName = name;
+
+        // Each read a package is given holds its document and the weight it is judged at, beside what came before it
+        // in its process; refused by that weight, its document, the text it holds and what came before it. Where the
+        // weight below is an upper bound of the judged one (not the weight itself), a read above the limit may yet be
+        // judged within it, and may hold its document and the limit.
+        const double limit = double (BoundedJSON::Package.weight);
+        const double fresh = rates.Weight () * document;
+        const double text = rates.text * document;
+        // A read after a first read of the same package: the first read's peak, and the tables it leaves.
+        const double firstPeak = document + (fresh <= limit ? fresh : 0.0);
+        const double tables = fresh <= limit ? rates.kept * document : 0.0;
+        // The key store full: a member under a key of the package's own is then a string of its own.
+        const double ownKeys = rates.members * document * double (OwnPackageKeyBytes ());
+        struct Kind {
+            const char* after;
+            bool made;
+            double weight;
+            bool exact;     // the weight the read is judged at, not a bound of it
+            bool again;     // after a first read of the same package
+            bool withText;  // the text held through the read
+        };
+        const Kind kinds[] = {
+            {"nothing", true, fresh, true, false, false},
+            {"store-full", after, fresh + ownKeys, false, false, false},
+            {"reply", after, fresh + ownKeys, false, false, false},
+            // Beside the first read's tables until its own mappings are read.
+            {"itself", after, fresh + rates.keptMappings * document, false, true, false},
+            {"compare", compare, rates.ComparisonWeight () * document, true, false, true},
+            // Beside the project's tables of a first read, which stay.
+            {"compare-beside", compare, rates.ComparisonWeight () * document + tables, false, true, true},
+        };
+        for (const Kind& kind : kinds) {
+            if (!kind.made)
+                continue;
+            const double refused = document + (kind.withText ? text : 0.0) + (kind.again ? tables : 0.0);
+            double read = kind.weight <= limit ? document + kind.weight
+                          : kind.exact         ? refused
+                                               : std::max (document + limit, refused);
+            if (kind.again)
+                read = std::max (read, firstPeak);
+            read *= ReadBeyondWeight;
+            if (read > largestRead) {
+                largestRead = read;
+                largestReadName =
+                    name + (std::string (kind.after) == "nothing" ? "" : " after " + std::string (kind.after));
+            }
         }
     }
 };
-
-constexpr size_t SampleBytes = 16 * MiB;
-
-// A sample's weight, deflated bytes and values per byte of it.
-struct Rates {
-    double weight = 0;
-    double deflated = 0;
-    double values = 0;
-};
-
-Rates RatesOf (const std::string& sample)
-{
-    const double bytes = double (std::max<size_t> (sample.size (), 1));
-    return {double (WeightOf (sample)) / bytes, double (Archive (0, 1, &sample).size ()) / bytes,
-            double (BoundedJSON::Count (sample, Unbounded).values) / bytes};
-}
 
 RunEstimate Estimate (int count, char** arguments)
 {
@@ -730,58 +860,66 @@ RunEstimate Estimate (int count, char** arguments)
         const Rates rates = RatesOf (head);
         const Rates compactRates = RatesOf (compactHead);
         const std::string name = SoundName (arguments[i]);
-        run.Add (name, false, true, true, bytes, rates.deflated * bytes, rates.weight * bytes);
-        run.Add (name + "-compact", false, true, true, compact, compactRates.deflated * compact, rates.weight * bytes);
+        run.Add (name, false, true, true, bytes, rates.deflated * bytes, rates);
+        run.Add (name + "-compact", false, true, true, compact, compactRates.deflated * compact, compactRates);
     }
     for (const Shape& shape : Shapes) {
         if (!Chosen (shape, count, arguments))
             continue;
         const Rates rates = RatesOf (shape.make (std::min (shape.bytes, SampleBytes)));
         double bytes = double (shape.bytes);
-        if (shape.fit == Fit::Weight)
-            bytes = std::min (
-                {double (ExchangePackage::MaxPackageBytes), 0.995 * double (BoundedJSON::Package.weight) / rates.weight,
-                 rates.values == 0 ? bytes : 0.995 * double (BoundedJSON::Package.values) / rates.values});
-        const double weight = rates.weight * bytes;
-        const double deflated = shape.fit == Fit::WeightPerByte
-                                    ? weight / (0.997 * double (BoundedJSON::Package.weightPerSourceByte))
-                                    : rates.deflated * bytes;
-        run.Add (shape.name, true, shape.after, shape.compare, bytes, deflated + bytes, weight);
+        if (shape.fit == Fit::Weight || shape.fit == Fit::ComparisonWeight)
+            bytes =
+                std::min ({double (ExchangePackage::MaxPackageBytes),
+                           0.995 * double (BoundedJSON::Package.weight) /
+                               (shape.fit == Fit::Weight ? rates.Weight () : rates.ComparisonWeight ()),
+                           rates.values == 0 ? bytes : 0.995 * double (BoundedJSON::Package.values) / rates.values});
+        const double deflated =
+            shape.fit == Fit::WeightPerByte
+                ? rates.Weight () * bytes / (0.997 * double (BoundedJSON::Package.weightPerSourceByte))
+                : rates.deflated * bytes;
+        run.Add (shape.name, true, shape.after, shape.compare, bytes, deflated + bytes, rates);
     }
     return run;
 }
 
-// Says what the run will write and hold; false, with nothing written, when the folder's file system has less room
-// than its archives need.
-bool SayEstimate (const RunEstimate& run, const std::string& folder)
+// Bytes in the largest unit of B, KiB, MiB and GiB that they make one of, to three digits (0.3 MiB as 307 KiB).
+std::string Amount (double bytes)
 {
-    // Bytes as MiB below a GiB, as GiB from there.
-    auto amount = [] (double bytes) {
-        char text[32];
-        const double GiB = double (size_t (1) << 30);
-        if (bytes < GiB)
-            std::snprintf (text, sizeof text, "%.0f MiB", bytes / double (MiB));
-        else
-            std::snprintf (text, sizeof text, "%.1f GiB", bytes / GiB);
-        return std::string (text);
-    };
+    const char* const units[] = {"B", "KiB", "MiB", "GiB"};
+    size_t unit = 0;
+    for (; unit + 1 < std::size (units) && bytes >= 1024.0; ++unit)
+        bytes /= 1024.0;
+    char text[32];
+    std::snprintf (text, sizeof text,
+                   bytes < 10 && unit > 0    ? "%.2f %s"
+                   : bytes < 100 && unit > 0 ? "%.1f %s"
+                                             : "%.0f %s",
+                   bytes, units[unit]);
+    return text;
+}
+
+// Says what the run will write and hold, and how long the estimate took; false, with nothing written, when the
+// folder's file system has less room than its archives need.
+bool SayEstimate (const RunEstimate& run, const std::string& folder, double seconds)
+{
     struct statvfs disk {};
     const bool known = ::statvfs (folder.c_str (), &disk) == 0;
     const double free = known ? double (disk.f_bavail) * double (disk.f_frsize) : 0.0;
     std::fprintf (stderr,
-                  "hostile_bench costs: %zu archives, %zu reads, each read in a process of its own (estimated from a "
-                  "sample of each document as it will be made)\n"
+                  "hostile_bench costs: %zu archives, %zu reads, each read in a process of its own (estimated in "
+                  "%.0f s from a sample of each document as it will be made)\n"
                   "  disk: about %s of archives written into %s before the first read; %s\n"
-                  "  memory: the largest read about %s (%s: its document and its weight; a read holds at most its "
-                  "document and the weight the package allows, %s); this process up to about %s while it makes the "
-                  "archives (three times the largest document)\n",
-                  run.archives, run.reads, amount (run.written).c_str (), folder.c_str (),
-                  known ? (amount (free) + " free there").c_str () : "its free space unknown",
-                  amount (run.largestRead).c_str (), run.largestReadName.c_str (),
-                  amount (double (BoundedJSON::Package.weight)).c_str (), amount (3 * run.largestDocument).c_str ());
+                  "  memory: the largest read at most about %s (%s: its document and the weight it is judged at, "
+                  "beside what came before it in its process, and 5 %% more; a read is refused above %s of weight); "
+                  "this process up to about %s while it makes the archives (three times the largest document)\n",
+                  run.archives, run.reads, seconds, Amount (run.written).c_str (), folder.c_str (),
+                  known ? (Amount (free) + " free there").c_str () : "its free space unknown",
+                  Amount (run.largestRead).c_str (), run.largestReadName.c_str (),
+                  Amount (double (BoundedJSON::Package.weight)).c_str (), Amount (3 * run.largestDocument).c_str ());
     if (known && free < run.written) {
         std::fprintf (stderr, "hostile_bench: %s has %s free, less than the %s of archives; nothing written\n",
-                      folder.c_str (), amount (free).c_str (), amount (run.written).c_str ());
+                      folder.c_str (), Amount (free).c_str (), Amount (run.written).c_str ());
         return false;
     }
     return true;
@@ -801,7 +939,10 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
         return 2;
     if (!documentsThere || !Bench::OutputFolder ("hostile_bench", folder))
         return 1;
-    if (!SayEstimate (Estimate (count, arguments), folder))
+    const auto start = std::chrono::steady_clock::now ();
+    const RunEstimate estimate = Estimate (count, arguments);
+    if (!SayEstimate (estimate, folder,
+                      std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ()))
         return 1;
     std::vector<Package> packages;
     for (int i = 0; i < count; ++i) {
@@ -820,9 +961,9 @@ int Costs (const std::string& self, const std::string& folder, int count, char**
     for (const Shape& shape : Shapes) {
         if (Chosen (shape, count, arguments) &&
             !AddPackage (packages, folder, shape.name, false, shape.after, shape.compare,
-                         shape.fit == Fit::Weight          ? AtWeight (shape)
-                         : shape.fit == Fit::WeightPerByte ? AtWeightPerByte (shape)
-                                                           : shape.make (shape.bytes)))
+                         shape.fit == Fit::Weight || shape.fit == Fit::ComparisonWeight ? AtWeight (shape)
+                         : shape.fit == Fit::WeightPerByte                              ? AtWeightPerByte (shape)
+                                                                                        : shape.make (shape.bytes)))
             return 1;
     }
 
@@ -942,7 +1083,14 @@ int main (int argc, char** argv)
 {
     const std::string first = argc >= 2 ? argv[1] : "";
     const bool command = first == "measure" || first == "comparison" || first == "read" || first == "costs";
-    if (command && (first == "read" ? !(argc == 3 || (argc == 5 && std::string (argv[2]) == "--after")) : argc < 3)) {
+    // The arguments a command takes after its word: read's archive, after its option and that option's word when
+    // given (the word is checked by name below); the others' files, folder and shapes; a variant's size.
+    const bool afterOption = first == "read" && argc >= 3 && std::string (argv[2]) == "--after";
+    const int own = first == "read" ? (afterOption ? 4 : 2) : command ? 2 : 1;
+    const int most = first == "read" ? (afterOption ? 5 : 3) : command ? argc : 3;
+    const int least = first == "read" ? most : command ? 3 : 2;
+    if (!Bench::NoOptionFrom ("hostile_bench", argc, argv, own) ||
+        !Bench::NoArgumentBeyond ("hostile_bench", argc, argv, most) || argc < least) {
         std::fputs (Usage, stderr);
         return 2;
     }
@@ -971,7 +1119,7 @@ int main (int argc, char** argv)
     if (first == "costs")
         return Costs ("/proc/self/exe", argv[2], argc - 3, argv + 3);
     // The variant's whole name, which its line gives; without a -store-full at its end, what it serves.
-    const std::string name = argc == 2 || argc == 3 ? argv[1] : "";
+    const std::string name = argv[1];
     std::string variant = name;
     // Any variant after the host's key store was filled, before the add-on asked for any key.
     const std::string storeFull = "-store-full";
@@ -998,8 +1146,7 @@ int main (int argc, char** argv)
                                     "package-mappings",
                                     "package-mappings-cap"};
     if (std::find (std::begin (variants), std::end (variants), variant) == std::end (variants)) {
-        if (!name.empty ())
-            std::fprintf (stderr, "hostile_bench: unknown variant \"%s\"\n", name.c_str ());
+        std::fprintf (stderr, "hostile_bench: unknown variant \"%s\"\n", name.c_str ());
         std::fputs (Usage, stderr);
         return 2;
     }

@@ -7,7 +7,9 @@
 //
 // The archive holds one value per wall of a model of N walls, as the service sends it.
 //   import_bench make  <elements> <folder>   makes the archive first, in a process of its own (and the folder,
-//                                            when it is missing)
+//                                            when it is missing), and beside it the element count it was made for
+//                                            (OlvanterPackageIn.zip.elements), which addon and floor check before
+//                                            they read it
 //
 // Prints one line: <variant> <elements> <seconds> <peak MB> <earlier peak MB> <values>. The add-on's run also
 // writes the values back into a model of the walls afterwards and reports that on a second line (not compared).
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,6 +37,9 @@
 namespace EP = ExchangePackage;
 
 namespace {
+
+// Beside the archive, in a file of the archive's name with this added: the element count it was made for, one line.
+constexpr const char* MadeForSuffix = ".elements";
 
 using ResourceValueTable = GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>;
 
@@ -200,7 +206,8 @@ bool MakeArchive (size_t n, const std::string& folder)
 int main (int argc, char** argv)
 {
     const std::string variant = argc == 4 ? argv[1] : "";
-    if (argc != 4) {
+    if (!Bench::NoOptionFrom ("import_bench", argc, argv, 1) ||
+        !Bench::NoArgumentBeyond ("import_bench", argc, argv, 4) || argc < 4) {
         std::fprintf (stderr, "usage: import_bench make|addon|floor <elements> <folder>\n");
         return 2;
     }
@@ -219,13 +226,41 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "import_bench: import_bench make %s %s makes it\n", argv[2], folder.c_str ());
         return 1;
     }
+    // The element count the archive was made for, from the line beside it, before anything is read.
+    if (variant != "make") {
+        std::ifstream count (archive + MadeForSuffix);
+        size_t madeFor = 0;
+        if (!(count >> madeFor)) {
+            std::fprintf (stderr,
+                          "import_bench: %s%s does not say how many elements the archive was made for: import_bench "
+                          "make %s %s makes it again\n",
+                          archive.c_str (), MadeForSuffix, argv[2], folder.c_str ());
+            return 1;
+        }
+        if (madeFor != n) {
+            std::fprintf (stderr,
+                          "import_bench: the archive %s was made for %zu elements, not %zu: import_bench make %s %s "
+                          "makes one of %zu\n",
+                          archive.c_str (), madeFor, n, argv[2], folder.c_str (), n);
+            return 1;
+        }
+    }
     HostTest::SetWorkFilesFolder (folder);
     HostTest::SetOwnLocation (folder + "/OlvanterLCA.bundle");
     HostTest::NewProject ();
     HostTest::ResetModel ();
     if (variant == "make") {
-        if (MakeArchive (n, folder))
-            return 0;
+        // The count goes beside the archive once the archive is whole: an archive made in part says no count.
+        std::remove ((archive + MadeForSuffix).c_str ());
+        if (MakeArchive (n, folder)) {
+            std::ofstream madeFor (archive + MadeForSuffix);
+            madeFor << n << '\n';
+            madeFor.close ();
+            if (madeFor)
+                return 0;
+            std::fprintf (stderr, "import_bench: cannot write %s%s\n", archive.c_str (), MadeForSuffix);
+            return 1;
+        }
         std::fprintf (stderr, "import_bench: cannot write the archive %s\n", archive.c_str ());
         return 1;
     }

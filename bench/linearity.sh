@@ -5,9 +5,9 @@
 #
 #   bench/linearity.sh export|import SMALL LARGE [repeats]   (3 repeats unless given)
 #
-# Alternating the sizes in one session keeps the machine's drift out of the ratio. An unknown step, or a size or
-# repeats that is not a whole number above 0, stops it before anything is built, named. Builds in the same tree as
-# bench/run.sh (build/release, or $OLV_BENCH_BUILD).
+# Alternating the sizes in one session keeps the machine's drift out of the ratio. An unknown step, a size or repeats
+# that is not a whole number above 0, or an argument beyond them stops it before anything is built, named. Builds in
+# the same tree as bench/run.sh (build/release, or $OLV_BENCH_BUILD).
 set -eu
 
 kind=${1:-}
@@ -18,7 +18,8 @@ usage () {
     echo "usage: bench/linearity.sh export|import SMALL LARGE [repeats]" >&2
     exit 2
 }
-[ $# -ge 3 ] && [ $# -le 4 ] || usage
+[ $# -le 4 ] || { echo "bench/linearity.sh: an extra argument \"$5\"" >&2; usage; }
+[ $# -ge 3 ] || usage
 case "$kind" in
     export|import) ;;
     *) echo "bench/linearity.sh: unknown benchmark \"$kind\" (export or import)" >&2; usage ;;

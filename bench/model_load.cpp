@@ -33,6 +33,10 @@ long PeakMegabytes ()
 int main (int argc, char** argv)
 {
     std::vector<size_t> sizes;
+    if (!Bench::NoOptionFrom ("model_load", argc, argv, 1)) {
+        std::fprintf (stderr, "usage: model_load [elements ...]\n");
+        return 2;
+    }
     for (int i = 1; i < argc; ++i)
         if (!Bench::WholeNumber ("model_load", "an element count", argv[i], sizes.emplace_back ()))
             return 2;

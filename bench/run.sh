@@ -12,7 +12,8 @@
 # floor). The export variants' documents are compared byte for byte (apart from "CreateDate"), the import variants'
 # received copies too, and the key comparisons' counts.
 #
-# An unknown step, or an N or repeats that is not a whole number above 0, stops it before anything is built, named.
+# An unknown step, an N or repeats that is not a whole number above 0, or an argument beyond them stops it before
+# anything is built, named.
 # Builds what it runs first, in the release tree of scripts/run.sh, build/release (Release, no sanitizers, no
 # tests), or in the tree $OLV_BENCH_BUILD names, configured the same way.
 set -eu
@@ -24,7 +25,8 @@ usage () {
     echo "usage: bench/run.sh export|import|elements|keys N [repeats]" >&2
     exit 2
 }
-[ $# -ge 2 ] && [ $# -le 3 ] || usage
+[ $# -le 3 ] || { echo "bench/run.sh: an extra argument \"$4\"" >&2; usage; }
+[ $# -ge 2 ] || usage
 case "$kind" in
     export|import|elements|keys) ;;
     *) echo "bench/run.sh: unknown benchmark \"$kind\" (export, import, elements or keys)" >&2; usage ;;
