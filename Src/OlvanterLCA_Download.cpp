@@ -289,7 +289,7 @@ bool OlvanterLCA::DownloadProject (const GS::UniString& id, GS::UniString& error
         }
         const CURLcode code = request.PerformIntoFile (downloadLocation, EP::MaxPackageBytes);
         if (code != CURLE_OK)
-            TraceFailedStep ("Downloading the package", OlvanterServiceRequest::ResultText (code));
+            TraceFailedStep ("Downloading the package", request.FailureReason ().c_str ());
 
         GS::UniString message;
         if (!ReadDownloadedPackage (downloadLocation, applyValues, rawOnly, rawText, message, errorText))

@@ -141,8 +141,7 @@ bool OlvanterLCA::LogIn ()
     GS::UniString reply;
     if (!UcURL::HTTPPost (webAddresses[WebAddress::Login], reply, body, UcURL::HeaderJsonDefault, nullptr, nullptr,
                           UcURL::MaxLogInReplyBytes)) {
-        TraceFailedStep (LogInStep,
-                         OlvanterServiceRequest::ResultText (static_cast<CURLcode> (UcURL::GetLastCURLCode ())));
+        TraceFailedStep (LogInStep, UcURL::GetLastFailure ().c_str ());
         OlvanterServiceRequest::ShowConnectionAlert ();
         return false;
     }
@@ -186,7 +185,7 @@ bool OlvanterLCA::RefreshToken ()
     }
     const CURLcode transfer = request.Perform ();
     if (transfer != CURLE_OK) {
-        TraceFailedStep (RenewalStep, OlvanterServiceRequest::ResultText (transfer));
+        TraceFailedStep (RenewalStep, request.FailureReason ().c_str ());
         return false;
     }
     if (!BoundedJSON::IsWithin (request.ReplyBytes (), BoundedJSON::LogInReply)) {

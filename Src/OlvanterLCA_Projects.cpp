@@ -45,6 +45,7 @@ ListReply GetList (const OlvanterLCA& core, const GS::UniString& url, JSON::Obje
         return ListReply::NotStarted;
     }
     if (request.Perform () != CURLE_OK) {
+        TraceFailedStep ("Requesting a list", request.FailureReason ().c_str ());
         OlvanterServiceRequest::ShowConnectionAlert ();
         return ListReply::TransferError;
     }
@@ -191,8 +192,12 @@ void OlvanterLCA::GetProjects ()
     request.PrepareAuthorised ("GET", webAddresses[WebAddress::CadListProjects],
                                OlvanterServiceRequest::Redirects::SameOrigin, accessToken);
     request.LimitStalls ();
-    if (!request.IsValid () || request.Perform () != CURLE_OK)
+    if (!request.IsValid ())
         return;
+    if (request.Perform () != CURLE_OK) {
+        TraceFailedStep ("Requesting the project names", request.FailureReason ().c_str ());
+        return;
+    }
     JSON::ObjectValueRef top;
     if (!OlvanterServiceRequest::StartsLikeJSON (request.ReplyBytes ()) || !ParseList (request.ReplyBytes (), top))
         return;

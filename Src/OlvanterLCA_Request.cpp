@@ -149,6 +149,7 @@ OlvanterServiceRequest::OlvanterServiceRequest (bool serviceAddressRefused)
     curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt (handle, CURLOPT_HEADER, 0L);
     curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 1L);
+    account.Attach (handle);
     UcURL::SetSecureTransfer (handle);
     // Only the log-in may use the system proxy; libcurl would otherwise take one from the environment.
     UcURL::SetNoProxy (handle);
@@ -290,15 +291,16 @@ CURLcode OlvanterServiceRequest::PerformFollowing (const std::function<void ()>&
 CURLcode OlvanterServiceRequest::Perform ()
 {
     reply.clear ();
+    lastResult = CURLE_FAILED_INIT;
     if (handle == nullptr)
         return CURLE_FAILED_INIT;
     UcURL::CappedReply target {&reply, replyCap};
     curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, UcURL::CappedReplyWriter);
     curl_easy_setopt (handle, CURLOPT_WRITEDATA, &target);
-    const CURLcode result = PerformFollowing ([this] { reply.clear (); });
+    lastResult = PerformFollowing ([this] { reply.clear (); });
     curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, UcURL::ResponseWriter);
     curl_easy_setopt (handle, CURLOPT_WRITEDATA, &reply);
-    return result;
+    return lastResult;
 }
 
 struct OlvanterServiceRequest::FileTarget {
@@ -319,16 +321,17 @@ size_t OlvanterServiceRequest::CappedFileWriter (char* data, size_t size, size_t
 
 CURLcode OlvanterServiceRequest::PerformIntoFile (const IO::Location& location, std::uint64_t maxBytes)
 {
+    lastResult = CURLE_FAILED_INIT;
     if (!IsValid ())
-        return CURLE_FAILED_INIT;
+        return lastResult;
     IO::File file (location, IO::File::Create);
     if (file.GetStatus () != NoError || file.Open (IO::File::WriteEmptyMode) != NoError)
-        return CURLE_WRITE_ERROR;
+        return lastResult = CURLE_WRITE_ERROR;
     FileTarget target {file, maxBytes};
     curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, CappedFileWriter);
     curl_easy_setopt (handle, CURLOPT_WRITEDATA, &target);
     curl_easy_setopt (handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t> (maxBytes));
-    const CURLcode result = PerformFollowing ([&] {
+    lastResult = PerformFollowing ([&] {
         // What a redirect answered is not the body.
         file.Close ();
         file.Open (IO::File::WriteEmptyMode);
@@ -337,7 +340,7 @@ CURLcode OlvanterServiceRequest::PerformIntoFile (const IO::Location& location, 
     file.Close ();
     curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, UcURL::ResponseWriter);
     curl_easy_setopt (handle, CURLOPT_WRITEDATA, &reply);
-    return result;
+    return lastResult;
 }
 
 const char* OlvanterServiceRequest::ResultText (CURLcode result)

@@ -97,6 +97,9 @@ public:
     CURLcode PerformIntoFile (const IO::Location& file, std::uint64_t maxBytes);
 
     const std::string& ReplyBytes () const { return reply; }
+    // Why the last Perform or PerformIntoFile failed, for the trace of the step: libcurl's text for its result and
+    // libcurl's own account of the failure beside it (UcURL::FailureAccount).
+    std::string FailureReason () const { return account.Reason (lastResult); }
     // libcurl's text for a transfer result, for the debug output.
     static const char* ResultText (CURLcode result);
 
@@ -118,6 +121,8 @@ private:
     std::string body;
     std::string reply;
     size_t replyCap = UcURL::MaxReplyBytes;
+    UcURL::FailureAccount account;
+    CURLcode lastResult = CURLE_FAILED_INIT;
 };
 
 // libcurl's transfer-information callback of the element-data upload: shows the uploaded share in the host's

@@ -143,8 +143,12 @@ bool OlvanterLCA::UploadProject (const GS::UniString& id, OlvanterLCA::UploadTyp
         request.ReportUploadProgress ();
     else
         request.LimitStalls ();
-    if (!request.IsValid () || request.Perform () != CURLE_OK)
+    if (!request.IsValid ())
         return false;
+    if (request.Perform () != CURLE_OK) {
+        TraceFailedStep ("Uploading", request.FailureReason ().c_str ());
+        return false;
+    }
 
     const bool result = IsSuccess (ReplyObject (request.ReplyBytes ()));
     if (result) {
@@ -176,8 +180,12 @@ bool OlvanterLCA::SetPropertyMapping (const GS::UniString& id, const OlvanterMap
     const GS::UniString url = webAddresses[WebAddress::SetPropertyMappingURL] + "/" + UcURL::Escape (id);
     PrepareArchivePost (request, url, PathUTF8 (InFolder (folder, EP::OutgoingArchiveName)), accessToken);
     request.LimitStalls ();
-    if (!request.IsValid () || request.Perform () != CURLE_OK)
+    if (!request.IsValid ())
         return false;
+    if (request.Perform () != CURLE_OK) {
+        TraceFailedStep ("Uploading the mappings", request.FailureReason ().c_str ());
+        return false;
+    }
 
     GS::Ref<JSON::ObjectValue> reply = ReplyObject (request.ReplyBytes ());
     if (reply == nullptr)

@@ -77,13 +77,14 @@ GS::UniString UcURL::GetProxyServer ()
     const size_t scheme = text.find ("://");
     if (scheme != std::string::npos)
         text.erase (0, scheme + 3);
-    const size_t path = text.find ('/');
-    if (path != std::string::npos)
-        text.erase (path);
-    // Credentials in the variable are not part of the host.
+    // Credentials in the variable are not part of the host, and libcurl's account of a failure names the proxy as it
+    // is given. A password written without percent-encoding may hold "/" and "@": the host follows the last "@".
     const size_t at = text.rfind ('@');
     if (at != std::string::npos)
         text.erase (0, at + 1);
+    const size_t path = text.find ('/');
+    if (path != std::string::npos)
+        text.erase (path);
 
     std::string host, port;
     if (!text.empty () && text[0] == '[') {
@@ -109,6 +110,45 @@ GS::UniString UcURL::GetProxyServer ()
 Int32 UcURL::GetLastCURLCode ()
 {
     return lastCURLCode;
+}
+
+namespace {
+
+// The account of the last HTTPPost or HTTPGet.
+UcURL::FailureAccount& LastAccount ()
+{
+    static UcURL::FailureAccount account;
+    return account;
+}
+
+}  // namespace
+
+std::string UcURL::GetLastFailure ()
+{
+    return LastAccount ().Reason (static_cast<CURLcode> (lastCURLCode));
+}
+
+void UcURL::FailureAccount::Attach (CURL* curl)
+{
+    Clear ();
+    curl_easy_setopt (curl, CURLOPT_ERRORBUFFER, text);
+}
+
+std::string UcURL::FailureAccount::Reason (CURLcode result) const
+{
+    const std::string reason = curl_easy_strerror (result);
+    // The account may quote a certificate's names: a control character would break the trace's line.
+    std::string account (text, strnlen (text, sizeof (text)));
+    for (char& c : account)
+        if (std::iscntrl (static_cast<unsigned char> (c)))
+            c = ' ';
+    while (!account.empty () && account.back () == ' ')
+        account.pop_back ();
+    while (!account.empty () && account.front () == ' ')
+        account.erase (0, 1);
+    if (account.empty () || account == reason)
+        return reason;
+    return reason + " (" + account + ")";
 }
 
 void UcURL::SetCAFile (const GS::UniString& path)
@@ -402,6 +442,7 @@ bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString
                      size_t replyCap)
 {
     lastCURLCode = CURLE_FAILED_INIT;
+    LastAccount ().Clear ();
     CURL* curl = curl_easy_init ();
     if (curl == nullptr)
         return false;
@@ -420,6 +461,7 @@ bool UcURL::Perform (const char* method, const GS::UniString& url, GS::UniString
     curl_easy_setopt (curl, CURLOPT_HEADER, 0L);
     SetSecureTransfer (curl);
     curl_easy_setopt (curl, CURLOPT_NOPROGRESS, 1L);
+    LastAccount ().Attach (curl);
     if (timeout)
         curl_easy_setopt (curl, CURLOPT_TIMEOUT, LogInTimeoutSeconds);
 

@@ -53,9 +53,29 @@ public:
     static size_t FileWriter (char* data, size_t size, size_t count, void* target);
     static int DebugWriter (CURL* handle, curl_infotype type, char* data, size_t size, void* target);
 
-    // The system HTTP proxy: the http_proxy (or HTTP_PROXY) environment variable, as "host:port".
+    // The system HTTP proxy: the http_proxy (or HTTP_PROXY) environment variable, as "host:port", without the user
+    // and password the variable may hold.
     static GS::UniString GetProxyServer ();
     static Int32 GetLastCURLCode ();
+
+    // libcurl's own account of a failed transfer: what it writes into the error buffer of the handle this is attached
+    // to (CURLOPT_ERRORBUFFER). It names hosts and ports, the proxy as it was given (without credentials, see
+    // GetProxyServer), files, certificate problems and what a proxy answered (a refused tunnel and its status); the
+    // user part of a URL, the headers and the body, where the add-on's credentials travel, are never written there.
+    class FailureAccount {
+    public:
+        // The handle's transfers write their account here; it is empty until one fails.
+        void Attach (CURL* curl);
+        void Clear () { text[0] = '\0'; }
+        // Why the transfer ended with this result, for the trace of the step that made it: libcurl's text for the
+        // result code, followed in brackets by the account, on one line, when that says more.
+        std::string Reason (CURLcode result) const;
+
+    private:
+        char text[CURL_ERROR_SIZE] = {};
+    };
+    // Why the last HTTPPost or HTTPGet failed (FailureAccount::Reason of lastCURLCode).
+    static std::string GetLastFailure ();
 
     // --- Transfer safety shared by every service request ---
 

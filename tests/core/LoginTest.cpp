@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
+#include "../fixtures/SystemProxy.hpp"
 #include "CoreFixture.hpp"
 #include "OlvanterLCA_Request.hpp"
 #include "UcURL.hpp"
@@ -285,6 +286,39 @@ TEST_F (LoginTest, AFailedLogInOrRenewalIsTracedOnceWithoutSecretsOrReplyText)
         expectTraced ("Renewing the log-in", tc.renewalReason);
         service->ClearFaults ();
     }
+}
+
+// Behind a company proxy that refuses the service's host, the log-in's trace gives the proxy's answer, libcurl's own
+// account of the failure beside its code's text, so that whoever reads it looks at the proxy, not at the service.
+// The user and password of the proxy variable never get there; the user's alert stays the connection alert.
+TEST_F (LoginTest, ALogInTheProxyRefusesIsTracedWithTheProxysAnswer)
+{
+    const std::string proxyUser = "proxy-user-5d1e", proxySecret = "proxy-secret-a93c";
+    Fixtures::RecordingProxy proxy;
+    const GS::UniString systemProxy = UcURL::proxyServer;
+    {
+        Fixtures::ScopedEnv variable ("http_proxy",
+                                      ("http://" + proxyUser + ":" + proxySecret + "@" + proxy.Address ()).c_str ());
+        UcURL::proxyServer = UcURL::GetProxyServer ();
+    }
+    // A service elsewhere: one on this computer is never asked for through the proxy.
+    WriteFile ("OlvanterLCA.cfg", "ServerAddress https://lca.service.invalid/api\n");
+    OlvanterLCA& c = MakeCore ();
+    HostTest::ClearDebugLog ();
+    const bool loggedIn = c.LogIn ();
+    UcURL::proxyServer = systemProxy;
+
+    EXPECT_FALSE (loggedIn);
+    EXPECT_EQ (proxy.Received ().rfind ("CONNECT lca.service.invalid:443 HTTP/1.1\r\n", 0), 0u) << proxy.Received ();
+    const std::vector<std::string> lines = TraceLines ();
+    ASSERT_EQ (lines.size (), 1u) << HostTest::DebugLog ();
+    const std::string start = std::string ("Logging in failed: ") + curl_easy_strerror (CURLE_RECV_ERROR);
+    EXPECT_EQ (lines[0].compare (0, start.size (), start), 0) << lines[0];
+    EXPECT_NE (lines[0].find ("CONNECT tunnel failed, response 403", start.size ()), std::string::npos) << lines[0];
+    const std::string log = HostTest::DebugLog ();
+    for (const std::string& secret : {proxyUser, proxySecret, std::string (Password)})
+        EXPECT_EQ (log.find (secret), std::string::npos) << "in the debug log: " << secret;
+    ExpectOneServiceAlert (5);
 }
 
 TEST_F (LoginTest, LongTokensAreSentWhole)

@@ -1,26 +1,20 @@
 // The HTTP client against the service double over real loopback sockets.
 #include "UcURL.hpp"
 
+#include "../fixtures/SystemProxy.hpp"
 #include "HostTest/CharCode.hpp"
 #include "ServiceDouble.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
+using Fixtures::RecordingProxy;
+using Fixtures::ScopedEnv;
 using nlohmann::json;
 using OlvService::Fault;
 using OlvService::ServiceDouble;
@@ -36,149 +30,6 @@ GS::UniString Uni (const std::string& s)
 {
     return GS::UniString (s.c_str (), CC_UTF8);
 }
-
-// Sets or unsets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv (const char* name, const char* value) : name (name)
-    {
-        if (const char* old = std::getenv (name))
-            previous = old, hadValue = true;
-        if (value != nullptr)
-            setenv (name, value, 1);
-        else
-            unsetenv (name);
-    }
-    ~ScopedEnv ()
-    {
-        if (hadValue)
-            setenv (name.c_str (), previous.c_str (), 1);
-        else
-            unsetenv (name.c_str ());
-    }
-
-private:
-    std::string name, previous;
-    bool hadValue = false;
-};
-
-// An HTTP proxy on 127.0.0.1 that records every byte it receives. It tunnels a CONNECT to a port of 127.0.0.1 (so
-// that what a client sends through the tunnel is recorded as well) and refuses every other request, so nothing
-// beyond this computer's loopback is ever contacted.
-class RecordingProxy {
-public:
-    RecordingProxy ()
-    {
-        listener = socket (AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        socklen_t length = sizeof (address);
-        if (listener < 0 || bind (listener, reinterpret_cast<sockaddr*> (&address), length) != 0 ||
-            listen (listener, 8) != 0 || getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length) != 0)
-            return;
-        port = ntohs (address.sin_port);
-        worker = std::thread ([this] { Serve (); });
-    }
-    ~RecordingProxy ()
-    {
-        stop = true;
-        if (worker.joinable ())
-            worker.join ();
-        if (listener >= 0)
-            close (listener);
-    }
-
-    // "127.0.0.1:port", as the system proxy setting holds it.
-    std::string Address () const { return "127.0.0.1:" + std::to_string (port); }
-    int Connections () const { return connections; }
-    std::string Received () const
-    {
-        std::lock_guard<std::mutex> lock (mutex);
-        return received;
-    }
-
-private:
-    static bool Ready (int fd, int milliseconds)
-    {
-        pollfd p {fd, POLLIN, 0};
-        return poll (&p, 1, milliseconds) > 0;
-    }
-    void Record (const char* data, size_t size)
-    {
-        std::lock_guard<std::mutex> lock (mutex);
-        received.append (data, size);
-    }
-    static void Reply (int fd, const std::string& text) { (void)!write (fd, text.data (), text.size ()); }
-
-    void Serve ()
-    {
-        while (!stop) {
-            if (!Ready (listener, 50))
-                continue;
-            const int client = accept (listener, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            ++connections;
-            Handle (client);
-            close (client);
-        }
-    }
-
-    void Handle (int client)
-    {
-        std::string head;
-        char buffer[4096];
-        while (head.find ("\r\n\r\n") == std::string::npos && Ready (client, 2000)) {
-            const ssize_t got = read (client, buffer, sizeof (buffer));
-            if (got <= 0)
-                return;
-            Record (buffer, static_cast<size_t> (got));
-            head.append (buffer, static_cast<size_t> (got));
-        }
-        const std::string loopback = "CONNECT 127.0.0.1:";
-        if (head.compare (0, loopback.size (), loopback) != 0) {
-            Reply (client, "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-            return;
-        }
-        sockaddr_in target {};
-        target.sin_family = AF_INET;
-        target.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        target.sin_port = htons (static_cast<uint16_t> (std::atoi (head.c_str () + loopback.size ())));
-        const int upstream = socket (AF_INET, SOCK_STREAM, 0);
-        if (upstream < 0 || connect (upstream, reinterpret_cast<sockaddr*> (&target), sizeof (target)) != 0) {
-            Reply (client, "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
-            if (upstream >= 0)
-                close (upstream);
-            return;
-        }
-        Reply (client, "HTTP/1.1 200 Connection established\r\n\r\n");
-        for (bool open = true; open && !stop;) {
-            pollfd both[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
-            if (poll (both, 2, 100) <= 0)
-                continue;
-            for (int side = 0; side < 2 && open; ++side) {
-                if (both[side].revents == 0)
-                    continue;
-                const ssize_t got = read (both[side].fd, buffer, sizeof (buffer));
-                open = got > 0;
-                if (open && side == 0)
-                    Record (buffer, static_cast<size_t> (got));
-                if (open)
-                    open = write (both[1 - side].fd, buffer, static_cast<size_t> (got)) == got;
-            }
-        }
-        close (upstream);
-    }
-
-    int listener = -1;
-    int port = 0;
-    std::atomic<bool> stop {false};
-    std::atomic<int> connections {0};
-    mutable std::mutex mutex;
-    std::string received;
-    std::thread worker;
-};
 
 class UcURLTest : public ::testing::Test {
 protected:
@@ -584,6 +435,34 @@ TEST_F (UcURLTest, TheLogInToThisComputerNeverGoesThroughTheProxy)
     EXPECT_EQ (proxy.Received ().find ("Spruce-42"), std::string::npos);
 }
 
+// Why the last HTTPPost or HTTPGet failed: libcurl's text for the code and beside it libcurl's own account of the
+// failure, on one line. A request refused before any transfer gives the code's text alone, nothing of the one before.
+TEST_F (UcURLTest, TheLastFailureGivesLibcurlsAccountOnOneLine)
+{
+    ScopedEnv noProxy1 ("NO_PROXY", nullptr), noProxy2 ("no_proxy", nullptr);
+    const GS::UniString elsewhere = "https://lca.service.invalid/api/Authentication/login";
+    GS::UniString reply;
+    RecordingProxy proxy;
+    UcURL::proxyServer = Uni (proxy.Address ());
+    EXPECT_FALSE (UcURL::HTTPPost (elsewhere, reply, LoginBody (), UcURL::HeaderJsonDefault));
+    EXPECT_EQ (UcURL::GetLastFailure (),
+               std::string (curl_easy_strerror (CURLE_RECV_ERROR)) + " (CONNECT tunnel failed, response 403)");
+
+    EXPECT_FALSE (UcURL::HTTPPost ("http://lca.service.invalid/api/Authentication/login", reply, LoginBody (),
+                                   UcURL::HeaderJsonDefault));
+    EXPECT_EQ (UcURL::GetLastFailure (), curl_easy_strerror (CURLE_UNSUPPORTED_PROTOCOL));
+
+    // libcurl quotes a proxy setting it cannot read whole, here one with a line break.
+    {
+        ScopedEnv variable ("http_proxy", "http://proxy\nname.invalid:3128");
+        UcURL::proxyServer = UcURL::GetProxyServer ();
+    }
+    EXPECT_FALSE (UcURL::HTTPPost (elsewhere, reply, LoginBody (), UcURL::HeaderJsonDefault));
+    const std::string reason = UcURL::GetLastFailure ();
+    EXPECT_NE (reason.find ("name.invalid"), std::string::npos) << reason;
+    EXPECT_EQ (reason.find_first_of ("\r\n"), std::string::npos) << reason;
+}
+
 TEST (UcURLProxy, SystemProxyFromTheEnvironment)
 {
     struct Case {
@@ -594,6 +473,9 @@ TEST (UcURLProxy, SystemProxyFromTheEnvironment)
         {"http://proxy.example:3128/", nullptr, "proxy.example:3128"},
         {"proxy.example:8080", nullptr, "proxy.example:8080"},
         {"http://user:secret@proxy.example:3128", nullptr, "proxy.example:3128"},
+        // A password written as typed, not percent-encoded: no part of it is taken for the host, which libcurl's
+        // account of a failure would name.
+        {"http://user:se@cr/et@proxy.example:3128", nullptr, "proxy.example:3128"},
         {"http://proxy.example", nullptr, "proxy.example"},
         {"http://:8080", nullptr, ":8080"},
         {"http://[::1]:3128", nullptr, "[::1]:3128"},
