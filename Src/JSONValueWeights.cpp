@@ -77,15 +77,16 @@ size_t GrowingRoom (size_t largestArray, size_t largestObject)
 
 size_t ScratchBytes (size_t units)
 {
-    // Room for 7 units inside itself, then for twice the units it had each time it is one unit short: at the step
-    // that made room for this many units, the old room is held with the new one for a moment.
+    // Room for 7 units inside itself, then for twice the units it had each time it is one unit short. While it
+    // doubles, its old room is held with the new one for a moment; that is not counted here: the old room is given up
+    // before the text is copied out of the scratch, and the copy, of more units than the old room holds, is weighed
+    // with the tree. A package key the key store shares is not copied, but it has at most 20 units, so its old room (14
+    // units) takes no more than the reason a failed parse keeps, which is weighed with every text and made only after
+    // the scratch's last doubling.
     size_t room = InlineUnits;
     while (room < units)
         room *= 2;
-    if (room == InlineUnits)
-        return 0;
-    const size_t old = room / 2;
-    return Chunk ((room + 1) * sizeof (char16_t)) + (old > InlineUnits ? Chunk ((old + 1) * sizeof (char16_t)) : 0);
+    return room == InlineUnits ? 0 : Chunk ((room + 1) * sizeof (char16_t));
 }
 
 size_t DigitBytes (size_t units)

@@ -45,7 +45,8 @@ size_t ArrayWeight (size_t items);
 // The old room of the largest array or object, held with the new one for a moment while it doubles.
 size_t GrowingRoom (size_t largestArray, size_t largestObject);
 // A key or a text with escapes is decoded in the parser's scratch room, which doubles as it grows and lasts the
-// parse: the most it takes for texts of at most this many units.
+// parse: the most it takes for texts of at most this many units (its room before the last doubling is given up before
+// the text is copied out of it, a copy weighed with the tree and larger than that room).
 size_t ScratchBytes (size_t units);
 // A number's text is copied, one byte a unit, while it is read: what the copy of the longest takes.
 size_t DigitBytes (size_t units);

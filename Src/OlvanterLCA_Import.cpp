@@ -73,7 +73,8 @@ void File (GS::HashTable<Key, API_Variant>& table, const Key& key, API_Variant&&
     present = std::move (value);
 }
 
-// "ProductionResourceID", with "|" and "SecondaryID" when that names a real GUID, in upper case.
+// "ProductionResourceID", with "|" and "SecondaryID" when that names a real GUID, in upper case: no longer than its
+// texts as they are written, as the package's weight takes it (PackageWeights.hpp).
 GS::UniString ResourceKey (const JSON::ObjectValueRef& resource)
 {
     GS::UniString key;

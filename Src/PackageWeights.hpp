@@ -45,7 +45,10 @@ size_t PackageKeyOf (const GS::uchar_t* text, size_t units);
 Key RoleOf (size_t packageKey);
 
 // Follows a text's values as the count meets them, in the text's order, and weighs what the parse builds of them
-// (built) and what the add-on's tables take of a package's (kept).
+// (built) and what the add-on's tables take of a package's (kept). An element's key, and a value's id in the object
+// form, are weighed at the units their texts are written in: the reader files them in upper case, which keeps their
+// length only as long as upper case maps each UTF-16 unit to one, as the stand-in's does (a library that upper-cases
+// "ß" to "SS" lengthens them beyond their weight).
 class Weigher {
 public:
     Weigher ();

@@ -1,5 +1,10 @@
 #include "UploadUpdate_RollDownPage.hpp"
 
+#include <functional>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
 #include "ACAPinc.h"
 #include "MainPalette.hpp"
 #include "OlvanterLCA_AddOn.hpp"
@@ -39,6 +44,25 @@ GS::Array<GS::UniString> ModelKeys ()
     }
     return keys;
 }
+
+// A key's text where its array or table holds it, with its hash: a set of them compares keys without a copy of any.
+struct KeyText {
+    std::u16string_view units;
+    size_t hash;
+
+    static KeyText Of (const GS::UniString& key)
+    {
+        const std::u16string_view units (key.ToUStr (), key.GetLength ());
+        return {units, std::hash<std::u16string_view> () (units)};
+    }
+    bool operator== (const KeyText& other) const { return hash == other.hash && units == other.units; }
+};
+
+struct KeyTextHash {
+    size_t operator() (const KeyText& key) const noexcept { return key.hash; }
+};
+
+using KeyTexts = std::unordered_set<KeyText, KeyTextHash>;
 
 }  // namespace
 
@@ -114,33 +138,32 @@ void UploadUpdate_RollDownPage::UploadMapping ()
     SetEnableForMappingsAndTwReservation (true);
 }
 
-UploadUpdate_RollDownPage::KeyCounts
-UploadUpdate_RollDownPage::CompareKeys (const GS::Array<GS::UniString>& modelKeys,
-                                        const GS::HashSet<GS::UniString>& serviceKeys)
+UploadUpdate_RollDownPage::KeyCounts UploadUpdate_RollDownPage::CompareKeys (
+    const GS::Array<GS::UniString>& modelKeys,
+    const GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& serviceValues)
 {
-    GS::HashSet<GS::UniString> model;
+    std::vector<KeyText> model;
+    model.reserve (modelKeys.GetSize ());
     for (const GS::UniString& key : modelKeys)
-        model.Add (key);
+        model.push_back (KeyText::Of (key));
+    const KeyTexts modelSet (model.begin (), model.end ());
     KeyCounts counts;
-    for (const GS::UniString& key : serviceKeys) {
-        if (!model.Contains (key))
+    KeyTexts service;
+    const GS::UniString* previous = nullptr;
+    for (const auto& value : serviceValues) {
+        // An element's values come one after another: its key again is not hashed again.
+        if (previous != nullptr && *previous == value.first.first)
+            continue;
+        previous = &value.first.first;
+        const KeyText key = KeyText::Of (value.first.first);
+        if (service.insert (key).second && modelSet.count (key) == 0)
             ++counts.missing;
     }
-    for (const GS::UniString& key : modelKeys) {
-        if (!serviceKeys.Contains (key))
+    for (const KeyText& key : model) {
+        if (service.count (key) == 0)
             ++counts.added;
     }
     return counts;
-}
-
-UploadUpdate_RollDownPage::KeyCounts
-UploadUpdate_RollDownPage::CompareKeys (const GS::Array<GS::UniString>& modelKeys,
-                                        const GS::Array<GS::UniString>& serviceKeys)
-{
-    GS::HashSet<GS::UniString> distinct;
-    for (const GS::UniString& key : serviceKeys)
-        distinct.Add (key);
-    return CompareKeys (modelKeys, distinct);
 }
 
 bool UploadUpdate_RollDownPage::ReadAndCompare (OlvanterLCA& core, const GS::UniString& packageText, KeyCounts& counts)
@@ -150,12 +173,9 @@ bool UploadUpdate_RollDownPage::ReadAndCompare (OlvanterLCA& core, const GS::Uni
     GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> resourceValues;
     if (!core.GetDataFromJSONString (packageText, mappings, projectValues, resourceValues))
         return false;
-    // The element keys, upper case as the reader files them: one copy for each element, not one for each of its
-    // values, so that the comparison holds no more than the tables it reads from.
-    GS::HashSet<GS::UniString> serviceKeys;
-    resourceValues.EnumerateKeys (
-        [&serviceKeys] (const GS::Pair<GS::UniString, GS::UniString>& key) { serviceKeys.Add (key.first); });
-    counts = CompareKeys (ModelKeys (), serviceKeys);
+    // The element keys as the reader files them (upper case), compared where the table holds them: the comparison
+    // adds a few words for each distinct key, in the room the read's document tree left.
+    counts = CompareKeys (ModelKeys (), resourceValues);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #ifndef UPLOADUPDATE_ROLLDOWNPAGE_HPP
 #define UPLOADUPDATE_ROLLDOWNPAGE_HPP
 
+#include "ACAPinc.h"
 #include "DG.hpp"
 #include "DGPanelResizer.hpp"
 #include "GSRoot.hpp"
@@ -33,13 +34,15 @@ public:
         UInt32 missing = 0;
         UInt32 added = 0;
     };
-    static KeyCounts CompareKeys (const GS::Array<GS::UniString>& modelKeys,
-                                  const GS::HashSet<GS::UniString>& serviceKeys);
-    // The same with the service's keys as they come, a key given more than once counted once.
-    static KeyCounts CompareKeys (const GS::Array<GS::UniString>& modelKeys,
-                                  const GS::Array<GS::UniString>& serviceKeys);
+    // The service's keys are those its received values are filed under, a key of many values counted once. The keys
+    // are compared through the texts the array and the table hold, none copied: a key is hashed once each time it is
+    // given (not again for the next value of the same element, only compared with it), and compared with another key
+    // only when their hashes agree.
+    static KeyCounts
+    CompareKeys (const GS::Array<GS::UniString>& modelKeys,
+                 const GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& serviceValues);
     // The upload's first step, before its alert: the service's package text read into tables of the step's own (the
-    // project's mappings and received values stay as they are), and the element keys it holds, each once, compared
+    // project's mappings and received values stay as they are), and the element keys they are filed under compared
     // with the model's. False (traced) when the package is not read.
     static bool ReadAndCompare (OlvanterLCA& core, const GS::UniString& packageText, KeyCounts& counts);
 

@@ -5,10 +5,12 @@
 //   keys_bench floor <elements>   the same counts over standard hash sets of the same UTF-16 texts
 //
 // Keys as the package writes them: GUID texts, every tenth with a hotlink's "|" and second GUID; the service knows
-// 90 % of the model and 10 % keys of its own, a quarter of them twice. Prints one line:
-// <variant> <elements> <seconds> <peak MB> <earlier peak MB> <missing> <new>, the peak being the process's resident
-// high-water mark after the step less its resident memory before it (the keys', which both variants hold through
-// their step). bench/run.sh runs the two alternated and repeated and checks that their counts agree.
+// 90 % of the model and 10 % keys of its own, a quarter of them with two values. The page takes the service's keys as
+// its received-value table holds them (each value's element key); the floor takes the same keys, one for each value.
+// Prints one line: <variant> <elements> <seconds> <peak MB> <earlier peak MB> <missing> <new>, the peak being the
+// process's resident high-water mark after the step less its resident memory before it (the keys', which both
+// variants hold through their step). bench/run.sh runs the two alternated and repeated and checks that their counts
+// agree.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,6 +47,8 @@ std::u16string U16 (const GS::UniString& text)
 
 int main (int argc, char** argv)
 {
+    if (!Bench::NoOptionFrom ("keys_bench", argc, argv, 1) || !Bench::NoArgumentBeyond ("keys_bench", argc, argv, 3))
+        return 2;
     if (argc != 3) {
         std::fprintf (stderr, "usage: keys_bench page|floor <elements>\n");
         return 2;
@@ -58,16 +62,21 @@ int main (int argc, char** argv)
     if (!Bench::WholeNumber ("keys_bench", "the element count", argv[2], n))
         return 2;
     GS::Array<GS::UniString> modelKeys;
-    GS::Array<GS::UniString> serviceKeys;
+    GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> serviceValues;
+    std::vector<GS::UniString> serviceKeys;  // each value's
+    auto serviceValue = [&] (const GS::UniString& key, const char* id) {
+        serviceValues.Add (GS::Pair<GS::UniString, GS::UniString> (key, GS::UniString (id)), API_Variant ());
+        serviceKeys.push_back (key);
+    };
     for (UInt64 i = 0; i < n; ++i) {
         modelKeys.Push (KeyText (i));
         if (i % 10 != 9)
-            serviceKeys.Push (KeyText (i));
+            serviceValue (KeyText (i), "P1");
     }
     for (UInt64 i = 0; i < n / 10; ++i) {
-        serviceKeys.Push (KeyText (n + i));
+        serviceValue (KeyText (n + i), "P1");
         if (i % 4 == 0)
-            serviceKeys.Push (KeyText (n + i));
+            serviceValue (KeyText (n + i), "P2");
     }
 
     size_t missing = 0, added = 0;
@@ -75,7 +84,7 @@ int main (int argc, char** argv)
     if (variant == "page") {
         sample = Bench::MeasureStep ([&] {
             const UploadUpdate_RollDownPage::KeyCounts counts =
-                UploadUpdate_RollDownPage::CompareKeys (modelKeys, serviceKeys);
+                UploadUpdate_RollDownPage::CompareKeys (modelKeys, serviceValues);
             missing = counts.missing;
             added = counts.added;
             return true;

@@ -170,6 +170,8 @@ TEST (BenchArguments, TheStepProgramsNameAMistakeBeforeTheirStep)
         {{"elements_bench", "page", "--rows"}, 2, "unknown option \"--rows\""},
         {{"keys_bench", "pag", "5"}, 2, "unknown variant \"pag\""},
         {{"keys_bench", "page", "five"}, 2, "the element count must be a whole number above 0, not \"five\""},
+        {{"keys_bench", "page", "5", "extra"}, 2, "an extra argument \"extra\""},
+        {{"keys_bench", "--page", "5"}, 2, "unknown option \"--page\""},
     };
     for (const Case& c : cases)
         ExpectRefused (c);

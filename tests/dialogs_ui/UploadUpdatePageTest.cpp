@@ -1,5 +1,9 @@
 // The upload and update page: its panel and enable rule, sending changed mappings, the element-data
 // upload with its counts of missing and new elements, and the download with its page refreshes.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "DialogsFixture.hpp"
 #include "HostTest/Resources.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
@@ -294,22 +298,46 @@ TEST_F (UploadUpdatePageTest, UploadThatCannotReadTheServicePackageSendsNothing)
     }
 }
 
-// Model and service keys are compared in sets: each missing key once, new keys in model order.
+// The service's keys are those its values are filed under: a key of several values is one key. Missing: service keys
+// no model element has; new: model keys the service does not have. Keys are told apart by their whole text.
 TEST_F (UploadUpdatePageTest, KeyComparisonCountsAsDefined)
 {
-    auto keys = [] (std::initializer_list<const char*> texts) {
-        GS::Array<GS::UniString> array;
-        for (const char* t : texts)
-            array.Push (GS::UniString (t));
-        return array;
+    const std::string longKey (3000, 'K');
+    struct Case {
+        const char* name;
+        std::vector<std::string> model;
+        std::vector<std::pair<std::string, std::string>> serviceValues;  // (element key, value id)
+        UInt32 missing;
+        UInt32 added;
     };
-    const UploadUpdate_RollDownPage::KeyCounts counts =
-        UploadUpdate_RollDownPage::CompareKeys (keys ({"A", "B", "C", "D"}), keys ({"A", "X", "X", "B", "Y", "A"}));
-    EXPECT_EQ (counts.missing, 2u);
-    EXPECT_EQ (counts.added, 2u);
-    const UploadUpdate_RollDownPage::KeyCounts none = UploadUpdate_RollDownPage::CompareKeys (keys ({}), keys ({}));
-    EXPECT_EQ (none.missing, 0u);
-    EXPECT_EQ (none.added, 0u);
+    const Case cases[] = {
+        {"nothing on either side", {}, {}, 0, 0},
+        {"keys of several values, on one side or both",
+         {"A", "B", "C", "D"},
+         {{"A", "p1"}, {"X", "p1"}, {"X", "p2"}, {"B", "p1"}, {"Y", "p1"}, {"A", "p2"}},
+         2,
+         2},
+        {"long keys that differ only in their last unit",
+         {longKey + "1", longKey + "2"},
+         {{longKey + "1", "p"}, {longKey + "3", "p"}, {longKey + "3", "q"}},
+         1,
+         1},
+        {"a key in another case is another key", {"e1"}, {{"E1", "p"}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.name);
+        GS::Array<GS::UniString> model;
+        for (const std::string& key : c.model)
+            model.Push (GS::UniString (key.c_str ()));
+        GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> service;
+        for (const auto& [key, id] : c.serviceValues)
+            service.Add (
+                GS::Pair<GS::UniString, GS::UniString> (GS::UniString (key.c_str ()), GS::UniString (id.c_str ())),
+                API_Variant ());
+        const UploadUpdate_RollDownPage::KeyCounts counts = UploadUpdate_RollDownPage::CompareKeys (model, service);
+        EXPECT_EQ (counts.missing, c.missing);
+        EXPECT_EQ (counts.added, c.added);
+    }
 }
 
 TEST_F (UploadUpdatePageTest, DownloadReportsAndRefreshesTheProjectPropertiesPage)

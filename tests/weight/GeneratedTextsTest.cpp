@@ -4,6 +4,7 @@
 // the others. The tests of this suite run in two processes: with the host's key store full, and with it having room.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ namespace {
 using AnyKeyStore = WeightTests::KeyStoreRun;
 
 // How many bytes more than the count weighs them the parse of a text took at its most above what was live before it,
-// read as bytes and as the text they decode to (0 or less when the weight covers both).
+// read as bytes and as the text they decode to (0 or less when the weight covers both). Each block is counted at the
+// chunk its request takes: a free chunk glibc hands out whole, 16 bytes beyond that, depends on what earlier tests of
+// the process freed, not on the text, and the count leaves it out (docs/architecture.md, "What the package weight
+// rests on"); counted so, a text takes the same from one run and one shard of the tests to the next.
 std::int64_t TakenBeyondWeight (const std::string& text)
 {
     const GS::UniString decoded = GS::UniString::FromUTF8Buffer (text.data (), static_cast<USize> (text.size ()));
@@ -32,14 +36,14 @@ std::int64_t TakenBeyondWeight (const std::string& text)
         static_cast<std::int64_t> (BoundedJSON::Count (decoded, Fixtures::Unbounded).built)};
     std::int64_t beyond = INT64_MIN;
     for (const bool asBytes : {true, false}) {
-        const std::int64_t before = HeapCount::Live ();
+        const std::int64_t before = HeapCount::LiveOfRequests ();
         HeapCount::ResetPeak ();
         {
             JSON::JDOMStringParser parser;
             const JSON::ValueRef root =
                 asBytes ? parser.ParseUTF8 (text.data (), static_cast<USize> (text.size ())) : parser.Parse (decoded);
         }
-        beyond = std::max (beyond, HeapCount::Peak () - before - weighed[asBytes ? 0 : 1]);
+        beyond = std::max (beyond, HeapCount::PeakOfRequests () - before - weighed[asBytes ? 0 : 1]);
     }
     return beyond;
 }
@@ -92,7 +96,7 @@ std::string Numbers (size_t digits, size_t count)
 
 // Texts of one kind of item each: keys of each length from 1 to 24 units, distinct and repeated; value texts of those
 // lengths; a text and a key of each length where the scratch room doubles (7 units, then 14, 28 and so on, one more
-// unit each); numbers of every length to 40 digits, and long ones. Each is weighed to what its parse takes, as bytes
+// unit each), and the package's keys with a character escaped; numbers of every length to 40 digits, and long ones. Each is weighed to what its parse takes, as bytes
 // and as the decoded text.
 TEST_F (AnyKeyStore, TextsOfOneKindOfItemTakeNoMoreThanTheirWeight)
 {
@@ -114,6 +118,14 @@ TEST_F (AnyKeyStore, TextsOfOneKindOfItemTakeNoMoreThanTheirWeight)
             shapes.push_back ({"an escaped text of " + length, Texts (at, 1, true)});
             shapes.push_back ({"an escaped key of " + length, "{\"\\n" + std::string (at - 1, 'x') + "\":0}"});
         }
+    }
+    // A key the store shares is decoded in the scratch room and not copied out of it.
+    for (const char* key : ExchangePackage::DocumentKeys) {
+        const std::string plain = key;
+        char escaped[8];
+        std::snprintf (escaped, sizeof escaped, "\\u%04x", static_cast<unsigned> (plain.back ()));
+        shapes.push_back ({"the key " + plain + " with its last character escaped",
+                           "{\"" + plain.substr (0, plain.size () - 1) + escaped + "\":0}"});
     }
     for (size_t digits = 3; digits <= 40; ++digits)
         shapes.push_back ({"numbers of " + std::to_string (digits) + " digits", Numbers (digits, 2000)});

@@ -3,6 +3,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,8 @@ namespace {
 
 std::atomic<std::int64_t> live {0};
 std::atomic<std::int64_t> peak {0};
+std::atomic<std::int64_t> liveOfRequests {0};
+std::atomic<std::int64_t> peakOfRequests {0};
 std::atomic<std::uint64_t> failIn {0};
 
 // glibc's chunk: the word before a block holds the chunk's size with three flag bits; a chunk it mapped on its own
@@ -54,6 +57,38 @@ bool ChunksReadAsGlibcs ()
     return true;
 }
 
+// The chunk glibc's heap takes for a request of n bytes: 8 bytes beside it, in steps of 16, 32 at least.
+std::size_t RequestChunk (std::size_t n)
+{
+    const std::size_t chunk = (n + 8 + 15) & ~std::size_t (15);
+    return chunk < 32 ? 32 : chunk;
+}
+
+// A heap chunk handed out whole, larger than its request's chunk, carries the mark and what it takes beyond its
+// request's chunk in its last usable word, which its request leaves untouched (it ends at least 8 bytes before); the
+// last usable word of every other heap block is cleared, so that no block is taken for one handed out whole by what
+// its chunk held before. The mark is no text (U+FFFE, bytes no UTF-8 has), no address and no number a program makes.
+constexpr std::uint64_t WholeMark = 0xFFFEFFFEFFFE0000ull;
+constexpr std::uint64_t BeyondBits = 0xFFFF;
+
+std::uint64_t& LastWord (void* block, std::size_t chunk)
+{
+    return *reinterpret_cast<std::uint64_t*> (static_cast<char*> (block) + chunk - 16);
+}
+
+bool IsMappedChunk (const void* block)
+{
+    return (static_cast<const std::size_t*> (block)[-1] & IsMapped) != 0;
+}
+
+void Count (std::atomic<std::int64_t>& held, std::atomic<std::int64_t>& most, std::int64_t bytes)
+{
+    const std::int64_t now = held.fetch_add (bytes, std::memory_order_relaxed) + bytes;
+    std::int64_t seen = most.load (std::memory_order_relaxed);
+    while (now > seen && !most.compare_exchange_weak (seen, now, std::memory_order_relaxed)) {
+    }
+}
+
 std::size_t TakenChecked (const void* block)
 {
     static const bool glibc = ChunksReadAsGlibcs ();
@@ -76,14 +111,18 @@ void* Take (std::size_t size)
 {
     if (FailsNow ())
         return nullptr;
-    void* block = std::malloc (size == 0 ? 1 : size);
+    const std::size_t asked = size == 0 ? 1 : size;
+    void* block = std::malloc (asked);
     if (block == nullptr)
         return nullptr;
-    const auto taken = static_cast<std::int64_t> (TakenChecked (block));
-    const std::int64_t now = live.fetch_add (taken, std::memory_order_relaxed) + taken;
-    std::int64_t seen = peak.load (std::memory_order_relaxed);
-    while (now > seen && !peak.compare_exchange_weak (seen, now, std::memory_order_relaxed)) {
+    const std::size_t taken = TakenChecked (block);
+    std::size_t requested = taken;
+    if (!IsMappedChunk (block)) {
+        requested = std::min (taken, RequestChunk (asked));
+        LastWord (block, taken) = taken > requested ? WholeMark | (taken - requested) : 0;
     }
+    Count (live, peak, static_cast<std::int64_t> (taken));
+    Count (liveOfRequests, peakOfRequests, static_cast<std::int64_t> (requested));
     return block;
 }
 
@@ -91,7 +130,16 @@ void GiveBack (void* block)
 {
     if (block == nullptr)
         return;
-    live.fetch_sub (static_cast<std::int64_t> (TakenChecked (block)), std::memory_order_relaxed);
+    const std::size_t taken = TakenChecked (block);
+    std::size_t requested = taken;
+    if (!IsMappedChunk (block)) {
+        std::uint64_t& last = LastWord (block, taken);
+        if ((last & ~BeyondBits) == WholeMark && (last & BeyondBits) < taken)
+            requested = taken - static_cast<std::size_t> (last & BeyondBits);
+        last = 0;
+    }
+    live.fetch_sub (static_cast<std::int64_t> (taken), std::memory_order_relaxed);
+    liveOfRequests.fetch_sub (static_cast<std::int64_t> (requested), std::memory_order_relaxed);
     std::free (block);
 }
 
@@ -110,6 +158,17 @@ std::int64_t HeapCount::Peak ()
 void HeapCount::ResetPeak ()
 {
     peak.store (live.load ());
+    peakOfRequests.store (liveOfRequests.load ());
+}
+
+std::int64_t HeapCount::LiveOfRequests ()
+{
+    return liveOfRequests.load ();
+}
+
+std::int64_t HeapCount::PeakOfRequests ()
+{
+    return peakOfRequests.load ();
 }
 
 std::size_t HeapCount::Taken (const void* block)

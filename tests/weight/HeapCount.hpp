@@ -13,6 +13,12 @@ namespace HeapCount {
 std::int64_t Live ();
 std::int64_t Peak ();
 void ResetPeak ();
+// The same with each block at the chunk its request takes: glibc hands a free chunk out whole when what would be left
+// of it could not be a chunk, 16 bytes beyond its request's chunk, as what the process freed before has it (its
+// address layout among it), so that the same steps hold a few such bytes more or fewer from one run to the next. A
+// block glibc mapped on its own is at the pages of its mapping in both.
+std::int64_t LiveOfRequests ();
+std::int64_t PeakOfRequests ();
 // The bytes the allocator took for a block it handed out: its chunk, header and rounding included (a block it
 // mapped on its own: the pages of its mapping).
 std::size_t Taken (const void* block);

@@ -221,7 +221,7 @@ TEST_F (Weight, APackageReadAgainHoldsItsWeightBesideTheTablesBeforeIt)
 
 // The upload page's comparison of packages a hostile service can send within the package's limits, whose values share
 // one long element key, beside the tables of a sound package the project holds: the step holds what its extraction
-// took and the weight its read was judged at, the keys it compares included (each element's once).
+// took and the weight its read was judged at, the comparison of its keys included.
 TEST_F (Weight, TheUploadComparisonHoldsTheWeightItsReadWasJudgedAt)
 {
     const Shape shapes[] = {
