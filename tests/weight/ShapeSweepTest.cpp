@@ -53,7 +53,8 @@ struct Cell {
         const std::string values =
             this->values == 0 ? "one value in the object form" : std::to_string (this->values) + " values each";
         const std::string texts = textUnits == 0 ? "numbers" : "texts of " + std::to_string (textUnits) + " units";
-        const std::string filed = filedAgain == 0 ? "filed once" : "filed " + std::to_string (filedAgain + 1) + " times";
+        const std::string filed =
+            filedAgain == 0 ? "filed once" : "filed " + std::to_string (filedAgain + 1) + " times";
         return std::to_string (elements) + (elements == 1 ? " element, " : " elements, ") +
                (sharedKey ? "one key" : "keys of their own") + " of " + std::to_string (keyUnits) + " units, " +
                values + ", " + texts + ", " + filed + ", " + letterNames[static_cast<int> (letters)] +
@@ -97,12 +98,11 @@ std::string Text (size_t units, size_t n, Letters letters)
 std::string Element (const Cell& cell, size_t e, size_t& id)
 {
     std::string element = std::string (e == 0 ? "" : ",") + "{\"ProductionResourceID\":\"" +
-                          Text (cell.keyUnits, cell.sharedKey ? 0 : e, cell.letters) +
-                          "\",\"Properties\":";
+                          Text (cell.keyUnits, cell.sharedKey ? 0 : e, cell.letters) + "\",\"Properties\":";
     auto value = [&] (size_t filing) {
-        const std::string written =
-            cell.textUnits == 0 ? std::to_string (filing + 1)
-                                : "\"" + Text (cell.textUnits + filing, id, cell.letters) + "\"";
+        const std::string written = cell.textUnits == 0
+                                        ? std::to_string (filing + 1)
+                                        : "\"" + Text (cell.textUnits + filing, id, cell.letters) + "\"";
         return "{\"PropertyID\":\"" + Fixtures::Name36 (id) + "\",\"Value\":" + written + "}";
     };
     if (cell.values == 0) {
@@ -329,8 +329,9 @@ public:
             ADD_FAILURE () << StepNames[Loaded] << " failed: " << name;
             return;
         }
-        results.Hold (Loaded, {name, loadPeak,
-                               ownLoad + (cell.utf8 ? fileBytes + Judged () : std::max (fileBytes + decoded, Judged ()))});
+        results.Hold (Loaded,
+                      {name, loadPeak,
+                       ownLoad + (cell.utf8 ? fileBytes + Judged () : std::max (fileBytes + decoded, Judged ()))});
         GiveUpTables (core.projectData);
     }
 
@@ -414,4 +415,3 @@ TEST_F (AnyKeyStore, EveryStepHoldsTheWeightItsReadWasJudgedAtOverAGridOfShapes)
 }
 
 }  // namespace
-
