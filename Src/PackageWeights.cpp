@@ -2,7 +2,7 @@
 #include "PackageWeights.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -74,6 +74,30 @@ constexpr KeyRole KeyRoles[] = {
     {EP::PropertyID, Key::ValueID},
     {EP::Value, Key::Value},
 };
+
+constexpr bool SameText (const char* a, const char* b)
+{
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// The role of each of the package's keys, found once when the add-on is built: a member's role is then looked up by
+// its key's place, with no comparison of texts for each member.
+constexpr std::array<Key, PackageKeyCount> PackageKeyRolesOf ()
+{
+    std::array<Key, PackageKeyCount> roles {};
+    for (size_t k = 0; k < PackageKeyCount; ++k) {
+        roles[k] = Key::Plain;
+        for (const KeyRole& role : KeyRoles)
+            if (SameText (role.text, EP::DocumentKeys[k]))
+                roles[k] = role.key;
+    }
+    return roles;
+}
+constexpr std::array<Key, PackageKeyCount> PackageKeyRoles = PackageKeyRolesOf ();
 
 constexpr size_t LongestPackageKey ()
 {
@@ -177,12 +201,7 @@ size_t PackageKeyOf (const GS::uchar_t* text, size_t units)
 
 Key RoleOf (size_t packageKey)
 {
-    if (packageKey >= PackageKeyCount)
-        return Key::Other;
-    for (const KeyRole& role : KeyRoles)
-        if (std::strcmp (role.text, EP::DocumentKeys[packageKey]) == 0)
-            return role.key;
-    return Key::Plain;
+    return packageKey < PackageKeyCount ? PackageKeyRoles[packageKey] : Key::Other;
 }
 
 Weigher::Weigher () : packageKeyWeights (PackageKeyWeightsOfThisProcess ()) {}
