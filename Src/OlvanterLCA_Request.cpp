@@ -343,11 +343,6 @@ CURLcode OlvanterServiceRequest::PerformIntoFile (const IO::Location& location, 
     return lastResult;
 }
 
-const char* OlvanterServiceRequest::ResultText (CURLcode result)
-{
-    return curl_easy_strerror (result);
-}
-
 int ProgressUploadFunc (void* /*data*/, curl_off_t /*downloadTotal*/, curl_off_t /*downloaded*/, curl_off_t uploadTotal,
                         curl_off_t uploaded)
 {

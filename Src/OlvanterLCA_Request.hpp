@@ -100,8 +100,6 @@ public:
     // Why the last Perform or PerformIntoFile failed, for the trace of the step: libcurl's text for its result and
     // libcurl's own account of the failure beside it (UcURL::FailureAccount).
     std::string FailureReason () const { return account.Reason (lastResult); }
-    // libcurl's text for a transfer result, for the debug output.
-    static const char* ResultText (CURLcode result);
 
 private:
     struct FileTarget;

@@ -409,21 +409,6 @@ std::string Compact (const std::string& document)
 constexpr size_t MiB = size_t (1) << 20;
 constexpr size_t ValuesCap = 50000000;
 
-// Elements each with an element key of its own of the given units (its number, then letters) and one value, up to the
-// bytes given.
-std::string OwnElementKeys (size_t bytes, size_t keyUnits)
-{
-    std::string document = "{\"ProductionResources\":[";
-    document.reserve (bytes + 64);
-    for (size_t element = 0; document.size () + keyUnits + 96 <= bytes; ++element) {
-        const std::string number = Name36 (element) + "-";
-        document += (element == 0 ? "{\"ProductionResourceID\":\"" : ",{\"ProductionResourceID\":\"") + number +
-                    std::string (keyUnits - number.size (), 'E') +
-                    "\",\"Properties\":[{\"PropertyID\":\"v\",\"Value\":1}]}";
-    }
-    return document + "]}";
-}
-
 // How a shape's size is chosen: as given; as large as the package's weight allows; as large as the weight the upload
 // page's comparison judges its read at allows (the package's weight with its text held through the read); deflated,
 // as little compressible as to weigh as much as the weight per downloaded byte allows.

@@ -640,8 +640,7 @@ TEST_F (DownloadTest, RedirectsLeaveTheTokenBehindAndStallsEnd)
     HostTest::ClearDebugLog ();
     EXPECT_FALSE (c.DownloadProject ("S1", error, false, false));
     // Ended by the add-on's own limit: libcurl's timeout, and the service saw the add-on go away.
-    EXPECT_NE (HostTest::DebugLog ().find (OlvanterServiceRequest::ResultText (CURLE_OPERATION_TIMEDOUT)),
-               std::string::npos)
+    EXPECT_NE (HostTest::DebugLog ().find (curl_easy_strerror (CURLE_OPERATION_TIMEDOUT)), std::string::npos)
         << HostTest::DebugLog ();
     EXPECT_TRUE (service->ClientGaveUp ("/Cad/DownloadCadFile"));
     EXPECT_EQ (UTF8 (c.projectData.mappings[0].PropertyID), "local");
