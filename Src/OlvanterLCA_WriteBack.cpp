@@ -57,15 +57,13 @@ public:
     {
         // The first row of each id, as the list's own search finds it.
         for (UIndex i = 0; i < mappings.GetSize (); ++i)
-            firstRow.emplace (mappings[i].PropertyID.Units (), i);
+            firstRow.Add (mappings[i].PropertyID, i);
     }
 
     const OlvanterMapping* FindMapping (const GS::UniString& propertyID, UIndex& row) const
     {
-        auto it = firstRow.find (propertyID.Units ());
-        if (it == firstRow.end ())
+        if (!firstRow.Get (propertyID, &row))
             return nullptr;
-        row = it->second;
         return &mappings[row];
     }
 
@@ -84,7 +82,7 @@ public:
 
 private:
     const OlvanterMappingList& mappings;
-    std::unordered_map<std::u16string, UIndex> firstRow;
+    GS::HashTable<GS::UniString, UIndex> firstRow;  // the ids come from the service's mappings
     std::unordered_map<UIndex, API_PropertyDefinition> definitions;
     LibPartGuidCache libPartGuids;
 };

@@ -1,6 +1,5 @@
 #include "UploadUpdate_RollDownPage.hpp"
 
-#include <functional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -45,6 +44,8 @@ GS::Array<GS::UniString> ModelKeys ()
     return keys;
 }
 
+thread_local UInt64 keysLookedAt = 0;
+
 // A key's text where its array or table holds it, with its hash: a set of them compares keys without a copy of any.
 struct KeyText {
     std::u16string_view units;
@@ -53,9 +54,14 @@ struct KeyText {
     static KeyText Of (const GS::UniString& key)
     {
         const std::u16string_view units (key.ToUStr (), key.GetLength ());
-        return {units, std::hash<std::u16string_view> () (units)};
+        return {units, static_cast<size_t> (GS::KeyedHash (units))};
     }
-    bool operator== (const KeyText& other) const { return hash == other.hash && units == other.units; }
+    // The set looks at each key of a bucket this way.
+    bool operator== (const KeyText& other) const
+    {
+        ++keysLookedAt;
+        return hash == other.hash && units == other.units;
+    }
 };
 
 struct KeyTextHash {
@@ -164,6 +170,11 @@ UploadUpdate_RollDownPage::KeyCounts UploadUpdate_RollDownPage::CompareKeys (
             ++counts.added;
     }
     return counts;
+}
+
+UInt64 UploadUpdate_RollDownPage::KeysLookedAtForTesting ()
+{
+    return keysLookedAt;
 }
 
 bool UploadUpdate_RollDownPage::ReadAndCompare (OlvanterLCA& core, const GS::UniString& packageText, KeyCounts& counts)

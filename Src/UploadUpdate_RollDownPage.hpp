@@ -36,11 +36,13 @@ public:
     };
     // The service's keys are those its received values are filed under, a key of many values counted once. The keys
     // are compared through the texts the array and the table hold, none copied: a key is hashed once each time it is
-    // given (not again for the next value of the same element, only compared with it), and compared with another key
-    // only when their hashes agree.
+    // given (not again for the next value of the same element, only compared with it), with the host's keyed hash
+    // (the service chooses its keys), and compared with another key only when their hashes agree.
     static KeyCounts
     CompareKeys (const GS::Array<GS::UniString>& modelKeys,
                  const GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& serviceValues);
+    // How many keys of their sets this thread's comparisons have looked at so far.
+    static UInt64 KeysLookedAtForTesting ();
     // The upload's first step, before its alert: the service's package text read into tables of the step's own (the
     // project's mappings and received values stay as they are), and the element keys they are filed under compared
     // with the model's. False (traced) when the package is not read.

@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <random>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -75,12 +74,27 @@ private:
         return stored;
     }
 
+    // The keys come from the documents parsed: hashed with the keyed hash, each comparison counted as the host's
+    // other hashed tables count theirs.
+    struct KeyHash {
+        size_t operator() (std::u16string_view key) const { return static_cast<size_t> (GS::KeyedHash (key)); }
+    };
+    struct KeyEquality {
+        bool operator() (std::u16string_view a, std::u16string_view b) const;
+    };
+
     std::mutex lock;
     std::vector<std::unique_ptr<const GS::UniString>> keys;  // each key stays where it was made
-    std::unordered_map<std::u16string_view, const GS::UniString*> index;
+    std::unordered_map<std::u16string_view, const GS::UniString*, KeyHash, KeyEquality> index;
 };
 
 thread_local UInt64 keyComparisons = 0;
+
+bool KeyStore::KeyEquality::operator() (std::u16string_view a, std::u16string_view b) const
+{
+    ++GS::HashWork::keyComparisons;
+    return a == b;
+}
 
 // What this thread's values hold, and the most they have held since the peak was reset.
 thread_local Int64 bytesHeld = 0;
@@ -91,81 +105,11 @@ std::size_t ItemBytes (std::size_t capacity)
     return capacity * sizeof (ValueRef);
 }
 
-// SipHash-1-3 of a key's UTF-16 units under a key drawn once per process: the index of a large object is a hash
-// table, and with a hash that a document's author could predict, keys chosen to collide would make every look-up
-// walk all of them.
-class KeyHash {
-public:
-    static std::uint64_t Of (const GS::uchar_t* units, size_t length)
-    {
-        static const KeyHash hash;
-        return hash.Compute (units, length);
-    }
-
-private:
-    KeyHash ()
-    {
-        std::random_device device;
-        k0 = (std::uint64_t (device ()) << 32) ^ device ();
-        k1 = (std::uint64_t (device ()) << 32) ^ device ();
-    }
-
-    static std::uint64_t Rotate (std::uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
-
-    struct State {
-        std::uint64_t v0, v1, v2, v3;
-        void Round ()
-        {
-            v0 += v1;
-            v1 = Rotate (v1, 13);
-            v1 ^= v0;
-            v0 = Rotate (v0, 32);
-            v2 += v3;
-            v3 = Rotate (v3, 16);
-            v3 ^= v2;
-            v0 += v3;
-            v3 = Rotate (v3, 21);
-            v3 ^= v0;
-            v2 += v1;
-            v1 = Rotate (v1, 17);
-            v1 ^= v2;
-            v2 = Rotate (v2, 32);
-        }
-        void Take (std::uint64_t word)
-        {
-            v3 ^= word;
-            Round ();
-            v0 ^= word;
-        }
-    };
-
-    std::uint64_t Compute (const GS::uchar_t* units, size_t length) const
-    {
-        State s {k0 ^ 0x736f6d6570736575ull, k1 ^ 0x646f72616e646f6dull, k0 ^ 0x6c7967656e657261ull,
-                 k1 ^ 0x7465646279746573ull};
-        // Four units (eight bytes, little-endian) a word; the last word carries the byte length in its top byte.
-        size_t i = 0;
-        for (; i + 4 <= length; i += 4)
-            s.Take (std::uint64_t (units[i]) | std::uint64_t (units[i + 1]) << 16 | std::uint64_t (units[i + 2]) << 32 |
-                    std::uint64_t (units[i + 3]) << 48);
-        std::uint64_t last = std::uint64_t (length * 2) << 56;
-        for (int shift = 0; i < length; ++i, shift += 16)
-            last |= std::uint64_t (units[i]) << shift;
-        s.Take (last);
-        s.v2 ^= 0xff;
-        s.Round ();
-        s.Round ();
-        s.Round ();
-        return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
-    }
-
-    std::uint64_t k0 = 0;
-    std::uint64_t k1 = 0;
-};
-
+// The index of a large object is a hash table: its keys are hashed with the keyed hash, so that keys chosen to
+// collide cannot make every look-up walk all of them.
 std::uint64_t HashOf (const GS::UniString& key)
 {
-    return KeyHash::Of (key.ToUStr (), key.GetLength ());
+    return GS::KeyedHash (std::u16string_view (key.ToUStr (), key.GetLength ()));
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ private:
         return it->second;
     }
     std::vector<Entry> entries;
-    std::unordered_map<K, std::size_t, Hasher<K>> index;
+    std::unordered_map<K, std::size_t, Hasher<K>, KeyEquality<K>> index;
 };
 
 template <class K>
@@ -174,7 +174,7 @@ public:
 
 private:
     std::vector<K> keys;
-    std::unordered_map<K, std::size_t, Hasher<K>> index;
+    std::unordered_map<K, std::size_t, Hasher<K>, KeyEquality<K>> index;
 };
 
 }  // namespace GS
