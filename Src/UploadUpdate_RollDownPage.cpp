@@ -1,5 +1,6 @@
 #include "UploadUpdate_RollDownPage.hpp"
 
+#include <atomic>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -44,7 +45,8 @@ GS::Array<GS::UniString> ModelKeys ()
     return keys;
 }
 
-thread_local UInt64 keysLookedAt = 0;
+// Counted for tests, in every build: a counter of the process, since one of the thread costs a call a key in a module.
+std::atomic<UInt64> keysCompared {0};
 
 // A key's text where its array or table holds it, with its hash: a set of them compares keys without a copy of any.
 struct KeyText {
@@ -56,11 +58,13 @@ struct KeyText {
         const std::u16string_view units (key.ToUStr (), key.GetLength ());
         return {units, static_cast<size_t> (GS::KeyedHash (units))};
     }
-    // The set looks at each key of a bucket this way.
+    // Keys whose hashes agree are compared, and counted: with a hash that spreads them, about one a look-up.
     bool operator== (const KeyText& other) const
     {
-        ++keysLookedAt;
-        return hash == other.hash && units == other.units;
+        if (hash != other.hash)
+            return false;
+        keysCompared.fetch_add (1, std::memory_order_relaxed);
+        return units == other.units;
     }
 };
 
@@ -172,9 +176,9 @@ UploadUpdate_RollDownPage::KeyCounts UploadUpdate_RollDownPage::CompareKeys (
     return counts;
 }
 
-UInt64 UploadUpdate_RollDownPage::KeysLookedAtForTesting ()
+UInt64 UploadUpdate_RollDownPage::KeysComparedForTesting ()
 {
-    return keysLookedAt;
+    return keysCompared.load (std::memory_order_relaxed);
 }
 
 bool UploadUpdate_RollDownPage::ReadAndCompare (OlvanterLCA& core, const GS::UniString& packageText, KeyCounts& counts)

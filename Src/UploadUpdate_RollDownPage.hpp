@@ -41,8 +41,9 @@ public:
     static KeyCounts
     CompareKeys (const GS::Array<GS::UniString>& modelKeys,
                  const GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant>& serviceValues);
-    // How many keys of their sets this thread's comparisons have looked at so far.
-    static UInt64 KeysLookedAtForTesting ();
+    // How many keys of their sets whose hash agreed with a key's the comparisons of the process have compared it with
+    // so far.
+    static UInt64 KeysComparedForTesting ();
     // The upload's first step, before its alert: the service's package text read into tables of the step's own (the
     // project's mappings and received values stay as they are), and the element keys they are filed under compared
     // with the model's. False (traced) when the package is not read.

@@ -3,11 +3,13 @@
 
 #include <sys/random.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace GS {
 
@@ -17,14 +19,20 @@ thread_local UInt64 keyComparisons = 0;
 
 namespace {
 
-// The key, drawn once per process from the system's random source. Without one, a table would hash with a key its
-// keys' author could know: the process stops instead.
+// The key, drawn once per process from the system's random source, the first time a text is hashed. Without one, a
+// table would hash with a key its keys' author could know: the process stops instead.
 struct Key {
     std::uint64_t k0 = 0;
     std::uint64_t k1 = 0;
+};
 
-    Key ()
-    {
+Key key;
+std::atomic<bool> keyDrawn {false};
+
+[[gnu::noinline, gnu::cold]] void DrawKey ()
+{
+    static std::once_flag once;
+    std::call_once (once, [] {
         unsigned char bytes[16];
         size_t drawn = 0;
         while (drawn < sizeof bytes) {
@@ -37,10 +45,11 @@ struct Key {
             }
             drawn += static_cast<size_t> (got);
         }
-        std::memcpy (&k0, bytes, 8);
-        std::memcpy (&k1, bytes + 8, 8);
-    }
-};
+        std::memcpy (&key.k0, bytes, 8);
+        std::memcpy (&key.k1, bytes + 8, 8);
+        keyDrawn.store (true, std::memory_order_release);
+    });
+}
 
 inline std::uint64_t Rotate (std::uint64_t x, int bits)
 {
@@ -87,7 +96,8 @@ std::uint64_t Word (const unsigned char* bytes)
 
 UInt64 KeyedHash (const void* data, std::size_t length)
 {
-    static const Key key;
+    if (__builtin_expect (!keyDrawn.load (std::memory_order_acquire), 0))
+        DrawKey ();
     State s {key.k0 ^ 0x736f6d6570736575ull, key.k1 ^ 0x646f72616e646f6dull, key.k0 ^ 0x6c7967656e657261ull,
              key.k1 ^ 0x7465646279746573ull};
     const unsigned char* bytes = static_cast<const unsigned char*> (data);
