@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
+
+#include "BoundedJSON.hpp"
 
 // Initialised in this order when the add-on is loaded.
 GS::UniString UcURL::proxyServer = UcURL::GetProxyServer ();
@@ -45,6 +48,45 @@ GS::UniString Decode (const std::string& bytes)
     return GS::UniString (bytes.c_str (), CC_UTF8);
 }
 
+// "host", "host:port", "[IPv6]" or "[IPv6]:port" split at the port's colon (the port empty when there is none).
+void SplitHostAndPort (const std::string& text, std::string& host, std::string& port)
+{
+    if (!text.empty () && text[0] == '[') {
+        const size_t close = text.find (']');
+        host = text.substr (0, close == std::string::npos ? text.size () : close + 1);
+        if (close != std::string::npos && close + 1 < text.size () && text[close + 1] == ':')
+            port = text.substr (close + 2);
+    } else {
+        const size_t colon = text.rfind (':');
+        host = text.substr (0, colon);
+        if (colon != std::string::npos)
+            port = text.substr (colon + 1);
+    }
+}
+
+bool IsNumber (const std::string& text)
+{
+    return !text.empty () && std::all_of (text.begin (), text.end (),
+                                          [] (char c) { return std::isdigit (static_cast<unsigned char> (c)); });
+}
+
+// Whether the text can be a proxy's host and port: a host alone, or one with a port that is a number. "user:secret"
+// cannot; "user:1234" cannot be told from a host and its port.
+bool IsHostAndPort (const std::string& text)
+{
+    std::string host, port;
+    SplitHostAndPort (text, host, port);
+    return host.size () == text.size () || IsNumber (port);
+}
+
+// Whether the text is a host with a port that is a number.
+bool HasPort (const std::string& text)
+{
+    std::string host, port;
+    SplitHostAndPort (text, host, port);
+    return !host.empty () && IsNumber (port);
+}
+
 bool ProxyHasHost (const GS::UniString& proxy)
 {
     return !proxy.IsEmpty () && !proxy.BeginsWith (":");
@@ -77,32 +119,29 @@ GS::UniString UcURL::GetProxyServer ()
     const size_t scheme = text.find ("://");
     if (scheme != std::string::npos)
         text.erase (0, scheme + 3);
-    // Credentials in the variable are not part of the host, and libcurl's account of a failure names the proxy as it
-    // is given. A password written without percent-encoding may hold "/" and "@": the host follows the last "@".
-    const size_t at = text.rfind ('@');
-    if (at != std::string::npos)
-        text.erase (0, at + 1);
-    const size_t path = text.find ('/');
-    if (path != std::string::npos)
-        text.erase (path);
+    // The proxy is named by the part before the path (or a query or fragment): a path may hold "@", and what follows
+    // it is no host. Credentials in that part are not part of the host either, and libcurl's account of a failure
+    // names the proxy as it is given. But a password written without percent-encoding may hold "/" and "@" too, and no
+    // part of it may be taken for the host. The part before the path names the proxy when it is a host and port
+    // without credentials, or when its host after credentials names a port (a proxy's address has one; the rest of a
+    // password cut at a "/" seldom looks like one); otherwise the host follows the last "@" of the whole text.
+    std::string authority = text.substr (0, text.find_first_of ("/?#"));
+    const size_t credentials = authority.rfind ('@');
+    const bool named =
+        credentials == std::string::npos ? IsHostAndPort (authority) : HasPort (authority.substr (credentials + 1));
+    if (named) {
+        if (credentials != std::string::npos)
+            authority.erase (0, credentials + 1);
+    } else {
+        const size_t at = text.rfind ('@');
+        authority = at == std::string::npos ? text : text.substr (at + 1);
+        authority.erase (std::min (authority.find_first_of ("/?#"), authority.size ()));
+    }
 
     std::string host, port;
-    if (!text.empty () && text[0] == '[') {
-        const size_t close = text.find (']');
-        host = text.substr (0, close == std::string::npos ? text.size () : close + 1);
-        if (close != std::string::npos && close + 1 < text.size () && text[close + 1] == ':')
-            port = text.substr (close + 2);
-    } else {
-        const size_t colon = text.rfind (':');
-        host = text.substr (0, colon);
-        if (colon != std::string::npos)
-            port = text.substr (colon + 1);
-    }
-    bool numeric = !port.empty ();
-    for (char c : port)
-        numeric = numeric && std::isdigit (static_cast<unsigned char> (c));
+    SplitHostAndPort (authority, host, port);
     std::string result = host;
-    if (numeric)
+    if (IsNumber (port))
         result += ":" + std::to_string (std::atol (port.c_str ()));
     return GS::UniString (result.c_str (), CC_UTF8);
 }
@@ -134,14 +173,59 @@ void UcURL::FailureAccount::Attach (CURL* curl)
     curl_easy_setopt (curl, CURLOPT_ERRORBUFFER, text);
 }
 
+namespace {
+
+// Whether the well-formed UTF-8 sequence is a character a log viewer may take for the end of a line, or for a
+// command to the terminal: a control character (C0, DEL and C1, U+0085 NEL among them) or the line or paragraph
+// separator (U+2028, U+2029).
+bool BreaksTheLine (std::string_view sequence)
+{
+    const auto byte = [&sequence] (size_t i) { return static_cast<unsigned char> (sequence[i]); };
+    switch (sequence.size ()) {
+        case 1:
+            return byte (0) < 0x20 || byte (0) == 0x7F;
+        case 2:
+            return byte (0) == 0xC2 && byte (1) <= 0x9F;
+        case 3:
+            return byte (0) == 0xE2 && byte (1) == 0x80 && (byte (2) == 0xA8 || byte (2) == 0xA9);
+        default:
+            return false;
+    }
+}
+
+// The text as one line of well-formed UTF-8: each character that BreaksTheLine becomes a blank, and each byte that is
+// no part of a well-formed sequence (a byte of an eight-bit text, such as a C1 control 0x80-0x9F of Latin-1; an
+// overlong form, also of a control or a separator; a sequence cut short) becomes U+FFFD. Every other character stays
+// as it is.
+std::string OneLineOfUTF8 (std::string_view text)
+{
+    std::string line;
+    line.reserve (text.size ());
+    for (size_t at = 0; at < text.size ();) {
+        const size_t length = BoundedJSON::UTF8SequenceAt (text, at);
+        if (length == 0) {
+            line += "\xEF\xBF\xBD";
+            ++at;
+            continue;
+        }
+        const std::string_view sequence = text.substr (at, length);
+        if (BreaksTheLine (sequence))
+            line += ' ';
+        else
+            line += sequence;
+        at += length;
+    }
+    return line;
+}
+
+}  // namespace
+
 std::string UcURL::FailureAccount::Reason (CURLcode result) const
 {
     const std::string reason = curl_easy_strerror (result);
-    // The account may quote a certificate's names: a control character would break the trace's line.
-    std::string account (text, strnlen (text, sizeof (text)));
-    for (char& c : account)
-        if (std::iscntrl (static_cast<unsigned char> (c)))
-            c = ' ';
+    // The account may quote what a peer or the environment wrote, a certificate's names among them, in any encoding:
+    // it goes into the trace as one line of UTF-8, whatever a log viewer takes for a line break replaced.
+    std::string account = OneLineOfUTF8 (std::string_view (text, strnlen (text, sizeof (text))));
     while (!account.empty () && account.back () == ' ')
         account.pop_back ();
     while (!account.empty () && account.front () == ' ')

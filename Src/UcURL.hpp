@@ -54,7 +54,8 @@ public:
     static int DebugWriter (CURL* handle, curl_infotype type, char* data, size_t size, void* target);
 
     // The system HTTP proxy: the http_proxy (or HTTP_PROXY) environment variable, as "host:port", without the user
-    // and password the variable may hold.
+    // and password the variable may hold and without what follows the host (a path, query or fragment, which may
+    // hold "@"). Where it can be told, no part of a password that holds "/" or "@" unencoded is taken for the host.
     static GS::UniString GetProxyServer ();
     static Int32 GetLastCURLCode ();
 
@@ -68,7 +69,9 @@ public:
         void Attach (CURL* curl);
         void Clear () { text[0] = '\0'; }
         // Why the transfer ended with this result, for the trace of the step that made it: libcurl's text for the
-        // result code, followed in brackets by the account, on one line, when that says more.
+        // result code, followed in brackets by the account when that says more. It is one line of well-formed UTF-8
+        // whatever bytes the account holds: each control character (C0, DEL, C1) and line or paragraph separator is a
+        // blank, each byte of no well-formed UTF-8 sequence U+FFFD.
         std::string Reason (CURLcode result) const;
 
     private:

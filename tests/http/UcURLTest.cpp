@@ -2,7 +2,12 @@
 #include "UcURL.hpp"
 
 #include "../fixtures/SystemProxy.hpp"
+#include "HostTest/Alerts.hpp"
 #include "HostTest/CharCode.hpp"
+#include "HostTest/Debug.hpp"
+#include "HostTest/Project.hpp"
+#include "NamedTlsServer.hpp"
+#include "OlvanterLCA.hpp"
 #include "ServiceDouble.hpp"
 
 #include <gtest/gtest.h>
@@ -12,9 +17,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using Fixtures::RecordingProxy;
 using Fixtures::ScopedEnv;
+using HttpTest::NamedTlsServer;
 using nlohmann::json;
 using OlvService::Fault;
 using OlvService::ServiceDouble;
@@ -463,6 +470,122 @@ TEST_F (UcURLTest, TheLastFailureGivesLibcurlsAccountOnOneLine)
     EXPECT_EQ (reason.find_first_of ("\r\n"), std::string::npos) << reason;
 }
 
+// Whether the text is well-formed UTF-8 holding none of the characters a log viewer may break a line at or take for
+// a command: the control characters (C0, DEL, C1) and the line and paragraph separators.
+::testing::AssertionResult IsOneLineOfUTF8 (const std::string& text)
+{
+    const GS::UniString decoded = GS::UniString::FromUTF8Buffer (text.data (), static_cast<USize> (text.size ()));
+    if (decoded.ToUTF8 () != text)
+        return ::testing::AssertionFailure () << "not well-formed UTF-8: " << text;
+    for (UIndex i = 0; i < decoded.GetLength (); ++i) {
+        const char16_t c = decoded[i];
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+            char code[16];
+            std::snprintf (code, sizeof code, "U+%04X", unsigned (c));
+            return ::testing::AssertionFailure () << code << " at unit " << i << " of: " << text;
+        }
+    }
+    return ::testing::AssertionSuccess ();
+}
+
+// A certificate the client trusts whose name it refuses: libcurl's account quotes the certificate's common name as the
+// peer wrote it, control characters, NEL and LINE SEPARATOR among them. The log-in's trace of it is still one line,
+// holding none of them and naming the rest of the name.
+TEST (UcURLFailureAccount, APeersCertificateNameIsTracedOnOneLine)
+{
+    const HostTest::TempFolder folder;
+    const std::string name = "lca\x1B[2J\nforged: line\r\x07ring\xC2\x85next\xE2\x80\xA8separated\x7F.example";
+    const NamedTlsServer server (name, folder.File ("ca.pem"));
+    ASSERT_EQ (server.Error (), "");
+    HostTest::NewProject ();
+    HostTest::ClearAlerts ();
+    HostTest::SetOwnLocation (folder.File ("OlvanterLCA.bundle"));
+    HostTest::SetWorkFilesFolder (folder.MakeFolder ("work"));
+    HostTest::WriteAll (folder.File ("OlvanterLCA.cfg"),
+                        "ServerAddress https://127.0.0.1:" + std::to_string (server.Port ()) + "/api\nCAFile \"" +
+                            folder.File ("ca.pem") + "\"\n");
+    bool loggedIn = true;
+    {
+        OlvanterLCA core;
+        core.projectData.loginName = "anna.berg";
+        core.projectData.password = "Spruce-42";
+        HostTest::ClearDebugLog ();
+        loggedIn = core.LogIn ();
+    }
+    UcURL::SetCAFile (GS::UniString ());
+    EXPECT_FALSE (loggedIn);
+    EXPECT_EQ (UcURL::GetLastCURLCode (), CURLE_PEER_FAILED_VERIFICATION);
+
+    const std::string log = HostTest::DebugLog ();
+    std::vector<std::string> traces;
+    std::istringstream lines (log);
+    for (std::string line; std::getline (lines, line);)
+        if (line.rfind ("Logging in failed: ", 0) == 0)
+            traces.push_back (line);
+    ASSERT_EQ (traces.size (), 1u) << log;
+    // Each character that breaks the line is one blank; the name's other characters are as the peer wrote them.
+    EXPECT_NE (traces[0].find ("'lca [2J forged: line  ring next separated .example'"), std::string::npos) << log;
+    EXPECT_EQ (traces[0].rfind ("'127.0.0.1')"), traces[0].size () - 12) << log;
+    EXPECT_TRUE (IsOneLineOfUTF8 (traces[0]));
+    for (const char* part : {"\x1B", "\r", "\x07", "\x7F", "\xC2\x85", "\xE2\x80\xA8"})
+        EXPECT_EQ (log.find (part), std::string::npos) << log;
+}
+
+// Why a transfer failed, over bytes of any encoding: libcurl quotes the name of a CA file it cannot read as it was
+// given, so each case's bytes reach the account through that name. The account becomes one line of well-formed UTF-8:
+// a control character or a separator is one blank, a byte of no well-formed sequence U+FFFD, the rest as it was.
+TEST_F (UcURLTest, TheAccountIsOneLineOfUTF8WhateverItsBytes)
+{
+    const std::string folder = "no-such-folder/";
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    // libcurl writes at most this much of its account, the rest cut off wherever it falls.
+    const std::string intro = "error setting certificate file: ";
+    const std::string longName (CURL_ERROR_SIZE - 1 - intro.size () - folder.size () - 1, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"plain", "ca.pem", "ca.pem"},
+        {"C0 controls", "a\nb\rc\td\x1B[0mg\x07h\x0B\x0Ci\x01j", "a b c d [0mg h  i j"},
+        {"DEL", "a\x7Fz", "a z"},
+        {"a control at the end", "a.pem\r\n", "a.pem"},
+        {"C1 controls in UTF-8", "a\xC2\x80w\xC2\x85x\xC2\x9By\xC2\x9Fz", "a w x y z"},
+        {"line and paragraph separators", "a\xE2\x80\xA8y\xE2\x80\xA9z", "a y z"},
+        {"other characters kept", "caf\xC3\xA9 \xC2\xA0\xC2\xA1 \xE2\x80\xA6\xE2\x80\xA7\xE2\x80\xAA \xF0\x9F\x94\x91",
+         "caf\xC3\xA9 \xC2\xA0\xC2\xA1 \xE2\x80\xA6\xE2\x80\xA7\xE2\x80\xAA \xF0\x9F\x94\x91"},
+        {"the last code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        {"C1 controls as bytes of an eight-bit text", "a\x85y\x80\x9Fz", "a" + r + "y" + r + r + "z"},
+        {"a letter of an eight-bit text", "caf\xE9.pem", "caf" + r + ".pem"},
+        {"a lead byte without its continuation", "a\xC3y\xE2\x80z", "a" + r + "y" + r + r + "z"},
+        {"bytes that start no sequence", "a\xC0\xC1\xF5\xFFz", "a" + r + r + r + r + "z"},
+        {"an overlong control", "a\xC0\x8Ax\xE0\x80\x8Dy\xC1\xBFz", "a" + r + r + "x" + r + r + r + "y" + r + r + "z"},
+        {"an overlong C1 control", "a\xE0\x82\x85z", "a" + r + r + r + "z"},
+        {"an overlong separator", "a\xF0\x82\x80\xA8z", "a" + r + r + r + r + "z"},
+        {"a surrogate", "a\xED\xA0\x80z", "a" + r + r + r + "z"},
+        {"beyond U+10FFFF", "a\xF4\x90\x80\x80z", "a" + r + r + r + r + "z"},
+        {"a sequence cut where libcurl ends its account", longName + "\xE2\x80\xA8", longName + r},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.what);
+        CURL* curl = curl_easy_init ();
+        ASSERT_NE (curl, nullptr);
+        UcURL::FailureAccount account;
+        account.Attach (curl);
+        curl_easy_setopt (curl, CURLOPT_URL, (service->BaseURL () + "/Authentication/login").c_str ());
+        UcURL::SetNoProxy (curl);
+        const std::string file = folder + c.bytes;
+        curl_easy_setopt (curl, CURLOPT_CAINFO, file.c_str ());
+        const CURLcode result = curl_easy_perform (curl);
+        curl_easy_cleanup (curl);
+        EXPECT_EQ (result, CURLE_SSL_CACERT_BADFILE);
+        const std::string reason = account.Reason (result);
+        EXPECT_EQ (reason, std::string (curl_easy_strerror (result)) + " (" + intro + folder + c.shown + ")");
+        EXPECT_TRUE (IsOneLineOfUTF8 (reason));
+    }
+    EXPECT_TRUE (service->Requests ().empty ());
+}
+
 TEST (UcURLProxy, SystemProxyFromTheEnvironment)
 {
     struct Case {
@@ -476,6 +599,22 @@ TEST (UcURLProxy, SystemProxyFromTheEnvironment)
         // A password written as typed, not percent-encoded: no part of it is taken for the host, which libcurl's
         // account of a failure would name.
         {"http://user:se@cr/et@proxy.example:3128", nullptr, "proxy.example:3128"},
+        {"http://user:se/cr@et@proxy.example:3128", nullptr, "proxy.example:3128"},
+        {"http://user:se?cr#et@proxy.example:3128", nullptr, "proxy.example:3128"},
+        // A path, query or fragment may hold "@": the proxy is the host before it.
+        {"http://proxy.example:3128/a@b", nullptr, "proxy.example:3128"},
+        {"http://proxy.example:3128/a@b:81/c", nullptr, "proxy.example:3128"},
+        {"proxy.example:3128?user@b", nullptr, "proxy.example:3128"},
+        {"http://proxy.example#a@b", nullptr, "proxy.example"},
+        {"http://[::1]:3128/a@b", nullptr, "[::1]:3128"},
+        {"http://user:secret@proxy.example:3128/", nullptr, "proxy.example:3128"},
+        // With credentials before the path, a "/" may be the password's as well as the path's. A host with a port
+        // there is the proxy's; without one, it may be the rest of a password cut at its "/", and the host after the
+        // last "@" is taken, so that no part of a password is (a path holding "@" after a proxy named without a port
+        // then names another host).
+        {"http://user:secret@proxy.example:3128/a@b", nullptr, "proxy.example:3128"},
+        {"http://user:secret@[::1]:3128/a@b", nullptr, "[::1]:3128"},
+        {"http://user:secret@proxy.example/a@b", nullptr, "b"},
         {"http://proxy.example", nullptr, "proxy.example"},
         {"http://:8080", nullptr, ":8080"},
         {"http://[::1]:3128", nullptr, "[::1]:3128"},

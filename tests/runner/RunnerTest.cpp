@@ -219,6 +219,74 @@ TEST (RunnerProgram, AnInputThatIsNotThereIsNamedBeforeAnythingRuns)
     }
 }
 
+// A module named without a folder is the file of that name in the folder the runner was started in, as the check
+// that it is there found it, not one that the library path leads to (here none).
+TEST (RunnerProgram, AModuleNamedWithoutAFolderIsLoadedFromTheWorkingFolder)
+{
+    const HostTest::TempFolder temporary;
+    const std::string& folder = temporary.Path ();
+    std::filesystem::create_symlink (OLV_BUILD_DIR "/libOlvanterLCA.so", folder + "/OlvanterLCA-under-test.so");
+    std::ofstream (folder + "/open.script") << "menu 32500 1\n";
+    const ProgramRun run =
+        Execute ("cd " + folder + " && " OLV_BUILD_DIR "/tools/host/olvanter-host --module " +
+                 "OlvanterLCA-under-test.so --addon-folder " + folder + " --work " + folder + " --script open.script");
+    EXPECT_EQ (run.status, 0) << run.output;
+    EXPECT_NE (run.output.find ("\nadd-on started: "), std::string::npos) << run.output;
+    EXPECT_NE (run.output.find ("\nall steps passed\n"), std::string::npos) << run.output;
+}
+
+// A value that olvanter-service cannot take is refused before it starts: the option and the value named, status 2,
+// and neither the port file nor the CA file (by default in the folder it is started in) written. Values at the ends
+// of the ranges are taken: with a seed file that is not there, the double then stops at the seed, writing nothing.
+// A run that took a refused value would serve until stopped: the timeout stops it, and its files are seen.
+TEST (RunnerProgram, AServiceOptionsValueOutOfItsRangeIsRefusedBeforeAnythingIsWritten)
+{
+    const HostTest::TempFolder temporary;
+    const std::string folder = temporary.MakeFolder ("service");
+    const std::string program = OLV_BUILD_DIR "/tools/service/olvanter-service";
+    const std::string port = "a whole number from 1 to 65535";
+    const std::string lifetime = "a whole number of seconds from 1 to 1000000000";
+    struct Case {
+        std::string option;
+        std::string value;
+        std::string wanted;  // empty: the value is taken
+    } cases[] = {
+        {"--port", "70000", port},
+        {"--port", "65536", port},
+        {"--port", "0", port},
+        {"--port", "-1", port},
+        {"--port", "+80", port},
+        {"--port", "abc", port},
+        {"--port", "80x", port},
+        {"--port", "8.5", port},
+        {"--port", "''", port},
+        {"--port", "99999999999999999999", port},
+        {"--token-lifetime", "abc", lifetime},
+        {"--token-lifetime", "-3", lifetime},
+        {"--token-lifetime", "0", lifetime},
+        {"--token-lifetime", "1.5", lifetime},
+        {"--token-lifetime", "1000000001", lifetime},
+        {"--port", "1", ""},
+        {"--port", "65535", ""},
+        {"--token-lifetime", "1", ""},
+        {"--token-lifetime", "1000000000", ""},
+    };
+    const std::string noSeed = folder + "/no-seed.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE (c.option + " " + c.value);
+        const bool taken = c.wanted.empty ();
+        const ProgramRun run = Execute ("cd " + folder + " && timeout 30 " + program + " --port-file " + folder +
+                                        "/port" + (taken ? " --seed " + noSeed : "") + " " + c.option + " " + c.value);
+        const std::string value = c.value == "''" ? "" : c.value;
+        EXPECT_EQ (run.status, taken ? 1 : 2) << run.output;
+        EXPECT_EQ (run.output, taken ? "olvanter-service: cannot open the seed file " + noSeed + "\n"
+                                     : "olvanter-service: " + c.option + " " + value + ": not " + c.wanted + "\n");
+        EXPECT_EQ (FolderContent (folder), (std::map<std::string, std::string> {}));
+        std::filesystem::remove_all (folder);
+        std::filesystem::create_directory (folder);
+    }
+}
+
 // The summary's times line up whatever the length of the titles, and the transcript says how to read it.
 TEST (RunnerProgram, SummaryTimesLineUp)
 {

@@ -140,6 +140,10 @@ int main (int argc, char** argv)
     }
     if (!inputsThere)
         return 2;
+    // The module is loaded from the file the option names: dlopen looks a name without "/" up on the library path,
+    // where another file of that name, or none, may be.
+    if (options.modulePath.find ('/') == std::string::npos)
+        options.modulePath = "./" + options.modulePath;
 
     Runner::Script script;
     std::string error;
