@@ -1,7 +1,9 @@
-// What the benchmarks share: time and peak memory of one step in a process of its own, whole files, the checks of
-// their arguments (BenchArguments.hpp), and the 20 mappings of a generated model.
+// What the benchmarks share: time, processor time and peak memory of one step in a process of its own, whole files,
+// the checks of their arguments (BenchArguments.hpp), and the 20 mappings of a generated model.
 #ifndef BENCHSUPPORT_HPP
 #define BENCHSUPPORT_HPP
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,10 +28,20 @@ inline long ReadStatusKB (const char* key)
 
 namespace Bench {
 
+// The processor time of the process (every thread) or of the calling thread so far, in seconds.
+inline double ProcessorSeconds (clockid_t clock)
+{
+    timespec now {};
+    clock_gettime (clock, &now);
+    return static_cast<double> (now.tv_sec) + static_cast<double> (now.tv_nsec) / 1e9;
+}
+
 struct Sample {
     bool ok = false;
     double seconds = 0;
-    double peakMB = 0;  // the process's high-water mark after the step less its resident memory before it
+    double processSeconds = 0;  // processor time of every thread of the process during the step
+    double threadSeconds = 0;   // processor time of the thread that ran the step
+    double peakMB = 0;          // the process's high-water mark after the step less its resident memory before it
     double priorMB =
         0;  // the high-water mark before the step less the resident memory then: above peakMB, it hides the step's peak
 };
@@ -40,10 +52,14 @@ Sample MeasureStep (Step step)
 {
     const long before = ReadStatusKB ("VmRSS");
     const long prior = ReadStatusKB ("VmHWM");
+    const double processStart = ProcessorSeconds (CLOCK_PROCESS_CPUTIME_ID);
+    const double threadStart = ProcessorSeconds (CLOCK_THREAD_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now ();
     Sample sample;
     sample.ok = step ();
     sample.seconds = std::chrono::duration<double> (std::chrono::steady_clock::now () - start).count ();
+    sample.threadSeconds = ProcessorSeconds (CLOCK_THREAD_CPUTIME_ID) - threadStart;
+    sample.processSeconds = ProcessorSeconds (CLOCK_PROCESS_CPUTIME_ID) - processStart;
     sample.peakMB = static_cast<double> (ReadStatusKB ("VmHWM") - before) / 1024.0;
     sample.priorMB = static_cast<double> (prior - before) / 1024.0;
     return sample;

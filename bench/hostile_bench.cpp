@@ -21,12 +21,28 @@
 //   hostile_bench package-mappings a stored package of 64 MiB of distinct mappings (about 850,000)
 //   hostile_bench package-mappings-cap a stored package of as many distinct mappings as a package may hold, which is
 //                           read and merged
+// Keys chosen to share one hash of the standard library's (tests/fixtures/CollidingKeys.hpp, 80 UTF-16 units each),
+// each shape ending in -colliding, beside its twin ending in -spread: a document of the same bytes whose keys are as
+// long, hash apart. Each fills the size given (16 MiB unless given for the packages, 4 for the file, 9 for the list):
+//   hostile_bench compare-element-keys-colliding|-spread a stored package of elements each under a key of its own,
+//                           with two values, compared on the upload page (downloaded for the comparison,
+//                           UploadUpdate_RollDownPage::ReadAndCompare)
+//   hostile_bench package-element-keys-colliding|-spread the same package downloaded (its values into the
+//                           received-value table, no write-back)
+//   hostile_bench package-value-ids-colliding|-spread a stored package of project values each under an id of its own,
+//                           downloaded
+//   hostile_bench file-member-names-colliding|-spread a package file of objects of 64 members, every member name of
+//                           its own, loaded (the file chosen in the load's file dialog)
+//   hostile_bench list-member-names-colliding|-spread a main-project list of objects of 256 members, every member
+//                           name of its own, more names than the host's key store takes
 // Each variant may end in -store-full: the host's key store is then filled before the add-on asks for any key, so
 // every key of the reply is a string of its member's own.
-// Each prints one line: <variant, -store-full included> <seconds> <peak MB> <earlier peak MB> <what the add-on made
-// of it>. The peak is the process's resident high-water mark after the request less its resident memory before it
-// (it includes the double's own copy of the reply while it sends it); the earlier peak is the same for the
-// high-water mark before the request, which stays at or below the request's in every variant.
+// Each prints one line: <variant, -store-full included> <seconds> <peak MB> <earlier peak MB> <processor seconds>
+// <thread's processor seconds> <what the add-on made of it>. The peak is the process's resident high-water mark after
+// the request less its resident memory before it (it includes the double's own copy of the reply while it sends it);
+// the earlier peak is the same for the high-water mark before the request, which stays at or below the request's in
+// every variant. The processor seconds are those of the whole process through the step, the double's thread that
+// sends the reply included; the thread's, those of the thread that runs the add-on's step alone.
 //
 //   hostile_bench measure <file>... what the count before a parse finds in each file (no reply served), under a
 //                           line of the column names
@@ -89,11 +105,14 @@
 
 #include <zlib.h>
 
+#include "../tests/fixtures/CollidingKeys.hpp"
 #include "../tests/fixtures/PackageShapes.hpp"
 #include "../tests/fixtures/GeneratedJSON.hpp"
 #include "BenchSupport.hpp"
+#include "DG.hpp"
 #include "HostTest/Alerts.hpp"
 #include "HostTest/Debug.hpp"
+#include "HostTest/FileDialogs.hpp"
 #include "HostTest/Project.hpp"
 #include "OlvanterLCA.hpp"
 #include "BoundedJSON.hpp"
@@ -286,6 +305,99 @@ int Comparison (int count, char** files)
             double (BoundedJSON::Package.weight) / MiB);
     }
     return 0;
+}
+
+// Where a shape of keys chosen to collide puts its keys, and the step of the user's path that reads them.
+enum class KeysAt {
+    ComparedElementKeys,  // elements' "ProductionResourceID", compared on the upload page
+    ElementKeys,          // the same, downloaded
+    ProjectValueIds,      // project values' "PropertyID", downloaded
+    FileMemberNames,      // member names of a package file, loaded
+    ListMemberNames       // member names of a main-project list reply, read as the project chooser reads it
+};
+
+struct KeyShape {
+    const char* name;  // the variant's name before -colliding or -spread
+    KeysAt at;
+    size_t defaultMiB;
+};
+
+const KeyShape KeyShapes[] = {
+    {"compare-element-keys", KeysAt::ComparedElementKeys, 16}, {"package-element-keys", KeysAt::ElementKeys, 16},
+    {"package-value-ids", KeysAt::ProjectValueIds, 16},        {"file-member-names", KeysAt::FileMemberNames, 4},
+    {"list-member-names", KeysAt::ListMemberNames, 9},
+};
+
+// Every key of the shapes has 80 units, a little more than the element key of a hotlink's element (two GUID texts
+// and "|", 73 units) and within the key store's longest (128); there are 2^19 distinct keys of that length in each set.
+constexpr size_t ChosenKeyUnits = 80;
+constexpr size_t ChosenKeys = size_t (1) << (ChosenKeyUnits / 4 - 1);
+
+// The nth key, one that shares one hash of the standard library's with all the others, or its twin, in UTF-8.
+std::string ChosenKey (size_t n, bool colliding)
+{
+    return Utf8 (colliding ? CollidingKey (n, ChosenKeyUnits) : SpreadKey (n, ChosenKeyUnits));
+}
+
+// Under head, items each with a key of its own between before and after, as many as fit in the bytes with the tail;
+// keys says how many.
+std::string KeyItems (const std::string& head, const std::string& before, const std::string& after,
+                      const std::string& tail, size_t bytes, bool colliding, size_t& keys)
+{
+    std::string document = head;
+    for (keys = 0; keys < ChosenKeys; ++keys) {
+        const std::string item = (keys == 0 ? "" : ",") + before + ChosenKey (keys, colliding) + after;
+        if (document.size () + item.size () + tail.size () > bytes)
+            break;
+        document += item;
+    }
+    return document + tail;
+}
+
+// Under head, an array of objects of so many members each, every member name a key of its own and every value 0, as
+// many as fit in the bytes; keys says how many.
+std::string MemberNames (const std::string& head, size_t membersPerObject, size_t bytes, bool colliding, size_t& keys)
+{
+    const std::string tail = "}]}";
+    std::string document = head + "{";
+    for (keys = 0; keys < ChosenKeys; ++keys) {
+        const std::string member = (keys == 0                      ? ""
+                                    : keys % membersPerObject == 0 ? "},{"
+                                                                   : ",") +
+                                   std::string ("\"") + ChosenKey (keys, colliding) + "\":0";
+        if (document.size () + member.size () + tail.size () > bytes)
+            break;
+        document += member;
+    }
+    return document + tail;
+}
+
+// The document of a shape of keys chosen to collide, or of its twin, of at most the bytes given; keys says how many
+// it holds.
+std::string KeyShapeDocument (KeysAt at, size_t bytes, bool colliding, size_t& keys)
+{
+    switch (at) {
+        case KeysAt::ComparedElementKeys:
+        case KeysAt::ElementKeys: {
+            // With the mappings of the two values of each element.
+            const std::string mapping = R"({"PropertyID":"P#","UseTypeOlvanter":"ObjectProperty","Property":{}})";
+            std::string mappings = mapping + "," + mapping;
+            mappings[mappings.find ('#')] = '1';
+            mappings[mappings.find ('#')] = '2';
+            return KeyItems ("{\"PropertyMappings\":[" + mappings + "],\"ProductionResources\":[",
+                             "{\"ProductionResourceID\":\"",
+                             R"(","Properties":[{"PropertyID":"P1","Value":1},{"PropertyID":"P2","Value":2}]})", "]}",
+                             bytes, colliding, keys);
+        }
+        case KeysAt::ProjectValueIds:
+            return KeyItems ("{\"Project\":{\"ProjectProperties\":[", "{\"PropertyID\":\"", "\",\"Value\":1}", "]}}",
+                             bytes, colliding, keys);
+        case KeysAt::FileMemberNames:
+            return MemberNames ("{\"x\":[", BoundedJSON::Package.members, bytes, colliding, keys);
+        case KeysAt::ListMemberNames:
+            return MemberNames ("{\"data\":[", BoundedJSON::ListReply.members, bytes, colliding, keys);
+    }
+    return std::string ();
 }
 
 // Makes the process's resident high-water mark its resident memory now (5 written to clear_refs, Linux).
@@ -1057,6 +1169,8 @@ const char* const Usage =
     "usage: hostile_bench list|list-cap|list-keys|list-values-cap|login|login-cap|login-keys|login-values-cap|bomb|"
     "records|package-arrays[-stored]|package-objects[-stored]|package-densest|package-mappings[-cap]"
     "[-store-full] [MiB]\n"
+    "       hostile_bench compare-element-keys|package-element-keys|package-value-ids|file-member-names|"
+    "list-member-names, then -colliding or -spread[-store-full] [MiB]\n"
     "       hostile_bench measure <file>...\n"
     "       hostile_bench comparison <file>...\n"
     "       hostile_bench costs <folder> [<document> | shape:<name>]...\n"
@@ -1113,30 +1227,44 @@ int main (int argc, char** argv)
         variant.compare (variant.size () - storeFull.size (), storeFull.size (), storeFull) == 0;
     if (afterStoreFull)
         variant.resize (variant.size () - storeFull.size ());
-    const char* const variants[] = {"list",
-                                    "list-cap",
-                                    "list-keys",
-                                    "list-values-cap",
-                                    "login",
-                                    "login-cap",
-                                    "login-keys",
-                                    "login-values-cap",
-                                    "bomb",
-                                    "records",
-                                    "package-arrays",
-                                    "package-arrays-stored",
-                                    "package-objects",
-                                    "package-objects-stored",
-                                    "package-densest",
-                                    "package-mappings",
-                                    "package-mappings-cap"};
-    if (std::find (std::begin (variants), std::end (variants), variant) == std::end (variants)) {
+    const char* const named[] = {"list",
+                                 "list-cap",
+                                 "list-keys",
+                                 "list-values-cap",
+                                 "login",
+                                 "login-cap",
+                                 "login-keys",
+                                 "login-values-cap",
+                                 "bomb",
+                                 "records",
+                                 "package-arrays",
+                                 "package-arrays-stored",
+                                 "package-objects",
+                                 "package-objects-stored",
+                                 "package-densest",
+                                 "package-mappings",
+                                 "package-mappings-cap"};
+    std::vector<std::string> variants (std::begin (named), std::end (named));
+    // A shape of keys chosen to collide, or its twin.
+    const KeyShape* keyShape = nullptr;
+    bool colliding = false;
+    for (const KeyShape& shape : KeyShapes) {
+        for (const bool chosen : {true, false}) {
+            variants.push_back (std::string (shape.name) + (chosen ? "-colliding" : "-spread"));
+            if (variants.back () == variant) {
+                keyShape = &shape;
+                colliding = chosen;
+            }
+        }
+    }
+    if (std::find (variants.begin (), variants.end (), variant) == variants.end ()) {
         std::fprintf (stderr, "hostile_bench: unknown variant \"%s\"\n", name.c_str ());
         std::fputs (Usage, stderr);
         return 2;
     }
-    // The size of the large replies and packages, in MiB (64 unless given after the variant).
-    size_t sizeMiB = 64;
+    // The size of the large replies and packages, in MiB (64 unless given after the variant, a shape of keys chosen to
+    // collide its own).
+    size_t sizeMiB = keyShape != nullptr ? keyShape->defaultMiB : 64;
     if (argc == 3 && !Bench::WholeNumber ("hostile_bench", "the size in MiB", argv[2], sizeMiB))
         return 2;
     if (afterStoreFull)
@@ -1169,7 +1297,26 @@ int main (int argc, char** argv)
     fault.status = 200;
     const size_t size = sizeMiB << 20;
     std::string route;
-    if (variant == "list" || variant == "list-cap") {
+    // A package file's document, for the load's file dialog to choose.
+    std::string file;
+    // A shape of keys chosen to collide: its document's bytes and keys.
+    size_t documentBytes = 0;
+    size_t keys = 0;
+    if (keyShape != nullptr) {
+        const std::string document = KeyShapeDocument (keyShape->at, size, colliding, keys);
+        documentBytes = document.size ();
+        if (keyShape->at == KeysAt::FileMemberNames) {
+            file = folder.File ("package-file.json");
+            HostTest::WriteAll (file, document);
+            HostTest::ScriptFileDialogAnswers ({file});
+        } else if (keyShape->at == KeysAt::ListMemberNames) {
+            route = "/Cad/GetAllMainProjects";
+            fault.body = document;
+        } else {
+            route = "/Cad/DownloadCadFile";
+            fault.body = StoredArchive (document);
+        }
+    } else if (variant == "list" || variant == "list-cap") {
         route = "/Cad/GetAllMainProjects";
         const size_t items = variant == "list" ? (size - 12) / 3 : BoundedJSON::MaxListItems;
         fault.body = "{\"data\": [{}";
@@ -1250,12 +1397,36 @@ int main (int argc, char** argv)
         route = "/Cad/DownloadCadFile";
         fault.body = variant == "bomb" ? Archive (1ull << 30, 1) : Archive (1000, 94000000 / 58);
     }
-    service.FailNext (route, fault);
+    if (!route.empty ())
+        service.FailNext (route, fault);
     HostTest::ClearDebugLog ();
+    HostTest::ClearAlerts ();
 
     std::string outcome;
     const Bench::Sample m = Bench::MeasureStep ([&] {
-        if (variant.rfind ("list", 0) == 0) {
+        if (keyShape != nullptr && keyShape->at == KeysAt::ComparedElementKeys) {
+            GS::UniString text;
+            GS::UniString error;
+            UploadUpdate_RollDownPage::KeyCounts counts;
+            outcome = core.DownloadProject ("S1", error, false, true, &text) &&
+                              UploadUpdate_RollDownPage::ReadAndCompare (core, text, counts)
+                          ? "compared, " + std::to_string (counts.missing) + " keys only on the service, " +
+                                std::to_string (counts.added) + " new"
+                          : "refused: " + HostTest::DebugLog ();
+        } else if (keyShape != nullptr && keyShape->at == KeysAt::FileMemberNames) {
+            core.LoadFromJSON ();
+            const std::vector<HostTest::AlertRecord> alerts = HostTest::AlertLog ();
+            outcome = alerts.size () == 1 && alerts[0].type == DG_INFORMATION
+                          ? "loaded"
+                          : "not loaded: " + std::to_string (alerts.size ()) + " alerts, " + HostTest::DebugLog ();
+        } else if (keyShape != nullptr && keyShape->at != KeysAt::ListMemberNames) {
+            GS::UniString text;
+            outcome = core.DownloadProject ("S1", text, false, false)
+                          ? "read, " + std::to_string (core.projectData.resourceValues.GetSize ()) +
+                                " element values, " + std::to_string (core.projectData.projectValues.GetSize ()) +
+                                " project values"
+                          : "refused: " + HostTest::DebugLog ();
+        } else if (variant.rfind ("list", 0) == 0) {
             core.RefreshProjects ();
             outcome = std::to_string (core.projects.GetSize ()) + " projects, " +
                       std::to_string (HostTest::AlertLog ().size ()) + " alerts";
@@ -1269,13 +1440,19 @@ int main (int argc, char** argv)
         }
         return true;
     });
-    std::printf ("%s %.3f %.1f %.1f %s (reply %zu bytes)\n", name.c_str (), m.seconds, m.peakMB, m.priorMB,
-                 outcome.c_str (), fault.body.size ());
+    const std::string what =
+        keyShape == nullptr
+            ? "reply " + std::to_string (fault.body.size ()) + " bytes"
+            : "document " + std::to_string (documentBytes) + " bytes, " + std::to_string (keys) + " keys" +
+                  (file.empty () ? ", reply " + std::to_string (fault.body.size ()) + " bytes" : std::string ());
+    std::printf ("%s %.3f %.1f %.1f %.3f %.3f %s (%s)\n", name.c_str (), m.seconds, m.peakMB, m.priorMB,
+                 m.processSeconds, m.threadSeconds, outcome.c_str (), what.c_str ());
     // A refused package's archive is kept: its read alone, without the transfer, once more.
     const std::string kept = folder.File ("work") + "/" + ExchangePackage::IncomingArchiveName;
-    std::FILE* const file = variant.rfind ("package-", 0) == 0 ? std::fopen (kept.c_str (), "rb") : nullptr;
-    if (file != nullptr) {
-        std::fclose (file);
+    std::FILE* const keptFile =
+        variant.rfind ("package-", 0) == 0 && keyShape == nullptr ? std::fopen (kept.c_str (), "rb") : nullptr;
+    if (keptFile != nullptr) {
+        std::fclose (keptFile);
         GS::UniString message;
         GS::UniString error;
         const Bench::Sample read = Bench::MeasureStep ([&] {

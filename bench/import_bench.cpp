@@ -5,13 +5,18 @@
 //   import_bench floor <elements> <folder>   the same entry read with libzip, the same copy, the document parsed
 //                                            with nlohmann/json and the same value tables filled by the same rules
 //
+//   import_bench compare <elements> <folder> the upload page's step beside a model of the walls: the archive's text
+//                                            read (as a download for the comparison reads it) and its element keys
+//                                            compared with the model's (UploadUpdate_RollDownPage::ReadAndCompare)
+//
 // The archive holds one value per wall of a model of N walls, as the service sends it.
 //   import_bench make  <elements> <folder>   makes the archive first, in a process of its own (and the folder,
 //                                            when it is missing), and beside it the element count it was made for
-//                                            (OlvanterPackageIn.zip.elements), which addon and floor check before
-//                                            they read it
+//                                            (OlvanterPackageIn.zip.elements), which addon, floor and compare check
+//                                            before they read it
 //
-// Prints one line: <variant> <elements> <seconds> <peak MB> <earlier peak MB> <values>. The add-on's run also
+// Prints one line: <variant> <elements> <seconds> <peak MB> <earlier peak MB> <values>, for compare <missing> <new>
+// in place of <values> (both 0: the model has every wall the archive names, and no other). The add-on's run also
 // writes the values back into a model of the walls afterwards and reports that on a second line (not compared).
 #include <sys/stat.h>
 
@@ -32,6 +37,7 @@
 #include "HostTest/Model.hpp"
 #include "HostTest/Project.hpp"
 #include "OlvanterLCA.hpp"
+#include "UploadUpdate_RollDownPage.hpp"
 #include "ZipKit.hpp"
 
 namespace EP = ExchangePackage;
@@ -201,6 +207,16 @@ bool MakeArchive (size_t n, const std::string& folder)
     return ok;
 }
 
+// The walls the archive's values name, in the model.
+void AddWalls (size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        HostTest::ElementDesc wall;
+        wall.guid = WallGuid (i);
+        HostTest::AddElement (wall);
+    }
+}
+
 }  // namespace
 
 int main (int argc, char** argv)
@@ -208,11 +224,12 @@ int main (int argc, char** argv)
     const std::string variant = argc == 4 ? argv[1] : "";
     if (!Bench::NoOptionFrom ("import_bench", argc, argv, 1) ||
         !Bench::NoArgumentBeyond ("import_bench", argc, argv, 4) || argc < 4) {
-        std::fprintf (stderr, "usage: import_bench make|addon|floor <elements> <folder>\n");
+        std::fprintf (stderr, "usage: import_bench make|addon|floor|compare <elements> <folder>\n");
         return 2;
     }
-    if (variant != "make" && variant != "addon" && variant != "floor") {
-        std::fprintf (stderr, "import_bench: unknown variant \"%s\" (make, addon or floor)\n", variant.c_str ());
+    if (variant != "make" && variant != "addon" && variant != "floor" && variant != "compare") {
+        std::fprintf (stderr, "import_bench: unknown variant \"%s\" (make, addon, floor or compare)\n",
+                      variant.c_str ());
         return 2;
     }
     size_t n = 0;
@@ -267,15 +284,38 @@ int main (int argc, char** argv)
 
     OlvanterLCA core;
     ResourceValueTable floorValues;
+    UploadUpdate_RollDownPage::KeyCounts counts;
+    // The comparison's model is built before its step, as the user's model is there before the upload.
+    if (variant == "compare")
+        AddWalls (n);
     const Bench::Sample sample = Bench::MeasureStep ([&] {
         if (variant == "floor")
             return Floor (folder, floorValues);
         GS::UniString message, errorText;
+        if (variant == "compare") {
+            GS::UniString text;
+            return core.ReadDownloadedPackage (IO::Location (archive.c_str ()), false, true, &text, message,
+                                               errorText) &&
+                   UploadUpdate_RollDownPage::ReadAndCompare (core, text, counts);
+        }
         return core.ReadDownloadedPackage (IO::Location (archive.c_str ()), false, false, nullptr, message, errorText);
     });
     if (!sample.ok) {
         std::fprintf (stderr, "import_bench: the %s read of %s failed\n", variant.c_str (), archive.c_str ());
         return 1;
+    }
+    if (variant == "compare") {
+        std::printf ("compare %zu %.3f %.1f %.1f %u %u\n", n, sample.seconds, sample.peakMB, sample.priorMB,
+                     static_cast<unsigned> (counts.missing), static_cast<unsigned> (counts.added));
+        if (counts.missing != 0 || counts.added != 0) {
+            std::fprintf (stderr,
+                          "import_bench: %s names %u walls the model lacks and the model has %u it does not name: "
+                          "made for another element count?\n",
+                          archive.c_str (), static_cast<unsigned> (counts.missing),
+                          static_cast<unsigned> (counts.added));
+            return 1;
+        }
+        return 0;
     }
     const size_t values = variant == "floor" ? floorValues.GetSize () : core.projectData.resourceValues.GetSize ();
     std::printf ("%s %zu %.3f %.1f %.1f %zu\n", variant.c_str (), n, sample.seconds, sample.peakMB, sample.priorMB,
@@ -293,11 +333,7 @@ int main (int argc, char** argv)
         desc.name = "GWP";
         desc.valueType = API_PropertyRealValueType;
         const API_Guid gwp = HostTest::AddPropertyDefinition (desc);
-        for (size_t i = 0; i < n; ++i) {
-            HostTest::ElementDesc wall;
-            wall.guid = WallGuid (i);
-            HostTest::AddElement (wall);
-        }
+        AddWalls (n);
         OlvanterMapping m;
         m.PropertyID = "gwp";
         m.PropertyDirection = "Receive";

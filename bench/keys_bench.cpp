@@ -2,11 +2,12 @@
 // own: how many service keys no model element has and how many model elements are new.
 //
 //   keys_bench page  <elements>   UploadUpdate_RollDownPage::CompareKeys
-//   keys_bench floor <elements>   the same counts over standard hash sets of the same UTF-16 texts
+//   keys_bench floor <elements>   the same counts over standard hash sets of views of the same UTF-16 texts
 //
 // Keys as the package writes them: GUID texts, every tenth with a hotlink's "|" and second GUID; the service knows
-// 90 % of the model and 10 % keys of its own, a quarter of them with two values. The page takes the service's keys as
-// its received-value table holds them (each value's element key); the floor takes the same keys, one for each value.
+// 90 % of the model and 10 % keys of its own, a quarter of them with two values. Both take the service's keys as the
+// received-value table holds them (each value's element key) and the model's where the array holds them, and copy
+// none: the floor's sets hold a std::u16string_view of each key, hashed by the standard library's hash.
 // Prints one line: <variant> <elements> <seconds> <peak MB> <earlier peak MB> <missing> <new>, the peak being the
 // process's resident high-water mark after the step less its resident memory before it (the keys', which both
 // variants hold through their step). bench/run.sh runs the two alternated and repeated and checks that their counts
@@ -14,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "BenchSupport.hpp"
 #include "UploadUpdate_RollDownPage.hpp"
@@ -35,12 +36,10 @@ GS::UniString KeyText (UInt64 n)
     return key;
 }
 
-std::u16string U16 (const GS::UniString& text)
+// A key's UTF-16 units where the string holds them.
+std::u16string_view View (const GS::UniString& text)
 {
-    std::u16string s;
-    for (UIndex i = 0; i < text.GetLength (); ++i)
-        s.push_back (static_cast<char16_t> (text[i]));
-    return s;
+    return std::u16string_view (text.ToUStr (), text.GetLength ());
 }
 
 }  // namespace
@@ -63,10 +62,8 @@ int main (int argc, char** argv)
         return 2;
     GS::Array<GS::UniString> modelKeys;
     GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, API_Variant> serviceValues;
-    std::vector<GS::UniString> serviceKeys;  // each value's
     auto serviceValue = [&] (const GS::UniString& key, const char* id) {
         serviceValues.Add (GS::Pair<GS::UniString, GS::UniString> (key, GS::UniString (id)), API_Variant ());
-        serviceKeys.push_back (key);
     };
     for (UInt64 i = 0; i < n; ++i) {
         modelKeys.Push (KeyText (i));
@@ -90,22 +87,20 @@ int main (int argc, char** argv)
             return true;
         });
     } else {
-        std::vector<std::u16string> model16, service16;
-        for (const GS::UniString& k : modelKeys)
-            model16.push_back (U16 (k));
-        for (const GS::UniString& k : serviceKeys)
-            service16.push_back (U16 (k));
-        // Nothing is freed before the step: the sets would take freed memory that is still resident, which the
-        // high-water mark does not count. The keys the texts were made from stay, as the page's keys stay through
-        // the page's step (its caller holds them).
+        // The sets hold views into the array's and the table's texts, as the page's hold references to them: nothing
+        // is made before the step, and the keys stay through it.
         sample = Bench::MeasureStep ([&] {
-            std::unordered_set<std::u16string> model (model16.begin (), model16.end ());
-            std::unordered_set<std::u16string> known;
-            for (const std::u16string& k : service16)
+            std::unordered_set<std::u16string_view> model;
+            for (const GS::UniString& k : modelKeys)
+                model.insert (View (k));
+            std::unordered_set<std::u16string_view> known;
+            for (const auto& entry : serviceValues) {
+                const std::u16string_view k = View (entry.first.first);
                 if (known.insert (k).second && model.count (k) == 0)
                     ++missing;
-            for (const std::u16string& k : model16)
-                if (known.count (k) == 0)
+            }
+            for (const GS::UniString& k : modelKeys)
+                if (known.count (View (k)) == 0)
                     ++added;
             return true;
         });

@@ -163,6 +163,7 @@ TEST (BenchArguments, TheStepProgramsNameAMistakeBeforeTheirStep)
         {{"import_bench", "make", "5", "--out"}, 2, "unknown option \"--out\""},
         {{"import_bench", "make", "5", Unwritable}, 1, "cannot write into the folder /proc"},
         {{"import_bench", "addon", "5", "out"}, 1, "the archive out/OlvanterPackageIn.zip does not exist"},
+        {{"import_bench", "compare", "5", "out"}, 1, "the archive out/OlvanterPackageIn.zip does not exist"},
         {{"elements_bench", "pag", "5"}, 2, "unknown variant \"pag\""},
         {{"elements_bench", "page", "five"}, 2, "the element count must be a whole number above 0, not \"five\""},
         {{"elements_bench", "floor", "5", "rows"}, 2, "the row count must be a whole number above 0, not \"rows\""},
@@ -184,6 +185,11 @@ TEST (BenchArguments, TheHostileBenchmarkNamesAMistakeBeforeItServesOrReads)
         {{"hostile_bench", "list", "big"}, 2, "the size in MiB must be a whole number above 0, not \"big\""},
         {{"hostile_bench", "list", "64", "extra"}, 2, "an extra argument \"extra\""},
         {{"hostile_bench", "--list"}, 2, "unknown option \"--list\""},
+        // A shape of keys chosen to collide is named with -colliding or -spread, its twin.
+        {{"hostile_bench", "package-value-ids"}, 2, "unknown variant \"package-value-ids\""},
+        {{"hostile_bench", "package-value-ids-colliding", "big"},
+         2,
+         "the size in MiB must be a whole number above 0, not \"big\""},
         {{"hostile_bench", "read", "--afer", "nothing", "package.zip"}, 2, "unknown option \"--afer\""},
         {{"hostile_bench", "read", "--after", "nothng", "package.zip"}, 2, "unknown --after \"nothng\""},
         {{"hostile_bench", "read", "package.zip", "extra"}, 2, "an extra argument \"extra\""},
@@ -224,7 +230,7 @@ TEST (BenchArguments, AnArchiveMadeForAnotherCountIsRefusedBeforeItIsRead)
     const Finished made = RunIn (folder.Path (), {Program ("import_bench"), "make", "3", "made"});
     ASSERT_EQ (made.status, 0) << made.output;
     const std::set<std::string> before = Contents (folder.Path ());
-    for (const char* variant : {"addon", "floor"}) {
+    for (const char* variant : {"addon", "floor", "compare"}) {
         const Finished run = RunIn (folder.Path (), {Program ("import_bench"), variant, "4", "made"});
         EXPECT_EQ (run.status, 1) << variant << "\n" << run.output;
         EXPECT_TRUE (run.output.find ("the archive made/OlvanterPackageIn.zip was made for 3 elements, not 4") !=
