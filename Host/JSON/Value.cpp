@@ -74,27 +74,15 @@ private:
         return stored;
     }
 
-    // The keys come from the documents parsed: hashed with the keyed hash, each comparison counted as the host's
-    // other hashed tables count theirs.
-    struct KeyHash {
-        size_t operator() (std::u16string_view key) const { return static_cast<size_t> (GS::KeyedHash (key)); }
-    };
-    struct KeyEquality {
-        bool operator() (std::u16string_view a, std::u16string_view b) const;
-    };
-
     std::mutex lock;
     std::vector<std::unique_ptr<const GS::UniString>> keys;  // each key stays where it was made
-    std::unordered_map<std::u16string_view, const GS::UniString*, KeyHash, KeyEquality> index;
+    // The keys come from the documents parsed: hashed and counted as the host's other hashed tables hash and count.
+    std::unordered_map<std::u16string_view, const GS::UniString*, GS::Hasher<std::u16string_view>,
+                       GS::KeyEquality<std::u16string_view>>
+        index;
 };
 
 thread_local UInt64 keyComparisons = 0;
-
-bool KeyStore::KeyEquality::operator() (std::u16string_view a, std::u16string_view b) const
-{
-    ++GS::HashWork::keyComparisons;
-    return a == b;
-}
 
 // What this thread's values hold, and the most they have held since the peak was reset.
 thread_local Int64 bytesHeld = 0;

@@ -108,6 +108,22 @@ struct TableCase {
 
 const GS::UniString PropertyId ("P1");
 
+// Each key paired with one id, the key first or second.
+void FillPairs (const std::vector<GS::UniString>& keys, bool keyFirst)
+{
+    using Pair = GS::Pair<GS::UniString, GS::UniString>;
+    auto pair = [keyFirst] (const GS::UniString& key) {
+        return keyFirst ? Pair (key, PropertyId) : Pair (PropertyId, key);
+    };
+    GS::HashTable<Pair, int> table;
+    for (const GS::UniString& key : keys)
+        EXPECT_TRUE (table.Add (pair (key), 1));
+    for (const GS::UniString& key : keys) {
+        EXPECT_TRUE (table.ContainsKey (pair (key)));
+        table.Put (pair (key), 2);
+    }
+}
+
 const TableCase TableCases[] = {
     {"GS::HashTable<GS::UniString, int>",
      [] (const std::vector<GS::UniString>& keys) {
@@ -130,25 +146,9 @@ const TableCase TableCases[] = {
          }
      }},
     {"GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, int>, the key first",
-     [] (const std::vector<GS::UniString>& keys) {
-         GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, int> table;
-         for (const GS::UniString& key : keys)
-             EXPECT_TRUE (table.Add (GS::Pair<GS::UniString, GS::UniString> (key, PropertyId), 1));
-         for (const GS::UniString& key : keys) {
-             EXPECT_TRUE (table.ContainsKey (GS::Pair<GS::UniString, GS::UniString> (key, PropertyId)));
-             table.Put (GS::Pair<GS::UniString, GS::UniString> (key, PropertyId), 2);
-         }
-     }},
+     [] (const std::vector<GS::UniString>& keys) { FillPairs (keys, true); }},
     {"GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, int>, the key second",
-     [] (const std::vector<GS::UniString>& keys) {
-         GS::HashTable<GS::Pair<GS::UniString, GS::UniString>, int> table;
-         for (const GS::UniString& key : keys)
-             EXPECT_TRUE (table.Add (GS::Pair<GS::UniString, GS::UniString> (PropertyId, key), 1));
-         for (const GS::UniString& key : keys) {
-             EXPECT_TRUE (table.ContainsKey (GS::Pair<GS::UniString, GS::UniString> (PropertyId, key)));
-             table.Put (GS::Pair<GS::UniString, GS::UniString> (PropertyId, key), 2);
-         }
-     }},
+     [] (const std::vector<GS::UniString>& keys) { FillPairs (keys, false); }},
 };
 
 std::vector<GS::UniString> Keys (size_t count, size_t units, bool colliding)

@@ -41,10 +41,15 @@ struct Hasher<K, typename std::enable_if<std::is_arithmetic<K>::value || std::is
 // Texts are hashed with the keyed hash. The call is not noexcept, so the tables keep each key's hash beside it and a
 // table that grows does not hash its keys again.
 template <>
+struct Hasher<std::u16string_view> {
+    std::size_t operator() (std::u16string_view key) const { return static_cast<std::size_t> (KeyedHash (key)); }
+};
+
+template <>
 struct Hasher<UniString> {
     std::size_t operator() (const UniString& key) const
     {
-        return static_cast<std::size_t> (KeyedHash (std::u16string_view (key.ToUStr (), key.GetLength ())));
+        return Hasher<std::u16string_view> () (std::u16string_view (key.ToUStr (), key.GetLength ()));
     }
 };
 
